@@ -1,0 +1,30 @@
+#pragma once
+// Number texts of contourlab: the one place where 80-bit reals are written
+// and read, independent of the C library's locale. The decimal point is a
+// parameter, so the window passes its locale's separator and the runner '.'.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace contourlab {
+
+// General format: rounded to `digits` significant digits (1..18), trailing
+// zeros dropped; scientific ("1,5E20", "1E-5") when the decimal exponent is
+// below -4 or at least `digits`, fixed otherwise. "NAN", "INF", "-INF" for
+// the special values; zero of either sign is "0".
+std::string format_general(long double x, char decimal_point = '.', int digits = 15);
+
+// The shortest text that reads back as exactly the same long double ('.').
+std::string format_exact(long double x);
+
+// A real written with the given decimal point: optional blanks, an optional
+// sign, digits with at most one decimal point, an optional exponent
+// (E or e, optional sign, digits), optional blanks. Nothing else.
+std::optional<long double> parse_real(std::string_view text, char decimal_point = '.');
+
+// A decimal signed 32-bit integer with optional blanks around it.
+std::optional<std::int32_t> parse_int32(std::string_view text);
+
+}  // namespace contourlab
