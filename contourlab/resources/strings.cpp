@@ -29,6 +29,23 @@ const std::unordered_map<int, std::string>& table() {
         {str_grid_prompt, "Шаг сетки для расчета"},
         {str_levels_caption, "Шаг гиперповерхностей (%d) ..."},
         {str_levels_prompt, "Шаг линий гиперповерхностей"},
+        {str_simplex_side_prompt, "Введите размер строны симплекса"},
+        {str_float_invalid, "Недопустимая операция с плавающей точкой"},
+        {str_float_zero_divide, "Деление на ноль"},
+        {str_float_overflow, "Переполнение с плавающей точкой"},
+        {str_matrix_out_of_bounds, "Выход за границы матрицы!"},
+        {str_matrix_size_mismatch, "Матрицы имеют разные размеры!"},
+        {str_unknown_solution, "Неизвестное решение!"},
+        {str_function_square, "Квадратичная"},
+        {str_function_bisquare, "Биквадратичная"},
+        {str_function_rosenbrock, "Розенброка"},
+        {str_picture_square, "SQUARE_FUNC_PICT"},
+        {str_picture_bisquare, "BISQUARE_FUNC_PICT"},
+        {str_picture_rosenbrock, "ROSENBROCK_FUNC_PICT"},
+        {str_note_reduction, "Редукция"},
+        {str_note_reflection, "Отражение"},
+        {str_note_expansion, "Растяжение"},
+        {str_note_contraction, "Сжатие"},
     };
     return texts;
 }

@@ -27,6 +27,25 @@ enum string_id : int {
     str_grid_prompt = 65325,
     str_levels_caption = 65326,
     str_levels_prompt = 65327,
+    // Numeric core: faults, matrix and function errors, catalogue texts,
+    // simplex notes.
+    str_simplex_side_prompt = 65321,   // "Введите размер строны симплекса"
+    str_float_invalid = 65328,
+    str_float_zero_divide = 65329,
+    str_float_overflow = 65330,
+    str_matrix_out_of_bounds = 65331,
+    str_matrix_size_mismatch = 65332,
+    str_unknown_solution = 65333,
+    str_function_square = 65334,
+    str_function_bisquare = 65335,
+    str_function_rosenbrock = 65336,
+    str_picture_square = 65337,        // resource names of the formula pictures
+    str_picture_bisquare = 65338,
+    str_picture_rosenbrock = 65339,
+    str_note_reduction = 65340,
+    str_note_reflection = 65341,
+    str_note_expansion = 65342,
+    str_note_contraction = 65343,
 };
 
 // The text of an id; an empty string for an id the table does not hold.

@@ -1,0 +1,83 @@
+#include "functions/function_abstract.h"
+
+#include <cmath>
+
+#include "algebra/float_faults.h"
+#include "algebra/matrix.h"
+#include "functions/square_functions.h"
+#include "resources/strings.h"
+
+namespace contourlab {
+
+e_function_description::e_function_description()
+    : std::runtime_error(load_string(str_unknown_solution)) {}
+
+function_descriptor function_abstract::describe() const {
+    function_descriptor d;
+    d.value = [this](const matrix& p) {
+        const long double f = value(p);
+        check_float_faults();
+        return f;
+    };
+    d.level_roots = [this](long double x1, long double level) { return level_roots(x1, level); };
+    d.gradient = [this](const matrix& p, matrix& g) -> matrix& {
+        gradient(p, g);
+        check_float_faults();
+        return g;
+    };
+    d.hessian = [this](const matrix& p, matrix& h) -> matrix& {
+        hessian(p, h);
+        check_float_faults();
+        return h;
+    };
+    d.traits = traits();
+    d.solution = get_solution();
+    return d;
+}
+
+int solve_quadratic(long double a, long double b, long double c, long double& y1, long double& y2) {
+    if (a == 0) {
+        if (b == 0) return -1;
+        y1 = -c / b;
+        return 1;
+    }
+    const long double d = b * b - (a * 4) * c;
+    if (d == 0) {
+        y1 = -b / (a * 2);
+        return 1;
+    }
+    if (!(d > 0)) return 0;  // negative or NaN
+    const long double s = std::sqrt(d);
+    y1 = (-b + s) / (a * 2);
+    y2 = (-b - s) / (a * 2);
+    return 2;
+}
+
+std::string function_name(int index) {
+    switch (index) {
+        case 0: return load_string(str_function_square);
+        case 1: return load_string(str_function_bisquare);
+        case 2: return load_string(str_function_rosenbrock);
+        default: return {};
+    }
+}
+
+std::string function_picture(int index) {
+    switch (index) {
+        case 0: return load_string(str_picture_square);
+        case 1: return load_string(str_picture_bisquare);
+        case 2: return load_string(str_picture_rosenbrock);
+        default: return {};
+    }
+}
+
+std::unique_ptr<function_abstract> create_function(int index) {
+    switch (index) {
+        case 0: return std::make_unique<simple_square_function>();
+        case 1: return std::make_unique<simple_bisquare_function>();
+        case 2: return std::make_unique<rosenbrock_function>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace contourlab

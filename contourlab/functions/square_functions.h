@@ -1,0 +1,76 @@
+#pragma once
+// The three test functions of contourlab.
+//
+//   simple_square_function    f = a0 x1^2 + a1 x1 x2 + a2 x2^2 + a3 x1 + a4 x2 + a5,
+//                             defaults (6, -4, 3, 4 sqrt5, 8 sqrt5, 22),
+//                             minimum (-sqrt5, -2 sqrt5) with value -28.
+//   simple_bisquare_function  the quadratic in x1^2 and x2^2 with the linear
+//                             coefficients negated: (6, -4, 3, -4 sqrt5, -8 sqrt5, 22);
+//                             four minima (+-5^(1/4), +-20^(1/4)) with value -28,
+//                             a local maximum 22 at the origin; mirror-symmetric.
+//   rosenbrock_function       f = a0 (x1^2 - a2 x2)^2 + (x1 - a1)^2, defaults
+//                             (100, 1, 1), minimum (1, 1) with value 0.
+//
+// Gradients and Hessians are the exact derivatives. level_roots solves the
+// level equation, which is quadratic in x2 (quadratic), in x2^2
+// (biquadratic) or in a2 x2 (Rosenbrock), with solve_quadratic.
+
+#include "functions/function_abstract.h"
+
+namespace contourlab {
+
+// Common base of the three test functions.
+class square_based_function : public function_abstract {};
+
+class simple_square_function : public square_based_function {
+public:
+    simple_square_function();
+
+    level_solution level_roots(long double x1, long double level) const override;
+    long double value(const matrix& p) const override;
+    matrix& gradient(const matrix& p, matrix& g) const override;
+    matrix& hessian(const matrix& p, matrix& h) const override;
+    // The coefficients above and the minimum -H^-1 b of the quadratic form
+    // (left at the origin when H is singular).
+    void set_defaults() override;
+    std::uint8_t traits() const override { return trait_quadratic_family | trait_test_function; }
+    view_defaults get_view_defaults() const override { return {1, 12, 0.01L, 8}; }
+    point2 get_solution() const override { return solution_; }
+
+protected:
+    point2 solution_;
+};
+
+class simple_bisquare_function : public simple_square_function {
+public:
+    simple_bisquare_function();
+
+    // Only the non-negative roots x2; the mirror images follow from the
+    // traits. Throws e_function_description for a non-zero double root in x2^2.
+    level_solution level_roots(long double x1, long double level) const override;
+    long double value(const matrix& p) const override;
+    matrix& gradient(const matrix& p, matrix& g) const override;
+    matrix& hessian(const matrix& p, matrix& h) const override;
+    // The quadratic's defaults; the minimum (sqrt(-s1), sqrt(-s2)) from the
+    // quadratic's minimum s; then a3 and a4 negated.
+    void set_defaults() override;
+    std::uint8_t traits() const override {
+        return trait_mirror_x1 | trait_mirror_x2 | trait_quadratic_family | trait_test_function;
+    }
+};
+
+class rosenbrock_function : public square_based_function {
+public:
+    rosenbrock_function();
+
+    level_solution level_roots(long double x1, long double level) const override;
+    long double value(const matrix& p) const override;
+    matrix& gradient(const matrix& p, matrix& g) const override;
+    matrix& hessian(const matrix& p, matrix& h) const override;
+    void set_defaults() override;
+    std::uint8_t traits() const override { return trait_test_function; }
+    // (1, 1) whatever the coefficients.
+    point2 get_solution() const override { return {1, 1}; }
+};
+
+}  // namespace contourlab
