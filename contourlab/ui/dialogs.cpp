@@ -1,0 +1,160 @@
+#include "ui/dialogs.h"
+
+#include "resources/strings.h"
+#include "ui/interaction.h"
+#include "ui/locale_text.h"
+#include "ui/pictures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace contourlab {
+
+namespace {
+
+// Fixed-size dialogs are laid out in pixels; a small pixel font keeps the
+// texts inside their boxes whatever the desktop's default font is.
+void use_dialog_font(QWidget* dialog) {
+    QFont font = dialog->font();
+    font.setPixelSize(11);
+    dialog->setFont(font);
+}
+
+template <typename W>
+W* place(W* widget, int x, int y, int w, int h) {
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* text_label(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Установка начальных координат"));
+    use_dialog_font(this);
+    setFixedSize(270, 87);
+    text_label(this, QStringLiteral("X1:"), 16, 12);
+    x1 = place(new QLineEdit(this), 32, 8, 65, 21);
+    x1->setObjectName(QStringLiteral("x1"));
+    text_label(this, QStringLiteral("X2:"), 152, 12);
+    x2 = place(new QLineEdit(this), 176, 8, 65, 21);
+    x2->setObjectName(QStringLiteral("x2"));
+    btOK = place(new QPushButton(QStringLiteral("OK"), this), 56, 56, 75, 25);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    btOK->setDefault(true);
+    btCancel = place(new QPushButton(QStringLiteral("Отмена"), this), 144, 56, 75, 25);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(x1, x2);
+    x1->setFocus();
+}
+
+bool edit_point(const std::optional<QString>& caption, long double& x1, long double& x2) {
+    Tinput_point_form form(QApplication::activeWindow());
+    form.x1->setText(real_text(x1));
+    form.x2->setText(real_text(x2));
+    if (caption) form.setWindowTitle(*caption);
+    if (user().run_dialog(form) != QDialog::Accepted) return false;
+    const auto a = read_real(form.x1->text());
+    const auto b = read_real(form.x2->text());
+    if (!a || !b) {
+        user().inform(QString::fromStdString(load_string(str_bad_character)));
+        return false;
+    }
+    x1 = *a;
+    x2 = *b;
+    return true;
+}
+
+Tcancel_form::Tcancel_form(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint) {
+    setWindowTitle(QStringLiteral("Я думаю..."));
+    use_dialog_font(this);
+    setFixedSize(239, 104);
+    setModal(false);
+    Label1 = place(new QLabel(QStringLiteral("Идет обработка данных. Для отмены нажмите кнопку"), this),
+                   40, 16, 185, 32);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    QFont big = Label1->font();
+    big.setPixelSize(13);
+    Label1->setFont(big);
+    SpeedButton1 = place(new QToolButton(this), 5, 16, 23, 22);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setIcon(pointing_hand_icon());
+    BitBtn1 = place(new QPushButton(QStringLiteral("Отмена"), this), 88, 56, 75, 25);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tcancel_form::BitBtn1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tcancel_form::SpeedButton1Click);
+}
+
+void Tcancel_form::show_for(bool& flag) {
+    cancel_flag_ = &flag;
+    show();
+    raise();
+    repaint();
+}
+
+void Tcancel_form::BitBtn1Click() {
+    if (cancel_flag_) *cancel_flag_ = true;
+    hide();
+}
+
+void Tcancel_form::SpeedButton1Click() { user().inform(QStringLiteral("Да не эту!")); }
+
+void Tcancel_form::reject() { BitBtn1Click(); }
+
+Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("О программе"));
+    use_dialog_font(this);
+    setFixedSize(356, 199);
+    auto* icon = place(new QLabel(this), 8, 64, 33, 33);
+    icon->setPixmap(program_icon().pixmap(33, 33));
+
+    struct line {
+        const char* text;
+        int y;
+        bool bold;
+    };
+    const line lines[] = {
+        {"Учебная лаборатория численных методов", 8, true},
+        {"Минимизация функций двух переменных: карта линий уровня", 32, false},
+        {"Кафедра вычислительной математики", 56, false},
+        {"Авторы: разработчики contourlab", 112, false},
+        {"Версия 1.0, 2026", 136, false},
+    };
+    for (const line& l : lines) {
+        const bool centred = l.y < 100;
+        auto* label = place(new QLabel(QString::fromUtf8(l.text), this), centred ? 8 : 56, l.y,
+                            centred ? 340 : 292, 20);
+        if (centred) label->setAlignment(Qt::AlignCenter);
+        if (l.bold) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+    }
+    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 272, 168, 75, 25);
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace contourlab

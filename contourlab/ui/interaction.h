@@ -1,0 +1,48 @@
+#pragma once
+// Every modal exchange with the user goes through one object: message boxes,
+// the text query and the running of a modal dialog. The program installs the
+// Qt implementation at start; a test installs a scripted one, so nothing ever
+// waits for a person.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QDialog;
+
+namespace contourlab {
+
+class interaction {
+public:
+    virtual ~interaction() = default;
+
+    // A warning box with one OK button (divergence, cycling, bad input).
+    virtual void warn(const QString& text) = 0;
+    // A plain notice with one OK button.
+    virtual void inform(const QString& text) = 0;
+    // The application's error box for an exception that escaped a handler.
+    virtual void error(const QString& text) = 0;
+    // The input query: caption, prompt line and the edit's initial text.
+    // Returns the edited text, or nothing when cancelled.
+    virtual std::optional<QString> ask_text(const QString& caption, const QString& prompt,
+                                            const QString& text) = 0;
+    // Shows the dialog modally and returns its result code
+    // (QDialog::Accepted, QDialog::Rejected or a custom code).
+    virtual int run_dialog(QDialog& dialog) = 0;
+};
+
+// The installed interaction (the Qt one unless something else was installed).
+interaction& user();
+
+// Installs `next` and returns the previous one, so a test can put it back.
+std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> next);
+
+// The Qt implementation: QMessageBox, QInputDialog, QDialog::exec.
+std::unique_ptr<interaction> make_qt_interaction();
+
+// The program's display title: the application's title, the main window's
+// caption and the caption of the value prompts.
+QString display_title();
+
+}  // namespace contourlab

@@ -1,0 +1,27 @@
+#include "ui/locale_text.h"
+
+#include "task/number_text.h"
+
+#include <QLocale>
+
+namespace contourlab {
+
+char locale_decimal_point() {
+    const QString point = QLocale().decimalPoint();
+    if (point.size() != 1 || point[0].unicode() > 0x7f) return '.';
+    return static_cast<char>(point[0].unicode());
+}
+
+QString real_text(long double x) {
+    return QString::fromStdString(format_general(x, locale_decimal_point()));
+}
+
+std::optional<long double> read_real(const QString& text) {
+    return parse_real(text.toStdString(), locale_decimal_point());
+}
+
+std::optional<std::int32_t> read_integer(const QString& text) {
+    return parse_int32(text.toStdString());
+}
+
+}  // namespace contourlab

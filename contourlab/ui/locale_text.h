@@ -1,0 +1,22 @@
+#pragma once
+// Number texts in the user's locale: the decimal point of QLocale() is handed
+// to the core's formatter and parser, so a Russian locale reads and writes
+// "1,5" and the 80-bit value keeps every digit on the way.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace contourlab {
+
+// The decimal point of the default QLocale ('.' when it is not a single
+// ASCII character).
+char locale_decimal_point();
+
+// General format with up to 15 significant digits.
+QString real_text(long double x);
+std::optional<long double> read_real(const QString& text);
+std::optional<std::int32_t> read_integer(const QString& text);
+
+}  // namespace contourlab

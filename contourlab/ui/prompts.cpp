@@ -1,0 +1,56 @@
+#include "ui/prompts.h"
+
+#include "resources/strings.h"
+#include "ui/interaction.h"
+#include "ui/locale_text.h"
+
+namespace contourlab {
+
+namespace {
+
+QString table_text(int id) { return QString::fromStdString(load_string(id)); }
+
+// The shared loop of both prompts: `show` writes a value, `read` parses one.
+template <typename T, typename Show, typename Read>
+bool input_value(const QString& prompt, T& value, T recommended, Show show, Read read) {
+    for (;;) {
+        const QString line = prompt + QStringLiteral(" (") + show(recommended) + QStringLiteral(")");
+        const std::optional<QString> answer = user().ask_text(display_title(), line, show(value));
+        if (!answer) return false;
+        if (const auto number = read(*answer)) {
+            value = *number;
+            return true;
+        }
+        user().warn(table_text(str_bad_character));
+    }
+}
+
+QString integer_text(std::int32_t x) { return QString::number(x); }
+
+}  // namespace
+
+bool input_real(const QString& prompt, long double& value, long double recommended) {
+    return input_value(prompt, value, recommended, real_text, read_real);
+}
+
+bool input_integer(const QString& prompt, std::int32_t& value, std::int32_t recommended) {
+    return input_value(prompt, value, recommended, integer_text, read_integer);
+}
+
+bool input_positive_real(const QString& prompt, long double& value, long double recommended) {
+    for (;;) {
+        if (!input_real(prompt, value, recommended)) return false;
+        if (value >= 0) return true;  // false for NaN too
+        user().warn(table_text(str_must_be_positive));
+    }
+}
+
+bool input_positive_integer(const QString& prompt, std::int32_t& value, std::int32_t recommended) {
+    for (;;) {
+        if (!input_integer(prompt, value, recommended)) return false;
+        if (value >= 0) return true;
+        user().warn(table_text(str_must_be_positive));
+    }
+}
+
+}  // namespace contourlab
