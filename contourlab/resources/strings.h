@@ -19,6 +19,10 @@ enum string_id : int {
     str_status_ticks = 65303,          // ", тактов: %d"
     str_divergence = 65304,            // "%s" message, "%s" line break, "%1:s" line break again
     str_offset_caption = 65306,
+    str_cycle = 65307,                 // "Решение зациклилось!"
+    str_start_row = 65308,             // "Старт", column 0 of the step table's start row
+    str_heading_gradient = 65309,      // "|Град|", heading of the gradient-norm column
+    str_heading_note = 65310,          // "Прим.", heading of the note column
     str_bad_character = 65314,
     str_must_be_positive = 65315,
     str_area_caption = 65322,

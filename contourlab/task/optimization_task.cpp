@@ -1,0 +1,314 @@
+#include "task/optimization_task.h"
+
+#include <chrono>
+#include <string_view>
+
+#include "algebra/float_faults.h"
+#include "methods/method_abstract.h"
+#include "resources/strings.h"
+#include "task/number_text.h"
+#include "task/truncate_digits.h"
+
+namespace contourlab {
+
+namespace {
+
+// The extended value nearest to 10^-5.
+constexpr long double default_tolerance = 1e-5L;
+
+// A steady clock read in ticks of 100 ns.
+std::optional<std::uint64_t> steady_ticks() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since)
+            .count());
+}
+
+// Replaces the first occurrence of `placeholder` in `format` by `value`.
+std::string fill(std::string format, std::string_view placeholder, const std::string& value) {
+    const auto at = format.find(placeholder);
+    if (at != std::string::npos) format.replace(at, placeholder.size(), value);
+    return format;
+}
+
+// The divergence message: argument 0 is the fault's text, argument 1 a
+// carriage return that "%s" and "%1:s" both take, so the text has two line
+// breaks.
+std::string divergence_text(const std::string& fault) {
+    std::string text = load_string(str_divergence);
+    const std::string cr(1, '\r');
+    text = fill(std::move(text), "%s", fault);
+    text = fill(std::move(text), "%s", cr);
+    return fill(std::move(text), "%1:s", cr);
+}
+
+bool same_point(const matrix& a, const matrix& b) {
+    return a.get(1, 1) == b.get(1, 1) && a.get(2, 1) == b.get(2, 1);
+}
+
+}  // namespace
+
+optimization_task::optimization_task(map_view* view) : view_(view), ticks_(steady_ticks) {
+    table_.set_cell(4, 0, load_string(str_heading_gradient));
+    table_.set_cell(5, 0, load_string(str_heading_note));
+    table_.set_cell(0, 1, load_string(str_start_row));
+    file_new();
+}
+
+optimization_task::~optimization_task() = default;
+
+void optimization_task::set_tick_source(std::function<std::optional<std::uint64_t>()> source) {
+    ticks_ = source ? std::move(source) : std::function<std::optional<std::uint64_t>()>(steady_ticks);
+}
+
+void optimization_task::file_new() {
+    auto_on_ = false;
+    complete_on_ = false;
+    if (view_) view_->clear_picture();
+    function_changed(-1);
+    method_changed(-1);
+    if (view_) {
+        view_->set_area_size(15);
+        view_->set_grid_size(10000);
+        view_->set_level_steps(30);
+        view_->set_offset(0, 0);
+    }
+    set_stop_tolerance(default_tolerance);
+    start_point_.set(1, 1, 0);
+    start_point_.set(2, 1, 0);
+    show_start_point(false);
+    finished_ = false;
+}
+
+void optimization_task::function_changed(int index) {
+    // The method and the view hold descriptors bound to the function object:
+    // they get the new one (an empty one when there is none) before the old
+    // object goes, so neither is ever left bound to a freed function.
+    auto replaced = create_function(index);
+    const function_descriptor descriptor = replaced ? replaced->describe() : function_descriptor{};
+    if (view_) view_->set_function(descriptor);
+    if (method_) method_->set_function(descriptor);
+    function_ = std::move(replaced);
+    if (!function_) map_shown_ = false;
+}
+
+void optimization_task::method_changed(int index) {
+    method_ = create_method(index);
+    if (method_ && function_) method_->set_function(function_->describe());
+}
+
+void optimization_task::set_start_point(long double x1, long double x2) {
+    start_point_.set(1, 1, x1);
+    start_point_.set(2, 1, x2);
+    show_start_point(true);
+}
+
+void optimization_task::show_start_point(bool erase_previous) {
+    table_.set_row_count(2);
+    table_.set_cell(1, 1, format_general(start_point_.get(1, 1), decimal_point_));
+    table_.set_cell(2, 1, format_general(start_point_.get(2, 1), decimal_point_));
+    table_.set_current_row(1);
+    if (view_) view_->draw_start_marker(pixel_of(start_point_.get(1, 1), start_point_.get(2, 1)), erase_previous);
+}
+
+pixel optimization_task::pixel_of(long double x1, long double x2) const {
+    clear_float_faults();
+    const pixel at = view_->to_pixel(x1, x2);
+    check_float_faults();
+    return at;
+}
+
+void optimization_task::action_step() {
+    // The availability rules never offer a step without both objects; a
+    // step then does nothing rather than touch a missing object.
+    if (!function_ || !method_) return;
+    clear_float_faults();
+    const function_descriptor& f = method_->function();
+    const int p = table_.row_count();
+
+    if (p == 2) {
+        current_point_.assign(start_point_);
+        last_value_ = f.value(current_point_);
+        fill_start_row();
+        method_->start(start_point_);
+        tick_count_ = 0;
+    }
+
+    const std::uint8_t features = method_->features();
+    pixel from;
+    if (view_) {
+        std::uint8_t worst = 0;
+        const matrix* simplex = (features & feature_simplex) ? method_->get_simplex(worst) : nullptr;
+        if (simplex) {
+            const pixel v1 = pixel_of(simplex->get(1, 1), simplex->get(2, 1));
+            const pixel v2 = pixel_of(simplex->get(1, 2), simplex->get(2, 2));
+            const pixel v3 = pixel_of(simplex->get(1, 3), simplex->get(2, 3));
+            view_->draw_segment(v1, v2, simplex_colour);
+            view_->draw_segment(v1, v3, simplex_colour);
+            view_->draw_segment(v2, v3, simplex_colour);
+            from = worst == 1 ? v1 : worst == 2 ? v2 : worst == 3 ? v3
+                 : pixel_of(current_point_.get(1, 1), current_point_.get(2, 1));
+        } else {
+            from = pixel_of(current_point_.get(1, 1), current_point_.get(2, 1));
+        }
+    }
+
+    // The guarded part: an invalid operation here is the method diverging.
+    std::optional<long double> returned;
+    long double measure = 0;
+    bool has_segment = true;
+    pixel to;
+    clear_float_faults();
+    try {
+        const auto first = ticks_();
+        returned = method_->step(current_point_);
+        measure = *returned;
+        const auto second = ticks_();
+        if (first && second) {
+            const auto spent = static_cast<std::uint32_t>(*second) - static_cast<std::uint32_t>(*first);
+            tick_count_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick_count_) + spent);
+        }
+        if (view_) to = view_->to_pixel(current_point_.get(1, 1), current_point_.get(2, 1));
+        last_value_ = f.value(current_point_);
+        check_float_faults();
+    } catch (const e_invalid_op& fault) {
+        clear_float_faults();
+        finished_ = true;
+        warn(divergence_text(fault.what()));
+        measure = 0;
+        has_segment = false;
+    }
+
+    if (!finished_ && (features & feature_cycle_check) && cycled()) {
+        finished_ = true;
+        warn(load_string(str_cycle));
+        measure = 0;
+    }
+    if (measure <= stop_tolerance_) finished_ = true;
+    if (has_segment && view_) view_->draw_segment(from, to, path_colour);
+    fill_step_row(p, returned);
+}
+
+bool optimization_task::cycled() {
+    const int p = table_.row_count();
+    if (p == 2) {
+        history_newer_.assign(start_point_);
+        return false;
+    }
+    if (p >= 4 && same_point(current_point_, history_older_)) return true;
+    if (p >= 3) {
+        history_older_.assign(history_newer_);
+        history_newer_.assign(current_point_);
+    }
+    return false;
+}
+
+void optimization_task::fill_start_row() {
+    matrix g(2, 1);
+    clear_float_faults();
+    const long double norm = method_->function().gradient(current_point_, g).norm();
+    check_float_faults();
+    table_.set_cell(3, 1, number(6, last_value_));
+    table_.set_cell(4, 1, number(4, norm));
+    if (row_written_)
+        row_written_({1, current_point_.get(1, 1), current_point_.get(2, 1), last_value_, norm, std::nullopt, {}});
+}
+
+void optimization_task::fill_step_row(int row, std::optional<long double> measure) {
+    const long double x1 = current_point_.get(1, 1);
+    const long double x2 = current_point_.get(2, 1);
+    table_.set_row_count(row + 1);
+    table_.set_cell(0, row, std::to_string(row - 1));
+    table_.set_cell(1, row, number(4, x1));
+    table_.set_cell(2, row, number(4, x2));
+    table_.set_cell(3, row, number(6, last_value_));
+    // The gradient at a point far out may overflow; that leaves the row
+    // without its last two cells and reaches the caller as an e_float.
+    matrix g(2, 1);
+    clear_float_faults();
+    const long double norm = method_->function().gradient(current_point_, g).norm();
+    check_float_faults();
+    table_.set_cell(4, row, number(4, norm));
+    table_.set_cell(5, row, method_->note());
+    table_.set_current_row(row);
+    if (row_written_) row_written_({row, x1, x2, last_value_, norm, measure, method_->note()});
+}
+
+std::string optimization_task::number(int digits, long double x) const {
+    return format_general(truncate_digits(digits, x), decimal_point_);
+}
+
+void optimization_task::warn(const std::string& text) const {
+    if (messages_) messages_->warning(text);
+}
+
+void optimization_task::action_auto_step() {
+    if (auto_on_ && !finished_) action_step();
+}
+
+void optimization_task::action_complete() {
+    int n = batch_steps;
+    while (complete_on_ && !finished_ && function_ && method_) {
+        action_step();
+        if (--n == 0) {
+            if (between_batches_) between_batches_();
+            n = batch_steps;
+        }
+    }
+}
+
+void optimization_task::action_restart() {
+    auto_on_ = false;
+    complete_on_ = false;
+    finished_ = false;
+    table_.set_row_count(2);
+    table_.set_cell(3, 1, {});
+    if (view_) view_->restore_map();
+    show_start_point(false);
+}
+
+std::string optimization_task::status_text(bool with_ticks) const {
+    if (!function_ || !method_) return load_string(str_status_input);
+    if (!map_shown_) return load_string(str_status_ready);
+    const int steps = steps_taken();
+    if (steps == 0) return load_string(str_status_drawn);
+    std::string text = finished_ ? fill(load_string(str_status_finished), "%d", std::to_string(steps))
+                                 : load_string(str_status_running);
+    if (with_ticks && tick_count_ != 0)
+        text += fill(load_string(str_status_ticks), "%d", std::to_string(tick_count_));
+    return text;
+}
+
+bool optimization_task::available(task_command command) const {
+    const bool f = function_ != nullptr;
+    const bool m = method_ != nullptr;
+    const int s = steps_taken();
+    const bool r = f && m && map_shown_ && !finished_;
+    switch (command) {
+        case task_command::file_new: return true;
+        case task_command::draw_map: return f && s == 0;
+        case task_command::map_settings: return !map_shown_;
+        case task_command::restart: return s > 0;
+        case task_command::step: return r && !auto_on_ && !complete_on_;
+        case task_command::auto_step: return r && !complete_on_;
+        case task_command::complete: return r && !auto_on_;
+        case task_command::timer: return r;
+        case task_command::start_point: return s == 0;
+        case task_command::choose_function: return !map_shown_;
+        case task_command::function_parameters:
+            return f && (function_->traits() & trait_editable) && !map_shown_;
+        case task_command::choose_method: return s == 0;
+        case task_command::method_parameters: return m && (method_->features() & feature_settings);
+    }
+    return false;
+}
+
+void optimization_task::apply_refresh_rules() {
+    if (finished_) {
+        auto_on_ = false;
+        complete_on_ = false;
+    }
+    if (!function_) map_shown_ = false;
+}
+
+}  // namespace contourlab

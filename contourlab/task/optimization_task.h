@@ -1,0 +1,174 @@
+#pragma once
+// The optimization task: the headless core behind the main window's
+// commands. It owns the objective function and the method, the start point,
+// the point the method moves, the run state and the step table; it answers
+// the status text and whether each command is usable now, and draws the
+// start marker, the path and the simplex through a map_view when one is
+// attached. Without a view (and without message sink) it works the same way
+// and draws nothing, so a whole run needs no GUI toolkit.
+//
+// A run: the first step copies the start point into the current point and
+// starts the method there; every step calls the method's step(), which
+// moves the current point in place and returns a progress measure; the run
+// is finished when the measure falls to the stop tolerance, when a method
+// with the cycle check returns exactly to the point of two steps before
+// (the third step is compared with the start point), or when an invalid
+// floating-point operation breaks the step (divergence). Division by zero
+// and overflow inside a step leave action_step() as e_float exceptions for
+// the caller to report.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "algebra/matrix.h"
+#include "functions/function_abstract.h"
+#include "task/map_view.h"
+#include "task/results_table.h"
+
+namespace contourlab {
+
+class method_abstract;
+
+// Where the task's warnings go (the window shows a message box with one OK
+// button and a warning icon; the runner writes to standard error).
+class task_messages {
+public:
+    virtual ~task_messages() = default;
+    virtual void warning(const std::string& text) = 0;
+};
+
+// The commands whose availability the task decides.
+enum class task_command {
+    file_new,
+    draw_map,             // the map toggle
+    map_settings,         // region size, grid size, level steps, offset
+    restart,
+    step,
+    auto_step,            // the automatic stepping toggle
+    complete,             // the complete run toggle
+    timer,                // the automatic-step timer runs
+    start_point,          // start point and tolerance
+    choose_function,
+    function_parameters,
+    choose_method,
+    method_parameters,
+};
+
+// The numbers behind one row of the table, at full precision.
+struct task_row_values {
+    int row = 1;                        // 1 for the start row, k + 1 for step k
+    long double x1 = 0;
+    long double x2 = 0;
+    long double value = 0;              // F; after a divergence that of the point before
+    long double gradient_norm = 0;
+    std::optional<long double> measure; // what step() returned; none for the start row
+                                        // and for a step that broke down
+    std::string note;
+};
+
+class optimization_task {
+public:
+    // view: where drawing requests go, or null; not owned, must outlive the
+    // task. Writes the fixed table texts, then runs file_new().
+    explicit optimization_task(map_view* view = nullptr);
+    ~optimization_task();
+    optimization_task(const optimization_task&) = delete;
+    optimization_task& operator=(const optimization_task&) = delete;
+
+    // Where warnings go; null drops them. Not owned.
+    void set_messages(task_messages* messages) { messages_ = messages; }
+    // Called after every 50 steps of a complete run; the window refreshes
+    // its controls and handles pending input there.
+    void set_between_batches(std::function<void()> hook) { between_batches_ = std::move(hook); }
+    // Called whenever a row's numbers are written: the start row at the
+    // first step of a run, and every step row.
+    void set_row_written(std::function<void(const task_row_values&)> hook) {
+        row_written_ = std::move(hook);
+    }
+    // The high-resolution counter: a reading in ticks, or none when the
+    // reading failed. Defaults to a steady clock of 10 MHz.
+    void set_tick_source(std::function<std::optional<std::uint64_t>()> source);
+    // The decimal point of the numbers written into the table from now on.
+    void set_decimal_point(char point) { decimal_point_ = point; }
+
+    // Commands.
+    void file_new();
+    void function_changed(int index);   // catalogue index, -1 for none
+    void method_changed(int index);     // catalogue index, -1 for none
+    void set_start_point(long double x1, long double x2);
+    void show_start_point(bool erase_previous);
+    void set_stop_tolerance(long double tolerance) { stop_tolerance_ = tolerance; }
+    void set_map_shown(bool on) { map_shown_ = on; }
+    void set_auto(bool on) { auto_on_ = on; }
+    void set_complete(bool on) { complete_on_ = on; }
+    void action_step();
+    void action_auto_step();
+    void action_complete();
+    void action_restart();
+
+    // The state text: "Ввод данных", "Данные готовы", "Функция изображена",
+    // "Вычисление..." or "Вычисление закончено, шагов: ...".
+    // with_ticks = false leaves out the tick part, for reproducible output.
+    std::string status_text(bool with_ticks = true) const;
+    // Whether a command is usable now.
+    bool available(task_command command) const;
+    // The two rules applied before availability at every refresh: a
+    // finished run switches the automatic and complete toggles off; without
+    // a function the map is not shown.
+    void apply_refresh_rules();
+
+    // State the window reads.
+    const results_table& table() const { return table_; }
+    long double stop_tolerance() const { return stop_tolerance_; }
+    bool finished() const { return finished_; }
+    std::int32_t tick_count() const { return tick_count_; }
+    bool map_shown() const { return map_shown_; }
+    bool auto_on() const { return auto_on_; }
+    bool complete_on() const { return complete_on_; }
+    int steps_taken() const { return table_.row_count() - 2; }
+    const matrix& start_point() const { return start_point_; }
+    const matrix& current_point() const { return current_point_; }
+    long double last_value() const { return last_value_; }
+    // The chosen objects, or null; owned by the task. The window calls
+    // their edit_parameters().
+    function_abstract* function() const { return function_.get(); }
+    method_abstract* method() const { return method_.get(); }
+
+    // The fixed number of steps between two calls of between_batches.
+    static constexpr int batch_steps = 50;
+
+private:
+    void warn(const std::string& text) const;
+    pixel pixel_of(long double x1, long double x2) const;
+    bool cycled();
+    void fill_start_row();
+    void fill_step_row(int row, std::optional<long double> measure);
+    std::string number(int digits, long double x) const;
+
+    map_view* view_;                 // not owned
+    task_messages* messages_ = nullptr;  // not owned
+    std::function<void()> between_batches_;
+    std::function<void(const task_row_values&)> row_written_;
+    std::function<std::optional<std::uint64_t>()> ticks_;
+    char decimal_point_ = '.';
+
+    std::unique_ptr<function_abstract> function_;
+    std::unique_ptr<method_abstract> method_;
+    matrix start_point_{2, 1};
+    matrix current_point_{2, 1};
+    matrix history_newer_{2, 1};
+    matrix history_older_{2, 1};
+    long double stop_tolerance_ = 0;
+    bool finished_ = false;
+    std::int32_t tick_count_ = 0;
+    long double last_value_ = 0;
+    bool auto_on_ = false;
+    bool complete_on_ = false;
+    bool map_shown_ = false;
+    results_table table_;
+};
+
+}  // namespace contourlab
