@@ -1,5 +1,20 @@
 #pragma once
-// The runner's --levels mode: prints the level lines of a function.
+// The runner's --levels mode: computes the level lines of a test function
+// and prints them.
+//
+//   contourlab-run --function F --levels [--area S] [--grid N]
+//                  [--level-steps K] [--offset X1,X2] [--csv]
+//
+// F is a catalogue index (0, 1, 2) or a name (quadratic, biquadratic,
+// rosenbrock). Defaults: region 15, grid 10000, 30 level steps, offset (0, 0).
+// For each line, innermost level first: "level L: n points", then the points
+// head to tail as "x1<TAB>x2" (15 significant digits). With --csv: a header
+// "line,level,x1,x2" and one row per point, lines numbered from 1, every
+// number written exactly. Numbers use '.' as the decimal point.
+//
+// Exit status: 0 done; 2 a bad command line or settings the computation
+// cannot hold in memory (one line on err naming the option and the value);
+// 1 the computation failed (its message on err).
 
 #include <ostream>
 #include <string>

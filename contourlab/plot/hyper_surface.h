@@ -1,0 +1,64 @@
+#pragma once
+// The level line of one level value, built column by column.
+//
+// The tracer sweeps the abscissae x1 from right to left and hands each
+// column's roots x2 of f(x1, x2) = level to `add_roots`, which threads them
+// into one chain of points: with two roots the larger goes to the tail and
+// the smaller to the head, so the chain runs along one branch of the curve
+// and back along the other; with one root the function's `ends` answer says
+// which end it joins; when the roots vanish after a column with two, the
+// curve has turned and the chain is closed by repeating its head at the tail.
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "functions/function_abstract.h"
+#include "plot/points_list.h"
+
+namespace contourlab {
+
+// Raised by `add_roots` when a column reports a root count it cannot thread
+// (anything but 0, 1 or 2, e.g. -1 for a degenerate level equation).
+class e_unhandled_root_count : public std::runtime_error {
+public:
+    e_unhandled_root_count() : std::runtime_error("Необрабатываемое количество корней!") {}
+};
+
+class hyper_surface {
+public:
+    // An empty line of the given level over a square region of side area_size.
+    hyper_surface(long double area_size, long double level);
+
+    // Threads one column's roots (at abscissa x1) into the line. Throws
+    // e_unhandled_root_count for a count outside 0..2; the line and the
+    // remembered count are then unchanged.
+    void add_roots(const level_solution& r, long double x1);
+
+    // True when the line has no points or none of its roots came within the
+    // region (|x2| <= half the side).
+    bool is_empty() const { return points_.empty() || !inside_; }
+    // 0 when `is_empty`, else 1: a level line is traced as one chain.
+    int line_count() const { return is_empty() ? 0 : 1; }
+    // The chain for j = 0, nullptr otherwise. Non-owning; the line keeps it.
+    points_list* get_line(int j) { return j == 0 ? &points_ : nullptr; }
+    const points_list* get_line(int j) const { return j == 0 ? &points_ : nullptr; }
+
+    long double level() const { return level_; }
+    long double half_size() const { return half_size_; }
+    bool inside() const { return inside_; }
+    // Root count of the previous column (0 before the first).
+    int previous_count() const { return previous_count_; }
+
+    // Prepares room for a sweep over `columns` abscissae, so that adding
+    // roots does not reallocate (each column adds at most one point per end).
+    void reserve_columns(std::size_t columns);
+
+private:
+    int previous_count_ = 0;
+    long double half_size_;
+    long double level_;
+    bool inside_ = false;
+    points_list points_;
+};
+
+}  // namespace contourlab

@@ -1,0 +1,76 @@
+#pragma once
+// A list of plane points that grows at both ends.
+//
+// The level-line tracer builds each line by adding roots at the tail or at
+// the head as it sweeps the abscissae, so both ends must take a point at
+// constant cost. The points are kept in one contiguous block with free room
+// on both sides (a double-ended array): appending and prepending are
+// amortised O(1) with no allocation per point, and the drawer reads the
+// points head to tail as one span.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+namespace contourlab {
+
+// A point of the plane, (x1, x2).
+struct plot_point {
+    long double x1;
+    long double x2;
+};
+
+class points_list {
+public:
+    points_list() = default;
+    points_list(const points_list& other);
+    points_list& operator=(const points_list& other);
+    points_list(points_list&& other) noexcept;
+    points_list& operator=(points_list&& other) noexcept;
+    ~points_list() = default;
+
+    // Adds a copy of p after the tail / before the head.
+    void append(const plot_point& p) {
+        if (tail_ == capacity_) grow(0, 1);
+        storage_[tail_++] = p;
+    }
+    void prepend(const plot_point& p) {
+        if (head_ == 0) grow(1, 0);
+        storage_[--head_] = p;
+    }
+
+    // Sets the read cursor to the head; true when the list is not empty.
+    bool rewind();
+    // Copies the point under the cursor into p and moves the cursor on;
+    // false (p untouched) when the cursor has passed the tail.
+    bool next(plot_point& p);
+    // Copies the head / tail point into p; false (p untouched) when empty.
+    bool first(plot_point& p) const;
+    bool last(plot_point& p) const;
+
+    // Removes every point and releases the storage.
+    void clear();
+
+    // Makes room for at least `front` prepends and `back` appends without a
+    // reallocation.
+    void reserve(std::size_t front, std::size_t back);
+
+    std::size_t count() const { return tail_ - head_; }
+    bool empty() const { return head_ == tail_; }
+    // The points from head to tail; valid until the list changes.
+    std::span<const plot_point> points() const { return {storage_.get() + head_, count()}; }
+    std::span<plot_point> points() { return {storage_.get() + head_, count()}; }
+
+private:
+    // Moves the points into a larger block with at least `front` free slots
+    // before the head and `back` after the tail.
+    void grow(std::size_t front, std::size_t back);
+
+    std::unique_ptr<plot_point[]> storage_;
+    std::size_t capacity_ = 0;
+    std::size_t head_ = 0;    // index of the head point
+    std::size_t tail_ = 0;    // one past the tail point
+    std::size_t cursor_ = 0;  // index of the next point `next` reads
+};
+
+}  // namespace contourlab

@@ -1,0 +1,126 @@
+#pragma once
+// Level lines of a function over a square region, by exact root finding.
+//
+// The region is a square of side `area_size` centred on `offset`. It is
+// sampled at `grid_size` + 1 abscissae x1 (a running sum of the step
+// area_size / grid_size); when the function is mirror-symmetric in x1 only
+// the left half, from 0 leftwards, is sampled and the drawer mirrors.
+//
+// The levels are spaced evenly in distance, not in value: with the walk step
+// s = area_size / level_steps the walk starts at P = minimum + (s, s) and
+// moves by s along the gradient, turned so that its x1 part is not negative;
+// each position gives the level L = f(P). For each level the abscissae are
+// swept from the last to the first, the roots x2 of f(x1, x2) = L come from
+// the function's closed-form `level_roots`, and a hyper_surface threads them
+// into one chain. The walk ends at the first level whose line has no root
+// within the region (|x2| <= area_size / 2), or when a cancel was requested.
+//
+// The computation is headless; once per level it calls the pending-events
+// hook, through which a window lets its cancel button set the cancel flag.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "functions/function_abstract.h"
+#include "plot/hyper_surface.h"
+
+namespace contourlab {
+
+// Raised by `produce` when the settings ask for more samples or line points
+// than it will hold in memory (see the limits of solutions_produccer).
+class e_sampling_too_large : public std::length_error {
+public:
+    enum class limit { abscissae, points };
+    explicit e_sampling_too_large(limit which);
+    limit which() const { return which_; }
+
+private:
+    limit which_;
+};
+
+class solutions_produccer {
+public:
+    // At most this many abscissae are sampled (256 MiB of reals) ...
+    static constexpr std::size_t max_abscissae = std::size_t{1} << 24;
+    // ... and all lines together hold at most this many points (2 GiB).
+    static constexpr std::size_t max_points = std::size_t{1} << 26;
+
+    solutions_produccer();
+    solutions_produccer(const solutions_produccer&) = delete;
+    solutions_produccer& operator=(const solutions_produccer&) = delete;
+    virtual ~solutions_produccer();
+
+    // With flag true: the lines are stale and are freed at once.
+    virtual void invalidate(bool flag);
+    // Frees every line.
+    virtual void clear_lines();
+    // Computes `lines`; false (and nothing changed) when not `ready`. The
+    // lines found before a cancel stay and count as current. Throws
+    // e_unhandled_root_count, e_function_description, e_float (a zero
+    // gradient on the walk is an e_zero_divide) or e_sampling_too_large;
+    // the lines computed so far then stay and the result stays stale.
+    virtual bool produce();
+    // A size, a grid and a step count other than 0, and a function.
+    virtual bool ready() const;
+
+    // Setters: a changed value makes the lines stale (and frees them).
+    void set_area_size(long double size);
+    void set_grid_size(std::int32_t size);
+    void set_level_steps(std::int32_t steps);
+    void set_offset(long double x1, long double x2);
+    // Always makes the lines stale; the descriptor is copied.
+    void set_function(const function_descriptor& descriptor);
+
+    long double area_size() const { return area_size_; }
+    std::int32_t grid_size() const { return grid_size_; }
+    std::int32_t level_steps() const { return level_steps_; }
+    point2 offset() const { return offset_; }
+    bool dirty() const { return dirty_; }
+    const function_descriptor& descriptor() const { return descriptor_; }
+
+    // The sampled abscissae of the last `produce`.
+    std::span<const long double> abscissae() const { return abscissae_; }
+    // The computed lines, innermost level first; each has at least one root
+    // within the region.
+    const std::vector<std::unique_ptr<hyper_surface>>& lines() const { return lines_; }
+
+    // Cancelling: `produce` (and the drawer's rendering) clears the flag when
+    // it starts and stops at its next check once it is set. A cancel dialog
+    // may hold the reference while the computation runs.
+    bool& cancel_flag() { return cancel_requested_; }
+    bool cancel_requested() const { return cancel_requested_; }
+    void request_cancel() { cancel_requested_ = true; }
+
+    // Called once per level (and by the drawer once per drawn line) so that a
+    // window can handle its pending events; empty by default. The hook must
+    // not change the settings, the function or the lines.
+    void set_pending_events_hook(std::function<void()> hook) { pending_events_ = std::move(hook); }
+
+protected:
+    void handle_pending_events() {
+        if (pending_events_) pending_events_();
+    }
+    // The lines, for the drawer, which completes them before drawing.
+    std::vector<std::unique_ptr<hyper_surface>>& mutable_lines() { return lines_; }
+
+private:
+    void fill_abscissae();
+
+    long double area_size_ = 0;
+    std::int32_t grid_size_ = 0;
+    std::int32_t level_steps_ = 0;
+    point2 offset_;
+    bool dirty_ = true;
+    function_descriptor descriptor_;
+    std::vector<long double> abscissae_;
+    std::vector<std::unique_ptr<hyper_surface>> lines_;
+    bool cancel_requested_ = false;
+    std::function<void()> pending_events_;
+};
+
+}  // namespace contourlab
