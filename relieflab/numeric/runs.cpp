@@ -1,0 +1,185 @@
+#include "numeric/runs.h"
+
+#include <cmath>
+#include <utility>
+
+#include "numeric/constraints.h"
+#include "numeric/problem.h"
+#include "numeric/step_log.h"
+
+namespace relieflab {
+
+namespace {
+
+MessageHook singularMatrixHook;  // empty: nothing is reported
+
+bool Constrained() { return ConstraintFlags != 0; }
+
+// The record at StepCount. The step limits keep StepCount inside the log;
+// the check only makes sure no index outside it is ever used.
+TStepRecord& CurrentRecord() {
+    static TStepRecord scratch;
+    if (StepCount < 0 || StepCount >= StepLogSize) return scratch;
+    return StepLog[static_cast<std::size_t>(StepCount)];
+}
+
+// Writes x (its function value and the given norm) at StepCount, keeping
+// the note already there.
+void LogPointKeepNote(const TVector& x, double gradNorm) {
+    TStepRecord& r = CurrentRecord();
+    r.X1 = x(1);
+    r.X2 = x(2);
+    r.F = TargetValue(x);
+    r.GradNorm = gradNorm;
+}
+
+void LogPoint(const TVector& x, double gradNorm) {
+    LogPointKeepNote(x, gradNorm);
+    CurrentRecord().Note = {};
+}
+
+// x + s d, in the packed layout in a constrained run.
+TVector Move(const TVector& x, const TVector& d, double s) {
+    const TVector step = VecScale(d, s);
+    return Constrained() ? AddPacked(x, step) : VecAdd(x, step);
+}
+
+double Search(const TVector& x, const TVector& d) { return LineSearch(x, d, LineSearchKind, 0.0, 1.0); }
+
+}  // namespace
+
+void SetSingularMatrixHook(MessageHook hook) { singularMatrixHook = std::move(hook); }
+
+void RunSteepestDescent(TVector start) {
+    ClearStepLog();
+    TVector x = start;
+    if (Constrained()) x = ConstraintSetup(x);
+    TVector d = AntiGradient(x);
+    double gn = VecNorm(d);
+    LogPoint(x, gn);
+    CurrentRecord().Note = NoteStart;
+    while (gn >= Epsilon) {
+        x = Move(x, d, Search(x, d));
+        ++StepCount;
+        LogPoint(x, gn);
+        d = AntiGradient(x);
+        gn = VecNorm(d);
+        // The limit ends the loop whatever Epsilon is (a norm of 0 would
+        // not end it for an Epsilon of 0 or below).
+        if (StepCount >= GradientStepLimit) break;
+    }
+    --StepCount;
+}
+
+void RunConjugateGradients(TVector start) {
+    ClearStepLog();
+    TVector x = start;
+    LogPoint(x, 0.0);
+    std::int32_t restart = 10;
+    if (Constrained()) x = ConstraintSetup(x);
+    TVector r = AntiGradient(x);
+    if (VecNorm(r) <= Epsilon) return;
+    TVector p = r;
+    while (VecNorm(r) > Epsilon) {
+        x = Move(x, p, Search(x, p));
+        r = AntiGradient(x);
+        if (StepCount == restart) {
+            ++StepCount;
+            p = r;
+            restart += 10;
+        } else {
+            double beta;
+            if (!Constrained()) {
+                // Conjugate to the previous direction with respect to the
+                // Hessian at the new point: (r + beta p)' H p = 0.
+                const TVector q = MatMulVec(TargetHessian(x), p);
+                beta = -VecDot(q, r) / VecDot(q, p);
+            } else {
+                beta = VecDot(VecSub(r, p), r) / Sqr(VecNorm(p));
+            }
+            ++StepCount;
+            p = VecAdd(r, VecScale(p, beta));
+        }
+        LogPoint(x, VecNorm(p));
+        if (StepCount >= GradientStepLimit) break;
+    }
+}
+
+void RunNewton(TVector start) {
+    ClearStepLog();
+    TVector x = start;
+    LogPoint(x, 0.0);
+    TVector g;
+    TMatrix h;
+    auto evaluate = [&] {
+        if (Constrained()) {
+            g = LagrangeGradient(x);
+            h = LagrangeHessian(x);
+        } else {
+            g = TargetGradient(x);
+            h = TargetHessian(x);
+        }
+    };
+    if (Constrained()) x = ConstraintSetup(x);
+    evaluate();
+    while (VecNorm(g) >= Epsilon) {
+        TMatrix hi = h;
+        double det = 0.0;
+        bool singular = false;
+        MatInvert(hi, det, singular);
+        if (singular) {
+            if (singularMatrixHook) singularMatrixHook(SingularMatrixMessage);
+            return;
+        }
+        const TVector newtonStep = MatMulVec(hi, g);
+        double t = 1.0;
+        if (MethodKind == 3) t = Search(x, VecScale(newtonStep, -1.0));
+        const TVector step = VecScale(newtonStep, t);
+        x = Constrained() ? SubtractPacked(x, step) : VecSub(x, step);
+        ++StepCount;
+        LogPoint(x, VecNorm(g));
+        evaluate();
+        if (StepCount >= NewtonStepLimit) break;
+    }
+}
+
+void RunDFP(TVector start) {
+    ClearStepLog();
+    TVector x = start;
+    LogPoint(x, 0.0);
+    if (Constrained()) x = ConstraintSetup(x);
+    TVector r = AntiGradient(x);
+    TMatrix h = MatIdentity(x.Count);
+    while (VecNorm(r) >= Epsilon) {
+        const TVector d = MatMulVec(h, r);
+        const TVector next = Move(x, d, Search(x, d));
+        const TVector rNext = AntiGradient(next);
+        const TVector sigma = Constrained() ? VecSub(PackPoint(next), PackPoint(x)) : VecSub(next, x);
+        const TVector gamma = VecSub(rNext, r);  // minus the change of the gradient
+        const TVector hGamma = MatMulVec(h, gamma);
+        // H - sigma sigma' / (gamma' sigma) - (H gamma) gamma' H / ((H gamma)' gamma):
+        // the usual update, since gamma is the negated gradient change.
+        h = MatSub(MatSub(h, MatScale(VecOuter(sigma, sigma), 1.0 / VecDot(gamma, sigma))),
+                   MatScale(MatMul(VecOuter(hGamma, gamma), h), 1.0 / VecDot(hGamma, gamma)));
+        ++StepCount;
+        x = next;
+        r = rNext;
+        LogPoint(x, VecNorm(r));
+        if (StepCount >= GradientStepLimit) break;
+    }
+}
+
+void RunMethod(std::uint8_t method, TVector start) {
+    switch (method) {
+    case 0: RunSteepestDescent(start); break;
+    case 1: RunConjugateGradients(start); break;
+    case 2:
+    case 3: RunNewton(start); break;
+    case 4: RunDFP(start); break;
+    case 5: RunRegularSimplex(start); break;
+    case 6: RunNelderMead(start); break;
+    default: break;
+    }
+}
+
+}  // namespace relieflab

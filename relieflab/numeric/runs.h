@@ -1,0 +1,81 @@
+#pragma once
+// The seven minimization runs. Each one starts with ClearStepLog, runs the
+// whole minimization from the start point and leaves every step in StepLog
+// (and, for the two simplex methods, SimplexLog). A start point with Count 0
+// (no point set yet) is the origin with a zero gradient in a plain run. While
+// constraints are active the gradient methods and the regular simplex
+// minimize the Lagrange residual over the extended point.
+//
+// Method list items and their runs, with their step limits and StepCount at
+// the end (L = index of the last record written):
+//   0 RunSteepestDescent      x += s d, d = antigradient, s by LineSearch.
+//                             Stops when |d| < Epsilon. Logs the norm at
+//                             the point before the step; record 0 note "0".
+//                             Limit 9999; StepCount = L - 1.
+//   1 RunConjugateGradients   d = r + beta d with beta making d conjugate to
+//                             the previous direction with respect to the
+//                             Hessian (Polak-Ribiere-like with constraints);
+//                             restarts with the antigradient every 10 steps.
+//                             Stops when |r| <= Epsilon. Logs |d|.
+//                             Limit 9999; StepCount = L.
+//   2 RunNewton               x -= H^-1 g (full step); stops when
+//                             |g| < Epsilon or H is singular (the hook
+//                             below is told). Logs the norm before the step.
+//                             Limit 999; StepCount = L.
+//   3 RunNewton               the same with the step length along the Newton
+//                             direction chosen by LineSearch on [0, 1].
+//   4 RunDFP                  quasi-Newton with the Davidon-Fletcher-Powell
+//                             update of the inverse Hessian H (start: I).
+//                             Stops when |r| < Epsilon. Logs the norm at the
+//                             new point. Limit 9999; StepCount = L.
+//   5 RunRegularSimplex       reflects the worst vertex of a triangle with
+//                             side 2 through the other two, keeps it when its
+//                             gradient norm (residual with constraints) is
+//                             smaller, otherwise halves the triangle toward
+//                             the best vertex ("редукция"). Stops when the
+//                             best vertex's antigradient norm is <= Epsilon.
+//                             Limit 999 steps; StepCount = L.
+//   6 RunNelderMead           reflection 1, expansion 2 ("растяжение"),
+//                             contraction 0.5 ("сжатие"), reduction 0.5
+//                             ("редукция") of a triangle with side 2, ordered
+//                             by f. Stops when the best vertex's gradient norm
+//                             is <= Epsilon. Limit 99999; StepCount = L, or
+//                             L + 1 when the limit stopped it.
+// The simplex runs have no start record: record i is the vertex step i
+// produced, SimplexLog[i] the triangle after it.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "numeric/vectors.h"
+
+namespace relieflab {
+
+constexpr std::string_view SingularMatrixMessage = "матрица вырождена";
+
+// Told when Newton's method meets a singular matrix, before the run ends.
+// Installed by the program (a message box, a line on standard error);
+// without one nothing is reported. Not part of the problem state: ResetState
+// leaves it alone.
+using MessageHook = std::function<void(std::string_view message)>;
+void SetSingularMatrixHook(MessageHook hook);
+
+void RunSteepestDescent(TVector start);
+void RunConjugateGradients(TVector start);
+void RunNewton(TVector start);  // reads MethodKind: 3 selects the line-search variant
+void RunDFP(TVector start);
+void RunRegularSimplex(TVector start);
+void RunNelderMead(TVector start);
+
+// Runs method list item `method` (0..6, 2 and 3 both RunNewton) from start;
+// any other value runs nothing. Does not change MethodKind.
+void RunMethod(std::uint8_t method, TVector start);
+
+// The step at which each run stops at the latest.
+constexpr std::int32_t GradientStepLimit = 9999;
+constexpr std::int32_t NewtonStepLimit = 999;
+constexpr std::int32_t RegularSimplexStepLimit = 999;
+constexpr std::int32_t NelderMeadStepLimit = 99999;
+
+}  // namespace relieflab

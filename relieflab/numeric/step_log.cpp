@@ -1,0 +1,119 @@
+#include "numeric/step_log.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "numeric/constraints.h"
+#include "numeric/problem.h"
+
+namespace relieflab {
+
+std::array<TStepRecord, StepLogSize> StepLog;
+std::int32_t StepCount = 0;
+std::array<TSimplex, StepLogSize> SimplexLog;
+std::int32_t SimplexCount = 0;
+
+void ClearStepLog() {
+    StepLog.fill(TStepRecord{});
+    StepCount = 0;
+    SimplexCount = 0;
+}
+
+namespace {
+
+using Real = long double;  // the quotients and step products
+
+// trunc(q) for a quotient that sets a walk length: 0 for NaN and negative
+// values, capped at the largest 32-bit count for infinite or huge ones.
+std::int64_t WalkLength(Real q) {
+    constexpr Real cap = std::numeric_limits<std::int32_t>::max();
+    if (!(q >= 0)) return 0;
+    if (q >= cap) return static_cast<std::int64_t>(cap);
+    return static_cast<std::int64_t>(q);
+}
+
+TVector Trial(const TVector& x, const TVector& d, Real t) {
+    const TVector step = VecScale(d, static_cast<double>(t));
+    return ConstraintFlags != 0 ? AddPacked(x, step) : VecAdd(x, step);
+}
+
+// The value the walking searches compare.
+double WalkValue(const TVector& y) {
+    return ConstraintFlags != 0 ? LagrangeResidual(y) : TargetValue(y);
+}
+
+double SequentialSearch(const TVector& x, const TVector& d, Real h, Real a, Real b) {
+    const std::int64_t n = WalkLength((b - a) / h);
+    std::int64_t best = n;
+    TVector y = x;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double f0 = WalkValue(y);
+        y = Trial(x, d, i * h);
+        const double f1 = WalkValue(y);
+        if (f1 > f0) {
+            best = i - 1;
+            break;
+        }
+    }
+    if (best == 0) best = 1;
+    return static_cast<double>(best * h);
+}
+
+double UniformSearch(const TVector& x, const TVector& d, Real h, Real a, Real b) {
+    std::int64_t best = 0;
+    const std::int64_t coarse = WalkLength((b - a) / (h * 10));
+    std::int64_t m = coarse;
+    TVector y = x;
+    for (std::int64_t i = 1; i <= coarse; ++i) {
+        const double f0 = WalkValue(y);
+        y = Trial(x, d, i * h * 10);
+        const double f1 = WalkValue(y);
+        if (f1 > f0) {
+            m = (i - 1) * 10;
+            break;
+        }
+    }
+    y = x;
+    for (std::int64_t j = m; j <= 10 * m; ++j) {
+        const double f0 = WalkValue(y);
+        y = Trial(x, d, j * h);
+        const double f1 = WalkValue(y);
+        if (f1 > f0) {
+            best = j - 1;
+            break;
+        }
+    }
+    if (best == 0) best = 1;
+    return static_cast<double>(best * h);
+}
+
+double Dichotomy(const TVector& x, const TVector& d, double delta, double a, double b) {
+    while (std::fabs(a - b) >= delta) {
+        const double m = (a + b) / 2;
+        // A tolerance the interval cannot reach (0 or below, or under the
+        // spacing of the numbers) ends the halving once it stops shrinking.
+        if (m == a || m == b) break;
+        const double f1 = TargetValue(Trial(x, d, Real(m) - delta));
+        const double f2 = TargetValue(Trial(x, d, Real(m) + delta));
+        if (f1 < f2)
+            b = m;
+        else
+            a = m;
+    }
+    return (a + b) / 2;
+}
+
+}  // namespace
+
+double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b) {
+    if (kind > 2) return 0.0;
+    const Real h = LineSearchStep[kind];
+    switch (kind) {
+    case 0: return SequentialSearch(x, d, h, a, b);
+    case 1: return UniformSearch(x, d, h, a, b);
+    default: return Dichotomy(x, d, LineSearchStep[kind], a, b);
+    }
+}
+
+}  // namespace relieflab

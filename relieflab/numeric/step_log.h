@@ -1,0 +1,61 @@
+#pragma once
+// The iteration log that every run fills and the window plays back, and the
+// one-dimensional searches the gradient methods use for their step length.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "numeric/vectors.h"
+
+namespace relieflab {
+
+// Notes of the steps.
+constexpr std::string_view NoteStart = "0";
+constexpr std::string_view NoteReduction = "редукция";
+constexpr std::string_view NoteExpansion = "растяжение";
+constexpr std::string_view NoteContraction = "сжатие";
+
+struct TStepRecord {
+    double X1 = 0;
+    double X2 = 0;
+    double F = 0;         // TargetValue of the point (the plain function)
+    double GradNorm = 0;  // the norm column; which norm depends on the method
+    // Non-owning: always one of the Note* literals above or empty.
+    std::string_view Note;
+};
+
+using TSimplex = std::array<TVector, 3>;  // best, second, vertex changed by the step
+
+constexpr int StepLogSize = 100001;  // indices 0..100000
+
+// One instance each for the life of the program.
+extern std::array<TStepRecord, StepLogSize> StepLog;
+extern std::int32_t StepCount;  // after a run: the index of the last step shown
+extern std::array<TSimplex, StepLogSize> SimplexLog;
+// Number of SimplexLog entries (0..SimplexCount-1) the last run wrote; 0
+// after a run of a gradient method. ClearStepLog resets it; SimplexLog
+// itself is not cleared.
+extern std::int32_t SimplexCount;
+
+// Zeroes every record (numbers 0, empty note), StepCount := 0, SimplexCount := 0.
+void ClearStepLog();
+
+// Step length along d from x on the interval [a, b] by the search `kind`
+// with h = LineSearchStep[kind]:
+//   0 sequential: walk x + i h d, i = 1..n, n = trunc((b - a)/h), until the
+//     value rises; returns (i - 1) h, at least h, n h when it never rises.
+//   1 uniform: a coarse walk with step 10 h finds the first rise at
+//     i = M/10 + 1, then a fine walk with step h from M h to 10 M h; returns
+//     the last point before the fine rise, h when there is none.
+//   2 dichotomy: halves [a, b] comparing f at the midpoint -/+ h until the
+//     interval is shorter than h (or cannot shrink any more); returns its
+//     midpoint.
+// The quotients that set the walk lengths are truncated from 80-bit
+// extended precision (1/0.001 gives 999). Kinds 0 and 1 compare the
+// Lagrange residual while constraints are active, kind 2 always compares f.
+// Trial points move with AddPacked in a constrained run. Any other kind
+// returns 0.
+double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b);
+
+}  // namespace relieflab
