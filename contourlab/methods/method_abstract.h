@@ -56,6 +56,10 @@ public:
     const function_descriptor& function() const { return function_; }
 
 protected:
+    // Sum of a(i, 1) * b(i, 1) over the rows of two columns of equal
+    // height, accumulated from 0 in row order.
+    static long double dot(const matrix& a, const matrix& b);
+
     std::uint8_t dimension_;
     std::string note_;
     function_descriptor function_;

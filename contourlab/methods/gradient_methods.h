@@ -1,0 +1,61 @@
+#pragma once
+// Two direction methods over the line search of one_dir_search_method.
+// Neither normalises its direction: the length of the vector handed to the
+// line search fixes the segment that is searched.
+
+#include "algebra/matrix.h"
+#include "methods/one_dir_search_method.h"
+
+namespace contourlab {
+
+// Fletcher-Reeves conjugate gradients with restarts.
+//
+// Algorithm: start with d = -g(x0). A step searches the segment [x, x + d],
+// takes the new gradient g+ and sets d := -g+ + (|g+|^2/|g|^2) d. After
+// every step whose number since the last restart equals the dimension
+// (with two variables: steps 3, 6, 9, ...) the direction restarts at
+// d = -g(x) and the note says "Сброс".
+// Progress measure: the length of the new direction computed in the step
+// (before a restart replaces it); 0 without a search when g = 0.
+// Parameters: those of the line search (segments 20, tolerance 0.0001,
+// uniform iteration).
+class conjugate_gradients_method : public one_dir_search_method {
+public:
+    explicit conjugate_gradients_method(std::uint8_t dimension);
+
+    void start(const matrix& x0) override;
+    long double step(matrix& x) override;
+
+private:
+    void restart(const matrix& x);
+
+    matrix d_;  // search direction
+    matrix g_;  // gradient at the current point
+    std::int32_t since_reset_ = 0;
+};
+
+// Davidon-Fletcher-Powell quasi-Newton method.
+//
+// Algorithm: keep an estimate H of the inverse Hessian, starting at the
+// identity. A step searches the segment [x, x - H g]; with s = x+ - x and
+// y = g+ - g it updates H += s s^T/(s^T y) - H y y^T H/(y^T H y), only when
+// both denominators are non-zero.
+// Progress measure: the length of the move; 0 (and H kept) when s^T y = 0
+// or y^T H y = 0, which ends the run although x may have moved.
+// Parameters: those of the line search. The note stays empty.
+class dfp_method : public one_dir_search_method {
+public:
+    explicit dfp_method(std::uint8_t dimension);
+
+    void start(const matrix& x0) override;
+    long double step(matrix& x) override;
+
+    // The current inverse-Hessian estimate.
+    const matrix& inverse_hessian() const { return h_; }
+
+private:
+    matrix h_;  // inverse-Hessian estimate
+    matrix g_;  // gradient at the current point
+};
+
+}  // namespace contourlab
