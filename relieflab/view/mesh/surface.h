@@ -1,0 +1,70 @@
+#pragma once
+// Surface builders: the active target function sampled into level rings
+// f(x1, x2) = L around its minimum (and, for the biquadratic and Rosenbrock
+// functions, a rectangular grid of values), stored in fixed global arrays
+// that the 3-D scene draws, together with the three divisors that scale the
+// built surface into a unit cube.
+//
+// The level equation f(x1, x2) = L is quadratic in one unknown z:
+//   quadratic    kind 1: x1 given, z = x2;  kind 2: x2 given, z = x1
+//   biquadratic  kinds 1, 2: x1 given, z = x2^2 (outer / inner root)
+//   Rosenbrock   kinds 1, 2: x1 given, z = x2   (+sqrt(D) / -sqrt(D))
+// Every root that does not exist comes out as NaN (or 0 for the
+// biquadratic function); nothing here traps on a floating-point fault.
+
+#include <cstdint>
+
+#include "numeric/vectors.h"
+
+namespace relieflab {
+
+inline constexpr int kRingSlots = 16;       // rings 0..15
+inline constexpr int kRingPoints = 241;     // points 0..240 of a ring
+inline constexpr int kFineRingSlots = 50;   // fine rings 0..49 (0..48 used)
+inline constexpr int kGridSize = 241;       // SurfaceGrid is 241 x 241
+inline constexpr int kGridCentre = 120;     // grid index of coordinate 0
+
+// Ring points (Count 2, element 1 = x1, element 2 = x2); ring 0 is the
+// minimum repeated. The point (0, 0) is the empty point: no root there.
+extern TVector RingPoints[kRingSlots][kRingPoints];
+extern double RingValues[kRingSlots][kRingPoints];
+// Extra rings of the biquadratic surface, between its rings 14 and 15.
+extern TVector FineRingPoints[kFineRingSlots][kRingPoints];
+extern double FineRingValues[kFineRingSlots][kRingPoints];
+// Index of the outermost ring built: 10, 15 or 12.
+extern std::int32_t RingCount;
+// Values on a grid, first index along x1, second along x2; index 120 is
+// coordinate 0; a value 0 marks a cell without surface.
+extern double SurfaceGrid[kGridSize][kGridSize];
+// Spacing unit of SurfaceGrid.
+extern double GridStep;
+// The scene divides x1, x2 and the function value by these three numbers.
+extern double ExtentX1;
+extern double ExtentX2;
+extern double TopLevel;
+
+// The minimum the last builder centred its rings on.
+struct TMeshCentre {
+  double X1 = 0.0;
+  double X2 = 0.0;
+};
+extern TMeshCentre MeshCentre;
+
+// D = B^2 - 4AC of the level equation of the active function, for the
+// given kind (1 or 2), known coordinate and level.
+double LevelDiscriminant(std::uint8_t kind, double coord, double level);
+// The root of the level equation that the kind selects (see above).
+double LevelRoot(std::uint8_t kind, double coord, double level);
+
+// The three builders. Each runs a minimization from a fixed start point to
+// find the centre, so each replaces StepLog and StepCount.
+void BuildQuadraticSurface();
+void BuildBiquadraticSurface();
+void BuildRosenbrockSurface();
+// The builder of FuncKind 0, 1 or 2; any other kind builds nothing.
+void BuildSurface(std::uint8_t func_kind);
+
+// Zeroes every array and divisor, as at program start (for test fixtures).
+void ResetSurface();
+
+}  // namespace relieflab
