@@ -1,0 +1,86 @@
+#include "ui/results_model.h"
+
+#include "ui/draw_power_index.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+
+namespace contourlab {
+
+results_model::results_model(const results_table& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {
+    shown_rows_ = table_.row_count() - 1;
+    seen_revision_ = table_.revision();
+}
+
+int results_model::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shown_rows_;
+}
+
+int results_model::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : results_table::column_count;
+}
+
+QVariant results_model::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            // cell() answers an empty text for a row the table no longer has.
+            return QString::fromStdString(table_.cell(index.column(), index.row() + 1));
+        case Qt::BackgroundRole:
+            if (index.column() == 0) return QApplication::palette().button();
+            return {};
+        default: return {};
+    }
+}
+
+QVariant results_model::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return QString::fromStdString(table_.cell(section, 0));
+}
+
+bool results_model::sync() {
+    const int rows = table_.row_count() - 1;
+    const bool revised = table_.revision() != seen_revision_;
+    seen_revision_ = table_.revision();
+    if (rows < shown_rows_) {
+        beginResetModel();
+        shown_rows_ = rows;
+        endResetModel();
+        return false;
+    }
+    const bool grown = rows > shown_rows_;
+    if (grown) {
+        beginInsertRows(QModelIndex(), shown_rows_, rows - 1);
+        shown_rows_ = rows;
+        endInsertRows();
+    }
+    if (revised) {
+        const int last = results_table::column_count - 1;
+        emit dataChanged(index(0, 0), index(0, last));
+        emit dataChanged(index(rows - 1, 0), index(rows - 1, last));
+        emit headerDataChanged(Qt::Horizontal, 0, last);
+    }
+    return grown;
+}
+
+results_header::results_header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsClickable(false);
+    setHighlightSections(false);
+}
+
+void results_header::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
+    QHeaderView::paintSection(painter, rect, logical_index);
+    static const QString markups[] = {{}, QStringLiteral("x_1"), QStringLiteral("x_2"),
+                                      QStringLiteral("F(x_1, x_2)")};
+    if (logical_index < 1 || logical_index > 3) return;
+    painter->save();
+    painter->setFont(font());
+    painter->setPen(palette().color(QPalette::ButtonText));
+    draw_power_index(*painter, parse_indexed(markups[logical_index]), rect.adjusted(3, 1, -1, -1),
+                     palette().color(QPalette::Button));
+    painter->restore();
+}
+
+}  // namespace contourlab
