@@ -224,7 +224,7 @@ void BuildBiquadraticSurface() {
   FillCentreRing(kRingPoints);
   // First multiple of 0.01 on the diagonal where f rises above TopLevel.
   // The cap ends the search for coefficients whose function never does.
-  constexpr int kMaxGridSearch = 10000000;
+  constexpr int kMaxGridSearch = 1000000;
   double g = 0.0;
   for (int n = 0; n < kMaxGridSearch && !(TargetValue(Point(g, g)) > TopLevel); ++n) g += 0.01;
   GridStep = g / 120.0;
