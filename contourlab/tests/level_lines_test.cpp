@@ -1,0 +1,506 @@
+// Level-line tracing: the double-ended point list, the threading of one
+// column's roots into a line, and the sampler's settings, walk and faults.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "algebra/float_faults.h"
+#include "algebra/matrix.h"
+#include "functions/function_abstract.h"
+#include "plot/hyper_surface.h"
+#include "plot/points_list.h"
+#include "plot/solutions_produccer.h"
+
+namespace contourlab {
+namespace {
+
+std::vector<plot_point> points_of(const points_list& list) {
+    return {list.points().begin(), list.points().end()};
+}
+
+// ---------------------------------------------------------------- points_list
+
+TEST(PointsList, BothEndsKeepDrawingOrderAcrossGrowth) {
+    points_list list;
+    plot_point p{};
+    EXPECT_FALSE(list.rewind());
+    EXPECT_FALSE(list.first(p));
+    EXPECT_FALSE(list.last(p));
+    EXPECT_FALSE(list.next(p));
+
+    // Alternate ends far past any initial room: head -1..-n, tail 0..n-1.
+    const int n = 1000;
+    for (int i = 0; i < n; ++i) {
+        list.append({static_cast<long double>(i), 0});
+        list.prepend({static_cast<long double>(-i - 1), 0});
+    }
+    ASSERT_EQ(list.count(), 2u * n);
+    ASSERT_TRUE(list.first(p));
+    EXPECT_EQ(p.x1, -n);
+    ASSERT_TRUE(list.last(p));
+    EXPECT_EQ(p.x1, n - 1);
+
+    ASSERT_TRUE(list.rewind());
+    long double expected = -n;
+    int read = 0;
+    while (list.next(p)) {
+        ASSERT_EQ(p.x1, expected) << "at " << read;
+        expected += 1;
+        ++read;
+    }
+    EXPECT_EQ(read, 2 * n);
+
+    list.clear();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_FALSE(list.rewind());
+}
+
+TEST(PointsList, CopiesAreIndependentAndKeepTheCursor) {
+    points_list a;
+    a.reserve(4, 4);
+    for (int i = 0; i < 5; ++i) a.append({static_cast<long double>(i), 1});
+    a.rewind();
+    plot_point p{};
+    a.next(p);
+    a.next(p);
+    points_list b(a);
+    a.prepend({-1, 1});
+    ASSERT_TRUE(b.next(p));
+    EXPECT_EQ(p.x1, 2);
+    EXPECT_EQ(b.count(), 5u);
+    EXPECT_EQ(a.count(), 6u);
+}
+
+// ------------------------------------------------------------- hyper_surface
+
+level_solution roots(int count, long double r1 = 0, long double r2 = 0, int ends = 2) {
+    level_solution r;
+    r.count = static_cast<std::int8_t>(count);
+    r.roots[1] = r1;
+    r.roots[2] = r2;
+    r.ends = static_cast<std::uint8_t>(ends);
+    return r;
+}
+
+struct column {
+    long double x1;
+    level_solution r;
+};
+
+struct threading_case {
+    const char* name;
+    std::vector<column> columns;
+    std::vector<plot_point> expected;  // head to tail
+    bool empty;
+};
+
+TEST(HyperSurface, ThreadsColumnsIntoOneChain) {
+    const threading_case cases[] = {
+        {"two roots per column: larger to the tail, smaller to the head; closed when they vanish",
+         {{2, roots(0)}, {1, roots(2, 1, -1)}, {0, roots(2, 2, -2)}, {-1, roots(0)}},
+         {{0, -2}, {1, -1}, {1, 1}, {0, 2}, {0, -2}},
+         false},
+        {"no closing when the function says the ends are not joined",
+         {{1, roots(2, 1, -1, 0)}, {0, roots(0, 0, 0, 0)}},
+         {{1, -1}, {1, 1}},
+         false},
+        {"one root after a column without roots goes to the tail whatever ends says",
+         {{1, roots(0)}, {0.5L, roots(1, 3, 0, 0)}},
+         {{0.5L, 3}},
+         false},
+        {"one root after roots: ends 0 prepends, 1 appends, 2 does both, 7 nothing",
+         {{4, roots(1, 1)}, {3, roots(1, 2, 0, 0)}, {2, roots(1, 3, 0, 1)}, {1, roots(1, 4, 0, 2)},
+          {0, roots(1, 5, 0, 7)}},
+         {{1, 4}, {3, 2}, {4, 1}, {2, 3}, {1, 4}},
+         false},
+        {"points all beyond half the side: the line counts as empty",
+         {{0, roots(2, 6, -6)}, {-1, roots(2, 7, -7)}},
+         {{-1, -7}, {0, -6}, {0, 6}, {-1, 7}},
+         true},
+        {"one root within the region is enough",
+         {{0, roots(2, 6, -6)}, {-1, roots(2, 5, -7)}},
+         {{-1, -7}, {0, -6}, {0, 6}, {-1, 5}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hyper_surface line(10, 3);  // half side 5
+        for (const auto& col : c.columns) line.add_roots(col.r, col.x1);
+        const auto got = points_of(*line.get_line(0));
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x1, c.expected[i].x1) << "point " << i;
+            EXPECT_EQ(got[i].x2, c.expected[i].x2) << "point " << i;
+        }
+        EXPECT_EQ(line.is_empty(), c.empty);
+        EXPECT_EQ(line.line_count(), c.empty ? 0 : 1);
+    }
+}
+
+TEST(HyperSurface, UnhandledRootCountLeavesTheLineAsItWas) {
+    hyper_surface line(10, 0);
+    EXPECT_TRUE(line.is_empty());
+    EXPECT_EQ(line.get_line(1), nullptr);
+    line.add_roots(roots(2, 1, -1), 0);
+    for (int bad : {-1, 3}) {
+        try {
+            line.add_roots(roots(bad, 2, -2), 1);
+            FAIL() << "count " << bad << " was accepted";
+        } catch (const e_unhandled_root_count& e) {
+            EXPECT_STREQ(e.what(), "Необрабатываемое количество корней!");
+        }
+        EXPECT_EQ(line.previous_count(), 2);
+        EXPECT_EQ(line.get_line(0)->count(), 2u);
+    }
+    // The remembered count is still 2, so vanishing roots close the line.
+    line.add_roots(roots(0), 2);
+    EXPECT_EQ(line.get_line(0)->count(), 3u);
+}
+
+// -------------------------------------------------------- solutions_produccer
+
+// f = x1^2 + x2^2 with its exact roots: circles about the origin.
+struct circle_function {
+    int calls_to_value = 0;
+    std::uint8_t traits = 0;
+    long double gradient_factor = 2;  // 0 makes the gradient vanish
+    int degenerate_after = -1;        // level_roots says -1 from this level on (0-based)
+    int levels_seen = 0;
+    long double last_level = std::numeric_limits<long double>::quiet_NaN();
+
+    function_descriptor describe() {
+        function_descriptor d;
+        d.value = [this](const matrix& p) {
+            ++calls_to_value;
+            return p.get(1, 1) * p.get(1, 1) + p.get(2, 1) * p.get(2, 1);
+        };
+        d.level_roots = [this](long double x1, long double level) {
+            if (level != last_level) {
+                last_level = level;
+                ++levels_seen;
+            }
+            level_solution r;
+            r.ends = 2;
+            if (degenerate_after >= 0 && levels_seen > degenerate_after) {
+                r.count = -1;
+                return r;
+            }
+            const long double t = level - x1 * x1;
+            if (t > 0) {
+                r.count = 2;
+                r.roots[1] = std::sqrt(t);
+                r.roots[2] = -std::sqrt(t);
+            } else if (t == 0) {
+                r.count = 1;
+            }
+            return r;
+        };
+        d.gradient = [this](const matrix& p, matrix& g) -> matrix& {
+            g.set(1, 1, gradient_factor * p.get(1, 1));
+            g.set(2, 1, gradient_factor * p.get(2, 1));
+            return g;
+        };
+        d.traits = traits;
+        d.solution = {0, 0};
+        return d;
+    }
+};
+
+// Region 4 (abscissae -2 .. 2 by 0.5), 4 level steps (walk step 1).
+void small_settings(solutions_produccer& p) {
+    p.set_area_size(4);
+    p.set_grid_size(8);
+    p.set_level_steps(4);
+    p.set_offset(0, 0);
+}
+
+TEST(SolutionsProduccer, CirclesOnASmallGrid) {
+    circle_function f;
+    solutions_produccer p;
+    p.set_function(f.describe());
+    small_settings(p);
+    ASSERT_TRUE(p.produce());
+    EXPECT_FALSE(p.dirty());
+
+    const auto xs = p.abscissae();
+    ASSERT_EQ(xs.size(), 9u);
+    EXPECT_EQ(xs.front(), -2);
+    EXPECT_EQ(xs.back(), 2);
+
+    // Walk: (1, 1) gives level 2; one step of length 1 outward gives the
+    // circle of radius sqrt(2) + 1, which still cuts the region; the next,
+    // of radius sqrt(2) + 2, has no root with |x2| <= 2 and ends the walk.
+    ASSERT_EQ(p.lines().size(), 2u);
+    const auto& inner = *p.lines()[0];
+    EXPECT_EQ(inner.level(), 2);
+    const long double r = std::sqrt(1.75L);
+    const std::vector<plot_point> expected = {
+        {-1, -1}, {-0.5L, -r}, {0, -std::sqrt(2.0L)}, {0.5L, -r}, {1, -1},
+        {1, 1},   {0.5L, r},   {0, std::sqrt(2.0L)},  {-0.5L, r}, {-1, 1}, {-1, -1}};
+    const auto got = points_of(*inner.get_line(0));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x1, expected[i].x1, 1e-15) << i;
+        EXPECT_NEAR(got[i].x2, expected[i].x2, 1e-15) << i;
+    }
+
+    const long double radius = std::sqrt(2.0L) + 1;
+    EXPECT_NEAR(p.lines()[1]->level(), radius * radius, 1e-15);
+    EXPECT_EQ(p.lines()[1]->get_line(0)->count(), 18u);  // open: two roots in all 9 columns
+}
+
+TEST(SolutionsProduccer, MirroredSamplingCoversTheLeftHalf) {
+    struct sampling_case {
+        std::int32_t grid;
+        long double offset_x1;
+        std::size_t count;
+        long double last;
+    };
+    const sampling_case cases[] = {
+        {8, 0, 5, -2},     // 0, -0.5, ..., -2
+        {7, 0, 4, -12.0L / 7},  // 7 div 2 + 1 abscissae, step 4/7
+        {8, -1, 7, -3},    // the offset adds whole steps ...
+        {8, 1, 3, -1},     // ... or removes them
+        {8, 0.25L, 5, -2}, // half a step rounds to even: nothing
+        {8, 0.75L, 3, -1}, // one and a half steps round to two
+        {8, 5, 0, 0},      // the region lies right of the axis: nothing sampled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grid " << c.grid << " offset " << c.offset_x1);
+        circle_function f;
+        f.traits = trait_mirror_x1;
+        solutions_produccer p;
+        p.set_function(f.describe());
+        small_settings(p);
+        p.set_grid_size(c.grid);
+        p.set_offset(c.offset_x1, 0);
+        ASSERT_TRUE(p.produce());
+        const auto xs = p.abscissae();
+        ASSERT_EQ(xs.size(), c.count);
+        if (c.count == 0) continue;
+        EXPECT_EQ(xs.front(), 0);
+        EXPECT_NEAR(xs.back(), c.last, 1e-15);
+    }
+}
+
+TEST(SolutionsProduccer, DefaultSamplingIsARunningSum) {
+    for (std::uint8_t traits : {std::uint8_t{0}, std::uint8_t{trait_mirror_x1}}) {
+        circle_function f;
+        f.traits = traits;
+        solutions_produccer p;
+        p.set_function(f.describe());
+        p.set_area_size(15);
+        p.set_grid_size(10000);
+        p.set_level_steps(30);
+        ASSERT_TRUE(p.produce());
+        const auto xs = p.abscissae();
+        const bool mirrored = traits != 0;
+        ASSERT_EQ(xs.size(), mirrored ? 5001u : 10001u);
+        EXPECT_EQ(xs.front(), mirrored ? 0 : -7.5L);
+        EXPECT_NEAR(xs.back(), mirrored ? -7.5L : 7.5L, 1e-12);
+        long double x = xs.front();
+        const long double h = (mirrored ? -15.0L : 15.0L) / 10000;
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            x += h;
+            ASSERT_EQ(xs[i], x) << i;
+        }
+    }
+}
+
+TEST(SolutionsProduccer, NotReadyChangesNothing) {
+    circle_function f;
+    solutions_produccer p;
+    small_settings(p);
+    EXPECT_FALSE(p.ready());
+    EXPECT_FALSE(p.produce());  // no function
+    p.set_function(f.describe());
+    ASSERT_TRUE(p.produce());
+    const std::size_t lines = p.lines().size();
+
+    struct zero_case {
+        const char* name;
+        void (*zero)(solutions_produccer&);
+    };
+    const zero_case cases[] = {
+        {"area", [](solutions_produccer& q) { q.set_area_size(0); }},
+        {"grid", [](solutions_produccer& q) { q.set_grid_size(0); }},
+        {"level steps", [](solutions_produccer& q) { q.set_level_steps(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        solutions_produccer q;
+        q.set_function(f.describe());
+        small_settings(q);
+        c.zero(q);
+        EXPECT_FALSE(q.ready());
+        EXPECT_FALSE(q.produce());
+        EXPECT_TRUE(q.dirty());
+        EXPECT_TRUE(q.lines().empty());
+        EXPECT_TRUE(q.abscissae().empty());
+    }
+    EXPECT_EQ(p.lines().size(), lines);
+}
+
+TEST(SolutionsProduccer, OnlyChangedSettingsMakeTheLinesStale) {
+    circle_function f;
+    solutions_produccer p;
+    p.set_function(f.describe());
+    small_settings(p);
+    ASSERT_TRUE(p.produce());
+    ASSERT_FALSE(p.lines().empty());
+
+    small_settings(p);  // the same values again
+    EXPECT_FALSE(p.dirty());
+    EXPECT_FALSE(p.lines().empty());
+
+    struct change_case {
+        const char* name;
+        void (*change)(solutions_produccer&, const function_descriptor&);
+    };
+    const change_case cases[] = {
+        {"area", [](solutions_produccer& q, const function_descriptor&) { q.set_area_size(5); }},
+        {"grid", [](solutions_produccer& q, const function_descriptor&) { q.set_grid_size(9); }},
+        {"steps", [](solutions_produccer& q, const function_descriptor&) { q.set_level_steps(5); }},
+        {"offset x1", [](solutions_produccer& q, const function_descriptor&) { q.set_offset(1, 0); }},
+        {"offset x2", [](solutions_produccer& q, const function_descriptor&) { q.set_offset(0, 1); }},
+        {"same function", [](solutions_produccer& q, const function_descriptor& d) { q.set_function(d); }},
+    };
+    const function_descriptor d = f.describe();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        small_settings(p);
+        ASSERT_TRUE(p.produce());
+        c.change(p, d);
+        EXPECT_TRUE(p.dirty());
+        EXPECT_TRUE(p.lines().empty());
+    }
+}
+
+TEST(SolutionsProduccer, CancelKeepsTheLinesSoFarAsCurrent) {
+    circle_function f;
+    solutions_produccer p;
+    p.set_function(f.describe());
+    p.set_area_size(4);
+    p.set_grid_size(8);
+    p.set_level_steps(40);  // many levels
+    int calls = 0;
+    p.set_pending_events_hook([&] {
+        if (++calls == 3) p.request_cancel();  // pressed while the third level is prepared
+    });
+    ASSERT_TRUE(p.produce());
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(p.lines().size(), 3u);
+    EXPECT_FALSE(p.dirty());
+
+    // A new computation starts uncancelled.
+    p.set_pending_events_hook({});
+    p.set_offset(0.5L, 0);
+    ASSERT_TRUE(p.produce());
+    EXPECT_FALSE(p.cancel_requested());
+    EXPECT_GT(p.lines().size(), 3u);
+}
+
+TEST(SolutionsProduccer, FaultsStopTheWalkAndKeepTheResultStale) {
+    {
+        SCOPED_TRACE("zero gradient");
+        circle_function f;
+        f.gradient_factor = 0;
+        solutions_produccer p;
+        p.set_function(f.describe());
+        small_settings(p);
+        EXPECT_THROW(p.produce(), e_zero_divide);
+        EXPECT_TRUE(p.dirty());
+        EXPECT_EQ(p.lines().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("degenerate level equation");
+        circle_function f;
+        f.degenerate_after = 1;
+        solutions_produccer p;
+        p.set_function(f.describe());
+        small_settings(p);
+        EXPECT_THROW(p.produce(), e_unhandled_root_count);
+        EXPECT_TRUE(p.dirty());
+        EXPECT_EQ(p.lines().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("more abscissae than the sampler holds");
+        circle_function f;
+        solutions_produccer p;
+        p.set_function(f.describe());
+        small_settings(p);
+        p.set_grid_size(std::numeric_limits<std::int32_t>::max());
+        EXPECT_THROW(p.produce(), e_sampling_too_large);
+        EXPECT_TRUE(p.dirty());
+    }
+}
+
+// The three test functions at the program's settings (a coarser grid): every
+// point lies on its level, consecutive points come from the same or
+// neighbouring abscissae, closed lines end where they start, and the walk
+// starts one diagonal step beyond the minimum.
+TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
+    for (int index = 0; index < function_count; ++index) {
+        SCOPED_TRACE(function_name(index));
+        const auto function = create_function(index);
+        solutions_produccer p;
+        p.set_function(function->describe());
+        p.set_area_size(15);
+        p.set_grid_size(1000);
+        p.set_level_steps(30);
+        ASSERT_TRUE(p.produce());
+        ASSERT_GE(p.lines().size(), 5u);
+
+        const point2 s = function->get_solution();
+        matrix start(2, 1);
+        start.set(1, 1, s.x1 + 0.5L);
+        start.set(2, 1, s.x2 + 0.5L);
+        EXPECT_EQ(p.lines().front()->level(), function->value(start));
+
+        const long double h = 15.0L / 1000;
+        matrix q(2, 1);
+        for (const auto& line : p.lines()) {
+            const long double level = line->level();
+            const auto pts = line->get_line(0)->points();
+            ASSERT_FALSE(pts.empty());
+            bool inside = false;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                q.set(1, 1, pts[i].x1);
+                q.set(2, 1, pts[i].x2);
+                ASSERT_NEAR(function->value(q), level, 1e-9L * (1 + std::fabs(level)))
+                    << "level " << static_cast<double>(level) << " point " << i;
+                if (i > 0) {
+                    ASSERT_LE(std::fabs(pts[i].x1 - pts[i - 1].x1), h * (1 + 1e-9L)) << i;
+                }
+                inside = inside || std::fabs(pts[i].x2) <= 7.5L;
+            }
+            EXPECT_TRUE(inside);
+        }
+    }
+}
+
+TEST(SolutionsProduccer, InnerQuadraticEllipsesAreClosed) {
+    const auto function = create_function(0);
+    solutions_produccer p;
+    p.set_function(function->describe());
+    p.set_area_size(15);
+    p.set_grid_size(10000);
+    p.set_level_steps(30);
+    ASSERT_TRUE(p.produce());
+    ASSERT_GE(p.lines().size(), 3u);
+    // Levels rise outward.
+    for (std::size_t i = 1; i < p.lines().size(); ++i)
+        EXPECT_GT(p.lines()[i]->level(), p.lines()[i - 1]->level());
+    plot_point head{}, tail{};
+    const auto& innermost = *p.lines().front()->get_line(0);
+    ASSERT_TRUE(innermost.first(head));
+    ASSERT_TRUE(innermost.last(tail));
+    EXPECT_EQ(head.x1, tail.x1);
+    EXPECT_EQ(head.x2, tail.x2);
+}
+
+}  // namespace
+}  // namespace contourlab

@@ -1,0 +1,180 @@
+// contourlab-run --levels, started as a process: exit statuses and messages
+// for bad command lines, and the printed lines checked against the function.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "algebra/matrix.h"
+#include "functions/function_abstract.h"
+#include "task/number_text.h"
+
+namespace contourlab {
+namespace {
+
+struct run_result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+run_result run(const std::vector<std::string>& args) {
+    const std::string err_path = testing::TempDir() + "levels_cli_stderr.txt";
+    std::string command = RUNNER_PATH;
+    for (const auto& a : args) command += " '" + a + "'";
+    command += " 2>'" + err_path + "'";
+    run_result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(err_path);
+    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    return r;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    return parts;
+}
+
+struct usage_case {
+    std::vector<std::string> args;
+    int status;
+    const char* mentioned;  // a text the one-line message must contain
+};
+
+TEST(LevelsCli, BadCommandLinesGetOneLineAndStatusTwo) {
+    const usage_case cases[] = {
+        {{"--levels"}, 2, "--function"},
+        {{"--levels", "--function", "3"}, 2, "--function 3"},
+        {{"--levels", "--function", "Rosenbrock"}, 2, "Rosenbrock"},
+        {{"--levels", "--function", "0", "--bogus"}, 2, "--bogus"},
+        {{"--levels", "--function", "0", "--grid"}, 2, "--grid"},
+        {{"--levels", "--function", "0", "--grid", "0"}, 2, "--grid 0"},
+        {{"--levels", "--function", "0", "--grid", "-5"}, 2, "--grid -5"},
+        {{"--levels", "--function", "0", "--grid", "1e3"}, 2, "--grid 1e3"},
+        {{"--levels", "--function", "0", "--grid", "99999999999"}, 2, "--grid 99999999999"},
+        {{"--levels", "--function", "0", "--grid", "2147483647"}, 2, "--grid 2147483647"},
+        {{"--levels", "--function", "0", "--area", "0"}, 2, "--area 0"},
+        {{"--levels", "--function", "0", "--area", "-15"}, 2, "--area -15"},
+        {{"--levels", "--function", "0", "--area", "7,5"}, 2, "--area 7,5"},
+        {{"--levels", "--function", "0", "--area", "inf"}, 2, "--area inf"},
+        {{"--levels", "--function", "0", "--area", ""}, 2, "--area"},
+        {{"--levels", "--function", "0", "--level-steps", "0"}, 2, "--level-steps 0"},
+        {{"--levels", "--function", "0", "--level-steps", "x"}, 2, "--level-steps x"},
+        {{"--levels", "--function", "0", "--offset", "1"}, 2, "--offset 1"},
+        {{"--levels", "--function", "0", "--offset", "1,2,3"}, 2, "--offset 1,2,3"},
+        {{"--levels", "--function", "0", "--offset", "a,b"}, 2, "--offset a,b"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + ' ';
+        SCOPED_TRACE(joined);
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find(c.mentioned), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(LevelsCli, FailedComputationGetsItsMessageAndStatusOne) {
+    // A region so large that the first level overflows.
+    const run_result r = run({"--levels", "--function", "rosenbrock", "--area", "1e4000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Переполнение"), std::string::npos) << r.err;
+}
+
+long double value_at(const function_abstract& f, long double x1, long double x2) {
+    matrix p(2, 1);
+    p.set(1, 1, x1);
+    p.set(2, 1, x2);
+    return f.value(p);
+}
+
+// The plain listing: every header announces as many points as follow, every
+// number uses '.', every point lies on its level to the printed precision.
+TEST(LevelsCli, PlainListingOfEachFunction) {
+    const char* names[] = {"quadratic", "biquadratic", "rosenbrock"};
+    for (int index = 0; index < function_count; ++index) {
+        SCOPED_TRACE(names[index]);
+        const auto f = create_function(index);
+        const run_result r = run({"--function", names[index], "--levels", "--grid", "2000"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty());
+        const auto rows = split(r.out, '\n');
+        ASSERT_FALSE(rows.empty());
+        std::size_t i = 0;
+        int lines = 0;
+        while (i < rows.size()) {
+            long double level = 0;
+            unsigned long count = 0;
+            const std::string& header = rows[i++];
+            ASSERT_EQ(header.rfind("level ", 0), 0u) << header;
+            const auto colon = header.find(": ");
+            ASSERT_NE(colon, std::string::npos);
+            level = *parse_real(header.substr(6, colon - 6), '.');
+            ASSERT_EQ(std::sscanf(header.c_str() + colon + 2, "%lu points", &count), 1) << header;
+            ASSERT_GT(count, 0u);
+            ++lines;
+            for (unsigned long k = 0; k < count; ++k, ++i) {
+                ASSERT_LT(i, rows.size());
+                const auto xy = split(rows[i], '\t');
+                ASSERT_EQ(xy.size(), 2u) << rows[i];
+                const auto x1 = parse_real(xy[0], '.');
+                const auto x2 = parse_real(xy[1], '.');
+                ASSERT_TRUE(x1 && x2) << rows[i];
+                const long double v = value_at(*f, *x1, *x2);
+                // 15 printed digits: the residual scales with the gradient.
+                ASSERT_NEAR(v, level, 1e-9L * (1 + std::fabs(level)) * 1e3) << rows[i];
+            }
+        }
+        EXPECT_GE(lines, 5);
+    }
+}
+
+// The CSV listing carries exact numbers: the first
+// level is the value one diagonal step of 15/30 beyond the minimum, and the
+// points satisfy the level equation to rounding.
+TEST(LevelsCli, CsvListingIsExact) {
+    const auto f = create_function(0);
+    const run_result r = run({"--levels", "--function", "0", "--csv", "--grid", "2000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = split(r.out, '\n');
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_EQ(rows[0], "line,level,x1,x2");
+    const point2 s = f->get_solution();
+    const long double first_level = value_at(*f, s.x1 + 0.5L, s.x2 + 0.5L);
+    int previous_line = 1;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto cells = split(rows[i], ',');
+        ASSERT_EQ(cells.size(), 4u) << rows[i];
+        const int line = std::stoi(cells[0]);
+        ASSERT_TRUE(line == previous_line || line == previous_line + 1) << rows[i];
+        previous_line = line;
+        const long double level = *parse_real(cells[1], '.');
+        if (line == 1) {
+            ASSERT_EQ(level, first_level);
+        }
+        const long double v = value_at(*f, *parse_real(cells[2], '.'), *parse_real(cells[3], '.'));
+        ASSERT_NEAR(v, level, 1e-12L * (1 + std::fabs(level))) << rows[i];
+    }
+    EXPECT_GE(previous_line, 10);
+}
+
+}  // namespace
+}  // namespace contourlab
