@@ -33,7 +33,7 @@ public:
     std::deque<std::function<int(QDialog&)>> dialog_steps;  // for run_dialog
     std::vector<message> messages;
     std::vector<query> queries;
-    std::vector<QString> dialog_titles;
+    QStringList dialog_titles;
     int unexpected = 0;
 
     void warn(const QString& text) override { messages.push_back({message::warning, text}); }
