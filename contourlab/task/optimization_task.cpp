@@ -80,11 +80,14 @@ void optimization_task::file_new() {
     finished_ = false;
 }
 
-void optimization_task::function_changed(int index) {
+void optimization_task::function_changed(int index) { function_changed(create_function(index)); }
+
+void optimization_task::method_changed(int index) { method_changed(create_method(index)); }
+
+void optimization_task::function_changed(std::unique_ptr<function_abstract> replaced) {
     // The method and the view hold descriptors bound to the function object:
     // they get the new one (an empty one when there is none) before the old
     // object goes, so neither is ever left bound to a freed function.
-    auto replaced = create_function(index);
     const function_descriptor descriptor = replaced ? replaced->describe() : function_descriptor{};
     if (view_) view_->set_function(descriptor);
     if (method_) method_->set_function(descriptor);
@@ -92,8 +95,8 @@ void optimization_task::function_changed(int index) {
     if (!function_) map_shown_ = false;
 }
 
-void optimization_task::method_changed(int index) {
-    method_ = create_method(index);
+void optimization_task::method_changed(std::unique_ptr<method_abstract> replaced) {
+    method_ = std::move(replaced);
     if (method_ && function_) method_->set_function(function_->describe());
 }
 
@@ -173,6 +176,7 @@ void optimization_task::action_step() {
         check_float_faults();
     } catch (const e_invalid_op& fault) {
         clear_float_faults();
+        returned.reset();  // the step broke down: it has no measure
         finished_ = true;
         warn(divergence_text(fault.what()));
         measure = 0;

@@ -98,6 +98,9 @@ public:
     void file_new();
     void function_changed(int index);   // catalogue index, -1 for none
     void method_changed(int index);     // catalogue index, -1 for none
+    // The same with an object made elsewhere (null for none).
+    void function_changed(std::unique_ptr<function_abstract> function);
+    void method_changed(std::unique_ptr<method_abstract> method);
     void set_start_point(long double x1, long double x2);
     void show_start_point(bool erase_previous);
     void set_stop_tolerance(long double tolerance) { stop_tolerance_ = tolerance; }
