@@ -1,0 +1,327 @@
+#include "cli/run_mode.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "functions/function_abstract.h"
+#include "methods/method_abstract.h"
+#include "methods/method_dialogs.h"
+#include "task/number_text.h"
+#include "task/optimization_task.h"
+
+namespace contourlab {
+
+namespace {
+
+constexpr int steepest = 0, conjugate = 1, newton = 2, newton_general = 3, dfp = 4, simplex = 5,
+              nelder_mead = 6;
+
+bool uses_line_search(int method) {
+    return method == conjugate || method == newton_general || method == dfp;
+}
+
+struct run_settings {
+    int function = -1;
+    int method = -1;
+    long double start_x1 = 0;
+    long double start_x2 = 0;
+    long double tolerance = 1e-5L;  // the extended value nearest to 10^-5
+    std::int32_t max_steps = 100000;
+    bool csv = false;
+    // Method settings, applied through the method's own settings dialog.
+    std::optional<std::uint8_t> search;
+    std::optional<std::int32_t> segments;
+    std::optional<long double> search_tolerance;
+    std::optional<long double> side;
+    std::optional<long double> alpha, beta, gamma;
+};
+
+// A command-line fault: the text after "contourlab-run: ".
+struct usage_error {
+    std::string message;
+};
+
+std::string option_value(const std::string& option, const std::string& value) { return option + " " + value; }
+
+int parse_choice(const std::string& option, const std::string& text,
+                 std::initializer_list<std::string_view> names, const char* expected) {
+    int i = 0;
+    for (std::string_view name : names) {
+        if (text == name || text == std::to_string(i)) return i;
+        ++i;
+    }
+    throw usage_error{option_value(option, text) + ": expected " + expected};
+}
+
+long double parse_number(const std::string& option, const std::string& text) {
+    const auto x = parse_real(text, '.');
+    if (!x || !std::isfinite(*x)) throw usage_error{option_value(option, text) + ": not a number"};
+    return *x;
+}
+
+long double parse_non_negative(const std::string& option, const std::string& text) {
+    const long double x = parse_number(option, text);
+    if (x < 0) throw usage_error{option_value(option, text) + ": must not be negative"};
+    return x;
+}
+
+std::int32_t parse_integer(const std::string& option, const std::string& text, std::int32_t low,
+                           std::int32_t high) {
+    const auto n = parse_int32(text);
+    if (!n) throw usage_error{option_value(option, text) + ": not an integer"};
+    if (*n < low || *n > high)
+        throw usage_error{option_value(option, text) + ": must be from " + std::to_string(low) + " to " +
+                          std::to_string(high)};
+    return *n;
+}
+
+run_settings parse_arguments(const std::vector<std::string>& args) {
+    run_settings s;
+    std::optional<std::string> side_text, alpha_text, beta_text, gamma_text, search_text, segments_text,
+        search_tolerance_text;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.erase(eq);
+        }
+        if (option == "--csv") {
+            if (value) throw usage_error{option_value(option, *value) + ": takes no value"};
+            s.csv = true;
+            continue;
+        }
+        static const std::string_view valued[] = {
+            "--function", "--method", "--start", "--tolerance", "--max-steps", "--search",
+            "--segments", "--search-tolerance", "--side", "--alpha", "--beta", "--gamma"};
+        bool known = false;
+        for (std::string_view v : valued) known = known || option == v;
+        if (!known) throw usage_error{option + ": unknown option"};
+        if (!value) {
+            if (i + 1 == args.size()) throw usage_error{option + ": missing value"};
+            value = args[++i];
+        }
+        const std::string& v = *value;
+        if (option == "--function") {
+            s.function = parse_choice(option, v, {"quadratic", "biquadratic", "rosenbrock"},
+                                      "0, 1, 2, quadratic, biquadratic or rosenbrock");
+        } else if (option == "--method") {
+            s.method = parse_choice(
+                option, v, {"steepest", "conjugate", "newton", "newton-general", "dfp", "simplex", "nelder-mead"},
+                "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
+        } else if (option == "--start") {
+            const auto comma = v.find(',');
+            if (comma == std::string::npos) throw usage_error{option_value(option, v) + ": expected two numbers X1,X2"};
+            s.start_x1 = parse_number(option, v.substr(0, comma));
+            s.start_x2 = parse_number(option, v.substr(comma + 1));
+        } else if (option == "--tolerance") {
+            s.tolerance = parse_non_negative(option, v);
+        } else if (option == "--max-steps") {
+            s.max_steps = parse_integer(option, v, 1, INT32_MAX);
+        } else if (option == "--search") {
+            search_text = v;
+        } else if (option == "--segments") {
+            segments_text = v;
+        } else if (option == "--search-tolerance") {
+            search_tolerance_text = v;
+        } else if (option == "--side") {
+            side_text = v;
+        } else if (option == "--alpha") {
+            alpha_text = v;
+        } else if (option == "--beta") {
+            beta_text = v;
+        } else if (option == "--gamma") {
+            gamma_text = v;
+        }
+    }
+    if (s.function < 0) throw usage_error{"--function: missing option"};
+    if (s.method < 0) throw usage_error{"--method: missing option"};
+
+    // Method settings: each belongs to one settings dialog, and takes the
+    // values that dialog would take.
+    const std::string method_text = method_name(s.method);
+    auto reject = [&](const char* option, const std::string& v) {
+        throw usage_error{option_value(option, v) + ": the method \"" + method_text + "\" has no such setting"};
+    };
+    if (search_text) {
+        if (!uses_line_search(s.method)) reject("--search", *search_text);
+        s.search = static_cast<std::uint8_t>(
+            parse_choice("--search", *search_text, {"uniform", "golden", "iteration"}, "uniform, golden or iteration"));
+    }
+    // The segment count and the tolerance are edited only for the searches
+    // that use them: the walk of the uniform search and of the uniform
+    // iteration, the tolerance of the golden section and of the iteration.
+    const std::uint8_t kind = s.search.value_or(line_search_settings{}.search_kind);
+    if (segments_text) {
+        if (!uses_line_search(s.method)) reject("--segments", *segments_text);
+        if (kind == 1) throw usage_error{option_value("--segments", *segments_text) + ": the golden section uses no segments"};
+        s.segments = parse_integer("--segments", *segments_text, 10, 1000);
+    }
+    if (search_tolerance_text) {
+        if (!uses_line_search(s.method)) reject("--search-tolerance", *search_tolerance_text);
+        if (kind == 0)
+            throw usage_error{option_value("--search-tolerance", *search_tolerance_text) +
+                              ": the uniform search uses no tolerance"};
+        s.search_tolerance = parse_number("--search-tolerance", *search_tolerance_text);
+    }
+    if (side_text) {
+        if (s.method == simplex) s.side = parse_non_negative("--side", *side_text);
+        else if (s.method == nelder_mead) s.side = parse_number("--side", *side_text);
+        else reject("--side", *side_text);
+    }
+    const std::pair<const char*, std::optional<std::string>*> coefficients[] = {
+        {"--alpha", &alpha_text}, {"--beta", &beta_text}, {"--gamma", &gamma_text}};
+    std::optional<long double>* targets[] = {&s.alpha, &s.beta, &s.gamma};
+    for (int i = 0; i < 3; ++i) {
+        const auto& [option, text] = coefficients[i];
+        if (!*text) continue;
+        if (s.method != nelder_mead) reject(option, **text);
+        *targets[i] = parse_number(option, **text);
+    }
+    return s;
+}
+
+// Answers every settings dialog with the values from the command line and
+// leaves the other fields as the dialog shows them.
+class scripted_dialogs : public method_dialogs {
+public:
+    explicit scripted_dialogs(const run_settings& s) : s_(s) {}
+
+    dialog_result edit_line_search(line_search_settings& settings) override {
+        if (s_.search) settings.search_kind = *s_.search;
+        if (s_.segments) settings.segments = *s_.segments;
+        if (s_.search_tolerance) settings.tolerance = *s_.search_tolerance;
+        return dialog_result::confirmed;
+    }
+    bool ask_positive_real(const std::string&, long double, long double& value) override {
+        if (s_.side) value = *s_.side;
+        return true;
+    }
+    dialog_result edit_nelder_mead(nelder_mead_settings& settings) override {
+        if (s_.alpha) settings.alpha = *s_.alpha;
+        if (s_.beta) settings.beta = *s_.beta;
+        if (s_.gamma) settings.gamma = *s_.gamma;
+        if (s_.side) settings.side = *s_.side;
+        return dialog_result::confirmed;
+    }
+
+private:
+    const run_settings& s_;
+};
+
+// Installs dialogs for the lifetime of the object.
+class dialogs_installed {
+public:
+    explicit dialogs_installed(method_dialogs* d) : previous_(installed_method_dialogs()) {
+        install_method_dialogs(d);
+    }
+    ~dialogs_installed() { install_method_dialogs(previous_); }
+    dialogs_installed(const dialogs_installed&) = delete;
+    dialogs_installed& operator=(const dialogs_installed&) = delete;
+
+private:
+    method_dialogs* previous_;  // not owned
+};
+
+// Warnings go to the error stream; the carriage returns that break the
+// message box's lines become line feeds.
+class stream_messages : public task_messages {
+public:
+    explicit stream_messages(std::ostream& err) : err_(err) {}
+    void warning(const std::string& text) override {
+        std::string lines = text;
+        for (char& c : lines)
+            if (c == '\r') c = '\n';
+        err_ << lines << '\n';
+    }
+
+private:
+    std::ostream& err_;
+};
+
+// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+void write_csv_row(std::ostream& out, const task_row_values& v) {
+    out << v.row - 1 << ',' << format_exact(v.x1) << ',' << format_exact(v.x2) << ',' << format_exact(v.value)
+        << ',' << format_exact(v.gradient_norm) << ',' << (v.measure ? format_exact(*v.measure) : std::string())
+        << ',' << csv_field(v.note) << '\n';
+}
+
+// The table as the window shows it, with the headings it draws itself.
+void write_table(std::ostream& out, const optimization_task& task) {
+    const results_table& t = task.table();
+    for (int r = 0; r < t.row_count(); ++r) {
+        for (int c = 0; c < results_table::column_count; ++c) {
+            if (c > 0) out << '\t';
+            if (r == 0 && c >= 1 && c <= 3) out << (c == 1 ? "x1" : c == 2 ? "x2" : "F(x1, x2)");
+            else out << t.cell(c, r);
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    run_settings s;
+    try {
+        s = parse_arguments(args);
+    } catch (const usage_error& e) {
+        err << "contourlab-run: " << e.message << '\n';
+        return exit_bad_arguments;
+    }
+
+    optimization_task task;
+    stream_messages messages(err);
+    task.set_messages(&messages);
+    task.function_changed(s.function);
+    task.method_changed(s.method);
+    if (!task.function() || !task.method()) {
+        err << "contourlab-run: the chosen function or method is not available\n";
+        return exit_failed;
+    }
+    if (s.search || s.segments || s.search_tolerance || s.side || s.alpha || s.beta || s.gamma) {
+        scripted_dialogs dialogs(s);
+        dialogs_installed installed(&dialogs);
+        task.method()->edit_parameters();
+    }
+    task.set_start_point(s.start_x1, s.start_x2);
+    task.set_stop_tolerance(s.tolerance);
+    task.set_map_shown(true);
+
+    if (s.csv) out << "step,x1,x2,f,grad_norm,measure,note\n";
+    task.set_row_written([&](const task_row_values& v) {
+        if (s.csv) write_csv_row(out, v);
+        if (v.row - 1 >= s.max_steps) task.set_complete(false);
+    });
+
+    int status = exit_finished;
+    try {
+        task.set_complete(true);
+        task.action_complete();
+        status = task.finished() ? exit_finished : exit_step_limit;
+    } catch (const std::exception& e) {
+        err << "contourlab-run: " << e.what() << '\n';
+        status = exit_failed;
+    }
+    if (!s.csv) {
+        write_table(out, task);
+        out << task.status_text(false) << '\n';
+    }
+    out.flush();
+    return status;
+}
+
+}  // namespace contourlab
