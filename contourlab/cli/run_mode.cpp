@@ -114,9 +114,15 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
                 "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
         } else if (option == "--start") {
             const auto comma = v.find(',');
-            if (comma == std::string::npos) throw usage_error{option_value(option, v) + ": expected two numbers X1,X2"};
-            s.start_x1 = parse_number(option, v.substr(0, comma));
-            s.start_x2 = parse_number(option, v.substr(comma + 1));
+            std::optional<long double> x1, x2;
+            if (comma != std::string::npos) {
+                x1 = parse_real(std::string_view(v).substr(0, comma), '.');
+                x2 = parse_real(std::string_view(v).substr(comma + 1), '.');
+            }
+            if (!x1 || !x2 || !std::isfinite(*x1) || !std::isfinite(*x2))
+                throw usage_error{option_value(option, v) + ": expected two numbers X1,X2"};
+            s.start_x1 = *x1;
+            s.start_x2 = *x2;
         } else if (option == "--tolerance") {
             s.tolerance = parse_non_negative(option, v);
         } else if (option == "--max-steps") {

@@ -1,0 +1,243 @@
+// Runs the real contourlab-run and checks what it prints and how it exits.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "algebra/matrix.h"
+#include "functions/function_abstract.h"
+#include "task/number_text.h"
+#include "task/truncate_digits.h"
+
+namespace contourlab {
+namespace {
+
+struct run_result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string shell_quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string temp_file() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/contourlab-cli-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    return pattern;
+}
+
+run_result run(const std::vector<std::string>& args) {
+    const std::string out_path = temp_file(), err_path = temp_file();
+    std::string command = shell_quoted(RUNNER_PATH);
+    for (const auto& a : args) command += " " + shell_quoted(a);
+    command += " >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path);
+    const int raw = std::system(command.c_str());
+    run_result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_all(out_path);
+    r.err = read_all(err_path);
+    std::remove(out_path.c_str());
+    std::remove(err_path.c_str());
+    return r;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator && separator != '\n') parts.push_back({});
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const auto& a : args) s += a + " ";
+    return s;
+}
+
+const std::string heading = "\tx1\tx2\tF(x1, x2)\t|Град|\tПрим.";
+
+struct run_case {
+    std::vector<std::string> args;
+    int status;
+    std::string last_line;
+    int line_count;  // -1: not checked
+    std::string err;
+};
+
+TEST(Runner, RunsToTheEndOrToTheStepLimit) {
+    const run_case cases[] = {
+        // Steepest descent lands on the minimum of the quadratic at once.
+        {{"--function", "0", "--method", "0"}, 0, "Вычисление закончено, шагов: 2", 5, ""},
+        {{"--function=quadratic", "--method=steepest", "--start=0,0"}, 0, "Вычисление закончено, шагов: 2", 5, ""},
+        // The first step's length 5 is within a tolerance of 10.
+        {{"--function", "0", "--method", "0", "--tolerance", "10"}, 0, "Вычисление закончено, шагов: 1", 4, ""},
+        {{"--function", "2", "--method", "0", "--start", "-1.2,1", "--max-steps", "10"}, 3, "Вычисление", 13, ""},
+        {{"--function", "rosenbrock", "--method", "conjugate", "--start", "1e100,1e100"}, 0, "", -1,
+         "Решение зациклилось!\n"},
+        {{"--function", "0", "--method", "nelder-mead", "--start", "1e4000,0"}, 1, "Функция изображена", 3,
+         "contourlab-run: Переполнение с плавающей точкой\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        const auto lines = split(r.out, '\n');
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front(), heading);
+        EXPECT_TRUE(lines[1].starts_with("Старт\t")) << lines[1];
+        if (!c.last_line.empty()) {
+            EXPECT_EQ(lines.back(), c.last_line);
+        } else {
+            EXPECT_TRUE(lines.back().starts_with("Вычисление закончено, шагов: ")) << lines.back();
+        }
+        if (c.line_count >= 0) EXPECT_EQ(static_cast<int>(lines.size()), c.line_count);
+    }
+}
+
+TEST(Runner, SettingsOptionsReachTheMethod) {
+    // Explicit defaults change nothing; other values change the run.
+    const std::vector<std::string> nm = {"--function", "2", "--method", "6", "--start", "-1.2,1"};
+    const std::vector<std::string> ls = {"--function", "2", "--method", "4", "--start", "-1.2,1"};
+    auto with = [](std::vector<std::string> a, std::initializer_list<std::string> more) {
+        a.insert(a.end(), more);
+        return a;
+    };
+    const std::string nm_default = run(nm).out;
+    EXPECT_EQ(run(with(nm, {"--alpha", "1", "--beta", "0.5", "--gamma", "2", "--side", "2"})).out, nm_default);
+    EXPECT_NE(run(with(nm, {"--side", "0.5"})).out, nm_default);
+    EXPECT_NE(run(with(nm, {"--beta", "0.4"})).out, nm_default);
+    const std::string ls_default = run(ls).out;
+    EXPECT_EQ(run(with(ls, {"--search", "iteration", "--segments", "20", "--search-tolerance", "0.0001"})).out,
+              ls_default);
+    EXPECT_NE(run(with(ls, {"--search", "golden"})).out, ls_default);
+    EXPECT_NE(run(with(ls, {"--segments", "100"})).out, ls_default);
+    EXPECT_NE(run({"--function", "2", "--method", "5", "--start", "-1.2,1", "--side", "0.5"}).out,
+              run({"--function", "2", "--method", "5", "--start", "-1.2,1"}).out);
+}
+
+struct bad_case {
+    std::vector<std::string> args;
+    std::string names;  // what the message must name: the option and its value
+};
+
+TEST(Runner, BadArgumentsAreNamed) {
+    const std::vector<std::string> q = {"--function", "0", "--method", "0"};
+    auto with = [](std::vector<std::string> a, std::initializer_list<std::string> more) {
+        a.insert(a.end(), more);
+        return a;
+    };
+    const bad_case cases[] = {
+        {{"--function", "9", "--method", "0"}, "--function 9"},
+        {{"--function", "quad", "--method", "0"}, "--function quad"},
+        {{"--method", "0"}, "--function"},
+        {{"--function", "0"}, "--method"},
+        {{"--function", "0", "--method", "7"}, "--method 7"},
+        {{"--function", "0", "--method", "-1"}, "--method -1"},
+        {{"--function", "0", "--method"}, "--method"},
+        {with(q, {"--start", "1"}), "--start 1"},
+        {with(q, {"--start", "a,b"}), "--start a,b"},
+        {with(q, {"--start", "1e5000,0"}), "--start 1e5000,0"},
+        {with(q, {"--start", "1,2,3"}), "--start 1,2,3"},
+        {with(q, {"--tolerance", "-1"}), "--tolerance -1"},
+        {with(q, {"--tolerance", "1,5"}), "--tolerance 1,5"},
+        {with(q, {"--max-steps", "0"}), "--max-steps 0"},
+        {with(q, {"--max-steps", "1.5"}), "--max-steps 1.5"},
+        {with(q, {"--search", "golden"}), "--search golden"},
+        {with(q, {"--side", "1"}), "--side 1"},
+        {with(q, {"--alpha", "1"}), "--alpha 1"},
+        {with(q, {"--bogus", "1"}), "--bogus"},
+        {with(q, {"--csv=yes"}), "--csv yes"},
+        {{"--function", "0", "--method", "1", "--search", "fast"}, "--search fast"},
+        {{"--function", "0", "--method", "1", "--segments", "5"}, "--segments 5"},
+        {{"--function", "0", "--method", "1", "--segments", "1001"}, "--segments 1001"},
+        {{"--function", "0", "--method", "1", "--search", "golden", "--segments", "20"}, "--segments 20"},
+        {{"--function", "0", "--method", "1", "--search", "uniform", "--search-tolerance", "0.1"},
+         "--search-tolerance 0.1"},
+        {{"--function", "0", "--method", "4", "--alpha", "1"}, "--alpha 1"},
+        {{"--function", "0", "--method", "5", "--side", "-1"}, "--side -1"},
+        {{"--function", "0", "--method", "5", "--gamma", "2"}, "--gamma 2"},
+        {{"--function", "0", "--method", "6", "--beta", "x"}, "--beta x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("contourlab-run: ")) << r.err;
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST(Runner, CsvNumbersReadBackExactly) {
+    const std::vector<std::string> args = {"--function", "rosenbrock", "--method", "steepest",
+                                           "--start", "-1.2,1", "--max-steps", "200"};
+    auto csv_args = args;
+    csv_args.push_back("--csv");
+    const run_result csv = run(csv_args);
+    const run_result table = run(args);
+    EXPECT_EQ(csv.status, 3);
+    const auto lines = split(csv.out, '\n');
+    const auto table_lines = split(table.out, '\n');
+    ASSERT_EQ(lines.size(), 202u);
+    ASSERT_EQ(table_lines.size(), 203u);  // heading, start, 200 steps, status
+    EXPECT_EQ(lines[0], "step,x1,x2,f,grad_norm,measure,note");
+
+    const auto rosenbrock = create_function(2);
+    matrix p(2, 1);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        const auto fields = split(lines[k], ',');
+        ASSERT_EQ(fields.size(), 7u);
+        EXPECT_EQ(fields[0], std::to_string(k - 1));
+        std::vector<long double> x;
+        for (int i = 1; i <= 5; ++i) {
+            if (i == 5 && k == 1) {
+                EXPECT_EQ(fields[5], "");  // the start row has no measure
+                continue;
+            }
+            const auto v = parse_real(fields[static_cast<std::size_t>(i)]);
+            ASSERT_TRUE(v.has_value());
+            EXPECT_EQ(format_exact(*v), fields[static_cast<std::size_t>(i)]);
+            x.push_back(*v);
+        }
+        // F of the printed point is exactly the printed F.
+        p.set(1, 1, x[0]);
+        p.set(2, 1, x[1]);
+        EXPECT_EQ(rosenbrock->value(p), x[2]);
+        // The table shows the same numbers, cut to their digits.
+        const auto cells = split(table_lines[k], '\t');
+        ASSERT_GE(cells.size(), 4u);
+        EXPECT_EQ(cells[1], format_general(truncate_digits(4, x[0])));
+        EXPECT_EQ(cells[3], format_general(truncate_digits(6, x[2])));
+    }
+}
+
+}  // namespace
+}  // namespace contourlab
