@@ -116,7 +116,9 @@ TEST(Runner, RunsToTheEndOrToTheStepLimit) {
         } else {
             EXPECT_TRUE(lines.back().starts_with("Вычисление закончено, шагов: ")) << lines.back();
         }
-        if (c.line_count >= 0) EXPECT_EQ(static_cast<int>(lines.size()), c.line_count);
+        if (c.line_count >= 0) {
+            EXPECT_EQ(static_cast<int>(lines.size()), c.line_count);
+        }
     }
 }
 
