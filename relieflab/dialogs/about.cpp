@@ -1,0 +1,26 @@
+#include "dialogs/about.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace relieflab {
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("О программе"));
+  auto* panel = new QFrame;
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* text = new QVBoxLayout(panel);
+  text->addWidget(new QLabel(QStringLiteral("<b>relieflab</b>")));
+  text->addWidget(new QLabel(QStringLiteral("Методы минимизации функций двух переменных")));
+  text->addWidget(new QLabel(QStringLiteral("Поверхность функции, ограничения и ход метода в трёх измерениях")));
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(panel);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+}
+
+}  // namespace relieflab

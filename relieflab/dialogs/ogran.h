@@ -1,0 +1,52 @@
+#pragma once
+// "Список ограничений": the four constraints, each ticked on or off, with
+// its coefficients and its relation ("=" an equality, any other text an
+// inequality). "Закрыть" reads every ticked row; when all fields are
+// numbers it rebuilds ConstraintFlags, the records, the relations and the
+// constraint line table, otherwise it reports "Введите правильное значение"
+// and leaves the constraint state as it was.
+
+#include "dialogs/dialog_parts.h"
+#include "view/view_state.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace relieflab {
+
+class TFOgr final : public ProblemDialog {
+  Q_OBJECT
+ public:
+  explicit TFOgr(QWidget* parent = nullptr);
+
+  // The ticks, as the scene draws the walls.
+  WallBoxes Boxes() const;
+
+  // CheckBox1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
+  // CheckBox5 bound on x2.
+  QCheckBox* CheckBox(int i) const;
+  // ComboBox1 linear, ComboBox2 quadratic, ComboBox3 bound on x1,
+  // ComboBox4 bound on x2.
+  QComboBox* ComboBox(int i) const { return combos_[i - 1]; }
+  // Edit10, Edit13, Edit16, Edit18 (linear A, B, C, Z); Edit1, Edit30
+  // (x1 bound); Edit2, Edit31 (x2 bound); Edit5, Edit8, Edit19, Edit20
+  // (quadratic A, B, C, Z). Null for any other number.
+  QLineEdit* Edit(int i) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void Apply() override;
+
+ private:
+  QCheckBox* linear_;
+  QCheckBox* quadratic_;
+  QCheckBox* x1_bound_;
+  QCheckBox* x2_bound_;
+  QComboBox* combos_[4];
+  QLineEdit* lin_[4];   // A, B, C, Z
+  QLineEdit* quad_[4];  // A, B, C, Z
+  QLineEdit* x1_[2];    // coefficient, value
+  QLineEdit* x2_[2];    // coefficient, value
+};
+
+}  // namespace relieflab

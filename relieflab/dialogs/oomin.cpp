@@ -1,0 +1,61 @@
+#include "dialogs/oomin.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "numeric/problem.h"
+#include "view/interaction.h"
+#include "view/number_text.h"
+
+namespace relieflab {
+
+TFoomin::TFoomin(QWidget* parent) : ProblemDialog(parent) {
+  setWindowTitle(QStringLiteral("Выберите метод одномерной минимизации"));
+  for (int i = 0; i < 3; ++i) {
+    edits_[i] = NumberField(QStringLiteral("Edit%1").arg(i + 1));
+    edits_[i]->setText(QStringLiteral("0.001"));
+  }
+  radios_[2] = new QRadioButton(QStringLiteral("Последовательного поиска"));
+  radios_[0] = new QRadioButton(QStringLiteral("Равномерой итерации"));
+  radios_[1] = new QRadioButton(QStringLiteral("Дихтомии"));
+  radios_[0]->setChecked(true);
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Погрешность")), 0, 1);
+  layout->addWidget(radios_[2], 1, 0);
+  layout->addWidget(edits_[2], 1, 1);
+  layout->addWidget(radios_[0], 2, 0);
+  layout->addWidget(edits_[0], 2, 1);
+  layout->addWidget(radios_[1], 3, 0);
+  layout->addWidget(edits_[1], 3, 1);
+  layout->addWidget(close_button_, 4, 1);
+}
+
+void TFoomin::showEvent(QShowEvent* event) {
+  edits_[0]->setText(GeneralText(LineSearchStep[1]));
+  edits_[1]->setText(GeneralText(LineSearchStep[2]));
+  edits_[2]->setText(GeneralText(LineSearchStep[0]));
+  switch (LineSearchKind) {
+    case 0: radios_[2]->setChecked(true); break;
+    case 1: radios_[0]->setChecked(true); break;
+    case 2: radios_[1]->setChecked(true); break;
+    default: break;
+  }
+  ProblemDialog::showEvent(event);
+}
+
+void TFoomin::Apply() {
+  std::vector<double> v;
+  QString bad;
+  if (!ReadNumbers({edits_[2], edits_[0], edits_[1]}, v, bad)) {
+    CurrentInteraction().Warn(this, NotANumberMessage(bad));
+    return;
+  }
+  LineSearchStep = {v[0], v[1], v[2]};
+  if (radios_[2]->isChecked()) LineSearchKind = 0;
+  if (radios_[0]->isChecked()) LineSearchKind = 1;
+  if (radios_[1]->isChecked()) LineSearchKind = 2;
+}
+
+}  // namespace relieflab

@@ -1,0 +1,29 @@
+#pragma once
+// "Выберите метод одномерной минимизации": the line search and the step
+// (or tolerance) of each of the three searches.
+
+#include "dialogs/dialog_parts.h"
+
+class QRadioButton;
+
+namespace relieflab {
+
+class TFoomin final : public ProblemDialog {
+  Q_OBJECT
+ public:
+  explicit TFoomin(QWidget* parent = nullptr);
+  // Edit3 / RadioButton3: sequential search (kind 0); Edit1 / RadioButton1:
+  // uniform iteration (kind 1); Edit2 / RadioButton2: dichotomy (kind 2).
+  QLineEdit* Edit(int i) const { return edits_[i - 1]; }
+  QRadioButton* RadioButton(int i) const { return radios_[i - 1]; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void Apply() override;
+
+ private:
+  QLineEdit* edits_[3];
+  QRadioButton* radios_[3];
+};
+
+}  // namespace relieflab

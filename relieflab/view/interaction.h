@@ -1,0 +1,33 @@
+#pragma once
+// Every modal exchange with the user (message boxes and modal dialogs) goes
+// through this one interface, so that tests can answer it in place of a
+// person. The window installs nothing: without an installed interaction the
+// real message boxes and dialogs are shown.
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace relieflab {
+
+class Interaction {
+ public:
+  virtual ~Interaction() = default;
+  // A message box with a warning icon and one OK button.
+  virtual void Warn(QWidget* parent, const QString& text) = 0;
+  // A plain message box with one OK button.
+  virtual void Inform(QWidget* parent, const QString& text) = 0;
+  // Shows the dialog modally; returns its result code (QDialog::Accepted or
+  // QDialog::Rejected).
+  virtual int RunDialog(QDialog& dialog) = 0;
+};
+
+// The interaction in force: the installed one, or the one that shows real
+// boxes and dialogs.
+Interaction& CurrentInteraction();
+// Installs `interaction` (not owned; it must outlive its use), or restores
+// the real one with nullptr.
+void InstallInteraction(Interaction* interaction);
+
+}  // namespace relieflab

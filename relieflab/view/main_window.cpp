@@ -1,0 +1,555 @@
+#include "view/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "dialogs/about.h"
+#include "dialogs/dialog_parts.h"
+#include "dialogs/koef.h"
+#include "dialogs/nx0.h"
+#include "dialogs/ogran.h"
+#include "dialogs/oomin.h"
+#include "dialogs/wwod.h"
+#include "numeric/problem.h"
+#include "numeric/runs.h"
+#include "numeric/state.h"
+#include "numeric/step_log.h"
+#include "view/formula_text.h"
+#include "view/interaction.h"
+#include "view/mesh/surface.h"
+#include "view/number_text.h"
+#include "view/scene.h"
+#include "view/step_table.h"
+
+namespace relieflab {
+
+namespace {
+
+constexpr int kTablePanelWidth = 301;
+
+// A combo box item index as the 8-bit kind it selects (none selected: 255).
+std::uint8_t KindOf(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
+
+QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+TfrmGl::TfrmGl() {
+  // Start state of the problem and of the view.
+  ResetState();
+  ResetSurface();
+  state_ = ViewState{};
+  SetSingularMatrixHook([this](std::string_view message) {
+    CurrentInteraction().Inform(this, QString::fromUtf8(message.data(), qsizetype(message.size())));
+  });
+
+  setWindowTitle(QStringLiteral("relieflab"));
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+
+  auto* central = new QWidget(this);
+  central->setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(BuildToolBar());
+
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  scene_ = new SceneView(&state_, central);
+  scene_->setMouseTracking(true);
+  scene_->setFocusPolicy(Qt::StrongFocus);
+  scene_->installEventFilter(this);
+  middle->addWidget(scene_, 1);
+
+  auto* panel1 = new QWidget(central);
+  panel1->setFixedWidth(kTablePanelWidth);
+  QFont bold = panel1->font();
+  bold.setBold(true);
+  panel1->setFont(bold);
+  auto* panel1_layout = new QVBoxLayout(panel1);
+  panel1_layout->setContentsMargins(0, 0, 0, 0);
+  table_ = std::make_unique<StepTableModel>(&state_);
+  sg1_ = new QTableView(panel1);
+  sg1_->setModel(table_.get());
+  QFont small = sg1_->font();
+  small.setPixelSize(10);
+  small.setBold(false);
+  sg1_->setFont(small);
+  sg1_->setTextElideMode(Qt::ElideNone);
+  sg1_->setWordWrap(false);
+  sg1_->verticalHeader()->hide();
+  sg1_->verticalHeader()->setDefaultSectionSize(20);
+  sg1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  sg1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sg1_->setShowGrid(true);
+  const int widths[6] = {30, 48, 48, 66, 62, 45};
+  for (int c = 0; c < 6; ++c) sg1_->setColumnWidth(c, widths[c]);
+  sg1_->horizontalHeader()->setStretchLastSection(true);
+  connect(sg1_, &QTableView::clicked, this, [this] { FocusScene(); });
+  panel1_layout->addWidget(sg1_);
+  middle->addWidget(panel1);
+  column->addLayout(middle, 1);
+
+  panel3_ = new QLabel(central);
+  panel3_->setFixedHeight(19);
+  QFont small_bold = panel3_->font();
+  small_bold.setBold(true);
+  small_bold.setPointSizeF(small_bold.pointSizeF() * 0.85);
+  panel3_->setFont(small_bold);
+  panel3_->setAutoFillBackground(true);
+  QPalette grey = panel3_->palette();
+  grey.setColor(QPalette::Window, QColor(212, 208, 200));
+  panel3_->setPalette(grey);
+  column->addWidget(panel3_);
+  setCentralWidget(central);
+
+  status_label_ = new QLabel;
+  QFont status_font = status_label_->font();
+  status_font.setBold(true);
+  status_label_->setFont(status_font);
+  statusBar()->addWidget(status_label_, 1);
+  statusBar()->setFixedHeight(24);
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->setAutoFillBackground(true);
+  statusBar()->setPalette(grey);
+
+  BuildMenus();
+  menuBar()->setAutoFillBackground(true);
+  menuBar()->setPalette(grey);
+
+  resize(924, 703);
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+
+  // The dialogs, created once, in this order.
+  oomin_ = std::make_unique<TFoomin>(this);
+  koef_ = std::make_unique<TFKoef>(this);
+  wwod_ = std::make_unique<TFWwod>(this);
+  ogr_ = std::make_unique<TFOgr>(this);
+  nx0_ = std::make_unique<Tfnx0>(this);
+  about_ = std::make_unique<TAboutBox>(this);
+  scene_->SetWallBoxes([this] { return ogr_->Boxes(); });
+  Repaint();
+}
+
+TfrmGl::~TfrmGl() {
+  SetSingularMatrixHook(nullptr);
+  scene_->SetWallBoxes(nullptr);
+}
+
+QWidget* TfrmGl::BuildToolBar() {
+  auto* panel4 = new QWidget;
+  panel4->setFixedHeight(26);
+  panel4->setAutoFillBackground(true);
+  QPalette grey = panel4->palette();
+  grey.setColor(QPalette::Window, QColor(212, 208, 200));
+  panel4->setPalette(grey);
+  QFont bold = panel4->font();
+  bold.setBold(true);
+  panel4->setFont(bold);
+  auto* row = new QHBoxLayout(panel4);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(2);
+
+  row->addWidget(new QLabel(QStringLiteral("Функция"), panel4));
+  combo_function_ = new QComboBox(panel4);
+  combo_function_->setEditable(true);
+  combo_function_->setInsertPolicy(QComboBox::NoInsert);
+  combo_function_->setFixedWidth(153);
+  QFont plain = combo_function_->font();
+  plain.setBold(false);
+  combo_function_->setFont(plain);
+  for (int i = 0; i < 3; ++i) combo_function_->addItem(QString::fromUtf8(FunctionName(i).data(), qsizetype(FunctionName(i).size())));
+  combo_function_->setCurrentIndex(-1);
+  combo_function_->setEditText(QString());
+  connect(combo_function_, &QComboBox::activated, this, [this] {
+    FocusScene();
+    if (combo_method_->currentIndex() != MethodKind) state_.CurrentStep = 0;
+  });
+  row->addWidget(combo_function_);
+
+  auto* build = ToolButton(QStyle::SP_BrowserReload, QStringLiteral("Построить f(x,y)"), panel4);
+  connect(build, &QToolButton::clicked, this, &TfrmGl::Button1Click);
+  row->addWidget(build);
+  row->addSpacing(8);
+
+  row->addWidget(new QLabel(QStringLiteral("Метод"), panel4));
+  combo_method_ = new QComboBox(panel4);
+  combo_method_->setEditable(true);
+  combo_method_->setInsertPolicy(QComboBox::NoInsert);
+  combo_method_->setFixedWidth(176);
+  combo_method_->setFont(plain);
+  for (int i = 0; i < 7; ++i) combo_method_->addItem(QString::fromUtf8(MethodName(i).data(), qsizetype(MethodName(i).size())));
+  combo_method_->setCurrentIndex(-1);
+  combo_method_->setEditText(QString());
+  connect(combo_method_, &QComboBox::activated, this, [this] {
+    label7_->setText(QStringLiteral("0"));
+    FocusScene();
+    if (combo_method_->currentIndex() != MethodKind) state_.CurrentStep = 0;
+  });
+  row->addWidget(combo_method_);
+
+  auto* run = ToolButton(QStyle::SP_DialogApplyButton, QStringLiteral("min f(x,y)"), panel4);
+  run->hide();
+  connect(run, &QToolButton::clicked, this, &TfrmGl::Button2Click);
+  row->addWidget(run);
+  auto* start = ToolButton(QStyle::SP_FileDialogContentsView, QStringLiteral("Начальная точка"), panel4);
+  connect(start, &QToolButton::clicked, this, &TfrmGl::N17Click);
+  row->addWidget(start);
+  auto* automatic = ToolButton(QStyle::SP_MediaSeekForward, QStringLiteral("Автоматический расчет"), panel4);
+  connect(automatic, &QToolButton::clicked, this, &TfrmGl::SpeedButton4Click);
+  row->addWidget(automatic);
+  auto* step = ToolButton(QStyle::SP_MediaPlay, QStringLiteral("Старт/шаг"), panel4);
+  connect(step, &QToolButton::clicked, this, &TfrmGl::SpeedButton5Click);
+  row->addWidget(step);
+  auto* restart = ToolButton(QStyle::SP_MediaSkipBackward, QStringLiteral("Рестарт"), panel4);
+  connect(restart, &QToolButton::clicked, this, &TfrmGl::SpeedButton6Click);
+  row->addWidget(restart);
+
+  view_toggle_ = new QAction(QStringLiteral("2D / 3D"), this);
+  view_toggle_->setCheckable(true);
+  view_toggle_->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+  connect(view_toggle_, &QAction::triggered, this, &TfrmGl::SpeedButton7Click);
+  auto* toggle = new QToolButton(panel4);
+  toggle->setDefaultAction(view_toggle_);
+  toggle->setAutoRaise(true);
+  toggle->setFocusPolicy(Qt::NoFocus);
+  row->addWidget(toggle);
+  row->addSpacing(8);
+
+  row->addWidget(new QLabel(QStringLiteral("Кол-во итераций:"), panel4));
+  label4_ = new QLabel(QStringLiteral("1"), panel4);
+  label4_->setMinimumWidth(48);
+  row->addWidget(label4_);
+  label7_ = new QLabel(QStringLiteral("0"), panel4);
+  label7_->setMinimumWidth(48);
+  row->addWidget(label7_);
+  row->addStretch(1);
+
+  // The buttons that carry the build, run and constraints commands, and the
+  // check box that switches the wireframe faces; none of them is shown.
+  auto* button1 = new QPushButton(QStringLiteral("Построить f(x,y)"), panel4);
+  auto* button2 = new QPushButton(QStringLiteral("min f(x,y)"), panel4);
+  auto* button3 = new QPushButton(QStringLiteral("Ограничения"), panel4);
+  connect(button1, &QPushButton::clicked, this, &TfrmGl::Button1Click);
+  connect(button2, &QPushButton::clicked, this, &TfrmGl::Button2Click);
+  connect(button3, &QPushButton::clicked, this, &TfrmGl::Button3Click);
+  check_wireframe_ = new QCheckBox(QStringLiteral("Вид f(x,y)"), panel4);
+  connect(check_wireframe_, &QCheckBox::toggled, this, [this](bool on) {
+    state_.Wireframe = on;
+    Repaint();
+  });
+  for (QWidget* hidden : {static_cast<QWidget*>(button1), static_cast<QWidget*>(button2),
+                          static_cast<QWidget*>(button3), static_cast<QWidget*>(check_wireframe_)})
+    hidden->hide();
+  return panel4;
+}
+
+void TfrmGl::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  auto add = [this](QMenu* menu, const char* text, auto handler) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  auto inert = [](QMenu* menu, const char* text) { menu->addAction(QString::fromUtf8(text)); };
+
+  QMenu* file = bar->addMenu(QStringLiteral("Файл"));
+  inert(file, "Создать");
+  file->addSeparator();
+  add(file, "Выход", [this] { close(); });
+
+  QMenu* view = bar->addMenu(QStringLiteral("Вид"));
+  for (const char* item : {"Результаты", "Масштаб", "Панель инструментов", "Строка статуса"})
+    inert(view, item);
+
+  QMenu* functions = bar->addMenu(QStringLiteral("Функции"));
+  for (int i = 0; i < 3; ++i) {
+    QAction* action = functions->addAction(combo_function_->itemText(i));
+    connect(action, &QAction::triggered, this, [this, i] { ChooseFunction(i); });
+  }
+
+  QAction* constraints = bar->addAction(QStringLiteral("Ограничения"));
+  connect(constraints, &QAction::triggered, this, &TfrmGl::Button3Click);
+
+  QMenu* methods = bar->addMenu(QStringLiteral("Методы"));
+  for (const int i : {0, 1, 2, 3, 4, 5, 6}) {
+    QAction* action = methods->addAction(combo_method_->itemText(i));
+    // The generalised Newton method and the deformable polyhedron are
+    // chosen in the tool bar only.
+    if (i == 3 || i == 6) continue;
+    connect(action, &QAction::triggered, this, [this, i] { ChooseMethodAndRun(i); });
+  }
+
+  QMenu* params = bar->addMenu(QStringLiteral("Параметры"));
+  add(params, "Начальная точка", &TfrmGl::N17Click);
+  params->addSeparator();
+  add(params, "Коэффициенты", &TfrmGl::CoefficientsClick);
+  add(params, "Погрешность", &TfrmGl::ToleranceClick);
+  add(params, "Методы одномерной минимизации", &TfrmGl::LineSearchClick);
+
+  QMenu* actions = bar->addMenu(QStringLiteral("Действия"));
+  add(actions, "Старт/шаг", &TfrmGl::SpeedButton5Click);
+  add(actions, "Автоматический расчет", &TfrmGl::SpeedButton4Click);
+  add(actions, "Рестарт", &TfrmGl::SpeedButton6Click);
+  actions->addAction(view_toggle_);
+
+  QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
+  add(help, "О программе", &TfrmGl::AboutClick);
+}
+
+QAction* TfrmGl::Action(const QString& text) const {
+  for (QAction* action : findChildren<QAction*>())
+    if (action->text() == text && !action->menu()) return action;
+  for (QAction* top : menuBar()->actions())
+    if (top->text() == text) return top;
+  return nullptr;
+}
+
+QString TfrmGl::StatusText() const { return status_label_->text(); }
+
+void TfrmGl::SetStatusText(const QString& text) { status_label_->setText(text); }
+
+void TfrmGl::FocusScene() { scene_->setFocus(Qt::OtherFocusReason); }
+
+void TfrmGl::Repaint() {
+  table_->Refresh();
+  scene_->update();
+}
+
+void TfrmGl::Button1Click() {
+  state_.CurrentStep = 0;
+  state_.ShowPath = false;
+  state_.StartDisplay = TStartDisplay{};
+  FuncKind = KindOf(combo_function_);
+  BuildSurface(FuncKind);
+  formula_text_ = QStringLiteral("  f(X)=") + FormulaOf(FuncKind);
+  SetStatusText(formula_text_);
+  Repaint();
+  FocusScene();
+}
+
+void TfrmGl::Button2Click() {
+  label7_->setText(QStringLiteral("0"));
+  MethodKind = KindOf(combo_method_);
+  const auto t0 = std::chrono::steady_clock::now();
+  try {
+    RunMethod(MethodKind, state_.StartPoint);
+  } catch (...) {
+    return;  // a failed run changes nothing on the window
+  }
+  if (step_mode_ == 0) state_.CurrentStep = StepCount;
+  state_.ShowPath = true;
+  label4_->setText(QString::number(StepCount));
+  const auto t1 = std::chrono::steady_clock::now();
+  const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
+  Repaint();
+  const int last_row = table_->rowCount() - 1;
+  sg1_->selectRow(last_row);
+  sg1_->scrollTo(table_->index(last_row, 0));
+  label7_->setText(QString::number(table_->GridRowCount() - 2));
+  panel3_->setText(QStringLiteral(" Число тактов: ") + QString::number(ticks));
+  FocusScene();
+}
+
+void TfrmGl::Button3Click() {
+  CurrentInteraction().RunDialog(*ogr_);
+  FocusScene();
+}
+
+void TfrmGl::N17Click() {
+  if (CurrentInteraction().RunDialog(*nx0_) != QDialog::Accepted) return;
+  double x1 = 0.0, x2 = 0.0;
+  for (auto [field, out] : {std::pair{nx0_->Edit1(), &x1}, std::pair{nx0_->Edit2(), &x2}}) {
+    if (!ParseNumber(field->text(), *out)) {
+      CurrentInteraction().Warn(this, NotANumberMessage(field->text()));
+      return;
+    }
+  }
+  state_.StartPoint = MakeVector(2, x1, x2);
+  state_.StartDisplay = {x1, x2, TargetValue(state_.StartPoint)};
+  state_.CurrentStep = 0;
+  Repaint();
+}
+
+void TfrmGl::SpeedButton4Click() {
+  step_mode_ = 0;
+  Button2Click();
+}
+
+void TfrmGl::SpeedButton5Click() {
+  step_mode_ = 1;
+  if (state_.CurrentStep == 0) Repaint();
+  if (StepCount == state_.CurrentStep)
+    state_.CurrentStep = 1;
+  else
+    ++state_.CurrentStep;
+  Button2Click();
+}
+
+void TfrmGl::SpeedButton6Click() {
+  state_.CurrentStep = 0;
+  Repaint();
+}
+
+void TfrmGl::SpeedButton7Click() {
+  state_.Is3D = !state_.Is3D;
+  view_toggle_->setChecked(!state_.Is3D);
+  scene_->ResetView();
+}
+
+void TfrmGl::CoefficientsClick() { CurrentInteraction().RunDialog(*koef_); }
+void TfrmGl::ToleranceClick() { CurrentInteraction().RunDialog(*wwod_); }
+void TfrmGl::LineSearchClick() { CurrentInteraction().RunDialog(*oomin_); }
+void TfrmGl::AboutClick() { CurrentInteraction().RunDialog(*about_); }
+
+void TfrmGl::ChooseFunction(int index) {
+  combo_function_->setCurrentIndex(index);
+  Button1Click();
+}
+
+void TfrmGl::ChooseMethodAndRun(int index) {
+  combo_method_->setCurrentIndex(index);
+  Button2Click();
+}
+
+void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
+  if (button == Qt::RightButton) {
+    state_.ShowPath = false;
+    double x1 = 0.0, x2 = 0.0;
+    if (!scene_->Unproject(x, y, x1, x2)) return;  // nothing drawn yet
+    state_.StartPoint = MakeVector(2, x1, x2);
+    state_.StartDisplay = {x1, x2, TargetValue(state_.StartPoint)};
+    state_.CurrentStep = 0;
+    label7_->setText(QStringLiteral("0"));
+    Repaint();
+  } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
+    rotate_drag_ = true;
+  }
+}
+
+void TfrmGl::FormMouseMove(int x, int y) {
+  if (rotate_drag_ && state_.Is3D) {
+    scene_->Rotate(x - last_pointer_x_, y - last_pointer_y_);
+    last_pointer_x_ = x;
+    last_pointer_y_ = y;
+    return;
+  }
+  double x1 = 0.0, x2 = 0.0;
+  if (!scene_->Unproject(x, y, x1, x2)) return;
+  const double v = TargetValue(MakeVector(2, x1, x2));
+  SetStatusText(formula_text_ + QStringLiteral("          x1:") + FixedText(x1, 6, 4) +
+                QStringLiteral("  x2:") + FixedText(x2, 6, 4) + QStringLiteral("   F(X)=") +
+                FixedText(v, 6, 4));
+}
+
+void TfrmGl::FormMouseUp() { rotate_drag_ = false; }
+
+void TfrmGl::FormKeyDown(int key) {
+  if (key == 27) {
+    close();
+    return;
+  }
+  if (key == 101) {
+    scene_->ResetView();
+    return;
+  }
+  if (!state_.Is3D) return;
+  int dx = 0, dy = 0;  // change of the remembered pointer position
+  switch (key) {
+    case 100: dx = kRotationStep; break;
+    case 102: dx = -kRotationStep; break;
+    case 104: dy = kRotationStep; break;
+    case 98: dy = -kRotationStep; break;
+    case 103: dx = kRotationStep; dy = kRotationStep; break;
+    case 99: dx = -kRotationStep; dy = -kRotationStep; break;
+    case 105: dx = -kRotationStep; dy = kRotationStep; break;
+    case 97: dx = kRotationStep; dy = -kRotationStep; break;
+    default: return;
+  }
+  last_pointer_x_ += dx;
+  last_pointer_y_ += dy;
+  rotate_drag_ = true;
+  FormMouseMove(0, 0);
+}
+
+void TfrmGl::KeyUp() { rotate_drag_ = false; }
+
+int TfrmGl::VirtualKey(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key == Qt::Key_Escape) return 27;
+  if (!(event.modifiers() & Qt::KeypadModifier)) return key == Qt::Key_Space ? 32 : -1;
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+  switch (key) {  // the keypad with Num Lock off
+    case Qt::Key_End: return 97;
+    case Qt::Key_Down: return 98;
+    case Qt::Key_PageDown: return 99;
+    case Qt::Key_Left: return 100;
+    case Qt::Key_Clear: return 101;
+    case Qt::Key_Right: return 102;
+    case Qt::Key_Home: return 103;
+    case Qt::Key_Up: return 104;
+    case Qt::Key_PageUp: return 105;
+    default: return -1;
+  }
+}
+
+bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != scene_) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      FormMouseDown(e->button(), int(e->position().x()), int(e->position().y()));
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      FormMouseMove(int(e->position().x()), int(e->position().y()));
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      FormMouseUp();
+      return true;
+    case QEvent::KeyPress: {
+      const int key = VirtualKey(*static_cast<QKeyEvent*>(event));
+      if (key == 32) {
+        check_wireframe_->toggle();
+      } else if (key >= 0) {
+        FormKeyDown(key);
+      }
+      return key >= 0;
+    }
+    case QEvent::KeyRelease:
+      KeyUp();
+      return false;
+    default:
+      return QMainWindow::eventFilter(watched, event);
+  }
+}
+
+}  // namespace relieflab

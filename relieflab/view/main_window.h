@@ -1,0 +1,136 @@
+#pragma once
+// TfrmGl, the main window: the OpenGL scene, a tool bar with the function
+// and method choices and the run controls, the step table on the right, the
+// timing line, the status bar and the main menu.
+//
+// Commands: build the surface of the chosen function; run the chosen
+// method from the start point into the iteration log (timed); step through
+// the log (each step re-runs the method and shows one step more) or show
+// it whole; restart the playback; switch between the perspective and the
+// flat view; open the problem dialogs. Mouse and keypad turn the scene,
+// the right button picks the start point on the surface, and moving the
+// pointer shows the surface point under it in the status bar.
+
+#include <QMainWindow>
+#include <QPoint>
+#include <cstdint>
+#include <memory>
+
+#include "view/view_state.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace relieflab {
+
+class SceneView;
+class StepTableModel;
+class TAboutBox;
+class TFKoef;
+class TFOgr;
+class TFWwod;
+class TFoomin;
+class Tfnx0;
+
+class TfrmGl final : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Sets the start state of the problem and the view, then creates the
+  // dialogs, each once for the life of the window.
+  TfrmGl();
+  ~TfrmGl() override;
+
+  // Commands, named after the controls that carry them.
+  void Button1Click();        // build the surface of the chosen function
+  void Button2Click();        // run the chosen method into the log
+  void Button3Click();        // constraints dialog
+  void N17Click();            // start point dialog
+  void SpeedButton4Click();   // automatic run: the whole log at once
+  void SpeedButton5Click();   // start / step
+  void SpeedButton6Click();   // restart the playback
+  void SpeedButton7Click();   // 2-D / 3-D
+  void CoefficientsClick();   // coefficients dialog
+  void ToleranceClick();      // tolerance dialog
+  void LineSearchClick();     // line search dialog
+  void AboutClick();          // about box
+  void ChooseFunction(int index);      // the "Функции" items: select and build
+  void ChooseMethodAndRun(int index);  // the methods menu items: select and run
+
+  // Mouse and keyboard, in scene pixels and virtual key codes (27 Escape,
+  // 97..105 the keypad digits 1..9).
+  void FormMouseDown(Qt::MouseButton button, int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp();
+  void FormKeyDown(int key);
+  void KeyUp();
+
+  // Redraws the frame and brings the step table up to date with it.
+  void Repaint();
+
+  // Read access for the tests and the screenshot script.
+  const ViewState& State() const { return state_; }
+  SceneView* Scene() const { return scene_; }
+  QTableView* SG1() const { return sg1_; }
+  StepTableModel* Table() const { return table_.get(); }
+  QComboBox* ComboBox1() const { return combo_function_; }
+  QComboBox* ComboBox2() const { return combo_method_; }
+  QCheckBox* CheckBox1() const { return check_wireframe_; }
+  QLabel* Label4() const { return label4_; }
+  QLabel* Label7() const { return label7_; }
+  QLabel* Panel3() const { return panel3_; }
+  QString StatusText() const;
+  const QString& FormulaText() const { return formula_text_; }
+  QAction* Action(const QString& text) const;
+  TFKoef* KoefDialog() const { return koef_.get(); }
+  TFOgr* OgrDialog() const { return ogr_.get(); }
+  TFWwod* WwodDialog() const { return wwod_.get(); }
+  TFoomin* OominDialog() const { return oomin_.get(); }
+  Tfnx0* Nx0Dialog() const { return nx0_.get(); }
+  TAboutBox* AboutBox() const { return about_.get(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  QWidget* BuildToolBar();
+  void SetStatusText(const QString& text);
+  void FocusScene();
+  static int VirtualKey(const QKeyEvent& event);
+
+  ViewState state_;
+  std::uint8_t step_mode_ = 0;   // 1 after start/step, 0 after an automatic run
+  QString formula_text_;
+  bool rotate_drag_ = false;
+  int last_pointer_x_ = 0;
+  int last_pointer_y_ = 0;
+  static constexpr int kRotationStep = 3;
+
+  // Widgets are owned by Qt's parent chain; these pointers do not own.
+  SceneView* scene_ = nullptr;
+  QTableView* sg1_ = nullptr;
+  QComboBox* combo_function_ = nullptr;
+  QComboBox* combo_method_ = nullptr;
+  QCheckBox* check_wireframe_ = nullptr;
+  QLabel* label4_ = nullptr;
+  QLabel* label7_ = nullptr;
+  QLabel* panel3_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  QAction* view_toggle_ = nullptr;
+  std::unique_ptr<StepTableModel> table_;
+
+  std::unique_ptr<TFoomin> oomin_;
+  std::unique_ptr<TFKoef> koef_;
+  std::unique_ptr<TFWwod> wwod_;
+  std::unique_ptr<TFOgr> ogr_;
+  std::unique_ptr<Tfnx0> nx0_;
+  std::unique_ptr<TAboutBox> about_;
+};
+
+}  // namespace relieflab
