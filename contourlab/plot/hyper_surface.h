@@ -9,6 +9,7 @@
 // which end it joins; when the roots vanish after a column with two, the
 // curve has turned and the chain is closed by repeating its head at the tail.
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -31,8 +32,24 @@ public:
 
     // Threads one column's roots (at abscissa x1) into the line. Throws
     // e_unhandled_root_count for a count outside 0..2; the line and the
-    // remembered count are then unchanged.
-    void add_roots(const level_solution& r, long double x1);
+    // remembered count are then unchanged. Inline: the sweep calls it once
+    // per abscissa and level.
+    void add_roots(const level_solution& r, long double x1) {
+        const int count = r.count;
+        if (count < 0 || count > 2) throw e_unhandled_root_count();
+        for (int i = 1; i <= count && !inside_; ++i) inside_ = std::fabs(r.roots[i]) <= half_size_;
+        switch (count) {
+        case 0:
+            if (previous_count_ == 2 && r.ends == 2) close();
+            break;
+        case 1: add_single_root({x1, r.roots[1]}, r.ends); break;
+        case 2:
+            points_.append(x1, r.roots[1]);
+            points_.prepend(x1, r.roots[2]);
+            break;
+        }
+        previous_count_ = count;
+    }
 
     // True when the line has no points or none of its roots came within the
     // region (|x2| <= half the side).
@@ -54,6 +71,13 @@ public:
     void reserve_columns(std::size_t columns);
 
 private:
+    // The curve turned between this column and the previous one: the head
+    // is repeated at the tail.
+    void close();
+    // One root: after a column without roots it starts the chain at the
+    // tail; otherwise `ends` says 0 head, 1 tail, 2 both, anything else none.
+    void add_single_root(const plot_point& p, int ends);
+
     int previous_count_ = 0;
     long double half_size_;
     long double level_;

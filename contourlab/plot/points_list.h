@@ -9,6 +9,7 @@
 // points head to tail as one span.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -30,13 +31,17 @@ public:
     ~points_list() = default;
 
     // Adds a copy of p after the tail / before the head.
-    void append(const plot_point& p) {
+    void append(const plot_point& p) { append(p.x1, p.x2); }
+    void prepend(const plot_point& p) { prepend(p.x1, p.x2); }
+    // The same from two coordinates; they are copied as bytes, which is
+    // cheaper than a round trip through the x87 registers.
+    void append(const long double& x1, const long double& x2) {
         if (tail_ == capacity_) grow(0, 1);
-        storage_[tail_++] = p;
+        store(storage_[tail_++], x1, x2);
     }
-    void prepend(const plot_point& p) {
+    void prepend(const long double& x1, const long double& x2) {
         if (head_ == 0) grow(1, 0);
-        storage_[--head_] = p;
+        store(storage_[--head_], x1, x2);
     }
 
     // Sets the read cursor to the head; true when the list is not empty.
@@ -62,6 +67,10 @@ public:
     std::span<plot_point> points() { return {storage_.get() + head_, count()}; }
 
 private:
+    static void store(plot_point& to, const long double& x1, const long double& x2) {
+        std::memcpy(&to.x1, &x1, sizeof x1);
+        std::memcpy(&to.x2, &x2, sizeof x2);
+    }
     // Moves the points into a larger block with at least `front` free slots
     // before the head and `back` after the tail.
     void grow(std::size_t front, std::size_t back);
