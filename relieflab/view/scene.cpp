@@ -127,14 +127,20 @@ void SceneView::Rotate(double dx, double dy) {
   update();
 }
 
+float SceneView::DepthAt(int x, int y) const {
+  const qreal ratio = devicePixelRatioF();
+  const int px = static_cast<int>(x * ratio);
+  const int row = depth_height_ - static_cast<int>(y * ratio) - 1;
+  if (px < 0 || px >= depth_width_ || row < 0 || row >= depth_height_) return 1.0f;
+  return depth_[static_cast<std::size_t>(row) * depth_width_ + px];
+}
+
 bool SceneView::Unproject(int x, int y, double& x1, double& x2) const {
   if (depth_.empty()) return false;
   const qreal ratio = devicePixelRatioF();
   const int px = static_cast<int>(x * ratio);
   const int row = depth_height_ - static_cast<int>(y * ratio) - 1;
-  float depth = 1.0f;  // outside the view: the far plane
-  if (px >= 0 && px < depth_width_ && row >= 0 && row < depth_height_)
-    depth = depth_[static_cast<std::size_t>(row) * depth_width_ + px];
+  const float depth = DepthAt(x, y);  // the far plane outside the view
   static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const GLint viewport[4] = {0, 0, depth_width_, depth_height_};
   double ox = 0.0, oy = 0.0, oz = 0.0;

@@ -45,6 +45,9 @@ class SceneView final : public QOpenGLWidget {
   // Surface coordinates (x1, x2) under the pointer at widget pixel (x, y),
   // from the depth of the last frame; false before the first frame.
   bool Unproject(int x, int y, double& x1, double& x2) const;
+  // Depth (0 near .. 1 far) of the last frame at widget pixel (x, y); 1
+  // outside the view or before the first frame.
+  float DepthAt(int x, int y) const;
 
  protected:
   void initializeGL() override;
