@@ -24,11 +24,12 @@ namespace {
 
 using Real = long double;  // the quotients and step products
 
-// trunc(q) for a quotient that sets a walk length: 0 for NaN and negative
-// values, capped at the largest 32-bit count for infinite or huge ones.
+// trunc(q) for a quotient that sets a walk length. NaN, negative and
+// infinite quotients (a step of 0, whose walk would stand still) give no
+// walk; huge ones are capped at the largest 32-bit count.
 std::int64_t WalkLength(Real q) {
     constexpr Real cap = std::numeric_limits<std::int32_t>::max();
-    if (!(q >= 0)) return 0;
+    if (!(q >= 0) || std::isinf(q)) return 0;
     if (q >= cap) return static_cast<std::int64_t>(cap);
     return static_cast<std::int64_t>(q);
 }

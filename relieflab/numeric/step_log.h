@@ -52,7 +52,8 @@ void ClearStepLog();
 //     interval is shorter than h (or cannot shrink any more); returns its
 //     midpoint.
 // The quotients that set the walk lengths are truncated from 80-bit
-// extended precision (1/0.001 gives 999). Kinds 0 and 1 compare the
+// extended precision (1/0.001 gives 999); a step that allows no walk (0,
+// negative, NaN) gives the single step h. Kinds 0 and 1 compare the
 // Lagrange residual while constraints are active, kind 2 always compares f.
 // Trial points move with AddPacked in a constrained run. Any other kind
 // returns 0.

@@ -12,10 +12,7 @@ namespace relieflab::testing {
 class NumericState : public ::testing::Test {
 protected:
     void SetUp() override { ResetState(); }
-    void TearDown() override {
-        SetSingularMatrixHook(nullptr);
-        ResetState();
-    }
+    void TearDown() override { SetSingularMatrixHook(nullptr); }
 };
 
 inline TVector Vec(std::initializer_list<double> values) {

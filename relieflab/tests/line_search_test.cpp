@@ -1,0 +1,157 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "numeric/step_log.h"
+#include "numeric_fixture.h"
+
+namespace relieflab {
+namespace {
+
+// f = x1^2 + x2^2, searched along x1 from (-m, 0): the minimum lies at step m.
+class LineSearchTest : public testing::NumericState {
+protected:
+    void SetUp() override {
+        NumericState::SetUp();
+        FuncKind = FuncQuadratic;
+        QuadCoef = {1, 1, 0, 0, 0, 0};
+    }
+    static double Along(std::uint8_t kind, double minimumAt) {
+        return LineSearch(MakeVector(2, -minimumAt, 0), MakeVector(2, 1, 0), kind, 0.0, 1.0);
+    }
+};
+
+struct SearchCase {
+    const char* name;
+    std::uint8_t kind;
+    double minimumAt;  // step length of the minimum along the direction
+    double expected;
+};
+
+class SearchCases : public LineSearchTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(SearchCases, StepLength) {
+    const SearchCase& c = GetParam();
+    EXPECT_NEAR(Along(c.kind, c.minimumAt), c.expected, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SearchCases,
+    ::testing::Values(
+        // 1/0.001 truncates to 999 in extended precision: a value that keeps
+        // falling over [0, 1] gives 999 steps, not 1000.
+        SearchCase{"SequentialKeepsFalling", 0, 10.0, 0.999},
+        SearchCase{"SequentialRisesAtOnce", 0, 0.0, 0.001},
+        SearchCase{"SequentialInside", 0, 0.3037, 0.304},
+        // The fine walk runs from 99 h to 990 h when the 99 coarse steps see
+        // no rise, and gives h when it sees none either.
+        SearchCase{"UniformKeepsFalling", 1, 10.0, 0.001},
+        SearchCase{"UniformMinimumBeyondTheFineWalk", 1, 0.9993, 0.001},
+        // Rise in the first coarse step: M = 0, one pass comparing x with x.
+        SearchCase{"UniformRisesAtOnce", 1, 0.0, 0.001},
+        SearchCase{"UniformInside", 1, 0.3037, 0.304},
+        SearchCase{"UniformInsideSecondCoarseStep", 1, 0.0137, 0.014},
+        // 10 halvings bring [0, 1] to 1/1024 < 0.001; the midpoint is returned.
+        SearchCase{"DichotomyMinimumAtZero", 2, 0.0, 1.0 / 2048},
+        SearchCase{"DichotomyMinimumAtOne", 2, 1.0, 1.0 - 1.0 / 2048},
+        SearchCase{"DichotomyInside", 2, 0.3, 0.30029296875},
+        SearchCase{"UnknownKind", 3, 0.3, 0.0}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LineSearchTest, DichotomyTiesMoveTheLowerEnd) {
+    const TVector zero = MakeVector(2, 0, 0);
+    EXPECT_EQ(LineSearch(MakeVector(2, 1, 1), zero, 2, 0.0, 1.0), 1.0 - 1.0 / 2048);
+}
+
+TEST_F(LineSearchTest, StepSettingOfTheChosenKind) {
+    LineSearchStep = {0.01, 0.001, 0.001};
+    EXPECT_NEAR(Along(0, 10.0), 0.99, 1e-12);  // trunc(1/0.01) = 99 in extended precision
+    LineSearchStep = {0.001, 0.001, 0.1};
+    EXPECT_NEAR(Along(2, 0.0), 1.0 / 32, 1e-15);  // halve while the interval is >= 0.1
+}
+
+TEST_F(LineSearchTest, UnreachableDichotomyToleranceEnds) {
+    // m - delta and m + delta round to m: every comparison is a tie, which
+    // moves the lower end until the interval cannot shrink any more.
+    for (double delta : {0.0, 1e-300}) {
+        LineSearchStep[2] = delta;
+        EXPECT_EQ(Along(2, 0.25), 1.0) << delta;
+    }
+    LineSearchStep[2] = -1.0;
+    const double s = Along(2, 0.25);
+    EXPECT_TRUE(s >= 0.0 && s <= 1.0) << s;
+}
+
+TEST_F(LineSearchTest, DegenerateStepsGiveAResult) {
+    for (double h : std::initializer_list<double>{0.0, -0.5, NAN, INFINITY, 5.0}) {
+        LineSearchStep = {h, h, 0.001};
+        const double s0 = Along(0, 0.3), s1 = Along(1, 0.3);
+        // No walk is possible: the searches fall back to one step of h.
+        EXPECT_TRUE(s0 == h || (std::isnan(h) && std::isnan(s0))) << h;
+        EXPECT_TRUE(s1 == h || (std::isnan(h) && std::isnan(s1))) << h;
+    }
+}
+
+// With the linear constraint x1 - 0.5 (multiplier 1) the residual along -x1
+// from the origin is 5 t^2 - 3 t + 1.25, lowest at t = 0.3, while f = t^2
+// rises at once.
+class ConstrainedLineSearch : public LineSearchTest {
+protected:
+    void SetUp() override {
+        LineSearchTest::SetUp();
+        ConstraintFlags = LinearFlag;
+        ConstraintIsEquality[LinearSlot] = 1;
+        LinearConstraint = {1, 0, -0.5, 0};
+        x_ = ConstraintSetup(MakeVector(2, 0, 0));
+        d_ = MakeVector(3, -1, 0);
+    }
+    TVector x_, d_;
+};
+
+TEST_F(ConstrainedLineSearch, WalkingSearchesCompareTheResidual) {
+    EXPECT_NEAR(LineSearch(x_, d_, 0, 0.0, 1.0), 0.3, 1e-12);
+    EXPECT_NEAR(LineSearch(x_, d_, 1, 0.0, 1.0), 0.3, 1e-12);
+}
+
+TEST_F(ConstrainedLineSearch, DichotomyComparesTheFunction) {
+    EXPECT_EQ(LineSearch(x_, d_, 2, 0.0, 1.0), 1.0 / 2048);
+}
+
+TEST_F(ConstrainedLineSearch, MultiplierMovesInThePackedLayout) {
+    // Only the multiplier moves. While the constraint holds R = (1 + lambda)^2:
+    // from lambda = 1 it falls over the whole interval toward -1 and rises at
+    // once toward +1.
+    const TVector alongLambda = [] {
+        TVector d;
+        d.Count = 3;
+        d(3) = -1;
+        return d;
+    }();
+    x_(1) = 0.5 - 1e-9;  // keeps the constraint nearly satisfied
+    EXPECT_NEAR(LineSearch(x_, alongLambda, 0, 0.0, 1.0), 0.999, 1e-12);
+    EXPECT_NEAR(LineSearch(x_, VecScale(alongLambda, -1), 0, 0.0, 1.0), 0.001, 1e-12);
+}
+
+TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
+    ResetState();
+    StepLog[0] = {1, 2, 3, 4, NoteStart};
+    StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction};
+    StepCount = 77;
+    SimplexCount = 3;
+    SimplexLog[2][1] = MakeVector(2, 9, 9);
+    ClearStepLog();
+    EXPECT_EQ(StepCount, 0);
+    EXPECT_EQ(SimplexCount, 0);
+    for (const TStepRecord& r : StepLog) {
+        ASSERT_EQ(r.X1, 0.0);
+        ASSERT_EQ(r.X2, 0.0);
+        ASSERT_EQ(r.F, 0.0);
+        ASSERT_EQ(r.GradNorm, 0.0);
+        ASSERT_TRUE(r.Note.empty());
+    }
+    EXPECT_EQ(SimplexLog[2][1](1), 9.0);
+    ResetState();
+}
+
+}  // namespace
+}  // namespace relieflab
