@@ -505,6 +505,29 @@ TEST_F(TaskTest, MethodAndViewFollowTheFunction) {
     EXPECT_EQ(task->function(), nullptr);
 }
 
+TEST_F(TaskTest, SteepestDescentReachesTheQuadraticsMinimumInOneStep) {
+    // The gradient at the origin is an eigenvector of the Hessian, so the
+    // first step lands on (-sqrt5, -2 sqrt5) with length 5; the second one
+    // has rounding size and ends the run.
+    task->function_changed(0);
+    task->method_changed(0);
+    task->set_map_shown(true);
+    std::vector<task_row_values> written;
+    task->set_row_written([&](const task_row_values& v) { written.push_back(v); });
+    task->action_step();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(*written[1].measure), 5.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(written[1].x1), -std::sqrt(5.0), 1e-15);
+    EXPECT_NEAR(static_cast<double>(written[1].x2), -2 * std::sqrt(5.0), 1e-15);
+    EXPECT_EQ(row(2), (cells{"1", "-2.236", "-4.472", row(2)[3], row(2)[4], ""}));
+    EXPECT_NEAR(static_cast<double>(parse_real(row(2)[3]).value_or(0)), -28.0, 1e-4);
+    EXPECT_FALSE(task->finished());
+    task->action_step();
+    EXPECT_TRUE(task->finished());
+    EXPECT_EQ(task->status_text(false), "Вычисление закончено, шагов: 2");
+    EXPECT_EQ(view.of_kind(view_call::segment).size(), 2u);
+}
+
 TEST_F(TaskTest, NumbersUseTheChosenDecimalPoint) {
     task->set_decimal_point(',');
     ready({{-1.25L, 0.5L, 1}});
