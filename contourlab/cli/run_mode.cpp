@@ -71,10 +71,9 @@ long double parse_non_negative(const std::string& option, const std::string& tex
 std::int32_t parse_integer(const std::string& option, const std::string& text, std::int32_t low,
                            std::int32_t high) {
     const auto n = parse_int32(text);
-    if (!n) throw usage_error{option_value(option, text) + ": not an integer"};
-    if (*n < low || *n > high)
-        throw usage_error{option_value(option, text) + ": must be from " + std::to_string(low) + " to " +
-                          std::to_string(high)};
+    if (!n || *n < low || *n > high)
+        throw usage_error{option_value(option, text) + ": expected an integer from " + std::to_string(low) +
+                          " to " + std::to_string(high)};
     return *n;
 }
 
