@@ -1,0 +1,316 @@
+// The OpenGL frame itself, read back pixel by pixel: axes, the three
+// surfaces, the path and simplices of a run, the constraint walls, the
+// flat view, keypad rotation and picking the start point with the mouse.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "dialogs/nx0.h"
+#include "dialogs/ogran.h"
+#include "numeric/constraints.h"
+#include "numeric/problem.h"
+#include "numeric/step_log.h"
+#include "scripted_interaction.h"
+#include "view/main_window.h"
+#include "view/mesh/surface.h"
+#include "view/scene.h"
+#include "view/step_table.h"
+
+using namespace relieflab;
+
+namespace {
+
+using Colour = std::function<bool(QRgb)>;
+
+bool Close(int v, int target) { return std::abs(v - target) <= 3; }
+const Colour kYellow = [](QRgb c) { return Close(qRed(c), 255) && Close(qGreen(c), 255) && Close(qBlue(c), 0); };
+const Colour kRed = [](QRgb c) { return Close(qRed(c), 255) && Close(qGreen(c), 0) && Close(qBlue(c), 0); };
+const Colour kGreen = [](QRgb c) { return Close(qRed(c), 0) && Close(qGreen(c), 255) && Close(qBlue(c), 0); };
+const Colour kBlack = [](QRgb c) { return qRed(c) < 4 && qGreen(c) < 4 && qBlue(c) < 4; };
+const Colour kSurface = [](QRgb c) { return Close(qRed(c), 128) && Close(qGreen(c), 255) && Close(qBlue(c), 255); };
+const Colour kOutline = [](QRgb c) { return Close(qRed(c), 255) && Close(qGreen(c), 102) && Close(qBlue(c), 255); };
+const Colour kSurfaceOrOutline = [](QRgb c) { return kSurface(c) || kOutline(c); };
+const Colour kLinearWallLine = [](QRgb c) { return Close(qRed(c), 0) && Close(qGreen(c), 128) && Close(qBlue(c), 255); };
+const Colour kLinearWallFill = [](QRgb c) { return Close(qRed(c), 230) && Close(qGreen(c), 128) && Close(qBlue(c), 178); };
+
+int Count(const QImage& image, const Colour& colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += colour(image.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+bool Near(const QImage& image, QPoint p, int radius, const Colour& colour) {
+  for (int y = p.y() - radius; y <= p.y() + radius; ++y)
+    for (int x = p.x() - radius; x <= p.x() + radius; ++x)
+      if (image.rect().contains(x, y) && colour(image.pixel(x, y))) return true;
+  return false;
+}
+
+double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
+
+}  // namespace
+
+class SceneTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+  void init() {
+    window_ = std::make_unique<TfrmGl>();
+    interaction_ = std::make_unique<testing::ScriptedInteraction>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void cleanup() {
+    interaction_.reset();
+    window_.reset();
+  }
+
+  void axesInThePerspectiveAndFlatViews() {
+    TfrmGl& w = *window_;
+    QImage frame = Grab();
+    QVERIFY(Near(frame, ProjectUnit(1.2, 0, 0), 1, kYellow));
+    QVERIFY(Near(frame, ProjectUnit(0, -1.2, 0), 1, kYellow));
+    QVERIFY(Count(frame, kSurfaceOrOutline) == 0);  // nothing built: axes only
+    // Turned with the diagonal key, the z axis shows as its own red line.
+    for (int i = 0; i < 8; ++i) w.FormKeyDown(103);
+    frame = Grab();
+    QVERIFY(Near(frame, ProjectUnit(0, 0, 1.2), 1, kRed));
+    QVERIFY(Near(frame, ProjectUnit(0, 0, -1.2), 1, kRed));
+
+    w.SpeedButton7Click();  // flat view: unrotated, x and y axes at height 0.8
+    QVERIFY(!w.State().Is3D);
+    const QMatrix4x4 flat = w.Scene()->ModelView();
+    w.FormKeyDown(103);  // the rotation keys do nothing here
+    QCOMPARE(w.Scene()->ModelView(), flat);
+    frame = Grab();
+    const QPoint on_axis = ProjectUnit(1.2, 0, 0.8);
+    QVERIFY(Near(frame, on_axis, 1, kYellow));
+    QVERIFY(!Near(frame, ProjectUnit(0.05, 0.05, 0.8), 1, kRed));  // no z axis
+    // Orthographic depth of z = 0.8 in -1..1 is (1 - 0.8) / 2.
+    QVERIFY(std::abs(w.Scene()->DepthAt(on_axis.x(), on_axis.y()) - 0.1f) < 0.01f);
+  }
+
+  void surfaceWhereItWasBuilt_data() {
+    QTest::addColumn<int>("func");
+    QTest::newRow("quadratic") << 0;
+    QTest::newRow("biquadratic") << 1;
+    QTest::newRow("Rosenbrock") << 2;
+  }
+  void surfaceWhereItWasBuilt() {
+    QFETCH(int, func);
+    TfrmGl& w = *window_;
+    w.ChooseFunction(func);
+    const auto [x1, x2] = SurfaceSample();
+    const QPoint p = Project(x1, x2, Value(x1, x2));
+    QVERIFY2(Near(Grab(), p, 2, kSurfaceOrOutline), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    QVERIFY(Count(Grab(), kSurface) > 5000);
+  }
+
+  void wireframeTurnsTheQuadraticFacesIntoOutlines() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(0);
+    const int filled = Count(Grab(), kSurface);
+    const int outlined = Count(Grab(), kOutline);
+    w.CheckBox1()->setChecked(true);
+    QVERIFY(w.State().Wireframe);
+    const QImage wire = Grab();
+    QVERIFY(filled > 20000);
+    QVERIFY(Count(wire, kSurface) < filled / 50);
+    QVERIFY(Count(wire, kOutline) > outlined);
+  }
+
+  void pathAndStepPointsAfterARun() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(0);
+    SetStart(-2, 1);
+    w.ComboBox2()->setCurrentIndex(0);
+    w.SpeedButton4Click();
+    QVERIFY(StepCount > 2);
+    const QImage frame = Grab();
+    for (int i = 1; i <= 2; ++i) {
+      const TStepRecord& a = StepLog[i - 1];
+      const TStepRecord& b = StepLog[i];
+      const double m1 = (a.X1 + b.X1) / 2, m2 = (a.X2 + b.X2) / 2;
+      QVERIFY(Near(frame, Project(m1, m2, Value(m1, m2) + 2.0), 2, kGreen));
+      QVERIFY(Near(frame, Project(b.X1, b.X2, Value(b.X1, b.X2) + 2.0), 3, kBlack));
+    }
+    QVERIFY(Count(frame, kGreen) > 100);
+    w.Button1Click();  // a new build hides the path
+    QCOMPARE(Count(Grab(), kGreen), 0);
+  }
+
+  void simplexTrianglesUpToThePlaybackPosition() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(0);
+    SetStart(-2, 1);
+    w.ComboBox2()->setCurrentIndex(5);
+    w.SpeedButton4Click();
+    QVERIFY(StepCount >= 3);
+    w.SpeedButton6Click();
+    for (int i = 0; i < 3; ++i) w.SpeedButton5Click();
+    QCOMPARE(w.State().CurrentStep, 3);
+    const QImage frame = Grab();
+    auto edge_middle = [&](int j) {
+      const TVector& a = SimplexLog[j][0];
+      const TVector& b = SimplexLog[j][1];
+      return Project((a(1) + b(1)) / 2, (a(2) + b(2)) / 2,
+                     (TargetValue(a) + TargetValue(b)) / 2 + 1.0);
+    };
+    for (int j = 0; j <= 3; ++j) QVERIFY2(Near(frame, edge_middle(j), 2, kRed), qPrintable(QString::number(j)));
+    w.SpeedButton6Click();  // playback position 0: no simplices
+    QVERIFY(!Near(Grab(), edge_middle(0), 2, kRed));
+  }
+
+  void constraintWalls() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(0);
+    for (int i = 0; i < 10; ++i) w.FormKeyDown(98);  // tilt to see the wall's side
+    interaction_->script = [](QDialog& d) {
+      auto& dialog = static_cast<TFOgr&>(d);
+      dialog.CheckBox(1)->setChecked(true);
+      dialog.CloseButton()->click();
+      return int(QDialog::Rejected);
+    };
+    const int before = Count(Grab(), kLinearWallFill);
+    w.Button3Click();
+    QCOMPARE(int(ConstraintFlags), 1);
+    w.Repaint();
+    const QImage frame = Grab();
+    QCOMPARE(before, 0);
+    QVERIFY(Count(frame, kLinearWallFill) > 1000);
+    QVERIFY(Count(frame, kLinearWallLine) > 100);
+    w.CheckBox1()->setChecked(true);  // wireframe: both passes draw outlines
+    const QImage wire = Grab();
+    QCOMPARE(Count(wire, kLinearWallFill), 0);
+    QVERIFY(Count(wire, kLinearWallLine) > 100);
+  }
+
+  void rightClickPicksTheStartPointOnTheSurface() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(0);
+    SetStart(-2, 1);
+    w.ComboBox2()->setCurrentIndex(0);
+    w.SpeedButton4Click();
+    const auto [x1, x2] = SurfaceSample();
+    const QPoint p = Project(x1, x2, Value(x1, x2));
+    Grab();
+    QTest::mouseClick(w.Scene(), Qt::RightButton, {}, p);
+    const TStartDisplay& s = w.State().StartDisplay;
+    const double pixel = 3.0 * ExtentX1 / w.Scene()->width();
+    QVERIFY2(std::abs(s.X1 - x1) < pixel && std::abs(s.X2 - x2) < pixel,
+             qPrintable(QStringLiteral("%1 %2 vs %3 %4").arg(s.X1).arg(s.X2).arg(x1).arg(x2)));
+    QCOMPARE(s.Value, Value(s.X1, s.X2));
+    QCOMPARE(w.State().StartPoint(1), s.X1);
+    QVERIFY(!w.State().ShowPath);
+    QCOMPARE(w.State().CurrentStep, 0);
+    QCOMPARE(w.Table()->GridRowCount(), 2);
+    // The black start marker is drawn there.
+    QVERIFY(Near(Grab(), p, 2, kBlack));
+  }
+
+  void keypadTurnsInThreeDegreeSteps() {
+    TfrmGl& w = *window_;
+    const QMatrix4x4 unrotated = w.Scene()->ModelView();
+    w.FormKeyDown(100);  // keypad 4: -3 degrees about the model's y axis
+    QMatrix4x4 expected = unrotated;
+    expected.rotate(-3, 0, 1, 0);
+    QVERIFY(qFuzzyCompare(w.Scene()->ModelView(), expected));
+    for (int i = 0; i < 3; ++i) w.FormKeyDown(102);  // keypad 6, three times
+    expected.rotate(9, 0, 1, 0);
+    QVERIFY(qFuzzyCompare(w.Scene()->ModelView(), expected));
+    w.FormKeyDown(101);  // keypad 5: back to the unrotated view
+    QCOMPARE(w.Scene()->ModelView(), unrotated);
+    // Through the keyboard, with Num Lock on or off.
+    QTest::keyClick(w.Scene(), Qt::Key_8, Qt::KeypadModifier);
+    QTest::keyClick(w.Scene(), Qt::Key_Up, Qt::KeypadModifier);
+    expected = unrotated;
+    expected.rotate(0, 0, 1, 0);
+    expected.rotate(-3, 1, 0, 0);
+    expected.rotate(-3, 1, 0, 0);
+    QVERIFY(qFuzzyCompare(w.Scene()->ModelView(), expected));
+    // Space switches the wireframe faces.
+    QTest::keyClick(w.Scene(), Qt::Key_Space);
+    QVERIFY(w.State().Wireframe);
+  }
+
+  void draggingTurnsOnlyThePerspectiveView() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(0);
+    Grab();
+    const QMatrix4x4 unrotated = w.Scene()->ModelView();
+    w.FormMouseDown(Qt::LeftButton, 0, 0);
+    w.FormMouseMove(10, 0);
+    w.FormMouseUp();
+    QMatrix4x4 expected = unrotated;
+    expected.rotate(10, 0, 1, 0);
+    expected.rotate(0, 1, 0, 0);
+    QVERIFY(qFuzzyCompare(w.Scene()->ModelView(), expected));
+
+    w.SpeedButton7Click();
+    Grab();
+    const QMatrix4x4 flat = w.Scene()->ModelView();
+    w.FormMouseDown(Qt::LeftButton, 100, 100);
+    w.FormMouseMove(150, 120);
+    QCOMPARE(w.Scene()->ModelView(), flat);
+    static const QRegularExpression readout(QStringLiteral(
+        "^  f\\(X\\)=6\\*x1\\^2.*\\+22          x1:-?\\d+,\\d{4}  x2:-?\\d+,\\d{4}   F\\(X\\)=-?\\d+,\\d{4}$"));
+    QVERIFY2(readout.match(w.StatusText()).hasMatch(), qPrintable(w.StatusText()));
+  }
+
+ private:
+  QImage Grab() { return window_->Scene()->grabFramebuffer(); }
+
+  // Pixel of a point in unit (unscaled) coordinates.
+  QPoint ProjectUnit(double x, double y, double z) const {
+    const SceneView& s = *window_->Scene();
+    const QVector3D ndc = s.ModelView().map(QVector3D(float(x), float(y), float(z)));
+    const double ratio = s.devicePixelRatioF();
+    return QPoint(int((ndc.x() + 1) / 2 * s.width() * ratio), int((1 - ndc.y()) / 2 * s.height() * ratio));
+  }
+  // Pixel of a point of the function, scaled as the frame scales it.
+  QPoint Project(double x1, double x2, double value) const {
+    return ProjectUnit(x1 / ExtentX1, x2 / ExtentX2, value / TopLevel);
+  }
+
+  // A point inside the built surface of the active function.
+  std::pair<double, double> SurfaceSample() const {
+    switch (FuncKind) {
+      case FuncQuadratic: {  // between the centre and ring 2
+        const TVector& p = RingPoints[2][15];
+        return {(MeshCentre.X1 + p(1)) / 2, (MeshCentre.X2 + p(2)) / 2};
+      }
+      case FuncBiquadratic:  // the middle of a grid cell near the minimum
+        return {(std::floor(MeshCentre.X1 / GridStep) + 0.5) * GridStep,
+                (std::floor(MeshCentre.X2 / (2 * GridStep)) + 0.5) * 2 * GridStep};
+      default:
+        return {1.025, 0.825};
+    }
+  }
+
+  void SetStart(double x1, double x2) {
+    interaction_->script = [x1, x2](QDialog& d) {
+      auto& dialog = static_cast<Tfnx0&>(d);
+      dialog.Edit1()->setText(QLocale().toString(x1));
+      dialog.Edit2()->setText(QLocale().toString(x2));
+      return int(QDialog::Accepted);
+    };
+    window_->N17Click();
+    interaction_->script = nullptr;
+  }
+
+  std::unique_ptr<TfrmGl> window_;
+  std::unique_ptr<testing::ScriptedInteraction> interaction_;
+};
+
+QTEST_MAIN(SceneTest)
+#include "scene_uitest.moc"
