@@ -1,0 +1,426 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numeric/runs.h"
+#include "numeric_fixture.h"
+
+namespace relieflab {
+namespace {
+
+constexpr double Root5 = 2.2360679774997896964;
+
+class RunsTest : public testing::NumericState {
+protected:
+    void SetUp() override {
+        NumericState::SetUp();
+        FuncKind = FuncQuadratic;
+    }
+    static void Run(std::uint8_t method, TVector start) {
+        MethodKind = method;
+        RunMethod(method, start);
+    }
+    static TVector Point(int i) { return MakeVector(2, StepLog[i].X1, StepLog[i].X2); }
+    static const TVector Start;
+};
+
+const TVector RunsTest::Start = MakeVector(2, -2, 1);
+
+void ExpectCleared(int i) {
+    const TStepRecord& r = StepLog[i];
+    EXPECT_EQ(r.X1, 0.0) << "record " << i;
+    EXPECT_EQ(r.X2, 0.0) << "record " << i;
+    EXPECT_EQ(r.F, 0.0) << "record " << i;
+    EXPECT_TRUE(r.Note.empty()) << "record " << i;
+}
+
+// Steepest descent, conjugate gradients and Newton from (-2, 1) on the
+// quadratic with the start coefficients, Epsilon 0.001, sequential search
+// with step 0.001: the minimum near (-sqrt 5, -2 sqrt 5) after 17, 4 and 1
+// steps.
+TEST_F(RunsTest, SteepestDescentNeedsSeventeenSteps) {
+    Run(0, Start);
+    EXPECT_EQ(StepCount, 16);  // the last record is 17; the run ends one below it
+    EXPECT_EQ(StepLog[0].Note, "0");
+    EXPECT_NEAR(StepLog[0].F, 57.001, 1e-12);
+    // Each record carries the norm at the point before it.
+    const double startNorm = VecNorm(TargetGradient(Start));
+    EXPECT_DOUBLE_EQ(StepLog[0].GradNorm, startNorm);
+    EXPECT_DOUBLE_EQ(StepLog[1].GradNorm, startNorm);
+    for (int i = 2; i <= 17; ++i) EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i - 1))));
+    EXPECT_GE(StepLog[17].GradNorm, Epsilon);
+    EXPECT_LT(VecNorm(TargetGradient(Point(17))), Epsilon);
+    EXPECT_NEAR(StepLog[17].X1, -Root5, 1e-3);
+    EXPECT_NEAR(StepLog[17].X2, -2 * Root5, 1e-3);
+    ExpectCleared(18);
+}
+
+TEST_F(RunsTest, ConjugateGradientsNeedFourSteps) {
+    Run(1, Start);
+    EXPECT_EQ(StepCount, 4);
+    EXPECT_EQ(StepLog[0].GradNorm, 0.0);
+    // First step: 0.09 along the antigradient (19.056, -31.889).
+    EXPECT_NEAR(StepLog[1].X1, -2 + 0.09 * 19.056, 1e-12);
+    EXPECT_NEAR(StepLog[1].X2, 1 - 0.09 * 31.889, 1e-12);
+    EXPECT_NEAR(StepLog[4].X1, -Root5, 1e-4);
+    EXPECT_NEAR(StepLog[4].X2, -2 * Root5, 1e-4);
+    EXPECT_LE(VecNorm(TargetGradient(Point(4))), Epsilon);
+    ExpectCleared(5);
+}
+
+TEST_F(RunsTest, NewtonTakesOneFullStep) {
+    Run(2, Start);
+    EXPECT_EQ(StepCount, 1);
+    EXPECT_DOUBLE_EQ(StepLog[1].GradNorm, VecNorm(TargetGradient(Start)));
+    // 12 x1 - 4 x2 = -8.944, -4 x1 + 6 x2 = -17.889
+    EXPECT_NEAR(StepLog[1].X1, (-8.944 * 6 - 4 * 17.889) / 56, 1e-12);
+    EXPECT_NEAR(StepLog[1].X2, (-12 * 17.889 - 4 * 8.944) / 56, 1e-12);
+    ExpectCleared(2);
+}
+
+TEST_F(RunsTest, GeneralizedNewtonSearchesAlongTheNewtonStep) {
+    Run(3, Start);
+    // The value falls all the way to the full step: 999 of 1000 is taken.
+    const double x1 = (-8.944 * 6 - 4 * 17.889) / 56;
+    EXPECT_NEAR(StepLog[1].X1, -2 + 0.999 * (x1 + 2), 1e-12);
+    EXPECT_EQ(StepCount, 2);
+}
+
+TEST_F(RunsTest, DfpReachesTheMinimumAndLogsTheNewNorm) {
+    Run(4, Start);
+    ASSERT_GE(StepCount, 2);
+    for (int i = 1; i <= StepCount; ++i)
+        EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i))));
+    EXPECT_LT(StepLog[StepCount].GradNorm, Epsilon);
+    EXPECT_NEAR(StepLog[StepCount].X1, -Root5, 1e-3);
+}
+
+TEST_F(RunsTest, ConjugateGradientsRestartEveryTenSteps) {
+    FuncKind = FuncRosenbrock;
+    Epsilon = 1e-9;
+    Run(1, Start);
+    ASSERT_GE(StepCount, 13);
+    // Record 11 logs the antigradient's norm at its point and the step to
+    // record 12 follows that antigradient.
+    EXPECT_DOUBLE_EQ(StepLog[11].GradNorm, VecNorm(TargetGradient(Point(11))));
+    EXPECT_NE(StepLog[10].GradNorm, VecNorm(TargetGradient(Point(10))));
+    const TVector step = VecSub(Point(12), Point(11)), anti = AntiGradient(Point(11));
+    // Parallel up to the rounding of the stored points.
+    EXPECT_NEAR(step(1) * anti(2) - step(2) * anti(1), 0.0, 1e-14 * VecNorm(anti) * VecNorm(Point(12)));
+    EXPECT_GT(VecDot(step, anti), 0.0);
+}
+
+// A start point whose gradient norm is already below Epsilon, and the start
+// point with no elements that the window passes before one is set: record 0
+// only (steepest descent ends at -1).
+struct ConvergedCase {
+    std::uint8_t method;
+    std::int32_t stepCount;
+};
+
+class ConvergedStart : public RunsTest, public ::testing::WithParamInterface<ConvergedCase> {};
+
+TEST_P(ConvergedStart, LogsTheStartOnly) {
+    const ConvergedCase c = GetParam();
+    Epsilon = 1e6;
+    Run(c.method, Start);
+    EXPECT_EQ(StepCount, c.stepCount);
+    EXPECT_EQ(StepLog[0].X1, -2.0);
+    EXPECT_EQ(StepLog[0].X2, 1.0);
+    EXPECT_NEAR(StepLog[0].F, 57.001, 1e-12);
+    ExpectCleared(1);
+}
+
+TEST_P(ConvergedStart, StartWithoutElementsIsTheOrigin) {
+    const ConvergedCase c = GetParam();
+    Run(c.method, TVector{});
+    EXPECT_EQ(StepCount, c.stepCount);
+    EXPECT_EQ(StepLog[0].X1, 0.0);
+    EXPECT_EQ(StepLog[0].X2, 0.0);
+    EXPECT_EQ(StepLog[0].F, 22.0);
+    ExpectCleared(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMethod, ConvergedStart,
+                         ::testing::Values(ConvergedCase{0, -1}, ConvergedCase{1, 0}, ConvergedCase{2, 0},
+                                           ConvergedCase{3, 0}, ConvergedCase{4, 0}, ConvergedCase{5, 0},
+                                           ConvergedCase{6, 0}));
+
+TEST_F(RunsTest, SingularHessianIsReportedAndEndsTheRun) {
+    QuadCoef = {1, 1, 2, 1, 0, 0};  // (x1 + x2)^2 + x1: H = [[2, 2], [2, 2]]
+    std::vector<std::string> messages;
+    SetSingularMatrixHook([&](std::string_view m) { messages.emplace_back(m); });
+    Run(2, Start);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "матрица вырождена");
+    EXPECT_EQ(StepCount, 0);
+    EXPECT_EQ(StepLog[0].X1, -2.0);
+    ExpectCleared(1);
+
+    SetSingularMatrixHook(nullptr);  // nothing installed: the run still ends quietly
+    Run(3, Start);
+    EXPECT_EQ(StepCount, 0);
+}
+
+TEST_F(RunsTest, EveryRunReplacesTheLog) {
+    Run(6, Start);
+    ASSERT_GT(StepCount, 5);
+    ASSERT_GT(SimplexCount, 5);
+    Run(2, Start);
+    EXPECT_EQ(StepCount, 1);
+    EXPECT_EQ(SimplexCount, 0);
+    for (int i = 2; i < 10; ++i) ExpectCleared(i);
+}
+
+TEST_F(RunsTest, NonFiniteValuesEndTheRunsWithoutFault) {
+    QuadCoef = {NAN, 1, 0, 0, 0, 0};
+    for (std::uint8_t m = 0; m < 7; ++m) {
+        Run(m, Start);
+        EXPECT_GE(StepCount, -1) << int(m);
+        EXPECT_LE(StepCount, 1) << int(m);  // a NaN norm fails every test
+    }
+}
+
+// The constrained problem: the quadratic on the line 10 x1 + 5 x2 + 10 = 0
+// (the constraints dialog's start values) as an equality.
+class ConstrainedRuns : public RunsTest {
+protected:
+    void SetUp() override {
+        RunsTest::SetUp();
+        ConstraintFlags = LinearFlag;
+        ConstraintIsEquality[LinearSlot] = 1;
+    }
+    // 12 x1 - 4 x2 + 8.944 + 10 l = 0, -4 x1 + 6 x2 + 17.889 + 5 l = 0, 10 x1 + 5 x2 + 10 = 0
+    static TVector Solution() {
+        TMatrix k;
+        k.Rows = k.Cols = 3;
+        const double rows[3][3] = {{12, -4, 10}, {-4, 6, 5}, {10, 5, 0}};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) k.Elems[i][j] = rows[i][j];
+        double det;
+        bool singular;
+        MatInvert(k, det, singular);
+        TVector rhs;
+        rhs.Count = 3;
+        rhs(1) = -8.944;
+        rhs(2) = -17.889;
+        rhs(3) = -10;
+        return MatMulVec(k, rhs);
+    }
+};
+
+TEST_F(ConstrainedRuns, NewtonSolvesTheLinearSystemInOneStep) {
+    Run(2, Start);
+    EXPECT_EQ(StepCount, 1);
+    const TVector s = Solution();
+    EXPECT_NEAR(StepLog[1].X1, s(1), 1e-12);
+    EXPECT_NEAR(StepLog[1].X2, s(2), 1e-12);
+    // F is the plain function value at the point.
+    EXPECT_DOUBLE_EQ(StepLog[1].F, TargetValue(Point(1)));
+}
+
+struct GradientCase {
+    std::uint8_t method;
+    double tolerance;
+};
+
+class ConstrainedGradientRuns : public ConstrainedRuns, public ::testing::WithParamInterface<GradientCase> {};
+
+TEST_P(ConstrainedGradientRuns, ReachTheConstrainedPoint) {
+    const GradientCase c = GetParam();
+    Run(c.method, Start);
+    const TVector s = Solution();
+    const int last = c.method == 0 ? StepCount + 1 : StepCount;
+    ASSERT_GT(last, 1);
+    ASSERT_LT(StepCount, GradientStepLimit - 1);
+    EXPECT_NEAR(StepLog[last].X1, s(1), c.tolerance);
+    EXPECT_NEAR(StepLog[last].X2, s(2), c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
+                         ::testing::Values(GradientCase{0, 1e-3}, GradientCase{1, 1e-4}, GradientCase{4, 1e-4}));
+
+TEST_F(ConstrainedRuns, RegularSimplexMovesAMultiplierBeyondTheCount) {
+    // Only the quadratic constraint: Count 3, its multiplier at element 6.
+    ConstraintFlags = QuadFlag;
+    Run(5, Start);
+    ASSERT_GT(SimplexCount, 2);
+    EXPECT_EQ(SimplexLog[0][0].Count, 3);
+    bool moved = false;
+    for (int i = 0; i < SimplexCount; ++i)
+        for (const TVector& v : SimplexLog[i]) {
+            EXPECT_EQ(v(3), 0.0);
+            moved = moved || v(6) != 1.0;
+        }
+    EXPECT_TRUE(moved);
+}
+
+// The first step of each simplex method from a grid of start points,
+// checked against the triangle built here: vertex 2 at (x1 + u, x2 + w),
+// vertex 3 at (x1 + w, x2 + u), u = (sqrt 3 - 1)/sqrt 2, w = (sqrt 3 + 1)/sqrt 2.
+struct FirstStep {
+    TVector best, second, worst, produced;
+    std::string note;
+};
+
+std::vector<TVector> SortedStartTriangle(TVector x0, double (*order)(const TVector&)) {
+    const double u = (std::sqrt(3.0) - 1) / std::sqrt(2.0), w = (std::sqrt(3.0) + 1) / std::sqrt(2.0);
+    std::vector<TVector> v = {x0, MakeVector(2, x0(1) + u, x0(2) + w), MakeVector(2, x0(1) + w, x0(2) + u)};
+    std::stable_sort(v.begin(), v.end(), [&](const TVector& a, const TVector& b) { return order(a) < order(b); });
+    return v;
+}
+
+void ExpectSamePoint(const TVector& a, const TVector& b, const std::string& what) {
+    EXPECT_NEAR(a(1), b(1), 1e-12) << what;
+    EXPECT_NEAR(a(2), b(2), 1e-12) << what;
+}
+
+TEST_F(RunsTest, RegularSimplexFirstStep) {
+    int reflections = 0, reductions = 0;
+    for (double x1 = -4; x1 <= 4; x1 += 1)
+        for (double x2 = -4; x2 <= 4; x2 += 1) {
+            const TVector x0 = MakeVector(2, x1, x2);
+            const auto v = SortedStartTriangle(x0, [](const TVector& p) { return TargetValue(p); });
+            Run(5, x0);
+            ASSERT_GT(StepCount, 0);
+            const std::string at = "start (" + std::to_string(x1) + ", " + std::to_string(x2) + ")";
+            ExpectSamePoint(SimplexLog[0][0], v[0], at);
+            const TVector reflected = VecSub(VecAdd(v[0], v[1]), v[2]);
+            const auto norm = [](const TVector& p) { return VecNorm(TargetGradient(p)); };
+            if (norm(reflected) < norm(v[2])) {
+                ++reflections;
+                EXPECT_EQ(StepLog[0].Note, "") << at;
+                ExpectSamePoint(Point(0), reflected, at);
+                ExpectSamePoint(SimplexLog[0][1], v[1], at);
+            } else {
+                ++reductions;
+                EXPECT_EQ(StepLog[0].Note, "редукция") << at;
+                ExpectSamePoint(Point(0), VecScale(VecAdd(v[0], v[2]), 0.5), at);
+                ExpectSamePoint(SimplexLog[0][1], VecScale(VecAdd(v[0], v[1]), 0.5), at);
+            }
+            ExpectSamePoint(SimplexLog[0][2], Point(0), at);
+            EXPECT_DOUBLE_EQ(StepLog[0].GradNorm, VecNorm(TargetGradient(Point(0))));
+        }
+    EXPECT_GT(reflections, 0);
+    EXPECT_GT(reductions, 0);
+}
+
+TEST_F(RunsTest, NelderMeadFirstStep) {
+    std::map<std::string, int> seen;
+    for (double x1 = -4; x1 <= 4; x1 += 0.5)
+        for (double x2 = -4; x2 <= 4; x2 += 0.5) {
+            const TVector x0 = MakeVector(2, x1, x2);
+            const auto f = [](const TVector& p) { return TargetValue(p); };
+            const auto v = SortedStartTriangle(x0, [](const TVector& p) { return TargetValue(p); });
+            Run(6, x0);
+            ASSERT_GT(StepCount, 0);
+            const std::string at = "start (" + std::to_string(x1) + ", " + std::to_string(x2) + ")";
+            const TVector mid = VecScale(VecAdd(v[0], v[1]), 0.5);
+            const TVector xr = VecSub(VecScale(mid, 2), v[2]);
+            std::string kind;
+            TVector expected;
+            if (f(xr) < f(v[0])) {
+                const TVector xe = VecAdd(VecScale(mid, -1), VecScale(xr, 2));
+                kind = f(xe) < f(xr) ? "expanded" : "expansion rejected";
+                expected = f(xe) < f(xr) ? xe : xr;
+                EXPECT_EQ(StepLog[0].Note, "растяжение") << at;
+            } else if (f(xr) <= f(v[1])) {
+                kind = "reflected";
+                expected = xr;
+                EXPECT_EQ(StepLog[0].Note, "") << at;
+            } else {
+                const TVector toward = f(v[2]) < f(xr) ? v[2] : xr;
+                const TVector xc = VecAdd(VecScale(mid, 0.5), VecScale(toward, 0.5));
+                if (f(xc) < f(xr)) {
+                    kind = "contracted";
+                    expected = xc;
+                    EXPECT_EQ(StepLog[0].Note, "сжатие") << at;
+                } else {
+                    kind = "reduced";
+                    expected = VecScale(VecAdd(v[0], v[2]), 0.5);
+                    EXPECT_EQ(StepLog[0].Note, "редукция") << at;
+                }
+            }
+            ++seen[kind];
+            ExpectSamePoint(Point(0), expected, at + " " + kind);
+            ExpectSamePoint(SimplexLog[0][0], v[0], at);
+        }
+    EXPECT_GT(seen["expanded"], 0);
+    EXPECT_GT(seen["expansion rejected"], 0);
+    EXPECT_GT(seen["reflected"], 0);
+    EXPECT_GT(seen["contracted"], 0);
+}
+
+TEST_F(RunsTest, SimplexRunsEndWithTheBestVertex) {
+    for (std::uint8_t m : {std::uint8_t{5}, std::uint8_t{6}}) {
+        Run(m, Start);
+        ASSERT_GT(StepCount, 0);
+        EXPECT_EQ(SimplexCount, StepCount);  // no entry for the final record
+        ExpectSamePoint(Point(StepCount), SimplexLog[StepCount - 1][0], "method " + std::to_string(m));
+        EXPECT_LE(StepLog[StepCount].GradNorm, Epsilon);
+        EXPECT_TRUE(StepLog[StepCount].Note.empty());
+        ExpectCleared(StepCount + 1);
+    }
+}
+
+TEST_F(RunsTest, RegularSimplexStopsAt999Steps) {
+    Epsilon = -1;  // never met
+    Run(5, Start);
+    EXPECT_EQ(StepCount, 998);
+    EXPECT_EQ(SimplexCount, 999);
+    EXPECT_NE(StepLog[998].X1, 0.0);
+    ExpectCleared(999);
+}
+
+TEST_F(RunsTest, NelderMeadStopsAt99999Steps) {
+    Epsilon = -1;
+    Run(6, Start);
+    EXPECT_EQ(StepCount, 99999);  // one past the last record
+    EXPECT_EQ(SimplexCount, 99999);
+    EXPECT_FALSE(StepLog[99998].Note.empty() && StepLog[99998].F == 0.0 && StepLog[99998].X1 == 0.0);
+    ExpectCleared(99999);
+}
+
+struct LimitCase {
+    std::uint8_t method;
+    std::int32_t stepCount;
+};
+
+class StepLimits : public RunsTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Steepest descent on a plane, whose gradient never vanishes, and Newton with
+// a tolerance no norm can meet end at their step limits.
+TEST_P(StepLimits, EndAtTheLimit) {
+    const LimitCase c = GetParam();
+    if (c.method == 0)
+        QuadCoef = {0, 0, 0, 1, 1, 0};
+    else
+        Epsilon = -1;
+    Run(c.method, Start);
+    EXPECT_EQ(StepCount, c.stepCount);
+    const int last = c.method == 0 ? c.stepCount + 1 : c.stepCount;
+    EXPECT_NE(StepLog[last].X1, 0.0);
+    ExpectCleared(last + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GradientMethods, StepLimits,
+                         ::testing::Values(LimitCase{0, 9998}, LimitCase{2, 999}, LimitCase{3, 999}));
+
+TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
+    // The limit sets the norm to 0, which a tolerance of 0 or below would let
+    // through: the run still ends there.
+    for (double eps : {0.0, -1.0}) {
+        Epsilon = eps;
+        QuadCoef = {0, 0, 0, 1, 1, 0};
+        Run(0, Start);
+        EXPECT_EQ(StepCount, 9998) << eps;
+        ExpectCleared(10000);
+    }
+}
+
+}  // namespace
+}  // namespace relieflab
