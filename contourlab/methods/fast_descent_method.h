@@ -8,6 +8,7 @@
 // step goes uphill.
 // Progress measure: the length of the step taken; 0 (and no move) when the
 // gradient vanishes or the model is degenerate (d.g = 0 or d^T H d = 0).
+// Stop rule: the caller ends the run when the measure falls to its tolerance.
 // Parameters: none. One gradient and one Hessian per step, no values.
 
 #include "algebra/matrix.h"

@@ -17,6 +17,8 @@ namespace contourlab {
 // d = -g(x) and the note says "Сброс".
 // Progress measure: the length of the new direction computed in the step
 // (before a restart replaces it); 0 without a search when g = 0.
+// Stop rule: the measure at or below the caller's tolerance, or a new point
+// equal to the one two steps before (the caller's cycle check).
 // Parameters: those of the line search (segments 20, tolerance 0.0001,
 // uniform iteration).
 class conjugate_gradients_method : public one_dir_search_method {
@@ -42,6 +44,8 @@ private:
 // both denominators are non-zero.
 // Progress measure: the length of the move; 0 (and H kept) when s^T y = 0
 // or y^T H y = 0, which ends the run although x may have moved.
+// Stop rule: the measure at or below the caller's tolerance, or the
+// caller's cycle check.
 // Parameters: those of the line search. The note stays empty.
 class dfp_method : public one_dir_search_method {
 public:

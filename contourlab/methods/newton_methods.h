@@ -13,7 +13,9 @@ namespace contourlab {
 // definite is inverted all the same, so the step may lead to a maximum or
 // a saddle.
 // Progress measure: the length of the Newton step; 0 (and no move) when
-// the Hessian is singular. Parameters: none.
+// the Hessian is singular.
+// Stop rule: the measure at or below the caller's tolerance.
+// Parameters: none.
 class newton_method : public method_abstract {
 public:
     explicit newton_method(std::uint8_t dimension);
@@ -30,6 +32,8 @@ private:
 // line search minimises f on the segment [x, x + p].
 // Progress measure: the length of the move; 0 (and no move) when the
 // Hessian is singular.
+// Stop rule: the measure at or below the caller's tolerance, or the
+// caller's cycle check.
 // Parameters: those of the line search (segments 20, tolerance 0.0001,
 // uniform iteration).
 class newton_common_method : public one_dir_search_method {

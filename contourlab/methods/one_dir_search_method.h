@@ -20,7 +20,8 @@
 // tolerance of 0 or below never satisfies the stop tests; the golden
 // section and the uniform iteration therefore also end after max_passes
 // iterations, long after the segment has shrunk below rounding.
-// features(): settings dialog and cycle check.
+// The search has no progress measure of its own: the subclasses measure
+// the moved point. features(): settings dialog and cycle check.
 
 #include "algebra/matrix.h"
 #include "methods/method_abstract.h"

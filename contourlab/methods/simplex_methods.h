@@ -19,6 +19,7 @@ namespace contourlab {
 // Progress measure: sqrt(sum over the vertices of (f(v) - f(x_r))^2 / (n + 1)),
 // the root-mean-square deviation of the vertex values from the value at
 // the tried point.
+// Stop rule: the measure at or below the caller's tolerance (no cycle check).
 // Parameters: side = 2 (asked for with the prompt for a non-negative
 // real; a change rebuilds the simplex around its best vertex).
 // features(): settings dialog and simplex drawing.
@@ -76,6 +77,7 @@ protected:
 // towards its best vertex ("Редукция").
 // Progress measure: as the regular simplex, about the reflected value
 // f(x_r) whatever the step did.
+// Stop rule: the measure at or below the caller's tolerance.
 // Parameters: alpha = 1, beta = 0.5, gamma = 2, side = 2 (one dialog; a
 // confirmed change or the defaults rebuild the simplex around its best
 // vertex).
