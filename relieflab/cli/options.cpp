@@ -1,0 +1,199 @@
+#include "cli/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "numeric/problem.h"
+
+namespace relieflab::cli {
+
+const char* const UsageText =
+    "usage: relieflab-run --function F --method M [--start X1,X2] [--epsilon E]\n"
+    "                     [--line-search 0|1|2] [--line-step H]\n"
+    "                     [--quad a,b,c,d,e,f] [--biquad a,b,c,d,e,f] [--rosen a,b,c,d,e]\n"
+    "                     [--constraint KIND:VALUES:REL]... [--build] [--csv]\n"
+    "  F: 0 quadratic, 1 biquadratic, 2 rosenbrock\n"
+    "  M: 0 steepest descent, 1 conjugate gradients, 2 Newton, 3 generalized Newton,\n"
+    "     4 Davidon-Fletcher-Powell, 5 regular simplex, 6 Nelder-Mead\n"
+    "  KIND:VALUES: linear:A,B,C,Z  x1:A,C  x2:A,C  quadratic:A,B,C,Z\n"
+    "  REL: = (equality) or => (inequality), e.g. --constraint linear:1,1,0,-1:=\n"
+    "  --build builds the surface of F first (--method is then optional)\n";
+
+namespace {
+
+[[noreturn]] void Bad(std::string_view option, std::string_view value, std::string_view why = {}) {
+    std::string message = "bad value for ";
+    message.append(option).append(": '").append(value).append("'");
+    if (!why.empty()) message.append(" (").append(why).append(")");
+    throw UsageError(message);
+}
+
+// A number as the C library reads it, with nothing left over.
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    out = v;  // overflow gives +-inf, underflow a tiny value: both are numbers
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) return parts;
+        begin = end + 1;
+    }
+}
+
+// N comma-separated numbers in `text`, which is `value` or a part of it.
+template <std::size_t N>
+std::array<double, N> NumberList(std::string_view option, const std::string& value, const std::string& text) {
+    const std::vector<std::string> parts = Split(text, ',');
+    if (parts.size() != N) Bad(option, value, "expected " + std::to_string(N) + " comma-separated numbers");
+    std::array<double, N> numbers{};
+    for (std::size_t i = 0; i < N; ++i)
+        if (!ParseNumber(parts[i], numbers[i])) Bad(option, value, "not a number: '" + parts[i] + "'");
+    return numbers;
+}
+
+template <std::size_t N>
+std::array<double, N> NumberList(std::string_view option, const std::string& value) {
+    return NumberList<N>(option, value, value);
+}
+
+double Number(std::string_view option, const std::string& value) {
+    double v = 0;
+    if (!ParseNumber(value, v)) Bad(option, value, "not a number");
+    return v;
+}
+
+std::uint8_t Choice(std::string_view option, const std::string& value, int count,
+                    const std::vector<std::string_view>& names = {}) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (value == names[i]) return static_cast<std::uint8_t>(i);
+    if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + count)
+        return static_cast<std::uint8_t>(value[0] - '0');
+    Bad(option, value, "expected 0.." + std::to_string(count - 1));
+}
+
+ConstraintOption Constraint(const std::string& value) {
+    constexpr std::string_view option = "--constraint";
+    const std::size_t first = value.find(':'), last = value.rfind(':');
+    if (first == std::string::npos || first == last) Bad(option, value, "expected KIND:VALUES:REL");
+    const std::string kind = value.substr(0, first);
+    const std::string numbers = value.substr(first + 1, last - first - 1);
+    const std::string relation = value.substr(last + 1);
+    ConstraintOption c;
+    if (relation == "=")
+        c.equality = true;
+    else if (relation != "=>")
+        Bad(option, value, "relation must be = or =>");
+    if (kind == "linear" || kind == "quadratic") {
+        const auto v = NumberList<4>(option, value, numbers);
+        c.flag = kind == "linear" ? LinearFlag : QuadFlag;
+        c.record = {v[0], v[1], v[2], v[3]};
+    } else if (kind == "x1" || kind == "x2") {
+        const auto v = NumberList<2>(option, value, numbers);
+        c.flag = kind == "x1" ? X1BoundFlag : X2BoundFlag;
+        c.record = {v[0], 0.0, v[1], 0.0};  // coefficient into A, value into C
+    } else {
+        Bad(option, value, "kind must be linear, x1, x2 or quadratic");
+    }
+    return c;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    bool haveFunction = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+            return o;
+        }
+        if (option == "--build") {
+            o.build = true;
+            continue;
+        }
+        if (option == "--csv") {
+            o.csv = true;
+            continue;
+        }
+        static const std::vector<std::string_view> withValue = {
+            "--function", "--method", "--start",  "--epsilon", "--line-search", "--line-step",
+            "--quad",     "--biquad", "--rosen",  "--constraint"};
+        bool known = false;
+        for (std::string_view name : withValue) known = known || option == name;
+        if (!known) throw UsageError("unknown option: '" + option + "'");
+        if (i + 1 >= args.size()) throw UsageError("missing value for " + option);
+        const std::string& value = args[++i];
+
+        if (option == "--function") {
+            o.function = Choice(option, value, 3, {"quadratic", "biquadratic", "rosenbrock"});
+            haveFunction = true;
+        } else if (option == "--method") {
+            o.method = Choice(option, value, 7);
+        } else if (option == "--start") {
+            o.start = NumberList<2>(option, value);
+        } else if (option == "--epsilon") {
+            o.epsilon = Number(option, value);
+        } else if (option == "--line-search") {
+            o.lineSearch = Choice(option, value, 3);
+        } else if (option == "--line-step") {
+            o.lineStep = Number(option, value);
+        } else if (option == "--quad") {
+            o.quad = NumberList<6>(option, value);
+        } else if (option == "--biquad") {
+            o.biquad = NumberList<6>(option, value);
+        } else if (option == "--rosen") {
+            o.rosen = NumberList<5>(option, value);
+        } else {
+            o.constraints.push_back(Constraint(value));
+        }
+    }
+    if (!haveFunction) throw UsageError("missing option --function");
+    if (!o.method && !o.build) throw UsageError("missing option --method (required without --build)");
+    return o;
+}
+
+void ApplyOptions(const Options& o) {
+    FuncKind = o.function;
+    if (o.quad) QuadCoef = *o.quad;
+    if (o.biquad) BiquadCoef = *o.biquad;
+    if (o.rosen) RosenCoef = *o.rosen;
+    if (o.epsilon) Epsilon = *o.epsilon;
+    if (o.lineSearch) LineSearchKind = *o.lineSearch;
+    if (o.lineStep) LineSearchStep[LineSearchKind] = *o.lineStep;
+
+    if (o.constraints.empty()) return;
+    ConstraintFlags = 0;
+    for (const ConstraintOption& c : o.constraints) {
+        ConstraintFlags |= c.flag;
+        int slot = LinearSlot;
+        TConstraint* record = &LinearConstraint;  // non-owning: one of the four globals
+        switch (c.flag) {
+        case QuadFlag: slot = QuadSlot, record = &QuadConstraint; break;
+        case X1BoundFlag: slot = X1BoundSlot, record = &X1Bound; break;
+        case X2BoundFlag: slot = X2BoundSlot, record = &X2Bound; break;
+        default: break;
+        }
+        *record = c.record;
+        ConstraintIsEquality[slot] = c.equality ? 1 : 0;
+    }
+    BuildConstraintLineTable();
+}
+
+TVector StartPoint(const Options& o) {
+    if (!o.start) return TVector{};
+    return MakeVector(2, (*o.start)[0], (*o.start)[1]);
+}
+
+}  // namespace relieflab::cli
