@@ -1,0 +1,120 @@
+// Frame time of each surface with its overlays (a run's path, or the
+// simplices of a simplex run, and a constraint wall) at the window's size
+// of 924 x 703, and a build plus a run plus a full repaint. Run under a
+// real X server with Mesa's software renderer, e.g.
+//   xvfb-run -a -s "-screen 0 1600x1200x24"
+//     env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 relieflab_frame_uibench
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSurfaceFormat>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <memory>
+#include <string>
+
+#include "dialogs/nx0.h"
+#include "dialogs/ogran.h"
+#include "numeric/problem.h"
+#include "view/interaction.h"
+#include "view/main_window.h"
+#include "view/scene.h"
+
+namespace relieflab {
+namespace {
+
+// Answers the start point and constraints dialogs.
+class BenchInteraction final : public Interaction {
+ public:
+  void Warn(QWidget*, const QString&) override {}
+  void Inform(QWidget*, const QString&) override {}
+  int RunDialog(QDialog& dialog) override {
+    dialog.show();
+    if (auto* start = qobject_cast<Tfnx0*>(&dialog)) {
+      start->Edit1()->setText(QStringLiteral("-2"));
+      start->Edit2()->setText(QStringLiteral("1"));
+      dialog.hide();
+      return QDialog::Accepted;
+    }
+    if (auto* constraints = qobject_cast<TFOgr*>(&dialog)) {
+      constraints->CheckBox(1)->setChecked(with_wall);
+      constraints->CloseButton()->click();
+    }
+    dialog.hide();
+    return QDialog::Rejected;
+  }
+  bool with_wall = false;
+};
+
+BenchInteraction interaction;
+TfrmGl* window = nullptr;  // owned by main
+
+// Builds function `func`, runs method `method` from (-2, 1) and shows the
+// whole log; with `wall` the linear constraint wall is ticked too.
+void Prepare(int func, int method, bool wall) {
+  interaction.with_wall = wall;
+  window->Button3Click();
+  window->ChooseFunction(func);
+  window->N17Click();
+  window->ComboBox2()->setCurrentIndex(method);
+  window->SpeedButton4Click();
+}
+
+void BM_Frame(benchmark::State& state) {
+  const int func = int(state.range(0));
+  const int method = int(state.range(1));
+  Prepare(func, method, func == 0);
+  for (auto _ : state) {
+    const QImage frame = window->Scene()->grabFramebuffer();
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+  state.SetLabel(std::string(FunctionName(func)));
+}
+BENCHMARK(BM_Frame)
+    ->Args({0, 0})  // quadratic, steepest descent, linear constraint wall
+    ->Args({0, 5})  // quadratic, regular simplex
+    ->Args({1, 1})  // biquadratic, conjugate gradients
+    ->Args({2, 2})  // Rosenbrock, Newton
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BuildRunRepaint(benchmark::State& state) {
+  const int func = int(state.range(0));
+  interaction.with_wall = false;
+  window->Button3Click();
+  window->N17Click();
+  for (auto _ : state) {
+    window->ChooseFunction(func);
+    window->ComboBox2()->setCurrentIndex(1);
+    window->SpeedButton4Click();
+    const QImage frame = window->Scene()->grabFramebuffer();
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+  state.SetLabel(std::string(FunctionName(func)));
+}
+BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace relieflab
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  relieflab::InstallInteraction(&relieflab::interaction);
+  auto window = std::make_unique<relieflab::TfrmGl>();
+  relieflab::window = window.get();
+  window->show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  relieflab::InstallInteraction(nullptr);
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The three surface builders with the start coefficients, each including
+// the minimization run that finds the surface's centre.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "numeric/problem.h"
+#include "numeric/state.h"
+#include "view/mesh/surface.h"
+
+namespace relieflab {
+namespace {
+
+void BM_BuildSurface(benchmark::State& state) {
+  ResetState();
+  FuncKind = static_cast<std::uint8_t>(state.range(0));
+  for (auto _ : state) {
+    BuildSurface(FuncKind);
+    benchmark::DoNotOptimize(TopLevel);
+  }
+  state.SetLabel(std::string(FunctionName(FuncKind)));
+}
+BENCHMARK(BM_BuildSurface)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LevelRoot(benchmark::State& state) {
+  ResetState();
+  FuncKind = static_cast<std::uint8_t>(state.range(0));
+  double coord = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LevelRoot(1, coord, 50.0));
+    coord += 1e-4;
+  }
+}
+BENCHMARK(BM_LevelRoot)->Arg(0)->Arg(1)->Arg(2);
+
+}  // namespace
+}  // namespace relieflab
