@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string_view>
+#include <vector>
 
 #include "algebra/float_faults.h"
 #include "methods/method_abstract.h"
@@ -31,15 +32,37 @@ std::string fill(std::string format, std::string_view placeholder, const std::st
     return format;
 }
 
+// Fills a message format in one pass: "%s" takes the next argument and
+// "%N:s" argument N (after which "%s" goes on with N + 1), so an argument's
+// own text is never read as a placeholder.
+std::string format_message(std::string_view format, const std::vector<std::string>& args) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%') {
+            std::size_t j = i + 1;
+            std::size_t index = next;
+            if (j + 1 < format.size() && format[j] >= '0' && format[j] <= '9' && format[j + 1] == ':') {
+                index = static_cast<std::size_t>(format[j] - '0');
+                j += 2;
+            }
+            if (j < format.size() && format[j] == 's') {
+                if (index < args.size()) out += args[index];
+                next = index + 1;
+                i = j;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
 // The divergence message: argument 0 is the fault's text, argument 1 a
-// carriage return that "%s" and "%1:s" both take, so the text has two line
-// breaks.
+// carriage return, taken by "%s" and again by "%1:s", so the text has two
+// line breaks.
 std::string divergence_text(const std::string& fault) {
-    std::string text = load_string(str_divergence);
-    const std::string cr(1, '\r');
-    text = fill(std::move(text), "%s", fault);
-    text = fill(std::move(text), "%s", cr);
-    return fill(std::move(text), "%1:s", cr);
+    return format_message(load_string(str_divergence), {fault, "\r"});
 }
 
 bool same_point(const matrix& a, const matrix& b) {
