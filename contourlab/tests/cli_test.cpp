@@ -101,6 +101,14 @@ TEST(Runner, RunsToTheEndOrToTheStepLimit) {
          "Решение зациклилось!\n"},
         {{"--function", "0", "--method", "nelder-mead", "--start", "1e4000,0"}, 1, "Функция изображена", 3,
          "contourlab-run: Переполнение с плавающей точкой\n"},
+        // The first step leaves the extended range: the run diverges, and the
+        // gradient for its row cannot be formed either, which is an error.
+        {{"--function", "biquadratic", "--method", "conjugate", "--start", "1e600,1e600"}, 1,
+         "Вычисление закончено, шагов: 1", 4,
+         "Произошла ошибка \"Недопустимая операция с плавающей точкой\".\n"
+         "Вероятно координаты следующей точки находятся в другой вселенной.\n"
+         "Очень жаль, но, похоже, метод \"разошелся\"\n"
+         "contourlab-run: Недопустимая операция с плавающей точкой\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
