@@ -108,7 +108,7 @@ TfrmGl::TfrmGl() {
   sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
   sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sg1_->setShowGrid(true);
-  const int widths[6] = {30, 48, 48, 66, 62, 45};
+  const int widths[6] = {28, 46, 46, 74, 62, 43};
   for (int c = 0; c < 6; ++c) sg1_->setColumnWidth(c, widths[c]);
   sg1_->horizontalHeader()->setStretchLastSection(true);
   connect(sg1_, &QTableView::clicked, this, [this] { FocusScene(); });
