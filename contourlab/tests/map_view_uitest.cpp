@@ -262,15 +262,19 @@ void map_view_test::overlays_of_a_run() {
     QVERIFY(is(picture, (start.x + end.x) / 2, (start.y + end.y) / 2, QColor(255, 0, 0)) ||
             is(picture, (start.x + end.x + 1) / 2, (start.y + end.y + 1) / 2, QColor(255, 0, 0)));
 
-    // A blue segment from the task's simplex colour, then the restart
-    // brings back the clean map with only the start marker.
-    view->draw_segment({10, 20}, {60, 20}, simplex_colour);
-    for (int x = 10; x <= 60; ++x) QVERIFY(is(picture, x, 20, QColor(0, 0, 255)));
+    // A simplex method's step draws its simplex in blue; the restart brings
+    // back the clean map with only the start marker.
+    const int blue_before = count_colour(picture, QColor(0, 0, 255));
+    QCOMPARE(blue_before, 0);
     task.action_restart();
-    QVERIFY(!is(picture, 35, 20, QColor(0, 0, 255)));
+    task.method_changed(6);
+    task.action_step();
+    task.action_step();
+    QVERIFY(count_colour(picture, QColor(0, 0, 255)) > 10);
+    task.action_restart();
+    QCOMPARE(count_colour(picture, QColor(0, 0, 255)), 0);
     QVERIFY(is(picture, start.x, start.y, QColor(255, 0, 0)));
-    QVERIFY(!is(picture, (start.x + end.x) / 2, (start.y + end.y) / 2, QColor(255, 0, 0)) ||
-            (start.x + end.x) / 2 == start.x);
+    QCOMPARE(count_colour(picture, QColor(255, 0, 0)), 9);
 
     // Segments far outside the picture are clipped, not fatal.
     view->draw_segment({-2147483647, 5}, {2147483647, 5}, path_colour);
