@@ -116,11 +116,13 @@ void optimization_task::function_changed(std::unique_ptr<function_abstract> repl
     if (method_) method_->set_function(descriptor);
     function_ = std::move(replaced);
     if (!function_) map_shown_ = false;
+    ++epoch_;
 }
 
 void optimization_task::method_changed(std::unique_ptr<method_abstract> replaced) {
     method_ = std::move(replaced);
     if (method_ && function_) method_->set_function(function_->describe());
+    ++epoch_;
 }
 
 void optimization_task::set_start_point(long double x1, long double x2) {
@@ -130,6 +132,7 @@ void optimization_task::set_start_point(long double x1, long double x2) {
 }
 
 void optimization_task::show_start_point(bool erase_previous) {
+    ++epoch_;
     table_.set_row_count(2);
     table_.set_cell(1, 1, format_general(start_point_.get(1, 1), decimal_point_));
     table_.set_cell(2, 1, format_general(start_point_.get(2, 1), decimal_point_));
@@ -151,6 +154,9 @@ void optimization_task::action_step() {
     clear_float_faults();
     const function_descriptor& f = method_->function();
     const int p = table_.row_count();
+    // A warning is shown modally; a command taken meanwhile that replaces
+    // the objects or resets the table abandons this step.
+    const std::uint64_t epoch = epoch_;
 
     if (p == 2) {
         current_point_.assign(start_point_);
@@ -202,6 +208,7 @@ void optimization_task::action_step() {
         returned.reset();  // the step broke down: it has no measure
         finished_ = true;
         warn(divergence_text(fault.what()));
+        if (epoch_ != epoch) return;
         measure = 0;
         has_segment = false;
     }
@@ -209,6 +216,7 @@ void optimization_task::action_step() {
     if (!finished_ && (features & feature_cycle_check) && cycled()) {
         finished_ = true;
         warn(load_string(str_cycle));
+        if (epoch_ != epoch) return;
         measure = 0;
     }
     if (measure <= stop_tolerance_) finished_ = true;

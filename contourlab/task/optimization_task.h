@@ -172,6 +172,7 @@ private:
     bool complete_on_ = false;
     bool map_shown_ = false;
     results_table table_;
+    std::uint64_t epoch_ = 0;  // grows when the objects change or the table is reset
 };
 
 }  // namespace contourlab

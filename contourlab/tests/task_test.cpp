@@ -302,6 +302,42 @@ TEST_F(TaskTest, DivisionByZeroAndOverflowLeaveTheStepUnhandled) {
     EXPECT_TRUE(messages.warnings.empty());
 }
 
+TEST_F(TaskTest, CommandTakenWhileAWarningIsShownAbandonsTheStep) {
+    // The window's message box runs the event loop: the user may start a new
+    // problem or restart before the step has added its row.
+    struct acting_messages : task_messages {
+        std::function<void()> act;
+        void warning(const std::string&) override { act(); }
+    };
+    struct user_action {
+        const char* name;
+        std::function<void(optimization_task&)> act;
+        const char* status;
+    } actions[] = {
+        {"new problem", [](optimization_task& t) { t.file_new(); }, "Ввод данных"},
+        {"restart", [](optimization_task& t) { t.action_restart(); }, "Функция изображена"},
+    };
+    for (const auto& a : actions) {
+        for (step_fault fault : {step_fault::invalid_throw, step_fault::none}) {
+            SCOPED_TRACE(a.name);
+            task->file_new();
+            // The second script ends in a cycle: back to the start at step 3.
+            ready(fault == step_fault::none
+                      ? std::vector<scripted_step>{{1, 0, 1}, {2, 0, 1}, {0, 0, 1}}
+                      : std::vector<scripted_step>{{1, 0, 1}, {0, 0, 1, "", fault}},
+                  cycle_check);
+            acting_messages m;
+            m.act = [&] { a.act(*task); };
+            task->set_messages(&m);
+            const int steps = fault == step_fault::none ? 3 : 2;  // the last one warns
+            for (int k = 0; k < steps; ++k) task->action_step();
+            EXPECT_EQ(task->steps_taken(), 0);
+            EXPECT_EQ(task->status_text(), a.status);
+            task->set_messages(&messages);
+        }
+    }
+}
+
 TEST_F(TaskTest, PointBeyondThePixelRangeDivergesOnlyWithAView) {
     const std::vector<scripted_step> script = {{1e20L, 0, 1}, {1, 1, 1}};
     ready(script);
