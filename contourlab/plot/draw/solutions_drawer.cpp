@@ -18,11 +18,20 @@ namespace {
 // outside any bitmap, and the painter's fixed-point geometry stays exact.
 constexpr long double draw_limit = 1 << 24;
 
+// The nearest integer, halves to even, for |v| <= 2^62 and the default
+// rounding: with 2^63 added the 64-bit significand keeps no fraction bits,
+// so the addition itself rounds. (The library's nearbyint saves and
+// restores the floating-point environment on every call: far too slow for
+// every point of every line.)
+long double round_half_even(long double v) {
+    constexpr long double shift = 0x1p63L;
+    return v >= 0 ? (v + shift) - shift : -((-v + shift) - shift);
+}
+
 int drawing_coordinate(long double v) {
-    v = std::nearbyint(v);
     if (!(v >= -draw_limit)) return -static_cast<int>(draw_limit);  // NaN too
     if (v > draw_limit) return static_cast<int>(draw_limit);
-    return static_cast<int>(v);
+    return static_cast<int>(round_half_even(v));
 }
 
 // Nearest 64-bit integer (halves to even), low 32 bits kept; the range is

@@ -1,0 +1,48 @@
+// The map of each test function at the program's settings (region 15, grid
+// 10000, 30 level steps): computing the level lines and rendering them with
+// the axes into a 960 x 960 bitmap, as the draw command does.
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "functions/function_abstract.h"
+#include "plot/draw/qt_map_view.h"
+
+namespace contourlab {
+namespace {
+
+void draw_map(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const auto function = create_function(index);
+    qt_map_view view(960);
+    view.set_pending_events_hook({});
+    view.set_area_size(15);
+    view.set_grid_size(10000);
+    view.set_level_steps(30);
+    view.set_offset(0, 0);
+    for (auto _ : state) {
+        view.set_function(function->describe());  // the lines become stale
+        if (!view.draw_map()) state.SkipWithError("draw_map refused");
+        benchmark::DoNotOptimize(view.picture().constBits());
+    }
+    state.SetLabel(function_name(index));
+    state.counters["lines"] = static_cast<double>(view.drawer().lines().size());
+}
+
+BENCHMARK(draw_map)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace contourlab
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
