@@ -95,7 +95,7 @@ int Main(const std::vector<std::string>& args) {
         MethodKind = *options.method;
         RunMethod(MethodKind, StartPoint(options));
     }
-    PrintLog(options.csv, IsSimplexMethod(options));
+    PrintLog(options.csv, options.csv && IsSimplexMethod(options));
     return 0;
 }
 

@@ -19,7 +19,6 @@ double ConstraintLineTable[LineTableRows][3] = {};
 
 namespace {
 
-using Real = long double;  // intermediates of the formulas
 
 // Packed position of extended position k, or 0 when k is not in use.
 int PackedPosition(int k) {
@@ -30,14 +29,14 @@ int PackedPosition(int k) {
 // The quantities of the current run at one extended point. Slots that are
 // not active have on == false and take no part in anything.
 struct LagrangeTerms {
-    Real x1 = 0, x2 = 0;
+    double x1 = 0, x2 = 0;
     bool on[5] = {};
     int pos[5] = {};      // packed position of each slot
-    Real l[5] = {};       // multipliers
-    Real A[5] = {}, B[5] = {}, C[5] = {};
-    Real w[5] = {};       // 1 for an equality, lambda for an inequality
-    Real z[5] = {};       // 0 for an equality, lambda for an inequality
-    Real s[5] = {};       // d w / d lambda: 0 for an equality, 1 for an inequality
+    double l[5] = {};       // multipliers
+    double A[5] = {}, B[5] = {}, C[5] = {};
+    double w[5] = {};       // 1 for an equality, lambda for an inequality
+    double z[5] = {};       // 0 for an equality, lambda for an inequality
+    double s[5] = {};       // d w / d lambda: 0 for an equality, 1 for an inequality
     double g[5] = {};     // constraint functions g_k
     double t1 = 0, t2 = 0;  // partial derivatives of the Lagrange function
 };
@@ -59,27 +58,27 @@ LagrangeTerms Terms(const TVector& p) {
         q.z[k] = equality ? 0 : q.l[k];
         q.s[k] = equality ? 0 : 1;
     }
-    const Real x1 = q.x1, x2 = q.x2;
-    if (q.on[1]) q.g[1] = static_cast<double>(q.A[1] * x1 + q.B[1] * x2 + q.C[1]);
-    if (q.on[2]) q.g[2] = static_cast<double>(q.A[2] * x1 + q.C[2]);
-    if (q.on[3]) q.g[3] = static_cast<double>(q.B[3] * x2 + q.C[3]);
-    if (q.on[4]) q.g[4] = static_cast<double>(-(q.A[4] * x1 * x1 + q.B[4] * x2 + q.C[4]));
+    const double x1 = q.x1, x2 = q.x2;
+    if (q.on[1]) q.g[1] = q.A[1] * x1 + q.B[1] * x2 + q.C[1];
+    if (q.on[2]) q.g[2] = q.A[2] * x1 + q.C[2];
+    if (q.on[3]) q.g[3] = q.B[3] * x2 + q.C[3];
+    if (q.on[4]) q.g[4] = -(q.A[4] * x1 * x1 + q.B[4] * x2 + q.C[4]);
 
     const auto& [a, b, c, d, e, f] = QuadCoef;
-    Real t1 = 2 * a * x1 + c * x2 + d;
-    Real t2 = 2 * b * x2 + c * x1 + e;
+    double t1 = 2 * a * x1 + c * x2 + d;
+    double t2 = 2 * b * x2 + c * x1 + e;
     if (q.on[1]) t1 += q.l[1] * q.A[1], t2 += q.l[1] * q.B[1];
     if (q.on[2]) t1 += q.l[2] * q.A[2];
     if (q.on[3]) t2 += q.l[3] * q.B[3];
     if (q.on[4]) t1 -= 2 * q.l[4] * q.A[4] * x1, t2 -= q.l[4] * q.B[4];
-    q.t1 = static_cast<double>(t1);
-    q.t2 = static_cast<double>(t2);
+    q.t1 = t1;
+    q.t2 = t2;
     return q;
 }
 
 // Writes value at packed position pos of v when it lies within v's Count.
-void SetPacked(TVector& v, int pos, Real value) {
-    if (pos >= 1 && pos <= ActiveCount(v)) v(pos) = static_cast<double>(value);
+void SetPacked(TVector& v, int pos, double value) {
+    if (pos >= 1 && pos <= ActiveCount(v)) v(pos) = value;
 }
 
 TVector MovePacked(const TVector& p, const TVector& d, double sign) {
@@ -154,16 +153,16 @@ double LagrangeResidual(TVector p) {
     const LagrangeTerms q = Terms(p);
     double r = Sqr(q.t1) + Sqr(q.t2);
     for (int k = 1; k <= 4; ++k)
-        if (q.on[k]) r = r + Sqr(q.g[k]) * Sqr(static_cast<double>(q.w[k]));
+        if (q.on[k]) r = r + Sqr(q.g[k]) * Sqr(q.w[k]);
     return r;
 }
 
 TVector LagrangeResidualGradient(TVector p) {
     const LagrangeTerms q = Terms(p);
     const auto& [a, b, c, d, e, f] = QuadCoef;
-    const Real t1 = q.t1, t2 = q.t2;
-    Real e1 = t1 * (2 * a - 2 * q.l[4] * q.A[4]) + c * t2;
-    Real e2 = c * t1 + 2 * b * t2;
+    const double t1 = q.t1, t2 = q.t2;
+    double e1 = t1 * (2 * a - 2 * q.l[4] * q.A[4]) + c * t2;
+    double e2 = c * t1 + 2 * b * t2;
     if (q.on[1]) e1 += q.w[1] * q.w[1] * q.A[1] * q.g[1], e2 += q.w[1] * q.w[1] * q.B[1] * q.g[1];
     if (q.on[2]) e1 += q.w[2] * q.w[2] * q.A[2] * q.g[2];
     if (q.on[3]) e2 += q.w[3] * q.w[3] * q.B[3] * q.g[3];
@@ -174,7 +173,7 @@ TVector LagrangeResidualGradient(TVector p) {
     r.Count = p.Count;
     SetPacked(r, 1, 2 * e1);
     SetPacked(r, 2, 2 * e2);
-    auto g2 = [&](int k) { return static_cast<Real>(q.g[k]) * q.g[k]; };
+    auto g2 = [&](int k) { return q.g[k] * q.g[k]; };
     if (q.on[1]) SetPacked(r, q.pos[1], 2 * (q.z[1] * g2(1) + q.A[1] * t1 + q.B[1] * t2));
     if (q.on[2]) SetPacked(r, q.pos[2], 2 * (q.z[2] * g2(2) + q.A[2] * t1));
     if (q.on[3]) SetPacked(r, q.pos[3], 2 * (q.z[3] * g2(3) + q.B[3] * t2));
@@ -185,9 +184,9 @@ TVector LagrangeResidualGradient(TVector p) {
 TVector LagrangeGradient(TVector p) {
     const LagrangeTerms q = Terms(p);
     const auto& [a, b, c, d, e, f] = QuadCoef;
-    const Real x1 = q.x1, x2 = q.x2;
-    Real e1 = 2 * a * x1 + c * x2 + d;
-    Real e2 = 2 * b * x2 + c * x1 + e;
+    const double x1 = q.x1, x2 = q.x2;
+    double e1 = 2 * a * x1 + c * x2 + d;
+    double e2 = 2 * b * x2 + c * x1 + e;
     if (q.on[1]) e1 += q.l[1] * q.A[1], e2 += q.l[1] * q.B[1];
     if (q.on[2]) e1 += q.l[2] * q.A[2];
     if (q.on[3]) e2 += q.l[3] * q.B[3];
@@ -207,12 +206,12 @@ TVector LagrangeGradient(TVector p) {
 TMatrix LagrangeHessian(TVector p) {
     const LagrangeTerms q = Terms(p);
     const auto& [a, b, c, d, e, f] = QuadCoef;
-    const Real x1 = q.x1, x2 = q.x2;
+    const double x1 = q.x1, x2 = q.x2;
     TMatrix m;
     m.Rows = m.Cols = p.Count;
     const int n = ActiveCount(p);
-    auto set = [&](int i, int j, Real v) {
-        if (i >= 1 && i <= n && j >= 1 && j <= n) m(i, j) = static_cast<double>(v);
+    auto set = [&](int i, int j, double v) {
+        if (i >= 1 && i <= n && j >= 1 && j <= n) m(i, j) = v;
     };
     set(1, 1, 2 * a + (q.on[4] ? 2 * q.l[4] * q.A[4] : 0));
     set(1, 2, c);
@@ -221,9 +220,9 @@ TMatrix LagrangeHessian(TVector p) {
     // The rows of x1 and x2 against the multipliers, and each multiplier's
     // row: its constraint's derivatives times w, and d w / d lambda times the
     // constraint on the diagonal.
-    const Real dx1[5] = {0, q.A[1], q.A[2], 0, 2 * q.A[4] * x1};
-    const Real dx2[5] = {0, q.B[1], 0, q.B[3], q.B[4]};
-    const Real value[5] = {0, q.A[1] * x1 + q.B[1] * x2 + q.C[1], q.A[2] * x1 + q.C[2],
+    const double dx1[5] = {0, q.A[1], q.A[2], 0, 2 * q.A[4] * x1};
+    const double dx2[5] = {0, q.B[1], 0, q.B[3], q.B[4]};
+    const double value[5] = {0, q.A[1] * x1 + q.B[1] * x2 + q.C[1], q.A[2] * x1 + q.C[2],
                            q.B[3] * x2 + q.C[3], q.A[4] * x1 * x1 + q.B[4] * x2 + q.C[4]};
     for (int k = 1; k <= 4; ++k) {
         if (!q.on[k]) continue;
@@ -244,12 +243,12 @@ void BuildConstraintLineTable() {
         const int i = r - 12;
         if (ConstraintFlags & LinearFlag) {
             const TConstraint& k = LinearConstraint;
-            ConstraintLineTable[r][0] = static_cast<double>((Real(k.Z) - Real(k.B) * i - k.C) / k.A);
+            ConstraintLineTable[r][0] = (k.Z - k.B * i - k.C) / k.A;
         }
         if (ConstraintFlags & QuadFlag) {
             const TConstraint& k = QuadConstraint;
             const double t = (i * i * i) / 250.0;
-            ConstraintLineTable[r][1] = static_cast<double>((Real(k.Z) - Real(k.A) * Sqr(t) - k.C) / k.B);
+            ConstraintLineTable[r][1] = (k.Z - k.A * Sqr(t) - k.C) / k.B;
         }
     }
 }

@@ -15,8 +15,6 @@ std::array<double, 3> LineSearchStep = {0.001, 0.001, 0.001};
 
 namespace {
 
-using Real = long double;  // intermediates of the formulas
-
 constexpr std::string_view FunctionNames[] = {"Квадратичная", "Биквадратичная", "Розенброка"};
 constexpr std::string_view MethodNames[] = {
     "Наискорейшего спуска", "Сопряженных градиентов", "Ньютона", "Ньютона обобщенный",
@@ -39,22 +37,22 @@ void LoadDefaultCoefficients() {
 }
 
 double TargetValue(TVector x) {
-    const Real x1 = x(1), x2 = x(2);
+    const double x1 = x(1), x2 = x(2);
     switch (FuncKind) {
     case FuncQuadratic: {
         const auto& [a, b, c, d, e, f] = QuadCoef;
-        return static_cast<double>(a * x1 * x1 + b * x2 * x2 + c * x1 * x2 + d * x1 + e * x2 + f);
+        return a * x1 * x1 + b * x2 * x2 + c * x1 * x2 + d * x1 + e * x2 + f;
     }
     case FuncBiquadratic: {
         const auto& [a, b, c, d, e, f] = BiquadCoef;
-        const Real s1 = x1 * x1, s2 = x2 * x2;
-        return static_cast<double>(a * s1 * s1 + b * s1 * s2 + c * s2 * s2 + d * s1 + e * s2 + f);
+        const double s1 = x1 * x1, s2 = x2 * x2;
+        return a * s1 * s1 + b * s1 * s2 + c * s2 * s2 + d * s1 + e * s2 + f;
     }
     case FuncRosenbrock: {
         const auto& [a, b, c, d, e] = RosenCoef;
-        const double inner = static_cast<double>(x1 * x1 + b * x2);
-        const double linear = static_cast<double>(d * x1 + e);
-        return static_cast<double>(a * Sqr(inner) + c * Sqr(linear));
+        const double inner = x1 * x1 + b * x2;
+        const double linear = d * x1 + e;
+        return a * Sqr(inner) + c * Sqr(linear);
     }
     default:
         return 0.0;
@@ -64,8 +62,8 @@ double TargetValue(TVector x) {
 TVector TargetGradient(TVector x) {
     TVector g;
     g.Count = x.Count;
-    const Real x1 = x(1), x2 = x(2);
-    Real g1 = 0, g2 = 0;
+    const double x1 = x(1), x2 = x(2);
+    double g1 = 0, g2 = 0;
     switch (FuncKind) {
     case FuncQuadratic: {
         const auto& [a, b, c, d, e, f] = QuadCoef;
@@ -90,16 +88,16 @@ TVector TargetGradient(TVector x) {
     }
     // Only the active block is written: a point with Count 0 (no start
     // point yet) has the zero vector as its gradient.
-    if (x.Count >= 1) g(1) = static_cast<double>(g1);
-    if (x.Count >= 2) g(2) = static_cast<double>(g2);
+    if (x.Count >= 1) g(1) = g1;
+    if (x.Count >= 2) g(2) = g2;
     return g;
 }
 
 TMatrix TargetHessian(TVector x) {
     TMatrix h;
     h.Rows = h.Cols = x.Count;
-    const Real x1 = x(1), x2 = x(2);
-    Real h11 = 0, h12 = 0, h22 = 0;
+    const double x1 = x(1), x2 = x(2);
+    double h11 = 0, h12 = 0, h22 = 0;
     switch (FuncKind) {
     case FuncQuadratic: {
         const auto& [a, b, c, d, e, f] = QuadCoef;
@@ -125,10 +123,10 @@ TMatrix TargetHessian(TVector x) {
     default:
         break;
     }
-    if (x.Count >= 1) h(1, 1) = static_cast<double>(h11);
+    if (x.Count >= 1) h(1, 1) = h11;
     if (x.Count >= 2) {
-        h(1, 2) = h(2, 1) = static_cast<double>(h12);
-        h(2, 2) = static_cast<double>(h22);
+        h(1, 2) = h(2, 1) = h12;
+        h(2, 2) = h22;
     }
     return h;
 }

@@ -8,9 +8,8 @@
 //
 // Any other FuncKind means "no function": the value, the gradient and the
 // Hessian are all zero. The evaluations read the state at the moment of the
-// call; elements of a point beyond the second are ignored. Each expression is
-// evaluated in extended precision and rounded to double when it is returned.
-// Floating-point faults are not checked: they give infinities and NaNs.
+// call; elements of a point beyond the second are ignored. Floating-point
+// faults are not checked: they give infinities and NaNs.
 
 #include <array>
 #include <cstdint>

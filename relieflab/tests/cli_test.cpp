@@ -1,0 +1,322 @@
+// Runs the real relieflab-run and checks its exit codes, messages and output
+// against runs of the same problems in this process.
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numeric/number_format.h"
+#include "numeric_fixture.h"
+
+#ifndef RUNNER_PATH
+#error "RUNNER_PATH must name the relieflab-run executable"
+#endif
+
+namespace relieflab {
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Result RunRunner(const std::vector<std::string>& args) {
+    const std::string base = ::testing::TempDir() + "relieflab_cli_" + std::to_string(::getpid());
+    std::string command = Quote(RUNNER_PATH);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err");
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(base + ".out");
+    r.err = ReadFile(base + ".err");
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line, char sep) {
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = line.find(sep, begin);
+        fields.push_back(line.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) return fields;
+        begin = end + 1;
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string mentions;  // the option and value the message must name
+};
+
+class BadArguments : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadArguments, ExitTwoWithOneLineNamingTheOption) {
+    const BadCase& c = GetParam();
+    const Result r = RunRunner(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    std::istringstream words(c.mentions);
+    for (std::string word; words >> word;) EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    ::testing::Values(BadCase{{"--function", "3", "--method", "1"}, "--function 3"},
+                      BadCase{{"--function", "cubic", "--method", "1"}, "--function cubic"},
+                      BadCase{{"--function", "0", "--method", "7"}, "--method 7"},
+                      BadCase{{"--function", "0", "--method", "-1"}, "--method -1"},
+                      BadCase{{"--function", "0", "--method", "01"}, "--method 01"},
+                      BadCase{{"--function", "0"}, "--method"},
+                      BadCase{{"--method", "1"}, "--function"},
+                      BadCase{{}, "--function"},
+                      BadCase{{"--function", "0", "--method", "1", "--start", "1"}, "--start 1"},
+                      BadCase{{"--function", "0", "--method", "1", "--start", "1,2,3"}, "--start 1,2,3"},
+                      BadCase{{"--function", "0", "--method", "1", "--start", "1,x"}, "--start 1,x"},
+                      BadCase{{"--function", "0", "--method", "1", "--start", "1,"}, "--start 1,"},
+                      BadCase{{"--function", "0", "--method", "1", "--epsilon", "0,001"}, "--epsilon 0,001"},
+                      BadCase{{"--function", "0", "--method", "1", "--epsilon"}, "--epsilon"},
+                      BadCase{{"--function", "0", "--method", "1", "--line-search", "3"}, "--line-search 3"},
+                      BadCase{{"--function", "0", "--method", "1", "--line-step", "fast"}, "--line-step fast"},
+                      BadCase{{"--function", "0", "--method", "1", "--quad", "1,2,3,4,5"}, "--quad 1,2,3,4,5"},
+                      BadCase{{"--function", "0", "--method", "1", "--biquad", "1,2,3,4,5,6,7"}, "--biquad"},
+                      BadCase{{"--function", "0", "--method", "1", "--rosen", "1,2,3,4,5,6"}, "--rosen"},
+                      BadCase{{"--function", "0", "--method", "1", "--constraint", "circle:1,2:="}, "circle:1,2:="},
+                      BadCase{{"--function", "0", "--method", "1", "--constraint", "linear:1,2,3:="}, "linear:1,2,3:="},
+                      BadCase{{"--function", "0", "--method", "1", "--constraint", "x1:1,0:<"}, "x1:1,0:<"},
+                      BadCase{{"--function", "0", "--method", "1", "--constraint", "x2:1,0"}, "x2:1,0"},
+                      BadCase{{"--function", "0", "--method", "1", "--frobnicate"}, "--frobnicate"}));
+
+// The table output: one line per record 0..StepCount with six tab-separated
+// fields in the table's fixed formats, then "StepCount: n".
+TEST(RunnerOutput, TableOfConjugateGradients) {
+    const Result r = RunRunner({"--function", "0", "--method", "1", "--start", "-2,1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[0], "0\t-2.0000\t1.0000\t57.001000\t0.000000\t");
+    EXPECT_EQ(lines[1], "1\t-0.2850\t-1.8700\t-5.154778\t16.386695\t");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(Fields(lines[i], '\t').size(), 6u) << lines[i];
+    EXPECT_EQ(lines.back(), "StepCount: 4");
+}
+
+TEST(RunnerOutput, NotesOfSteepestDescentAndNelderMead) {
+    Result r = RunRunner({"--function", "quadratic", "--method", "0", "--start", "-2,1"});
+    ASSERT_EQ(r.exitCode, 0);
+    auto lines = Lines(r.out);
+    EXPECT_EQ(Fields(lines[0], '\t')[5], "0");
+    EXPECT_EQ(lines.back(), "StepCount: 16");
+    EXPECT_EQ(lines.size(), 18u);  // records 0..16
+
+    // The table has no vertex columns; the notes of the simplex steps are the
+    // last field.
+    r = RunRunner({"--function", "0", "--method", "6", "--start", "-2,1"});
+    ASSERT_EQ(r.exitCode, 0);
+    lines = Lines(r.out);
+    std::set<std::string> notes;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const auto fields = Fields(lines[i], '\t');
+        ASSERT_EQ(fields.size(), 6u) << lines[i];
+        notes.insert(fields[5]);
+    }
+    EXPECT_EQ(notes, (std::set<std::string>{"", "растяжение", "сжатие"}));
+}
+
+TEST(RunnerOutput, WithoutStartTheRunStartsFromTheEmptyPoint) {
+    const Result r = RunRunner({"--function", "0", "--method", "2"});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "0\t0.0000\t0.0000\t22.000000\t0.000000\t\nStepCount: 0\n");
+}
+
+TEST(RunnerOutput, SingularMatrixGoesToStandardError) {
+    const Result r = RunRunner({"--function", "0", "--method", "2", "--start", "1,1", "--quad", "1,1,2,1,0,0"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "матрица вырождена\n");
+    EXPECT_EQ(Lines(r.out).back(), "StepCount: 0");
+}
+
+TEST(RunnerOutput, HelpExitsZero) {
+    const Result r = RunRunner({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--function"), std::string::npos);
+}
+
+TEST(RunnerOutput, BuildPrintsTheSurfaceFigures) {
+    const Result r = RunRunner({"--function", "2", "--build"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 7u);
+    const char* names[] = {"Centre: ", "ExtentX1: ", "ExtentX2: ", "TopLevel: ", "RingCount: ", "GridStep: "};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[i].rfind(names[i], 0), 0u) << lines[i];
+    EXPECT_NEAR(std::strtod(lines[1].c_str() + 10, nullptr), 3.0, 1e-6);
+    EXPECT_NEAR(std::strtod(lines[3].c_str() + 10, nullptr), 364.0, 1e-3);
+    EXPECT_EQ(lines[4], "RingCount: 12");
+    // The builder's own run is the log when no method is given.
+    EXPECT_EQ(lines[6].rfind("0\t2.0000\t2.0000\t", 0), 0u) << lines[6];
+}
+
+// CSV numbers against the same run in this process, digit for digit.
+struct CsvCase {
+    const char* name;
+    std::vector<std::string> args;
+    void (*setUp)();  // the same problem for the run in this process
+    std::uint8_t method;
+    TVector start;
+};
+
+class CsvAgainstCore : public testing::NumericState, public ::testing::WithParamInterface<CsvCase> {};
+
+TEST_P(CsvAgainstCore, SameNumbers) {
+    const CsvCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.push_back("--csv");
+    const Result r = RunRunner(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    c.setUp();
+    MethodKind = c.method;
+    RunMethod(c.method, c.start);
+    const bool simplex = c.method >= 5;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(StepCount) + 3) << c.name;
+    EXPECT_EQ(lines[0], std::string("index,x1,x2,f,grad_norm,note") +
+                            (simplex ? ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2" : ""));
+    for (int i = 0; i <= StepCount; ++i) {
+        const auto f = Fields(lines[static_cast<std::size_t>(i) + 1], ',');
+        ASSERT_EQ(f.size(), simplex ? 12u : 6u) << lines[static_cast<std::size_t>(i) + 1];
+        const TStepRecord& rec = StepLog[i];
+        EXPECT_EQ(f[0], std::to_string(i));
+        EXPECT_EQ(f[1], FullPrecisionText(rec.X1)) << c.name << " record " << i;
+        EXPECT_EQ(f[2], FullPrecisionText(rec.X2)) << c.name << " record " << i;
+        EXPECT_EQ(f[3], FullPrecisionText(rec.F)) << c.name << " record " << i;
+        EXPECT_EQ(f[4], FullPrecisionText(rec.GradNorm)) << c.name << " record " << i;
+        EXPECT_EQ(f[5], rec.Note);
+        if (!simplex) continue;
+        for (int v = 0; v < 3; ++v)
+            for (int k = 1; k <= 2; ++k) {
+                const std::string& text = f[6 + 2 * static_cast<std::size_t>(v) + static_cast<std::size_t>(k) - 1];
+                if (i < SimplexCount)
+                    EXPECT_EQ(text, FullPrecisionText(SimplexLog[i][v](k))) << c.name << " record " << i;
+                else
+                    EXPECT_TRUE(text.empty()) << c.name << " record " << i;
+            }
+    }
+    EXPECT_EQ(lines.back(), "StepCount: " + std::to_string(StepCount));
+    // 17 significant digits read back to the same double.
+    EXPECT_EQ(std::strtod(Fields(lines[1], ',')[3].c_str(), nullptr), StepLog[0].F);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvAgainstCore,
+    ::testing::Values(
+        CsvCase{"QuadraticDfp",
+                {"--function", "0", "--method", "4", "--start", "-2,1"},
+                [] { FuncKind = 0; }, 4, MakeVector(2, -2, 1)},
+        CsvCase{"RosenbrockNewtonSearchKind1",
+                {"--function", "2", "--method", "3", "--start", "2,-1", "--line-search", "1", "--line-step", "0.002"},
+                [] {
+                    FuncKind = 2;
+                    LineSearchKind = 1;
+                    LineSearchStep[1] = 0.002;
+                },
+                3, MakeVector(2, 2, -1)},
+        CsvCase{"BiquadraticCoefficientsAndEpsilon",
+                {"--function", "1", "--method", "1", "--start", "0.5,-1.5", "--biquad", "0.6,-0.4,0.3,-0.1,-0.2,-0.2",
+                 "--epsilon", "1e-6"},
+                [] {
+                    FuncKind = 1;
+                    BiquadCoef = DefaultBiquadCoef;
+                    Epsilon = 1e-6;
+                },
+                1, MakeVector(2, 0.5, -1.5)},
+        CsvCase{"RegularSimplex",
+                {"--function", "0", "--method", "5", "--start", "-2,1"},
+                [] { FuncKind = 0; }, 5, MakeVector(2, -2, 1)},
+        CsvCase{"NelderMeadRosenbrockDefaults",
+                {"--function", "2", "--method", "6", "--start", "-1,2", "--rosen", "1,-1,1,1,-1"},
+                [] {
+                    FuncKind = 2;
+                    RosenCoef = DefaultRosenCoef;
+                },
+                6, MakeVector(2, -1, 2)},
+        CsvCase{"ConstrainedSteepestDescentDichotomy",
+                {"--function", "0", "--method", "0", "--start", "-2,1", "--line-search", "2", "--constraint",
+                 "linear:10,5,10,0:=", "--constraint", "x2:1,0.5:=>"},
+                [] {
+                    FuncKind = 0;
+                    LineSearchKind = 2;
+                    ConstraintFlags = LinearFlag | X2BoundFlag;
+                    LinearConstraint = {10, 5, 10, 0};
+                    X2Bound = {1, 0, 0.5, 0};
+                    ConstraintIsEquality[LinearSlot] = 1;
+                    ConstraintIsEquality[X2BoundSlot] = 0;
+                },
+                0, MakeVector(2, -2, 1)},
+        CsvCase{"ConstrainedNewtonQuadraticInequality",
+                {"--function", "0", "--method", "2", "--start", "1,1", "--constraint", "quadratic:1,-6,-2,0:=>"},
+                [] {
+                    FuncKind = 0;
+                    ConstraintFlags = QuadFlag;
+                    ConstraintIsEquality[QuadSlot] = 0;
+                },
+                2, MakeVector(2, 1, 1)}),
+    [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+
+// Inputs that make the arithmetic break down still end in a run.
+TEST(RunnerOutput, NonFiniteInputsDoNotCrash) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--function", "0", "--method", "0", "--start", "nan,inf"},
+        {"--function", "1", "--method", "6", "--start", "1e308,-1e308"},
+        {"--function", "2", "--method", "2", "--rosen", "0,0,0,0,0", "--start", "1,1"},
+        {"--function", "0", "--method", "1", "--line-step", "0", "--start", "1,1"},
+        {"--function", "0", "--method", "3", "--line-search", "2", "--line-step", "-1", "--start", "1,1"},
+        {"--function", "0", "--method", "5", "--constraint", "linear:0,0,0,0:=", "--start", "1,1"},
+        {"--function", "0", "--build", "--quad", "0,0,0,0,0,0"},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunRunner(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(r.exitCode, 0) << joined << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_FALSE(lines.empty()) << joined;
+        EXPECT_EQ(lines.back().rfind("StepCount: ", 0), 0u) << joined;
+    }
+}
+
+}  // namespace
+}  // namespace relieflab
