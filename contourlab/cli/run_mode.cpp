@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "functions/function_abstract.h"
 #include "methods/method_abstract.h"
@@ -16,8 +18,8 @@ namespace contourlab {
 
 namespace {
 
-constexpr int steepest = 0, conjugate = 1, newton = 2, newton_general = 3, dfp = 4, simplex = 5,
-              nelder_mead = 6;
+// Catalogue indices of the methods that have settings.
+constexpr int conjugate = 1, newton_general = 3, dfp = 4, simplex = 5, nelder_mead = 6;
 
 bool uses_line_search(int method) {
     return method == conjugate || method == newton_general || method == dfp;
@@ -26,9 +28,9 @@ bool uses_line_search(int method) {
 struct run_settings {
     int function = -1;
     int method = -1;
-    long double start_x1 = 0;
-    long double start_x2 = 0;
-    long double tolerance = 1e-5L;  // the extended value nearest to 10^-5
+    // Start point and tolerance when given; otherwise those of a new problem.
+    std::optional<std::pair<long double, long double>> start;
+    std::optional<long double> tolerance;
     std::int32_t max_steps = 100000;
     bool csv = false;
     // Method settings, applied through the method's own settings dialog.
@@ -120,8 +122,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             }
             if (!x1 || !x2 || !std::isfinite(*x1) || !std::isfinite(*x2))
                 throw usage_error{option_value(option, v) + ": expected two numbers X1,X2"};
-            s.start_x1 = *x1;
-            s.start_x2 = *x2;
+            s.start = {*x1, *x2};
         } else if (option == "--tolerance") {
             s.tolerance = parse_non_negative(option, v);
         } else if (option == "--max-steps") {
@@ -302,8 +303,8 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
         dialogs_installed installed(&dialogs);
         task.method()->edit_parameters();
     }
-    task.set_start_point(s.start_x1, s.start_x2);
-    task.set_stop_tolerance(s.tolerance);
+    if (s.start) task.set_start_point(s.start->first, s.start->second);
+    if (s.tolerance) task.set_stop_tolerance(*s.tolerance);
     task.set_map_shown(true);
 
     if (s.csv) out << "step,x1,x2,f,grad_norm,measure,note\n";
