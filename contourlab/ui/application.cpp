@@ -2,6 +2,7 @@
 
 #include "ui/interaction.h"
 
+#include <cfenv>
 #include <exception>
 
 namespace contourlab {
@@ -19,6 +20,13 @@ QString exception_text(const std::exception_ptr& failure) {
     } catch (...) {
         return QStringLiteral("Неизвестная ошибка");
     }
+}
+
+void process_pending_events() {
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    QCoreApplication::processEvents();
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 bool lab_application::notify(QObject* receiver, QEvent* event) {

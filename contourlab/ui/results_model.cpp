@@ -71,11 +71,16 @@ results_header::results_header(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
 }
 
 void results_header::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
+    // The style may leave its own clip behind: the section is drawn in a
+    // saved state, and the heading gets a clip of its own cell.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logical_index);
+    painter->restore();
     static const QString markups[] = {{}, QStringLiteral("x_1"), QStringLiteral("x_2"),
                                       QStringLiteral("F(x_1, x_2)")};
     if (logical_index < 1 || logical_index > 3) return;
     painter->save();
+    painter->setClipRect(rect);
     painter->setFont(font());
     painter->setPen(palette().color(QPalette::ButtonText));
     draw_power_index(*painter, parse_indexed(markups[logical_index]), rect.adjusted(3, 1, -1, -1),

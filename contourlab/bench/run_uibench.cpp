@@ -1,0 +1,64 @@
+// A complete run in the window: the step table model takes every row and the
+// path is drawn on the map picture; between batches the window refreshes
+// its controls and handles pending events, as in the program. Reported in
+// steps per second.
+
+#include "ui/application.h"
+#include "ui/main_form.h"
+
+#include <QAction>
+#include <QtGlobal>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using contourlab::T_main_form;
+
+constexpr int run_steps = 10000;
+
+// Function and method by catalogue index; the map drawn; a tolerance no
+// measure reaches, so the run goes on until the benchmark stops it.
+void complete_run(benchmark::State& state, int function, int method) {
+    T_main_form window(512);
+    window.resize(1000, 700);
+    window.show();
+    window.function_items[function]->trigger();
+    window.method_items[method]->trigger();
+    window.graph_draw_act->trigger();
+    window.task().set_stop_tolerance(-1);
+
+    auto& task = window.task();
+    task.set_between_batches([&] {
+        window.update_controls();
+        QCoreApplication::processEvents();
+        if (task.steps_taken() >= run_steps) task.set_complete(false);
+    });
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        window.action_restart_act->trigger();
+        window.action_complete_act->trigger();
+        steps += task.steps_taken();
+        QCoreApplication::processEvents();
+        if (task.steps_taken() < run_steps) state.SkipWithError("the run ended early");
+    }
+    state.counters["steps_per_second"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+}
+
+void BM_complete_run_nelder_mead(benchmark::State& state) { complete_run(state, 2, 6); }
+void BM_complete_run_regular_simplex(benchmark::State& state) { complete_run(state, 0, 5); }
+
+BENCHMARK(BM_complete_run_nelder_mead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_complete_run_regular_simplex)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    contourlab::lab_application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,684 @@
+#include "ui/main_form.h"
+
+#include "algebra/matrix.h"
+#include "functions/function_abstract.h"
+#include "methods/method_abstract.h"
+#include "plot/draw/qt_map_view.h"
+#include "resources/strings.h"
+#include "task/truncate_digits.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/interaction.h"
+#include "ui/locale_text.h"
+#include "ui/map_widget.h"
+#include "ui/method_settings_dialogs.h"
+#include "ui/pictures.h"
+#include "ui/prompts.h"
+#include "ui/results_model.h"
+
+#include <QAbstractEventDispatcher>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace contourlab {
+
+namespace {
+
+QString table_text(int id) { return QString::fromStdString(load_string(id)); }
+
+// "%g" / "%d" of a caption filled with the value's text.
+QString filled(int id, const QString& value) {
+    QString text = table_text(id);
+    const qsizetype at = std::max(text.indexOf(QStringLiteral("%g")), text.indexOf(QStringLiteral("%d")));
+    if (at >= 0) text.replace(at, 2, value);
+    return text;
+}
+
+// Status bar panel 1: the formula picture at the panel's top-left corner.
+class picture_panel : public QWidget {
+public:
+    picture_panel(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) return;
+        QPainter(this).drawImage(0, 0, picture_);
+    }
+
+private:
+    const QImage& picture_;  // owned by the window
+};
+
+}  // namespace
+
+// The task's warnings as warning boxes; its line breaks are carriage returns.
+class T_main_form::message_sink final : public task_messages {
+public:
+    void warning(const std::string& text) override {
+        user().warn(QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    }
+};
+
+T_main_form::T_main_form(int map_side, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(display_title());
+    setWindowIcon(program_icon());
+    resize(765, 350);
+
+    if (map_side <= 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        map_side = screen ? screen->size().width() / 2 : 512;
+    }
+    view_ = std::make_unique<qt_map_view>(map_side);
+    messages_ = std::make_unique<message_sink>();
+    method_dialogs_ = std::make_unique<qt_method_dialogs>();
+    install_method_dialogs(method_dialogs_.get());
+
+    create_actions();
+    create_menus();
+    create_tool_bar();
+    create_central();
+    create_status_bar();
+
+    task_ = std::make_unique<optimization_task>(view_.get());
+    task_->set_messages(messages_.get());
+    task_->set_decimal_point(locale_decimal_point());
+    task_->set_between_batches([this] {
+        update_controls();
+        _graph_image->update();
+        process_pending_events();
+    });
+    view_->set_task(task_.get());
+    view_->set_cancel_dialog_parent(this);
+    view_->set_pending_events_hook(process_pending_events);
+    model_ = new results_model(task_->table(), this);
+    _results_grid->setModel(model_);
+    // Column widths are given for a font about 5 pixels per character;
+    // they grow with the font the table really has.
+    const double scale = std::max(1.0, _results_grid->fontMetrics().averageCharWidth() / 5.0);
+    const int widths[] = {40, 43, 44, 67, 40, 40};
+    for (int c = 0; c < 6; ++c) _results_grid->setColumnWidth(c, int(widths[c] * scale));
+    const int table_width = int(285 * scale) + _results_grid->verticalScrollBar()->sizeHint().width();
+    if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
+        splitter->setSizes({std::max(100, width() - table_width), table_width});
+    _graph_image->set_picture(&view_->picture());
+
+    action_timer = new QTimer(this);
+    action_timer->setInterval(1000);
+    connect(action_timer, &QTimer::timeout, this, &T_main_form::action_auto_step);
+    action_timer->start();
+
+    // The idle refresh: when the event loop is about to wait.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &T_main_form::update_controls);
+
+    file_new();
+}
+
+T_main_form::~T_main_form() {
+    if (installed_method_dialogs() == method_dialogs_.get()) install_method_dialogs(nullptr);
+    // The widgets outlive this body (Qt deletes them afterwards): they let go
+    // of the table and the picture first. The task draws through the view,
+    // so it goes before the view.
+    action_timer->stop();
+    _results_grid->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+    _graph_image->set_picture(nullptr);
+    task_.reset();
+}
+
+void T_main_form::create_actions() {
+    auto make = [this](const QString& text, int icon = -1, const QString& hint = {},
+                       const QKeySequence& key = {}) {
+        auto* a = new QAction(text, this);
+        if (icon >= 0) a->setIcon(image_list_icon(icon));
+        a->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')) : hint);
+        if (!key.isEmpty()) a->setShortcut(key);
+        addAction(a);  // shortcuts work whatever bar is hidden
+        return a;
+    };
+    file_new_act = make(QStringLiteral("Созд&ать"), icon_new, QStringLiteral("Новая задача"),
+                        QKeySequence(Qt::CTRL | Qt::Key_N));
+    file_open_act = make(QStringLiteral("&Открыть"), icon_open, QStringLiteral("Загрузить задачу из файла"),
+                         QKeySequence(Qt::CTRL | Qt::Key_O));
+    file_save_act = make(QStringLiteral("&Сохранить"), icon_save, QStringLiteral("Сохранить задачу в файле"),
+                         QKeySequence(Qt::CTRL | Qt::Key_S));
+    file_print_act = make(QStringLiteral("&Печать"), -1, {}, QKeySequence(Qt::CTRL | Qt::Key_P));
+    for (QAction* hidden : {file_open_act, file_save_act, file_print_act}) hidden->setVisible(false);
+    file_print_act->setEnabled(false);
+    file_exit_act = make(QStringLiteral("В&ыход"));
+
+    view_results_act = make(QStringLiteral("&Результаты"), icon_results,
+                            QStringLiteral("Показать (скрыть) окно результатов шагов"));
+    view_zoom_out_act = make(QStringLiteral("&Крупнее"), icon_zoom_larger, QStringLiteral("Увеличить изображение"),
+                             QKeySequence(Qt::Key_F8));
+    view_zoom_in_act = make(QStringLiteral("&Мельче"), icon_zoom_smaller, QStringLiteral("Уменьшить изображение"),
+                            QKeySequence(Qt::Key_F9));
+    view_toolbar_act = make(QStringLiteral("&Панель инструментов"));
+    view_statusbar_act = make(QStringLiteral("&Строка состояния"));
+    for (QAction* check : {view_results_act, view_toolbar_act, view_statusbar_act}) {
+        check->setCheckable(true);
+        check->setChecked(true);
+    }
+
+    function_parameters_act = make(QStringLiteral("&Параметры..."), icon_parameters,
+                                   QStringLiteral("Изменить параметры целевой функции"));
+    function_parameters_act->setVisible(false);
+
+    graph_area_act = make(QString());
+    graph_grid_act = make(QString());
+    graph_levels_act = make(QString());
+    graph_dispose_act = make(QStringLiteral("Смещение..."));
+    graph_dispose_act->setVisible(false);
+    graph_draw_act = make(QStringLiteral("П&остроить!"), icon_draw, QStringLiteral("Изобразить целевую функцию"));
+    graph_draw_act->setCheckable(true);
+
+    method_parameters_act = make(QStringLiteral("Параметры..."), icon_parameters,
+                                 QStringLiteral("Изменить параметры метода оптимизации"));
+
+    action_set_point_act = make(QStringLiteral("Задать стартовые координаты"), icon_start_point,
+                                QStringLiteral("Установить стартовую точку"));
+    action_mistake_act = make(QString());
+    action_step_act = make(QStringLiteral("&Старт / шаг"), icon_step, QStringLiteral("Выполнить шаг оптимизации"),
+                           QKeySequence(Qt::Key_F7));
+    action_auto_act = make(QStringLiteral("Автоматический расчет"), icon_auto,
+                           QStringLiteral("Автоматическая оптимизация"));
+    action_complete_act = make(QStringLiteral("Вычислить полностью"), icon_complete,
+                               QStringLiteral("Оптимизировать без участия оператора"));
+    action_restart_act = make(QStringLiteral("&Рестарт с точки..."), icon_restart,
+                              QStringLiteral("Сброс результатов оптимизации"));
+    action_auto_act->setCheckable(true);
+    action_complete_act->setCheckable(true);
+    action_set_current_point_act = make(QStringLiteral("Установить как стартовую точку"), icon_start_point);
+    help_about_act = make(QStringLiteral("&О программе..."));
+
+    function_group_ = new QActionGroup(this);
+    method_group_ = new QActionGroup(this);
+    for (QActionGroup* g : {function_group_, method_group_})
+        g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int i = 0; !function_name(i).empty(); ++i) {
+        QAction* a = make(QString::fromStdString(function_name(i)));
+        a->setCheckable(true);
+        a->setData(i);
+        function_group_->addAction(a);
+        function_items << a;
+        connect(a, &QAction::triggered, this, [this, i] { function_changed(i); });
+    }
+    for (int i = 0; !method_name(i).empty(); ++i) {
+        QAction* a = make(QString::fromStdString(method_name(i)));
+        a->setCheckable(true);
+        a->setData(i);
+        method_group_->addAction(a);
+        method_items << a;
+        connect(a, &QAction::triggered, this, [this, i] { method_changed(i); });
+    }
+
+    connect(file_new_act, &QAction::triggered, this, &T_main_form::file_new);
+    connect(file_exit_act, &QAction::triggered, this, &QWidget::close);
+    connect(view_results_act, &QAction::toggled, this, [this] { update_controls(); });
+    connect(view_toolbar_act, &QAction::toggled, this, [this] { update_controls(); });
+    connect(view_statusbar_act, &QAction::toggled, this, [this] { update_controls(); });
+    connect(view_zoom_out_act, &QAction::triggered, this, &T_main_form::view_zoom_out);
+    connect(view_zoom_in_act, &QAction::triggered, this, &T_main_form::view_zoom_in);
+    connect(function_parameters_act, &QAction::triggered, this, &T_main_form::function_parameters_change);
+    connect(graph_area_act, &QAction::triggered, this, &T_main_form::graph_area_size_change);
+    connect(graph_grid_act, &QAction::triggered, this, &T_main_form::graph_grid_size_change);
+    connect(graph_levels_act, &QAction::triggered, this, &T_main_form::graph_surface_density);
+    connect(graph_dispose_act, &QAction::triggered, this, &T_main_form::graph_dispose);
+    connect(graph_draw_act, &QAction::triggered, this, &T_main_form::graph_draw);
+    connect(method_parameters_act, &QAction::triggered, this, &T_main_form::method_parameters);
+    connect(action_set_point_act, &QAction::triggered, this, &T_main_form::action_set_point);
+    connect(action_mistake_act, &QAction::triggered, this, &T_main_form::action_mistake);
+    connect(action_step_act, &QAction::triggered, this, &T_main_form::action_step);
+    connect(action_auto_act, &QAction::triggered, this, &T_main_form::action_auto_on);
+    connect(action_complete_act, &QAction::triggered, this, &T_main_form::action_complete);
+    connect(action_restart_act, &QAction::triggered, this, &T_main_form::action_restart);
+    connect(action_set_current_point_act, &QAction::triggered, this, &T_main_form::action_set_current_point);
+    connect(help_about_act, &QAction::triggered, this, &T_main_form::_help_about);
+}
+
+void T_main_form::create_menus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    file->addAction(file_new_act);
+    file->addSeparator()->setVisible(false);
+    file->addAction(file_open_act);
+    file->addAction(file_save_act);
+    file->addSeparator()->setVisible(false);
+    file->addAction(file_print_act);
+    file->addSeparator();
+    file->addAction(file_exit_act);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    view->addAction(view_results_act);
+    view->addSeparator();
+    QMenu* zoom = view->addMenu(QStringLiteral("&Масштаб"));
+    zoom->addAction(view_zoom_out_act);
+    zoom->addAction(view_zoom_in_act);
+    view->addSeparator();
+    view->addAction(view_toolbar_act);
+    view->addAction(view_statusbar_act);
+
+    QMenu* function = menuBar()->addMenu(QStringLiteral("&Функция"));
+    function->addActions(function_items);
+    function->addSeparator()->setVisible(false);
+    function->addAction(function_parameters_act);
+
+    QMenu* graph = menuBar()->addMenu(QStringLiteral("&Изображение"));
+    graph->addAction(graph_area_act);
+    graph->addAction(graph_grid_act);
+    graph->addAction(graph_levels_act);
+    graph->addAction(graph_dispose_act);
+    graph->addSeparator();
+    graph->addAction(graph_draw_act);
+
+    QMenu* method = menuBar()->addMenu(QStringLiteral("М&етод"));
+    method->addActions(method_items);
+    method->addSeparator();
+    method->addAction(method_parameters_act);
+
+    QMenu* actions = menuBar()->addMenu(QStringLiteral("&Действия"));
+    actions->addAction(action_set_point_act);
+    actions->addAction(action_mistake_act);
+    actions->addSeparator();
+    actions->addAction(action_step_act);
+    actions->addAction(action_auto_act);
+    actions->addAction(action_complete_act);
+    actions->addAction(action_restart_act);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    help->addAction(help_about_act);
+
+    _graph_popup_menu = new QMenu(this);
+    _graph_popup_menu->addAction(action_set_current_point_act);
+}
+
+void T_main_form::create_tool_bar() {
+    _main_toolbar = addToolBar(QStringLiteral("Панель инструментов"));
+    _main_toolbar->setObjectName(QStringLiteral("_main_toolbar"));
+    _main_toolbar->setMovable(false);
+    _main_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    _main_toolbar->toggleViewAction()->setVisible(false);
+    _main_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    QToolBar* t = _main_toolbar;
+    t->addAction(file_new_act);
+    t->addAction(file_open_act);
+    t->addAction(file_save_act);
+    t->addSeparator();
+    t->addAction(view_results_act);
+    t->addSeparator();
+    t->addAction(view_zoom_out_act);
+    t->addAction(view_zoom_in_act);
+    t->addSeparator();
+
+    const QString function_hint = QStringLiteral("Выбор типа целевой фукнции");
+    function_label = new QLabel(QStringLiteral(" Функция: "), t);
+    function_label->setAlignment(Qt::AlignCenter);
+    function_label->setToolTip(function_hint);
+    t->addWidget(function_label);
+    function_box = new QComboBox(t);
+    function_box->setMinimumWidth(109);
+    function_box->setToolTip(function_hint);
+    for (QAction* a : function_items) function_box->addItem(a->text());
+    t->addWidget(function_box);
+    t->addSeparator();
+    t->addAction(function_parameters_act);
+    t->addAction(graph_draw_act);
+    t->addSeparator();
+
+    method_label = new QLabel(QStringLiteral(" Метод: "), t);
+    t->addWidget(method_label);
+    method_box = new QComboBox(t);
+    method_box->setMinimumWidth(166);
+    method_box->setToolTip(QStringLiteral("Выбор метода решения задачи"));
+    for (QAction* a : method_items) method_box->addItem(a->text());
+    t->addWidget(method_box);
+    t->addSeparator();
+    t->addAction(method_parameters_act);
+    t->addSeparator();
+    t->addAction(action_set_point_act);
+    t->addAction(action_step_act);
+    t->addAction(action_auto_act);
+    t->addAction(action_complete_act);
+    t->addAction(action_restart_act);
+
+    connect(function_box, &QComboBox::currentIndexChanged, this, &T_main_form::function_changed);
+    connect(method_box, &QComboBox::currentIndexChanged, this, &T_main_form::method_changed);
+}
+
+void T_main_form::create_central() {
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setHandleWidth(2);
+    splitter->setChildrenCollapsible(false);
+
+    _graph_scroll_box = new QScrollArea(splitter);
+    _graph_scroll_box->setWidgetResizable(false);
+    _graph_scroll_box->setCursor(Qt::CrossCursor);
+    _graph_image = new map_widget;
+    _graph_image->set_popup(_graph_popup_menu);
+    _graph_scroll_box->setWidget(_graph_image);
+    connect(_graph_image, &map_widget::mouse_moved, this, &T_main_form::_graph_mouse_move);
+
+    _results_grid = new QTableView(splitter);
+    _results_grid->setHorizontalHeader(new results_header(_results_grid));
+    _results_grid->verticalHeader()->hide();
+    _results_grid->verticalHeader()->setDefaultSectionSize(22);
+    _results_grid->horizontalHeader()->setDefaultSectionSize(40);
+    _results_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    _results_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _results_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    _results_grid->setShowGrid(true);
+    _results_grid->setWordWrap(false);
+
+    splitter->addWidget(_graph_scroll_box);
+    splitter->addWidget(_results_grid);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    setCentralWidget(splitter);
+}
+
+void T_main_form::create_status_bar() {
+    QStatusBar* bar = statusBar();
+    bar->setFixedHeight(25);
+    bar->setSizeGripEnabled(false);
+    bar->setToolTip(QStringLiteral("Целевая функция с коэффициентами"));
+    status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
+    status_panel->setFixedWidth(300);
+    function_panel = new picture_panel(function_picture_, bar);
+    function_panel->setFixedWidth(324);
+    mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
+    mouse_panel->setMinimumWidth(50);
+    bar->addWidget(status_panel);
+    bar->addWidget(function_panel);
+    bar->addWidget(mouse_panel, 1);
+}
+
+void T_main_form::write_setting_captions() {
+    const solutions_drawer& d = view_->drawer();
+    graph_area_act->setText(filled(str_area_caption, real_text(d.area_size())));
+    graph_grid_act->setText(filled(str_grid_caption, QString::number(d.grid_size())));
+    graph_levels_act->setText(filled(str_levels_caption, QString::number(d.level_steps())));
+    action_mistake_act->setText(filled(str_tolerance_caption, real_text(task_->stop_tolerance())));
+}
+
+// After a command: the table takes the new rows and scrolls to the current
+// one; the map shows what was drawn.
+void T_main_form::show_changes() {
+    sync_table();
+    _graph_image->update();
+}
+
+void T_main_form::sync_table() {
+    if (!model_->sync()) return;
+    const QModelIndex current = model_->index(task_->table().current_row() - 1, 0);
+    _results_grid->setCurrentIndex(current);
+    _results_grid->scrollTo(current);
+}
+
+void T_main_form::file_new() {
+    view_->set_zoom(1);
+    _resize_graph_image();
+    task_->file_new();
+    function_changed(-1);
+    method_changed(-1);
+    write_setting_captions();
+    mouse_panel->clear();
+    show_changes();
+}
+
+void T_main_form::function_changed(int index) {
+    if (sender() != function_box) {
+        const QSignalBlocker block(function_box);
+        function_box->setCurrentIndex(index);
+    }
+    if (index < 0) {
+        if (QAction* checked = function_group_->checkedAction()) checked->setChecked(false);
+    } else if (index < function_items.size()) {
+        function_items[index]->setChecked(true);
+    }
+    task_->function_changed(index);
+    const std::string name = contourlab::function_picture(index);
+    function_picture_ = name.empty() ? QImage() : formula_picture(QString::fromStdString(name));
+    function_panel->update();
+    show_changes();
+}
+
+void T_main_form::method_changed(int index) {
+    if (sender() != method_box) {
+        const QSignalBlocker block(method_box);
+        method_box->setCurrentIndex(index);
+    }
+    if (index < 0) {
+        if (QAction* checked = method_group_->checkedAction()) checked->setChecked(false);
+    } else if (index < method_items.size()) {
+        method_items[index]->setChecked(true);
+    }
+    task_->method_changed(index);
+}
+
+void T_main_form::method_parameters() {
+    method_abstract* method = task_->method();
+    if (!method) return;
+    // Neither the timer nor a complete run may step while the dialog is open.
+    const bool auto_was = task_->auto_on(), complete_was = task_->complete_on();
+    task_->set_auto(false);
+    task_->set_complete(false);
+    struct restore {
+        optimization_task& task;
+        bool a, c;
+        ~restore() {
+            task.set_auto(a);
+            task.set_complete(c);
+        }
+    } guard{*task_, auto_was, complete_was};
+    method->edit_parameters();
+}
+
+void T_main_form::function_parameters_change() {
+    if (function_abstract* f = task_->function()) f->edit_parameters();
+}
+
+void T_main_form::graph_draw() {
+    if (!graph_draw_act->isChecked()) {
+        view_->clear_picture();
+        task_->set_map_shown(false);
+        _graph_image->update();
+        return;
+    }
+    bool ok = false;
+    busy_ = true;
+    update_controls();
+    try {
+        ok = view_->draw_map();
+    } catch (...) {
+        busy_ = false;
+        task_->set_map_shown(false);
+        graph_draw_act->setChecked(false);
+        update_controls();
+        throw;
+    }
+    busy_ = false;
+    graph_draw_act->setChecked(ok);
+    task_->set_map_shown(ok);
+    update_controls();
+    _graph_image->update();
+}
+
+void T_main_form::graph_area_size_change() {
+    long double size = view_->drawer().area_size();
+    if (input_positive_real(table_text(str_area_prompt), size, 15)) {
+        view_->set_area_size(size);
+        write_setting_captions();
+    }
+}
+
+void T_main_form::graph_grid_size_change() {
+    std::int32_t size = view_->drawer().grid_size();
+    if (input_positive_integer(table_text(str_grid_prompt), size, 10000)) {
+        view_->set_grid_size(size);
+        write_setting_captions();
+    }
+}
+
+void T_main_form::graph_surface_density() {
+    std::int32_t steps = view_->drawer().level_steps();
+    if (input_positive_integer(table_text(str_levels_prompt), steps, 30)) {
+        view_->set_level_steps(steps);
+        write_setting_captions();
+    }
+}
+
+void T_main_form::graph_dispose() {
+    const point2 offset = view_->drawer().offset();
+    long double x1 = offset.x1, x2 = offset.x2;
+    edit_point(table_text(str_offset_caption), x1, x2);
+    view_->set_offset(x1, x2);
+}
+
+void T_main_form::action_mistake() {
+    long double tolerance = task_->stop_tolerance();
+    if (input_positive_real(table_text(str_tolerance_prompt), tolerance, 1e-5L)) {
+        task_->set_stop_tolerance(tolerance);
+        write_setting_captions();
+    }
+}
+
+void T_main_form::action_set_point() {
+    long double x1 = task_->start_point().get(1, 1), x2 = task_->start_point().get(2, 1);
+    edit_point(std::nullopt, x1, x2);
+    // Also after a cancel: the marker is drawn again in place.
+    task_->set_start_point(x1, x2);
+    show_changes();
+}
+
+void T_main_form::action_set_current_point() {
+    const point2 p = view_->pixel_to_point(mouse_x_, mouse_y_, _graph_image->width());
+    task_->set_start_point(p.x1, p.x2);
+    show_changes();
+}
+
+void T_main_form::action_step() {
+    task_->action_step();
+    show_changes();
+}
+
+void T_main_form::action_auto_on() { task_->set_auto(action_auto_act->isChecked()); }
+
+void T_main_form::action_complete() {
+    task_->set_complete(action_complete_act->isChecked());
+    task_->action_complete();
+    show_changes();
+}
+
+void T_main_form::action_restart() {
+    task_->action_restart();
+    action_auto_act->setChecked(false);
+    action_complete_act->setChecked(false);
+    show_changes();
+}
+
+void T_main_form::action_auto_step() {
+    task_->action_auto_step();
+    show_changes();
+}
+
+void T_main_form::view_zoom_out() {
+    view_->zoom_larger();
+    _resize_graph_image();
+}
+
+void T_main_form::view_zoom_in() {
+    view_->zoom_smaller();
+    _resize_graph_image();
+}
+
+void T_main_form::_help_about() {
+    Tabout_form about(this);
+    user().run_dialog(about);
+}
+
+void T_main_form::_graph_mouse_move(int x, int y) {
+    const point2 p = view_->pixel_to_point(x, y, _graph_image->width());
+    mouse_x_ = x;
+    mouse_y_ = y;
+    QString text = QStringLiteral("x1 = %1   x2 = %2").arg(real_text(p.x1), 4).arg(real_text(p.x2), 4);
+    if (const function_abstract* f = task_->function()) {
+        matrix at(2, 1);
+        at.set(1, 1, p.x1);
+        at.set(2, 1, p.x2);
+        text += QStringLiteral("   F = ") + real_text(truncate_digits(4, f->value(at)));
+    }
+    mouse_panel->setText(text);
+}
+
+void T_main_form::_resize_graph_image() {
+    const QSize client = _graph_scroll_box->viewport()->size();
+    const int side = std::max(client.width(), client.height()) * view_->zoom();
+    _graph_image->setFixedSize(side, side);
+}
+
+void T_main_form::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    _resize_graph_image();
+}
+
+void T_main_form::update_controls() {
+    if (!task_ || !model_) return;
+    optimization_task& t = *task_;
+    t.apply_refresh_rules();
+    auto allow = [&](task_command c) { return !busy_ && t.available(c); };
+
+    graph_draw_act->setEnabled(allow(task_command::draw_map));
+    graph_draw_act->setChecked(t.map_shown() || busy_);
+    for (QAction* a : {graph_area_act, graph_grid_act, graph_levels_act, graph_dispose_act})
+        a->setEnabled(allow(task_command::map_settings));
+    action_restart_act->setEnabled(allow(task_command::restart));
+    action_step_act->setEnabled(allow(task_command::step));
+    action_auto_act->setEnabled(allow(task_command::auto_step));
+    action_auto_act->setChecked(t.auto_on());
+    action_complete_act->setEnabled(allow(task_command::complete));
+    action_complete_act->setChecked(t.complete_on());
+    const bool timer = allow(task_command::timer);
+    if (timer != action_timer->isActive()) timer ? action_timer->start() : action_timer->stop();
+    for (QAction* a : {action_set_point_act, action_set_current_point_act, action_mistake_act})
+        a->setEnabled(allow(task_command::start_point));
+    const bool choose_function = allow(task_command::choose_function);
+    function_box->setEnabled(choose_function);
+    function_label->setEnabled(choose_function);
+    for (QAction* a : function_items) a->setEnabled(choose_function);
+    function_parameters_act->setEnabled(allow(task_command::function_parameters));
+    const bool choose_method = allow(task_command::choose_method);
+    method_box->setEnabled(choose_method);
+    for (QAction* a : method_items) a->setEnabled(choose_method);
+    method_parameters_act->setEnabled(allow(task_command::method_parameters));
+    view_zoom_out_act->setEnabled(!busy_ && view_->zoom() < 8);
+    view_zoom_in_act->setEnabled(!busy_ && view_->zoom() > 1);
+    file_new_act->setEnabled(!busy_);
+
+    statusBar()->setVisible(view_statusbar_act->isChecked());
+    _main_toolbar->setVisible(view_toolbar_act->isChecked());
+    _results_grid->setVisible(view_results_act->isChecked());
+
+    const QString status = QString::fromStdString(t.status_text());
+    if (status != shown_status_) {
+        shown_status_ = status;
+        status_panel->setText(status);
+    }
+    sync_table();
+}
+
+}  // namespace contourlab

@@ -1,0 +1,130 @@
+#pragma once
+// The main window: the map on the left, the step table on the right, the
+// tool bar and the status bar. It owns the optimization task and the map
+// view for its whole life and turns every command (menu item, tool button,
+// shortcut, timer tick) into a call on one of them. Whenever the event loop
+// is about to wait, update_controls() re-applies the task's availability
+// rules to every command and shows the task's status text.
+
+#include "methods/method_dialogs.h"
+#include "task/optimization_task.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace contourlab {
+
+class map_widget;
+class qt_map_view;
+class results_model;
+
+class T_main_form : public QMainWindow {
+    Q_OBJECT
+public:
+    // map_side: the side N of the square map picture, in pixels; 0 means
+    // half the primary screen's width.
+    explicit T_main_form(int map_side = 0, QWidget* parent = nullptr);
+    ~T_main_form() override;
+
+    optimization_task& task() { return *task_; }
+    qt_map_view& view() { return *view_; }
+    results_model& model() { return *model_; }
+
+    // Commands.
+    QAction *file_new_act, *file_open_act, *file_save_act, *file_print_act, *file_exit_act;
+    QAction *view_results_act, *view_zoom_out_act, *view_zoom_in_act;
+    QAction *view_toolbar_act, *view_statusbar_act;
+    QAction* function_parameters_act;
+    QAction *graph_area_act, *graph_grid_act, *graph_levels_act, *graph_dispose_act, *graph_draw_act;
+    QAction* method_parameters_act;
+    QAction *action_set_point_act, *action_mistake_act, *action_step_act, *action_auto_act,
+        *action_complete_act, *action_restart_act, *action_set_current_point_act;
+    QAction* help_about_act;
+    QList<QAction*> function_items, method_items;  // catalogue items, tag = index
+
+    // Controls.
+    QToolBar* _main_toolbar;
+    QComboBox* function_box;
+    QComboBox* method_box;
+    QLabel* function_label;
+    QLabel* method_label;
+    QTableView* _results_grid;
+    QScrollArea* _graph_scroll_box;
+    map_widget* _graph_image;
+    QMenu* _graph_popup_menu;
+    QLabel* status_panel;     // panel 0: the status text
+    QWidget* function_panel;  // panel 1: the formula picture
+    QLabel* mouse_panel;      // panel 2: the mouse readout
+    QTimer* action_timer;
+
+    // The formula picture shown in the status bar (null when no function).
+    const QImage& function_picture() const { return function_picture_; }
+
+public slots:
+    void file_new();
+    void function_changed(int index);
+    void method_changed(int index);
+    void method_parameters();
+    void function_parameters_change();
+    void graph_draw();
+    void graph_area_size_change();
+    void graph_grid_size_change();
+    void graph_surface_density();
+    void graph_dispose();
+    void action_mistake();
+    void action_set_point();
+    void action_set_current_point();
+    void action_step();
+    void action_auto_on();
+    void action_complete();
+    void action_restart();
+    void action_auto_step();
+    void view_zoom_out();
+    void view_zoom_in();
+    void _help_about();
+    void _graph_mouse_move(int x, int y);
+    // Applies the availability rules and the status text; also called
+    // between the batches of a complete run.
+    void update_controls();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void create_actions();
+    void create_menus();
+    void create_tool_bar();
+    void create_central();
+    void create_status_bar();
+    void write_setting_captions();
+    void show_changes();
+    void sync_table();
+    void _resize_graph_image();
+
+    class message_sink;
+    std::unique_ptr<qt_map_view> view_;
+    std::unique_ptr<message_sink> messages_;
+    std::unique_ptr<optimization_task> task_;
+    std::unique_ptr<method_dialogs> method_dialogs_;
+    results_model* model_ = nullptr;  // owned by the window (Qt parent)
+    QImage function_picture_;
+    QActionGroup *function_group_, *method_group_;
+    int mouse_x_ = 0, mouse_y_ = 0;  // last mouse position over the map
+    bool busy_ = false;              // the map is being computed
+    QString shown_status_;
+};
+
+}  // namespace contourlab
