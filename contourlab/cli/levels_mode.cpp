@@ -130,8 +130,13 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
         print_lines(producer, s.csv, out);
         out.flush();
     } catch (const e_sampling_too_large& e) {
-        err << "contourlab-run: --grid " << s.grid << " --level-steps " << s.level_steps
-            << ": too large to allocate (" << e.what() << ")\n";
+        // The abscissae of a mirrored function depend on the offset too.
+        if (e.which() == e_sampling_too_large::limit::abscissae)
+            err << "contourlab-run: --grid " << s.grid << " --offset " << format_general(s.offset_x1, '.') << ','
+                << format_general(s.offset_x2, '.') << ": too many abscissae to allocate\n";
+        else
+            err << "contourlab-run: --grid " << s.grid << " --level-steps " << s.level_steps
+                << ": the level lines are too large to allocate\n";
         return 2;
     } catch (const std::bad_alloc&) {
         err << "contourlab-run: --grid " << s.grid << " --level-steps " << s.level_steps

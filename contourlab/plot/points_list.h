@@ -61,6 +61,8 @@ public:
     void reserve(std::size_t front, std::size_t back);
 
     std::size_t count() const { return tail_ - head_; }
+    // Points the storage holds room for.
+    std::size_t capacity() const { return capacity_; }
     bool empty() const { return head_ == tail_; }
     // The points from head to tail; valid until the list changes.
     std::span<const plot_point> points() const { return {storage_.get() + head_, count()}; }

@@ -99,7 +99,7 @@ bool solutions_produccer::produce() {
     check_float_faults();
 
     const std::size_t columns = abscissae_.size();
-    std::size_t points = 0;
+    std::size_t bytes = 0;
     for (;;) {
         const long double level = descriptor_.value(p);
         auto line = std::make_unique<hyper_surface>(area_size_, level);
@@ -113,8 +113,8 @@ bool solutions_produccer::produce() {
         check_float_faults();
 
         if (line->is_empty()) break;
-        points += line->get_line(0)->count();
-        if (points > max_points) throw e_sampling_too_large(e_sampling_too_large::limit::points);
+        bytes += sizeof(hyper_surface) + line->get_line(0)->capacity() * sizeof(plot_point);
+        if (bytes > max_line_bytes) throw e_sampling_too_large(e_sampling_too_large::limit::line_memory);
         lines_.push_back(std::move(line));
         if (cancel_requested_) break;
 

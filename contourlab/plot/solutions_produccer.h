@@ -35,7 +35,7 @@ namespace contourlab {
 // than it will hold in memory (see the limits of solutions_produccer).
 class e_sampling_too_large : public std::length_error {
 public:
-    enum class limit { abscissae, points };
+    enum class limit { abscissae, line_memory };
     explicit e_sampling_too_large(limit which);
     limit which() const { return which_; }
 
@@ -47,8 +47,8 @@ class solutions_produccer {
 public:
     // At most this many abscissae are sampled (256 MiB of reals) ...
     static constexpr std::size_t max_abscissae = std::size_t{1} << 24;
-    // ... and all lines together hold at most this many points (2 GiB).
-    static constexpr std::size_t max_points = std::size_t{1} << 26;
+    // ... and all lines together take at most this many bytes (2 GiB).
+    static constexpr std::size_t max_line_bytes = std::size_t{1} << 31;
 
     solutions_produccer();
     solutions_produccer(const solutions_produccer&) = delete;

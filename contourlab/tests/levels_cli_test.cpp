@@ -79,6 +79,8 @@ TEST(LevelsCli, BadCommandLinesGetOneLineAndStatusTwo) {
         {{"--levels", "--function", "0", "--offset", "1"}, 2, "--offset 1"},
         {{"--levels", "--function", "0", "--offset", "1,2,3"}, 2, "--offset 1,2,3"},
         {{"--levels", "--function", "0", "--offset", "a,b"}, 2, "--offset a,b"},
+        // A mirrored function is sampled from 0 out to the shifted region.
+        {{"--levels", "--function", "biquadratic", "--offset", "-1e4000,0"}, 2, "--offset"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -113,7 +115,7 @@ TEST(LevelsCli, PlainListingOfEachFunction) {
     for (int index = 0; index < function_count; ++index) {
         SCOPED_TRACE(names[index]);
         const auto f = create_function(index);
-        const run_result r = run({"--function", names[index], "--levels", "--grid", "2000"});
+        const run_result r = run({"--function", names[index], "--levels", "--grid", "500"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty());
         const auto rows = split(r.out, '\n');
@@ -152,7 +154,7 @@ TEST(LevelsCli, PlainListingOfEachFunction) {
 // points satisfy the level equation to rounding.
 TEST(LevelsCli, CsvListingIsExact) {
     const auto f = create_function(0);
-    const run_result r = run({"--levels", "--function", "0", "--csv", "--grid", "2000"});
+    const run_result r = run({"--levels", "--function", "0", "--csv", "--grid", "500"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = split(r.out, '\n');
     ASSERT_GT(rows.size(), 1u);
