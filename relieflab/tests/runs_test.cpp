@@ -396,10 +396,12 @@ class StepLimits : public RunsTest, public ::testing::WithParamInterface<LimitCa
 // a tolerance no norm can meet end at their step limits.
 TEST_P(StepLimits, EndAtTheLimit) {
     const LimitCase c = GetParam();
-    if (c.method == 0)
+    if (c.method == 0) {
         QuadCoef = {0, 0, 0, 1, 1, 0};
-    else
+        LineSearchKind = 2;  // a short search: the walks would cost 2000 values a step
+    } else {
         Epsilon = -1;
+    }
     Run(c.method, Start);
     EXPECT_EQ(StepCount, c.stepCount);
     const int last = c.method == 0 ? c.stepCount + 1 : c.stepCount;
@@ -416,6 +418,7 @@ TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
     for (double eps : {0.0, -1.0}) {
         Epsilon = eps;
         QuadCoef = {0, 0, 0, 1, 1, 0};
+        LineSearchKind = 2;
         Run(0, Start);
         EXPECT_EQ(StepCount, 9998) << eps;
         ExpectCleared(10000);
