@@ -43,6 +43,14 @@
 //                             L + 1 when the limit stopped it.
 // The simplex runs have no start record: record i is the vertex step i
 // produced, SimplexLog[i] the triangle after it.
+//
+// Parameters (program-wide state, with the window's start values):
+//   Epsilon 0.001            the stopping tolerance of every run
+//   LineSearchKind 0,        the search that chooses the step length of
+//   LineSearchStep 0.001     methods 0, 1, 3 and 4 (see LineSearch)
+//   MethodKind               2 or 3 selects the Newton variant
+// Fixed: simplex edge 2, reduction factor 0.5; Nelder-Mead reflection 1,
+// expansion 2, contraction 0.5.
 
 #include <cstdint>
 #include <functional>
