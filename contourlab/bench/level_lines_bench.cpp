@@ -1,7 +1,9 @@
 // Level lines at the program's settings (region 15, grid 10000, 30 level
 // steps) for each test function, computation alone; beside them the floor:
 // the same levels' roots in closed form, written into preallocated arrays,
-// with no function objects, no lines and no drawing.
+// with no function objects, no lines and no drawing; and between the two the
+// same roots asked of the function through its descriptor, into the arrays,
+// which separates the cost of the function calls from that of the lines.
 
 #include <benchmark/benchmark.h>
 
@@ -71,18 +73,28 @@ inline int closed_form_roots(int index, const std::vector<long double>& a, long 
     return 2;
 }
 
+// The levels and abscissae of one computation, and arrays for the roots.
+struct sweep_fixture {
+    explicit sweep_fixture(const function_abstract& f) {
+        solutions_produccer p;
+        configure(p, f);
+        p.produce();
+        for (const auto& line : p.lines()) levels.push_back(line->level());
+        levels.push_back(levels.back());  // the walk also sweeps the level that ends it
+        xs.assign(p.abscissae().begin(), p.abscissae().end());
+        roots1.resize(xs.size());
+        roots2.resize(xs.size());
+        counts.resize(xs.size());
+    }
+    std::vector<long double> levels, xs, roots1, roots2;
+    std::vector<signed char> counts;
+};
+
 void roots_floor(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const auto f = create_function(index);
-    solutions_produccer p;
-    configure(p, *f);
-    p.produce();
-    std::vector<long double> levels;
-    for (const auto& line : p.lines()) levels.push_back(line->level());
-    levels.push_back(levels.back());  // the walk also sweeps the level that ends it
-    const std::vector<long double> xs(p.abscissae().begin(), p.abscissae().end());
-    std::vector<long double> roots1(xs.size()), roots2(xs.size());
-    std::vector<signed char> counts(xs.size());
+    sweep_fixture s(*f);
+    auto& [levels, xs, roots1, roots2, counts] = s;
     const auto& a = f->coefficients();
 
     for (auto _ : state) {
@@ -99,7 +111,32 @@ void roots_floor(benchmark::State& state) {
     state.counters["levels"] = static_cast<double>(levels.size());
 }
 
+void descriptor_roots(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const auto f = create_function(index);
+    const function_descriptor d = f->describe();
+    sweep_fixture s(*f);
+    auto& [levels, xs, roots1, roots2, counts] = s;
+
+    for (auto _ : state) {
+        for (const long double level : levels) {
+            for (std::size_t i = xs.size(); i-- > 0;) {
+                const level_solution r = d.level_roots(xs[i], level);
+                counts[i] = r.count;
+                roots1[i] = r.roots[1];
+                roots2[i] = r.roots[2];
+            }
+            benchmark::DoNotOptimize(counts.data());
+            benchmark::DoNotOptimize(roots1.data());
+            benchmark::DoNotOptimize(roots2.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetLabel(function_name(index));
+}
+
 BENCHMARK(level_lines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(descriptor_roots)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(roots_floor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
