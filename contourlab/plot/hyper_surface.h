@@ -3,11 +3,12 @@
 //
 // The tracer sweeps the abscissae x1 from right to left and hands each
 // column's roots x2 of f(x1, x2) = level to `add_roots`, which threads them
-// into one chain of points: with two roots the larger goes to the tail and
-// the smaller to the head, so the chain runs along one branch of the curve
-// and back along the other; with one root the function's `ends` answer says
-// which end it joins; when the roots vanish after a column with two, the
-// curve has turned and the chain is closed by repeating its head at the tail.
+// into one chain of points: with two roots the first (the larger one for the
+// test functions) goes to the tail and the second to the head, so the chain
+// runs along one branch of the curve and back along the other; with one root
+// the function's `ends` answer says which end it joins; when the roots vanish
+// after a column with two and `ends` is 2, the curve has turned and the chain
+// is closed by repeating its head at the tail.
 
 #include <cmath>
 #include <cstdint>
