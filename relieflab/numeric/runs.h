@@ -56,6 +56,7 @@
 #include <functional>
 #include <string_view>
 
+#include "numeric/step_log.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
@@ -75,6 +76,15 @@ void RunNewton(TVector start);  // reads MethodKind: 3 selects the line-search v
 void RunDFP(TVector start);
 void RunRegularSimplex(TVector start);
 void RunNelderMead(TVector start);
+
+// The three vertices ordered best, second, worst. SortSimplex orders by
+// TargetValue in a plain run and by the norm of AntiGradient while
+// constraints are active; SortSimplexByValue always by TargetValue. With
+// ordering values r1, r2, r3: b = 1 if r1 <= r2 else 2; if r_b > r3 the
+// order is 3, b, other; otherwise b first, then 3 before the other of 1 and 2
+// only when that one's value is greater than r3.
+TSimplex SortSimplex(TSimplex v);
+TSimplex SortSimplexByValue(TSimplex v);
 
 // Runs method list item `method` (0..6, 2 and 3 both RunNewton) from start;
 // any other value runs nothing. Does not change MethodKind.

@@ -37,6 +37,14 @@ Triangle Sort3(const Triangle& v, const double r[3]) {
     return {v[best], v[second], v[worst]};
 }
 
+Triangle SortBy(const Triangle& v, double (*order)(const TVector&)) {
+    const double r[3] = {order(v[0]), order(v[1]), order(v[2])};
+    return Sort3(v, r);
+}
+
+double ValueOf(const TVector& v) { return TargetValue(v); }
+double AntiGradientNorm(const TVector& v) { return VecNorm(AntiGradient(v)); }
+
 // The start triangle with edge SimplexEdge over the first n elements of x0:
 // vertex 2 moves element 1 by the small offset and the others by the large
 // one, vertex 3 moves element 2 by the small offset and the others by the
@@ -82,6 +90,10 @@ void StoreSimplex(const Triangle& t) {
 
 }  // namespace
 
+TSimplex SortSimplex(TSimplex v) { return SortBy(v, ConstraintFlags != 0 ? AntiGradientNorm : ValueOf); }
+
+TSimplex SortSimplexByValue(TSimplex v) { return SortBy(v, ValueOf); }
+
 // In a constrained run the vertices are combined in the packed layout
 // (x1, x2, the multipliers of the active constraints), so that every
 // multiplier moves with the triangle; they are expanded to the extended
@@ -110,9 +122,13 @@ void RunRegularSimplex(TVector start) {
             --StepCount;
             return;
         }
-        double order[3];
-        for (int i = 0; i < 3; ++i) order[i] = constrained ? gradNorm(v[i]) : TargetValue(v[i]);
-        v = Sort3(v, order);
+        if (constrained) {
+            // SortSimplex of the extended vertices, kept in the packed layout.
+            const double order[3] = {gradNorm(v[0]), gradNorm(v[1]), gradNorm(v[2])};
+            v = Sort3(v, order);
+        } else {
+            v = SortSimplex(v);
+        }
         CurrentRecord().Note = {};
 
         const TVector worst = v[2];
@@ -144,8 +160,7 @@ void RunNelderMead(TVector start) {
     Triangle v = StartTriangle(start, 2);
     while (gradNorm(v[0]) > Epsilon) {
         if (StepCount >= NelderMeadStepLimit) return;
-        const double order[3] = {f(v[0]), f(v[1]), f(v[2])};
-        v = Sort3(v, order);
+        v = SortSimplexByValue(v);
         TStepRecord& record = CurrentRecord();
         record.Note = {};
         const TVector worst = v[2];

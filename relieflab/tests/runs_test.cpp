@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,54 @@ TEST_F(RunsTest, NelderMeadFirstStep) {
     EXPECT_GT(seen["expansion rejected"], 0);
     EXPECT_GT(seen["reflected"], 0);
     EXPECT_GT(seen["contracted"], 0);
+}
+
+// Ordering values r1, r2, r3 (here f = x1) and the resulting order of the
+// vertices 1, 2, 3 (told apart by x2).
+struct SortCase {
+    double r1, r2, r3;
+    int best, second, worst;
+};
+
+class SortTies : public RunsTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortTies, FollowTheOrderingRule) {
+    const SortCase c = GetParam();
+    QuadCoef = {0, 0, 0, 1, 0, 0};
+    const TSimplex v = {MakeVector(2, c.r1, 1), MakeVector(2, c.r2, 2), MakeVector(2, c.r3, 3)};
+    for (const TSimplex& sorted : {SortSimplex(v), SortSimplexByValue(v)}) {
+        EXPECT_EQ(sorted[0](2), c.best);
+        EXPECT_EQ(sorted[1](2), c.second);
+        EXPECT_EQ(sorted[2](2), c.worst);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortTies,
+                         ::testing::Values(SortCase{1, 2, 3, 1, 2, 3}, SortCase{3, 2, 1, 3, 2, 1},
+                                           SortCase{1, 1, 1, 1, 2, 3}, SortCase{2, 1, 1, 2, 3, 1},
+                                           SortCase{1, 2, 1, 1, 3, 2}, SortCase{2, 2, 1, 3, 1, 2},
+                                           SortCase{NAN, 1, 2, 2, 1, 3}, SortCase{1, NAN, 2, 2, 1, 3}));
+
+TEST_F(RunsTest, SortSimplexUsesTheResidualGradientWithConstraints) {
+    ConstraintFlags = LinearFlag;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-3, 3);
+    int differ = 0;
+    for (int trial = 0; trial < 50; ++trial) {
+        TSimplex v;
+        for (TVector& p : v) {
+            p = ConstraintSetup(MakeVector(2, u(rng), u(rng)));
+            p(3) = u(rng);
+        }
+        auto byNorm = v;
+        std::sort(byNorm.begin(), byNorm.end(), [](const TVector& a, const TVector& b) {
+            return VecNorm(AntiGradient(a)) < VecNorm(AntiGradient(b));
+        });
+        const TSimplex sorted = SortSimplex(v), byValue = SortSimplexByValue(v);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sorted[i](1), byNorm[i](1)) << trial;
+        differ += sorted[0](1) != byValue[0](1);
+    }
+    EXPECT_GT(differ, 0);
 }
 
 TEST_F(RunsTest, SimplexRunsEndWithTheBestVertex) {
