@@ -107,7 +107,8 @@ void map_view_test::to_pixel_refuses_pixels_beyond_64_bits() {
     // 64 * (7.5 + x1) must stay below 2^63.
     const long double edge = 0x1p63L / 64 - 7.5L;
     view->to_pixel(edge - 1, 0);
-    for (long double x1 : {edge, 0x1p58L, -0x1p58L, 1e4000L, -1e4000L, std::nanl("")}) {
+    // edge - 2^-7 gives 2^63 - 1/2, which rounds to 2^63.
+    for (long double x1 : {edge, edge - 0x1p-7L, 0x1p58L, -0x1p58L, 1e4000L, -1e4000L, std::nanl("")}) {
         bool thrown = false;
         try {
             view->to_pixel(x1, 0);

@@ -38,8 +38,9 @@ int drawing_coordinate(long double v) {
 // checked before the conversion. The overflow or division flags raised on
 // the way to an unusable value belong to this fault and are lowered.
 std::int32_t pixel_coordinate(long double v) {
+    // 2^63 - 1/2 is a long double and rounds (to even) up to 2^63.
     constexpr long double limit = 0x1p63L;
-    if (!(v >= -limit && v < limit)) {
+    if (!(v >= -limit && v < limit - 0.5L)) {
         clear_float_faults();
         throw e_invalid_op();
     }
