@@ -337,6 +337,11 @@ void TfrmGl::SetStatusText(const QString& text) { status_label_->setText(text); 
 
 void TfrmGl::FocusScene() { scene_->setFocus(Qt::OtherFocusReason); }
 
+void TfrmGl::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FocusScene();
+}
+
 void TfrmGl::Repaint() {
   table_->Refresh();
   scene_->update();

@@ -111,17 +111,20 @@ SceneView::SceneView(const ViewState* state, QWidget* parent)
 }
 
 void SceneView::ResetView() {
-  model_view_.setToIdentity();
+  QMatrix4x4 view;
   if (state_->Is3D) {
-    model_view_.frustum(-1.0f, 1.0f, -1.0f, 1.0f, 3.0f, 10.0f);
-    model_view_.translate(0.0f, 0.0f, -5.7f);
+    view.frustum(-1.0f, 1.0f, -1.0f, 1.0f, 3.0f, 10.0f);
+    view.translate(0.0f, 0.0f, -5.7f);
   } else {
-    model_view_.ortho(-1.5f, 1.5f, -1.5f, 1.5f, -1.0f, 1.0f);
+    view.ortho(-1.5f, 1.5f, -1.5f, 1.5f, -1.0f, 1.0f);
   }
+  if (view == model_view_) return;
+  model_view_ = view;
   update();
 }
 
 void SceneView::Rotate(double dx, double dy) {
+  if (dx == 0.0 && dy == 0.0) return;
   model_view_.rotate(static_cast<float>(dx), 0.0f, 1.0f, 0.0f);
   model_view_.rotate(static_cast<float>(dy), 1.0f, 0.0f, 0.0f);
   update();

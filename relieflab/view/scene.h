@@ -35,7 +35,8 @@ class SceneView final : public QOpenGLWidget {
 
   // The view set-up: the unrotated projection of the current mode (a
   // perspective frustum moved back by 5.7, or the flat orthographic view of
-  // -1.5..1.5); discards every rotation and asks for a frame.
+  // -1.5..1.5); discards every rotation, asking for a frame when that
+  // changes the view.
   void ResetView();
   // One rotation step: `dx` degrees about the model axis (0, 1, 0), then
   // `dy` degrees about (1, 0, 0), on top of the current matrix.
