@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -26,7 +27,8 @@ struct run_result {
 };
 
 run_result run(const std::vector<std::string>& args) {
-    const std::string err_path = testing::TempDir() + "levels_cli_stderr.txt";
+    // One file per process: CTest may run the cases side by side.
+    const std::string err_path = testing::TempDir() + "levels_cli_stderr_" + std::to_string(getpid()) + ".txt";
     std::string command = RUNNER_PATH;
     for (const auto& a : args) command += " '" + a + "'";
     command += " 2>'" + err_path + "'";
@@ -38,8 +40,11 @@ run_result run(const std::vector<std::string>& args) {
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(err_path);
-    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    {
+        std::ifstream err(err_path);
+        r.err.assign(std::istreambuf_iterator<char>(err), {});
+    }
+    std::remove(err_path.c_str());
     return r;
 }
 
