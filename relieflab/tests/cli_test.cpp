@@ -198,6 +198,8 @@ struct CsvCase {
     TVector start;
 };
 
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvAgainstCore : public testing::NumericState, public ::testing::WithParamInterface<CsvCase> {};
 
 TEST_P(CsvAgainstCore, SameNumbers) {

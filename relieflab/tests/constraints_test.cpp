@@ -190,6 +190,8 @@ struct ConstraintSet {
     std::array<std::uint8_t, 5> equality;
 };
 
+void PrintTo(const ConstraintSet& c, std::ostream* os) { *os << c.name; }
+
 class PackedDerivatives : public ConstraintsTest, public ::testing::WithParamInterface<ConstraintSet> {};
 
 TEST_P(PackedDerivatives, MatchCentralDifferences) {

@@ -28,6 +28,8 @@ struct SearchCase {
     double expected;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 class SearchCases : public LineSearchTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(SearchCases, StepLength) {

@@ -111,6 +111,8 @@ struct InvertCase {
     double det;  // when not singular
 };
 
+void PrintTo(const InvertCase& c, std::ostream* os) { *os << c.name; }
+
 class MatInvertCases : public ::testing::TestWithParam<InvertCase> {};
 
 TEST_P(MatInvertCases, InverseTimesMatrixIsIdentity) {
