@@ -81,6 +81,8 @@ class SceneTest : public QObject {
     QVERIFY(Near(frame, ProjectUnit(1.2, 0, 0), 1, kYellow));
     QVERIFY(Near(frame, ProjectUnit(0, -1.2, 0), 1, kYellow));
     QVERIFY(Count(frame, kSurfaceOrOutline) == 0);  // nothing built: axes only
+    // Unrotated, the z axis points at the viewer: a red dot on the centre.
+    QVERIFY(Near(frame, ProjectUnit(0, 0, 0), 1, kRed));
     // Turned with the diagonal key, the z axis shows as its own red line.
     for (int i = 0; i < 8; ++i) w.FormKeyDown(103);
     frame = Grab();
@@ -95,7 +97,10 @@ class SceneTest : public QObject {
     frame = Grab();
     const QPoint on_axis = ProjectUnit(1.2, 0, 0.8);
     QVERIFY(Near(frame, on_axis, 1, kYellow));
-    QVERIFY(!Near(frame, ProjectUnit(0.05, 0.05, 0.8), 1, kRed));  // no z axis
+    // No z axis and no z ticks (which would lie nearer, over the centre):
+    // the centre keeps the yellow of the crossing axes.
+    QVERIFY(!Near(frame, ProjectUnit(0, 0, 0.8), 1, kRed));
+    QVERIFY(Near(frame, ProjectUnit(0, 0, 0.8), 1, kYellow));
     // Orthographic depth of z = 0.8 in -1..1 is (1 - 0.8) / 2.
     QVERIFY(std::abs(w.Scene()->DepthAt(on_axis.x(), on_axis.y()) - 0.1f) < 0.01f);
   }
