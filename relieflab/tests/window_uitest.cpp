@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "dialogs/nx0.h"
@@ -18,6 +19,7 @@
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
 #include "view/main_window.h"
+#include "view/number_text.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 
@@ -94,6 +96,37 @@ class WindowTest : public QObject {
     QCOMPARE(FuncKind, std::uint8_t(func));
     QCOMPARE(window_->FormulaText(), "  f(X)=" + formula);
     QCOMPARE(window_->StatusText(), "  f(X)=" + formula);
+  }
+
+  void numberTexts_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rounded to the precision first") << 123.456789 << 6 << 4 << "123,4570";
+    QTest::newRow("padded with zeros") << -0.5 << 6 << 4 << "-0,5000";
+    QTest::newRow("many decimals") << 57.001 << 10 << 8 << "57,00100000";
+    QTest::newRow("too many integer digits") << 1234567.5 << 6 << 4 << "1,23457E+06";
+    QTest::newRow("not a number") << std::nan("") << 6 << 4 << "NAN";
+    QTest::newRow("infinity") << -HUGE_VAL << 8 << 6 << "-INF";
+  }
+  void numberTexts() {
+    QFETCH(double, value);
+    QFETCH(int, precision);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(FixedText(value, precision, decimals), text);
+  }
+
+  void numbersReadInTheLocale() {
+    double v = 0;
+    QVERIFY(ParseNumber(QStringLiteral(" -1,25 "), v));
+    QCOMPARE(v, -1.25);
+    QVERIFY(!ParseNumber(QStringLiteral("1.25"), v));
+    QVERIFY(!ParseNumber(QStringLiteral(""), v));
+    QCOMPARE(v, -1.25);
+    QCOMPARE(GeneralText(17.889), QStringLiteral("17,889"));
+    QCOMPARE(GeneralText(1234567.125), QStringLiteral("1234567,125"));  // no group separator
   }
 
   void buildWithNothingChosen() {
