@@ -112,7 +112,9 @@ T_main_form::T_main_form(int map_side, QWidget* parent) : QMainWindow(parent) {
     const double scale = std::max(1.0, _results_grid->fontMetrics().averageCharWidth() / 5.0);
     const int widths[] = {40, 43, 44, 67, 40, 40};
     for (int c = 0; c < 6; ++c) _results_grid->setColumnWidth(c, int(widths[c] * scale));
-    const int table_width = int(285 * scale) + _results_grid->verticalScrollBar()->sizeHint().width();
+    // The note column takes what the table has beyond the fixed widths.
+    _results_grid->horizontalHeader()->setStretchLastSection(true);
+    const int table_width = int(285 * scale) + 40 + _results_grid->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
     _graph_image->set_picture(&view_->picture());
@@ -368,6 +370,7 @@ void T_main_form::create_central() {
     _graph_scroll_box = new QScrollArea(splitter);
     _graph_scroll_box->setWidgetResizable(false);
     _graph_scroll_box->setCursor(Qt::CrossCursor);
+    _graph_scroll_box->installEventFilter(this);
     _graph_image = new map_widget;
     _graph_image->set_popup(_graph_popup_menu);
     _graph_scroll_box->setWidget(_graph_image);
@@ -397,9 +400,10 @@ void T_main_form::create_status_bar() {
     bar->setSizeGripEnabled(false);
     bar->setToolTip(QStringLiteral("Целевая функция с коэффициентами"));
     status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    status_panel->setFixedWidth(300);
+    const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
+    status_panel->setFixedWidth(int(300 * scale));
     function_panel = new picture_panel(function_picture_, bar);
-    function_panel->setFixedWidth(324);
+    function_panel->setFixedWidth(int(324 * scale));
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
     mouse_panel->setMinimumWidth(50);
     bar->addWidget(status_panel);
@@ -512,6 +516,7 @@ void T_main_form::graph_draw() {
         throw;
     }
     busy_ = false;
+    activateWindow();  // the cancel dialog had the focus
     graph_draw_act->setChecked(ok);
     task_->set_map_shown(ok);
     update_controls();
@@ -626,14 +631,16 @@ void T_main_form::_graph_mouse_move(int x, int y) {
 }
 
 void T_main_form::_resize_graph_image() {
-    const QSize client = _graph_scroll_box->viewport()->size();
+    // The client area as if no scroll bar were shown, so the side does not
+    // depend on whether the previous side needed scroll bars.
+    const QSize client = _graph_scroll_box->maximumViewportSize();
     const int side = std::max(client.width(), client.height()) * view_->zoom();
     _graph_image->setFixedSize(side, side);
 }
 
-void T_main_form::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    _resize_graph_image();
+bool T_main_form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _graph_scroll_box && event->type() == QEvent::Resize) _resize_graph_image();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void T_main_form::update_controls() {

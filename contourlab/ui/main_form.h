@@ -101,7 +101,7 @@ public slots:
     void update_controls();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void create_actions();

@@ -1,0 +1,556 @@
+// The main window driven through its actions, shortcuts and timer slot, with
+// a scripted user answering every prompt and dialog: what it enables in
+// each state of the task, what the status bar, the table and the map show.
+
+#include "algebra/float_faults.h"
+#include "plot/draw/qt_map_view.h"
+#include "scripted_user.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/draw_power_index.h"
+#include "ui/main_form.h"
+#include "ui/map_widget.h"
+#include "ui/method_settings_dialogs.h"
+#include "ui/results_model.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace contourlab;
+using contourlab::testing::message;
+using contourlab::testing::scripted_session;
+
+namespace {
+
+enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
+enum method_index { steepest = 0, conjugate = 1, newton = 2, regular_simplex = 5, nelder_mead = 6 };
+
+constexpr int map_side = 400;
+// Colours without their alpha byte, as at() and count_colour() read them.
+const QRgb red = 0xff0000, green = 0x00ff00, blue = 0x0000ff;
+
+int count_colour(const QImage& image, QRgb colour) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) n += (rgb.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return n;
+}
+
+QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
+
+// A point dialog answer: both texts, then OK.
+std::function<int(QDialog&)> point_answer(const QString& x1, const QString& x2) {
+    return [x1, x2](QDialog& d) {
+        auto& form = dynamic_cast<Tinput_point_form&>(d);
+        form.x1->setText(x1);
+        form.x2->setText(x2);
+        return int(QDialog::Accepted);
+    };
+}
+
+}  // namespace
+
+class main_window_test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<scripted_session> user_;
+    std::unique_ptr<T_main_form> w_;
+
+    T_main_form& w() { return *w_; }
+    contourlab::testing::scripted_user& script() { return **user_; }
+
+    void refresh() { w().update_controls(); }
+    // A user's command: the idle refresh has run before it, as between two clicks.
+    void act(QAction* action) {
+        refresh();
+        action->trigger();
+    }
+    QString cell(int row, int column) {
+        return w().model().data(w().model().index(row, column)).toString();
+    }
+    int rows() { return w().model().rowCount(); }
+    const QImage& picture() { return w().view().picture(); }
+
+    // Function and method chosen through their menu items, the map drawn.
+    void drawn(int function, int method) {
+        act(w().function_items[function]);
+        act(w().method_items[method]);
+        act(w().graph_draw_act);
+        refresh();
+        QVERIFY(w().task().map_shown());
+    }
+    // A shortcut typed into the window, which is active again after any
+    // dialog it showed has gone.
+    void press(Qt::Key key) {
+        refresh();
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        QTest::keyClick(&w(), key);
+    }
+    void press_f7() { press(Qt::Key_F7); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    void init() {
+        user_ = std::make_unique<scripted_session>();
+        w_ = std::make_unique<T_main_form>(map_side);
+        w().resize(900, 600);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        refresh();
+    }
+
+    void cleanup() {
+        QCOMPARE(script().unexpected, 0);
+        w_.reset();
+        user_.reset();
+    }
+
+    void starts_as_a_new_problem() {
+        QCOMPARE(w().graph_area_act->text(), QStringLiteral("Пространство (15) ..."));
+        QCOMPARE(w().graph_grid_act->text(), QStringLiteral("Шаг сетки (10000) ..."));
+        QCOMPARE(w().graph_levels_act->text(), QStringLiteral("Шаг гиперповерхностей (30) ..."));
+        QCOMPARE(w().action_mistake_act->text(), QStringLiteral("Погрешность (1E-5) ..."));
+        QCOMPARE(w().status_panel->text(), QStringLiteral("Ввод данных"));
+        QCOMPARE(w().function_box->currentIndex(), -1);
+        QCOMPARE(w().method_box->currentIndex(), -1);
+        QVERIFY(!w().graph_draw_act->isEnabled());
+        QVERIFY(!w().graph_draw_act->isChecked());
+        QVERIFY(w().view_results_act->isChecked());
+        QVERIFY(w().function_picture().isNull());
+        QCOMPARE(w().windowTitle(), display_title());
+        QCOMPARE(rows(), 1);
+        QCOMPARE(cell(0, 0), QStringLiteral("Старт"));
+        QCOMPARE(w().model().headerData(4, Qt::Horizontal).toString(), QStringLiteral("|Град|"));
+        QCOMPARE(w().model().headerData(5, Qt::Horizontal).toString(), QStringLiteral("Прим."));
+    }
+
+    void commands_follow_the_task_state() {
+        struct expectation {
+            const char* state;
+            const char* status;  // the status text starts with it
+            bool draw, map_settings, restart, step, automatic, complete, timer, start_point,
+                choose_function, choose_method, method_parameters;
+        };
+        const auto check = [&](const expectation& e) {
+            refresh();
+            const QString s = QString::fromUtf8(e.state);
+            QVERIFY2(w().status_panel->text().startsWith(QString::fromUtf8(e.status)),
+                     qPrintable(s + u' ' + w().status_panel->text()));
+            const std::pair<bool, QAction*> pairs[] = {
+                {e.draw, w().graph_draw_act},           {e.map_settings, w().graph_area_act},
+                {e.map_settings, w().graph_grid_act},   {e.map_settings, w().graph_levels_act},
+                {e.restart, w().action_restart_act},    {e.step, w().action_step_act},
+                {e.automatic, w().action_auto_act},     {e.complete, w().action_complete_act},
+                {e.start_point, w().action_set_point_act}, {e.start_point, w().action_mistake_act},
+                {e.start_point, w().action_set_current_point_act},
+                {e.choose_function, w().function_items[0]}, {e.choose_method, w().method_items[0]},
+                {e.method_parameters, w().method_parameters_act},
+            };
+            for (const auto& [enabled, action] : pairs)
+                QVERIFY2(action->isEnabled() == enabled, qPrintable(s + u' ' + action->text()));
+            QVERIFY2(w().function_box->isEnabled() == e.choose_function, e.state);
+            QVERIFY2(w().function_label->isEnabled() == e.choose_function, e.state);
+            QVERIFY2(w().method_box->isEnabled() == e.choose_method, e.state);
+            QVERIFY2(w().action_timer->isActive() == e.timer, e.state);
+        };
+        //                 state       status                draw   mapset restrt step   auto   compl  timer  start  func   meth   mpar
+        check({"input", "Ввод данных", false, true, false, false, false, false, false, true, true, true, false});
+        act(w().function_items[rosenbrock]);
+        act(w().method_items[nelder_mead]);
+        check({"ready", "Данные готовы", true, true, false, false, false, false, false, true, true, true, true});
+        act(w().graph_draw_act);
+        check({"drawn", "Функция изображена", true, false, false, true, true, true, true, true, false, true, true});
+        press_f7();
+        check({"running", "Вычисление", false, false, true, true, true, true, true, false, false, false, true});
+        act(w().action_auto_act);
+        check({"automatic", "Вычисление", false, false, true, false, true, false, true, false, false, false, true});
+        QVERIFY(w().action_auto_act->isChecked());
+        act(w().action_auto_act);
+        w().task().set_stop_tolerance(1e300L);  // the next step ends the run
+        press_f7();
+        check({"finished", "Вычисление закончено, шагов: 2", false, false, true, false, false, false, false, false,
+               false, false, true});
+        act(w().action_restart_act);
+        check({"restarted", "Функция изображена", true, false, false, true, true, true, true, true, false, true, true});
+        act(w().graph_draw_act);  // the map switched off again
+        check({"map off", "Данные готовы", true, true, false, false, false, false, false, true, true, true, true});
+    }
+
+    void menu_and_box_choose_in_step() {
+        act(w().function_items[biquadratic]);
+        QCOMPARE(w().function_box->currentIndex(), int(biquadratic));
+        QVERIFY(w().function_items[biquadratic]->isChecked());
+        QVERIFY(!w().function_picture().isNull());
+        int ink = 0;  // the formula's dark pixels
+        const QImage& formula = w().function_picture();
+        for (int y = 0; y < formula.height(); ++y)
+            for (int x = 0; x < formula.width(); ++x) ink += qGray(formula.pixel(x, y)) < 100;
+        QVERIFY(ink > 100);
+
+        w().function_box->setCurrentIndex(rosenbrock);
+        QVERIFY(w().function_items[rosenbrock]->isChecked());
+        QVERIFY(!w().function_items[biquadratic]->isChecked());
+        QVERIFY(w().task().function() != nullptr);
+
+        w().method_box->setCurrentIndex(nelder_mead);
+        QVERIFY(w().method_items[nelder_mead]->isChecked());
+        act(w().method_items[newton]);
+        QCOMPARE(w().method_box->currentIndex(), int(newton));
+        refresh();
+        QCOMPARE(w().status_panel->text(), QStringLiteral("Данные готовы"));
+
+        act(w().file_new_act);
+        QCOMPARE(w().function_box->currentIndex(), -1);
+        QCOMPARE(w().method_box->currentIndex(), -1);
+        for (QAction* a : w().function_items + w().method_items) QVERIFY(!a->isChecked());
+        QVERIFY(w().function_picture().isNull());
+        QVERIFY(w().task().function() == nullptr);
+        QVERIFY(w().task().method() == nullptr);
+    }
+
+    void map_shows_lines_axes_marker_path_and_simplex() {
+        script().dialog_steps.push_back(point_answer(QStringLiteral("3"), QStringLiteral("3")));
+        act(w().action_set_point_act);
+        drawn(quadratic, nelder_mead);
+        const QImage& map = picture();
+        const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
+        QVERIFY(count_colour(map, lines) > 1000);
+        // The axes cross in the middle; the start cross sits at (3, 3).
+        QCOMPARE(at(map, map_side / 2, 5), green);
+        QCOMPARE(at(map, 5, map_side / 2), green);
+        const int mx = map_side * (7.5 + 3) / 15, my = map_side * (7.5 - 3) / 15;
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}})
+            QCOMPARE(at(map, mx + dx, my + dy), red);
+        const int red_marker = count_colour(map, red);
+        QCOMPARE(count_colour(map, blue), 0);
+
+        for (int i = 0; i < 5; ++i) press_f7();
+        QCOMPARE(rows(), 6);
+        QVERIFY(count_colour(picture(), blue) > 20);
+        QVERIFY(count_colour(picture(), red) > red_marker + 10);
+
+        // What the window shows is that picture, stretched.
+        const QImage shown = w()._graph_image->grab().toImage();
+        QVERIFY(count_colour(shown, green) > map_side);
+        QVERIFY(count_colour(shown, blue) > 20);
+        QVERIFY(count_colour(shown, red) > red_marker);
+
+        // Restart: the clean map with the marker, no path, no simplex.
+        act(w().action_restart_act);
+        QCOMPARE(count_colour(picture(), blue), 0);
+        QCOMPARE(count_colour(picture(), red), red_marker);
+        // Switching the map off blanks the picture.
+        act(w().graph_draw_act);
+        QCOMPARE(count_colour(picture(), green), 0);
+        QVERIFY(!w().task().map_shown());
+    }
+
+    void steps_fill_the_table_in_the_users_locale() {
+        drawn(quadratic, steepest);
+        press_f7();
+        QCOMPARE(rows(), 2);
+        QCOMPARE(cell(0, 3), QStringLiteral("22"));  // F(0, 0)
+        QCOMPARE(cell(0, 4), QStringLiteral("20"));  // |grad F(0, 0)| = |(4√5, 8√5)|
+        QCOMPARE(cell(1, 0), QStringLiteral("1"));
+        QVERIFY2(cell(1, 1).contains(u','), qPrintable(cell(1, 1)));
+        QVERIFY(!cell(1, 1).contains(u'.'));
+        QCOMPARE(w()._results_grid->currentIndex().row(), 1);
+        press_f7();
+        QCOMPARE(rows(), 3);
+        QCOMPARE(w()._results_grid->currentIndex().row(), 2);
+        refresh();
+        QVERIFY(w().status_panel->text().startsWith(QStringLiteral("Вычисление")));
+    }
+
+    void timer_ticks_step_only_while_automatic() {
+        drawn(rosenbrock, steepest);
+        w().action_auto_step();
+        QCOMPARE(rows(), 1);  // automatic stepping is off
+        act(w().action_auto_act);
+        QVERIFY(w().task().auto_on());
+        w().action_auto_step();
+        w().action_auto_step();
+        QCOMPARE(rows(), 3);
+        refresh();
+        QVERIFY(!w().action_step_act->isEnabled());
+        QVERIFY(w().action_timer->isActive());
+        QCOMPARE(w().action_timer->interval(), 1000);
+        act(w().action_auto_act);
+        QVERIFY(!w().task().auto_on());
+        w().action_auto_step();
+        QCOMPARE(rows(), 3);
+    }
+
+    void complete_run_goes_to_the_end() {
+        drawn(quadratic, newton);
+        act(w().action_complete_act);
+        QVERIFY(w().task().finished());
+        refresh();
+        QVERIFY(!w().action_complete_act->isChecked());
+        const int steps = w().task().steps_taken();
+        QCOMPARE(rows(), steps + 1);
+        QVERIFY2(w().status_panel->text().startsWith(
+                     QStringLiteral("Вычисление закончено, шагов: %1").arg(steps)),
+                 qPrintable(w().status_panel->text()));
+    }
+
+    void complete_run_stops_when_switched_off_between_batches() {
+        drawn(rosenbrock, steepest);
+        w().task().set_stop_tolerance(0);
+        // Runs inside the first batch's event handling, like the user's click.
+        QTimer::singleShot(0, w().action_complete_act, &QAction::trigger);
+        act(w().action_complete_act);
+        QCOMPARE(w().task().steps_taken(), optimization_task::batch_steps);
+        QVERIFY(!w().task().finished());
+        QVERIFY(!w().task().complete_on());
+        refresh();
+        QVERIFY(!w().action_complete_act->isChecked());
+        QVERIFY(w().action_step_act->isEnabled());
+        QCOMPARE(rows(), optimization_task::batch_steps + 1);
+    }
+
+    void restart_and_new_problem() {
+        drawn(quadratic, steepest);
+        press_f7();
+        press_f7();
+        act(w().action_restart_act);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(cell(0, 3), QString());        // F at the start is emptied
+        QCOMPARE(cell(0, 4), QStringLiteral("20"));  // the gradient norm stays
+        refresh();
+        QCOMPARE(w().status_panel->text(), QStringLiteral("Функция изображена"));
+        press_f7();
+        QCOMPARE(cell(0, 3), QStringLiteral("22"));
+
+        script().answers = {QStringLiteral("0,01")};
+        act(w().action_restart_act);
+        act(w().action_mistake_act);
+        QCOMPARE(w().action_mistake_act->text(), QStringLiteral("Погрешность (0,01) ..."));
+        act(w().view_zoom_out_act);
+        w()._graph_mouse_move(10, 10);
+        act(w().file_new_act);
+        refresh();
+        QCOMPARE(w().action_mistake_act->text(), QStringLiteral("Погрешность (1E-5) ..."));
+        QCOMPARE(w().view().zoom(), 1);
+        QCOMPARE(w().mouse_panel->text(), QString());
+        QCOMPARE(w().status_panel->text(), QStringLiteral("Ввод данных"));
+        QVERIFY(!w().graph_draw_act->isChecked());
+        QCOMPARE(rows(), 1);
+    }
+
+    void zoom_stops_at_eight_and_one() {
+        const int base = w()._graph_image->width();
+        QVERIFY(!w().view_zoom_in_act->isEnabled());
+        for (int i = 0; i < 6; ++i) press(Qt::Key_F8);
+        QCOMPARE(w().view().zoom(), 7);
+        QVERIFY(w().view_zoom_out_act->isEnabled());
+        press(Qt::Key_F8);
+        refresh();
+        QCOMPARE(w().view().zoom(), 8);
+        QVERIFY(!w().view_zoom_out_act->isEnabled());
+        QCOMPARE(w()._graph_image->width(), 8 * base);
+        QCOMPARE(w()._graph_image->height(), 8 * base);
+        for (int i = 0; i < 7; ++i) press(Qt::Key_F9);
+        refresh();
+        QCOMPARE(w().view().zoom(), 1);
+        QVERIFY(!w().view_zoom_in_act->isEnabled());
+        QCOMPARE(w()._graph_image->width(), base);
+    }
+
+    void settings_prompts_refuse_bad_input() {
+        const QString bad = QStringLiteral("Введен недопустимый символ!");
+        const QString negative = QStringLiteral("Значение должно быть положительным!");
+        struct setting_case {
+            QAction* action;
+            QStringList answers;  // the last one is confirmed; "" = Cancel
+            QString prompt, caption;
+            QStringList warnings;
+        };
+        const setting_case cases[] = {
+            {w().graph_area_act, {"abc", "-1", "20"}, "Размер исследуемого пространства (15)",
+             "Пространство (20) ...", {bad, negative}},
+            {w().graph_grid_act, {"2,5", ""}, "Шаг сетки для расчета (10000)", "Шаг сетки (10000) ...", {bad}},
+            {w().graph_levels_act, {"-5", "0"}, "Шаг линий гиперповерхностей (30)",
+             "Шаг гиперповерхностей (0) ...", {negative}},
+            {w().action_mistake_act, {"1,5E-7"}, "Введите допустимую погрешность (1E-5)",
+             "Погрешность (1,5E-7) ...", {}},
+        };
+        for (const setting_case& c : cases) {
+            script().messages.clear();
+            script().queries.clear();
+            for (const QString& a : c.answers)
+                script().answers.push_back(a.isEmpty() ? std::nullopt : std::optional<QString>(a));
+            c.action->trigger();
+            QCOMPARE(script().queries.at(0).prompt, c.prompt);
+            QCOMPARE(c.action->text(), c.caption);
+            QCOMPARE(script().texts(), c.warnings);
+            for (const auto& m : script().messages) QCOMPARE(m.kind, message::warning);
+        }
+        QVERIFY(w().view().drawer().area_size() == 20);
+        QCOMPARE(w().view().drawer().level_steps(), 0);
+        QVERIFY(w().task().stop_tolerance() == 1.5e-7L);
+        // A zero level step count: the map cannot be drawn and the toggle stays up.
+        act(w().function_items[quadratic]);
+        act(w().graph_draw_act);
+        refresh();
+        QVERIFY(!w().graph_draw_act->isChecked());
+        QVERIFY(!w().task().map_shown());
+    }
+
+    void method_dialogs_pause_the_toggles() {
+        drawn(quadratic, nelder_mead);
+        act(w().action_auto_act);
+        bool auto_during = true;
+        script().dialog_steps.push_back([&](QDialog& d) {
+            auto_during = w().task().auto_on();
+            auto& dialog = dynamic_cast<nelder_mead_dialog&>(d);
+            dialog.side_box->setText(QStringLiteral("x"));
+            dialog.side_box->setText(QStringLiteral("3,5"));
+            return int(QDialog::Accepted);
+        });
+        act(w().method_parameters_act);
+        QVERIFY(!auto_during);
+        QVERIFY(w().task().auto_on());
+        QCOMPARE(script().dialog_titles, QStringList{QStringLiteral("Коэффициенты метода Нелдера-Мида")});
+        act(w().action_auto_act);
+
+        act(w().method_items[conjugate]);
+        script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Rejected); });
+        act(w().method_parameters_act);
+        QCOMPARE(script().dialog_titles.last(), QStringLiteral("Выбор метода одномерного поиска"));
+
+        act(w().method_items[regular_simplex]);
+        script().answers = {QStringLiteral("-1"), std::nullopt};
+        act(w().method_parameters_act);
+        QCOMPARE(script().queries.at(0).prompt, QStringLiteral("Введите размер строны симплекса (2)"));
+        QCOMPARE(script().texts(), QStringList{QStringLiteral("Значение должно быть положительным!")});
+    }
+
+    void mouse_readout_and_map_popup() {
+        const int side = w()._graph_image->width();
+        w()._graph_mouse_move(side / 2, side / 2);
+        QCOMPARE(w().mouse_panel->text(), QStringLiteral("x1 =    0   x2 =    0"));
+        act(w().function_items[quadratic]);
+        w()._graph_mouse_move(side / 2, side / 2);
+        QCOMPARE(w().mouse_panel->text(), QStringLiteral("x1 =    0   x2 =    0   F = 22"));
+
+        // The pop-up's start point is the point the readout showed.
+        w()._graph_mouse_move(side / 4, side / 8);
+        const QStringList parts = w().mouse_panel->text().split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(parts.at(0), QStringLiteral("x1"));
+        act(w().action_set_current_point_act);
+        QCOMPARE(cell(0, 1), parts.at(2));
+        QCOMPARE(cell(0, 2), parts.at(5));
+        QVERIFY(parts.at(2).startsWith(u'-'));
+        QVERIFY(!parts.at(5).startsWith(u'-'));
+    }
+
+    void start_point_dialog_sets_or_keeps_the_point() {
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1,5"), QStringLiteral("-2")));
+        act(w().action_set_point_act);
+        QCOMPARE(cell(0, 1), QStringLiteral("1,5"));
+        QCOMPARE(cell(0, 2), QStringLiteral("-2"));
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1,5"), QStringLiteral("x")));
+        act(w().action_set_point_act);
+        QCOMPARE(cell(0, 2), QStringLiteral("-2"));
+        QCOMPARE(script().texts(), QStringList{QStringLiteral("Введен недопустимый символ!")});
+    }
+
+    void bars_and_table_hide_and_show() {
+        struct bar {
+            QAction* action;
+            QWidget* widget;
+        };
+        for (const bar& b : {bar{w().view_results_act, w()._results_grid}, bar{w().view_toolbar_act, w()._main_toolbar},
+                             bar{w().view_statusbar_act, w().statusBar()}}) {
+            b.action->trigger();
+            refresh();
+            QVERIFY(!b.action->isChecked());
+            QVERIFY(!b.widget->isVisible());
+            b.action->trigger();
+            refresh();
+            QVERIFY(b.widget->isVisible());
+        }
+    }
+
+    void an_escaping_exception_goes_to_the_error_box() {
+        // A start point whose pixel fits no 64-bit integer: the marker cannot be drawn.
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1E3000"), QStringLiteral("0")));
+        QMetaObject::invokeMethod(w().action_set_point_act, "trigger", Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QCOMPARE(script().messages.size(), size_t(1));
+        QCOMPARE(script().messages[0].kind, message::error);
+        QCOMPARE(script().messages[0].text, QString::fromUtf8(e_invalid_op().what()));
+        // The program goes on.
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1"), QStringLiteral("2")));
+        act(w().action_set_point_act);
+        QCOMPARE(cell(0, 1), QStringLiteral("1"));
+        QCOMPARE(script().messages.size(), size_t(1));
+    }
+
+    void lowered_and_raised_digits() {
+        // Ink rows of the letter and of the digit drawn after it.
+        struct ink {
+            int top = 1 << 20, bottom = -1;
+        };
+        const auto measure = [](const QString& markup, int split_after) {
+            QImage image(80, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(20);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            draw_power_index(p, parse_indexed(markup), QRect(0, 0, 80, 40), Qt::white);
+            const int split = QFontMetrics(font).horizontalAdvance(markup.left(split_after));
+            p.end();
+            ink letter, digit;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        ink& i = x < split ? letter : digit;
+                        i.top = std::min(i.top, y);
+                        i.bottom = std::max(i.bottom, y);
+                    }
+            return std::pair{letter, digit};
+        };
+        const auto [F, index] = measure(QStringLiteral("F_1"), 1);
+        QVERIFY(index.bottom > F.bottom);                        // lowered
+        QVERIFY(index.bottom - index.top < F.bottom - F.top);    // smaller
+        const auto [G, power] = measure(QStringLiteral("F^2"), 1);
+        QVERIFY(power.bottom < G.bottom);                        // raised
+        QVERIFY(power.top <= G.top + 1);
+
+        // The table's heading of column 3 is drawn, not left blank.
+        QHeaderView* header = w()._results_grid->horizontalHeader();
+        const QImage heading = header->grab().toImage();
+        const int x0 = header->sectionViewportPosition(3);
+        int dark = 0;
+        for (int y = 0; y < heading.height(); ++y)
+            for (int x = x0; x < x0 + header->sectionSize(3); ++x) dark += qGray(heading.pixel(x, y)) < 100;
+        QVERIFY(dark > 20);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    lab_application app(argc, argv);  // the error box of escaping exceptions
+    main_window_test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_uitest.moc"
