@@ -167,6 +167,9 @@ bool solutions_drawer::render(QImage& target) {
                 draw();
             }
         }
+        // Pixel arithmetic on far-out points may overflow; such points were
+        // clamped, and the flags must not fail a later computation.
+        clear_float_faults();
         result = true;
         size_changed_ = false;
     }
