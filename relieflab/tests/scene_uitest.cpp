@@ -243,6 +243,15 @@ class SceneTest : public QObject {
     expected.rotate(-3, 1, 0, 0);
     expected.rotate(-3, 1, 0, 0);
     QVERIFY(qFuzzyCompare(w.Scene()->ModelView(), expected));
+    // Resizing the window, and switching the view mode twice, also return
+    // to the unrotated view.
+    w.resize(900, 680);
+    Grab();
+    QCOMPARE(w.Scene()->ModelView(), unrotated);
+    w.FormKeyDown(104);
+    w.SpeedButton7Click();
+    w.SpeedButton7Click();
+    QCOMPARE(w.Scene()->ModelView(), unrotated);
     // Space switches the wireframe faces.
     QTest::keyClick(w.Scene(), Qt::Key_Space);
     QVERIFY(w.State().Wireframe);
