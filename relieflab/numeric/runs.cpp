@@ -1,6 +1,5 @@
 #include "numeric/runs.h"
 
-#include <cmath>
 #include <utility>
 
 #include "numeric/constraints.h"
@@ -15,27 +14,10 @@ MessageHook singularMatrixHook;  // empty: nothing is reported
 
 bool Constrained() { return ConstraintFlags != 0; }
 
-// The record at StepCount. The step limits keep StepCount inside the log;
-// the check only makes sure no index outside it is ever used.
-TStepRecord& CurrentRecord() {
-    static TStepRecord scratch;
-    if (StepCount < 0 || StepCount >= StepLogSize) return scratch;
-    return StepLog[static_cast<std::size_t>(StepCount)];
-}
-
-// Writes x (its function value and the given norm) at StepCount, keeping
-// the note already there.
-void LogPointKeepNote(const TVector& x, double gradNorm) {
-    TStepRecord& r = CurrentRecord();
-    r.X1 = x(1);
-    r.X2 = x(2);
-    r.F = TargetValue(x);
-    r.GradNorm = gradNorm;
-}
-
+// Writes x at StepCount with an empty note.
 void LogPoint(const TVector& x, double gradNorm) {
-    LogPointKeepNote(x, gradNorm);
-    CurrentRecord().Note = {};
+    LogStep(x, gradNorm);
+    StepRecordAt(StepCount).Note = {};
 }
 
 // x + s d, in the packed layout in a constrained run.
@@ -57,7 +39,7 @@ void RunSteepestDescent(TVector start) {
     TVector d = AntiGradient(x);
     double gn = VecNorm(d);
     LogPoint(x, gn);
-    CurrentRecord().Note = NoteStart;
+    StepRecordAt(StepCount).Note = NoteStart;
     while (gn >= Epsilon) {
         x = Move(x, d, Search(x, d));
         ++StepCount;

@@ -67,21 +67,6 @@ TVector Shrink(const TVector& v1, const TVector& v) {
     return VecAdd(v1, VecScale(VecSub(v, v1), ShrinkFactor));
 }
 
-TStepRecord& CurrentRecord() {
-    static TStepRecord scratch;
-    if (StepCount < 0 || StepCount >= StepLogSize) return scratch;
-    return StepLog[static_cast<std::size_t>(StepCount)];
-}
-
-// Writes v at StepCount with the given norm, keeping the note of the step.
-void LogVertex(const TVector& v, double gradNorm) {
-    TStepRecord& r = CurrentRecord();
-    r.X1 = v(1);
-    r.X2 = v(2);
-    r.F = TargetValue(v);
-    r.GradNorm = gradNorm;
-}
-
 void StoreSimplex(const Triangle& t) {
     if (StepCount < 0 || StepCount >= StepLogSize) return;
     SimplexLog[static_cast<std::size_t>(StepCount)] = t;
@@ -129,7 +114,7 @@ void RunRegularSimplex(TVector start) {
         } else {
             v = SortSimplex(v);
         }
-        CurrentRecord().Note = {};
+        StepRecordAt(StepCount).Note = {};
 
         const TVector worst = v[2];
         v[2] = VecSub(VecAdd(v[0], v[1]), v[2]);
@@ -140,13 +125,13 @@ void RunRegularSimplex(TVector start) {
             v[2] = worst;
             v[1] = Shrink(v[0], v[1]);
             v[2] = Shrink(v[0], v[2]);
-            CurrentRecord().Note = NoteReduction;
+            StepRecordAt(StepCount).Note = NoteReduction;
         }
-        LogVertex(extended(v[2]), gradNorm(v[2]));
+        LogStep(extended(v[2]), gradNorm(v[2]));
         StoreSimplex(extendedTriangle(v));
         ++StepCount;
     }
-    LogVertex(extended(v[0]), gradNorm(v[0]));
+    LogStep(extended(v[0]), gradNorm(v[0]));
 }
 
 // Nelder-Mead works on the plain function even while constraints are
@@ -161,7 +146,7 @@ void RunNelderMead(TVector start) {
     while (gradNorm(v[0]) > Epsilon) {
         if (StepCount >= NelderMeadStepLimit) return;
         v = SortSimplexByValue(v);
-        TStepRecord& record = CurrentRecord();
+        TStepRecord& record = StepRecordAt(StepCount);
         record.Note = {};
         const TVector worst = v[2];
         const TVector sum = VecAdd(v[0], v[1]);
@@ -187,11 +172,11 @@ void RunNelderMead(TVector start) {
                 record.Note = NoteReduction;
             }
         }
-        LogVertex(v[2], gradNorm(v[2]));
+        LogStep(v[2], gradNorm(v[2]));
         StoreSimplex(v);
         ++StepCount;
     }
-    LogVertex(v[0], gradNorm(v[0]));
+    LogStep(v[0], gradNorm(v[0]));
 }
 
 }  // namespace relieflab

@@ -20,6 +20,20 @@ void ClearStepLog() {
     SimplexCount = 0;
 }
 
+TStepRecord& StepRecordAt(std::int32_t index) {
+    static TStepRecord scratch;
+    if (index < 0 || index >= StepLogSize) return scratch;
+    return StepLog[static_cast<std::size_t>(index)];
+}
+
+void LogStep(const TVector& x, double gradNorm) {
+    TStepRecord& r = StepRecordAt(StepCount);
+    r.X1 = x(1);
+    r.X2 = x(2);
+    r.F = TargetValue(x);
+    r.GradNorm = gradNorm;
+}
+
 namespace {
 
 using Real = long double;  // the quotients and step products

@@ -41,6 +41,14 @@ extern std::int32_t SimplexCount;
 // Zeroes every record (numbers 0, empty note), StepCount := 0, SimplexCount := 0.
 void ClearStepLog();
 
+// StepLog[index], or a scratch record that is no part of the log when index
+// lies outside 0..StepLogSize-1: no computed index reaches past the array.
+TStepRecord& StepRecordAt(std::int32_t index);
+
+// Writes x at StepCount: X1, X2, F = TargetValue(x) and the given norm. The
+// note of the record is kept.
+void LogStep(const TVector& x, double gradNorm);
+
 // Step length along d from x on the interval [a, b] by the search `kind`
 // with h = LineSearchStep[kind]:
 //   0 sequential: walk x + i h d, i = 1..n, n = trunc((b - a)/h), until the
