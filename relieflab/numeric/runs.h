@@ -4,7 +4,10 @@
 // (and, for the two simplex methods, SimplexLog). A start point with Count 0
 // (no point set yet) is the origin with a zero gradient in a plain run. While
 // constraints are active the gradient methods and the regular simplex
-// minimize the Lagrange residual over the extended point.
+// minimize the Lagrange residual over the extended point (the regular
+// simplex combines its vertices in the packed layout, so every multiplier
+// moves) and Newton's method solves the Lagrange system; Nelder-Mead ignores
+// the constraints and tests the gradient of f.
 //
 // Method list items and their runs, with their step limits and StepCount at
 // the end (L = index of the last record written):
