@@ -378,6 +378,7 @@ void T_main_form::create_central() {
 
     _results_grid = new QTableView(splitter);
     _results_grid->setHorizontalHeader(new results_header(_results_grid));
+    _results_grid->setItemDelegate(new results_delegate(_results_grid));
     _results_grid->verticalHeader()->hide();
     _results_grid->verticalHeader()->setDefaultSectionSize(22);
     _results_grid->horizontalHeader()->setDefaultSectionSize(40);

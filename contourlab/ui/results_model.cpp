@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
 
 namespace contourlab {
 
@@ -63,6 +64,23 @@ bool results_model::sync() {
         emit headerDataChanged(Qt::Horizontal, 0, last);
     }
     return grown;
+}
+
+void results_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (selected)
+        painter->fillRect(option.rect, option.palette.highlight());
+    else if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, background.value<QBrush>());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return;
+    const QRect area = option.rect.adjusted(3, 0, -2, 0);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                      option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
 }
 
 results_header::results_header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {

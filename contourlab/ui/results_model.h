@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include <cstdint>
 
@@ -46,6 +47,17 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override;
+};
+
+// Draws a cell as one line of plain text (elided when too long) on its
+// background: the style's generic item drawing lays every text out as a
+// paragraph, which made repainting the table the main cost of a complete run.
+class results_delegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 }  // namespace contourlab
