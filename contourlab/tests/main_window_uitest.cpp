@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -136,6 +138,9 @@ private slots:
         QCOMPARE(cell(0, 0), QStringLiteral("Старт"));
         QCOMPARE(w().model().headerData(4, Qt::Horizontal).toString(), QStringLiteral("|Град|"));
         QCOMPARE(w().model().headerData(5, Qt::Horizontal).toString(), QStringLiteral("Прим."));
+        script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        act(w().help_about_act);
+        QCOMPARE(script().dialog_titles, QStringList{QStringLiteral("О программе")});
     }
 
     void commands_follow_the_task_state() {
@@ -257,6 +262,32 @@ private slots:
         act(w().graph_draw_act);
         QCOMPARE(count_colour(picture(), green), 0);
         QVERIFY(!w().task().map_shown());
+    }
+
+    void cancel_dialog_stops_the_map_computation() {
+        act(w().function_items[quadratic]);
+        const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
+        bool dialog_seen = false;
+        // Runs in the computation's first event handling, like the user's clicks.
+        QTimer::singleShot(0, &w(), [&] {
+            auto* dialog = w().findChild<Tcancel_form*>();
+            QVERIFY(dialog && dialog->isVisible());
+            dialog_seen = true;
+            dialog->SpeedButton1->click();  // not the cancel button
+            dialog->BitBtn1->click();
+        });
+        act(w().graph_draw_act);
+        QVERIFY(dialog_seen);
+        QCOMPARE(script().texts(), QStringList{QStringLiteral("Да не эту!")});
+        QVERIFY(w().task().map_shown());  // a cancelled map counts as drawn
+        QVERIFY(w().findChild<Tcancel_form*>() == nullptr);
+        const int partial = count_colour(picture(), lines);
+
+        act(w().graph_draw_act);  // off; a new function makes the lines stale
+        act(w().function_items[biquadratic]);
+        act(w().function_items[quadratic]);
+        act(w().graph_draw_act);
+        QVERIFY(count_colour(picture(), lines) > 2 * partial);
     }
 
     void steps_fill_the_table_in_the_users_locale() {
