@@ -80,6 +80,10 @@ struct BadCase {
     std::string mentions;  // the option and value the message must name
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
+
 class BadArguments : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadArguments, ExitTwoWithOneLineNamingTheOption) {

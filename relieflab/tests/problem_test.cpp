@@ -52,6 +52,10 @@ struct ValueCase {
     double x1, x2, value;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << "f" << int(c.kind) << (c.defaults ? " default" : " start") << " at " << c.x1 << " " << c.x2;
+}
+
 class ValueCases : public ProblemTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(ValueCases, MatchesTheFormula) {

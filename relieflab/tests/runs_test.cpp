@@ -100,6 +100,20 @@ TEST_F(RunsTest, DfpReachesTheMinimumAndLogsTheNewNorm) {
     EXPECT_NEAR(StepLog[StepCount].X1, -Root5, 1e-3);
 }
 
+TEST_F(RunsTest, ConjugateDirectionsFinishTheQuadraticInTwoSearches) {
+    // With a near-exact search, H-conjugate directions (conjugate gradients)
+    // and the Davidon-Fletcher-Powell update reach the minimum of a
+    // quadratic in two variables after two line searches.
+    LineSearchKind = 2;
+    LineSearchStep[2] = 1e-10;
+    for (std::uint8_t method : {std::uint8_t{1}, std::uint8_t{4}}) {
+        Run(method, Start);
+        EXPECT_EQ(StepCount, 2) << int(method);
+        EXPECT_NEAR(StepLog[2].X1, (-8.944 * 6 - 4 * 17.889) / 56, 1e-6) << int(method);
+        EXPECT_NEAR(StepLog[2].X2, (-12 * 17.889 - 4 * 8.944) / 56, 1e-6) << int(method);
+    }
+}
+
 TEST_F(RunsTest, ConjugateGradientsRestartEveryTenSteps) {
     FuncKind = FuncRosenbrock;
     Epsilon = 1e-9;
@@ -122,6 +136,8 @@ struct ConvergedCase {
     std::uint8_t method;
     std::int32_t stepCount;
 };
+
+void PrintTo(const ConvergedCase& c, std::ostream* os) { *os << "method " << int(c.method); }
 
 class ConvergedStart : public RunsTest, public ::testing::WithParamInterface<ConvergedCase> {};
 
@@ -228,6 +244,8 @@ struct GradientCase {
     std::uint8_t method;
     double tolerance;
 };
+
+void PrintTo(const GradientCase& c, std::ostream* os) { *os << "method " << int(c.method); }
 
 class ConstrainedGradientRuns : public ConstrainedRuns, public ::testing::WithParamInterface<GradientCase> {};
 
@@ -363,6 +381,8 @@ struct SortCase {
     int best, second, worst;
 };
 
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.r1 << " " << c.r2 << " " << c.r3; }
+
 class SortTies : public RunsTest, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(SortTies, FollowTheOrderingRule) {
@@ -438,6 +458,8 @@ struct LimitCase {
     std::uint8_t method;
     std::int32_t stepCount;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << "method " << int(c.method); }
 
 class StepLimits : public RunsTest, public ::testing::WithParamInterface<LimitCase> {};
 
