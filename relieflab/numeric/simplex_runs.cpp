@@ -1,7 +1,6 @@
 // The regular simplex and Nelder-Mead runs (declared in runs.h).
 
 #include <cmath>
-#include <utility>
 
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
