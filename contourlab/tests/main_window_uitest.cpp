@@ -354,6 +354,35 @@ private slots:
         QCOMPARE(rows(), optimization_task::batch_steps + 1);
     }
 
+    void closing_the_window_ends_a_complete_run() {
+        drawn(rosenbrock, steepest);
+        w().task().set_stop_tolerance(0);
+        QTimer::singleShot(0, w().file_exit_act, &QAction::trigger);
+        act(w().action_complete_act);
+        QCOMPARE(w().task().steps_taken(), optimization_task::batch_steps);
+        QVERIFY(!w().isVisible());
+    }
+
+    void a_failing_step_ends_automatic_stepping() {
+        drawn(rosenbrock, steepest);
+        // F overflows at the start point: the first step cannot evaluate it.
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1E1300"), QStringLiteral("0")));
+        refresh();
+        QMetaObject::invokeMethod(w().action_set_point_act, "trigger", Qt::QueuedConnection);
+        QCoreApplication::processEvents();  // the marker cannot be drawn there: one error
+        QCOMPARE(script().messages.size(), size_t(1));
+        act(w().action_auto_act);
+        QVERIFY(w().task().auto_on());
+        QMetaObject::invokeMethod(&w(), "action_auto_step", Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QCOMPARE(script().messages.size(), size_t(2));
+        QCOMPARE(script().messages.back().kind, message::error);
+        QCOMPARE(script().messages.back().text, QString::fromUtf8(e_overflow().what()));
+        QVERIFY(!w().task().auto_on());
+        refresh();
+        QVERIFY(!w().action_auto_act->isChecked());
+    }
+
     void restart_and_new_problem() {
         drawn(quadratic, steepest);
         press_f7();

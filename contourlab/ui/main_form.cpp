@@ -584,9 +584,18 @@ void T_main_form::action_step() {
 
 void T_main_form::action_auto_on() { task_->set_auto(action_auto_act->isChecked()); }
 
+// A step that fails with an exception (division by zero, overflow) ends the
+// automatic or complete run before the error box shows: otherwise the timer
+// would fail again behind the box every second.
 void T_main_form::action_complete() {
     task_->set_complete(action_complete_act->isChecked());
-    task_->action_complete();
+    try {
+        task_->action_complete();
+    } catch (...) {
+        task_->set_complete(false);
+        show_changes();
+        throw;
+    }
     show_changes();
 }
 
@@ -598,8 +607,23 @@ void T_main_form::action_restart() {
 }
 
 void T_main_form::action_auto_step() {
-    task_->action_auto_step();
+    try {
+        task_->action_auto_step();
+    } catch (...) {
+        task_->set_auto(false);
+        show_changes();
+        throw;
+    }
     show_changes();
+}
+
+// Closing the window ends a complete run and a map computation that are
+// waiting in their event handling, so the program can end.
+void T_main_form::closeEvent(QCloseEvent* event) {
+    task_->set_complete(false);
+    task_->set_auto(false);
+    view_->drawer().request_cancel();
+    QMainWindow::closeEvent(event);
 }
 
 void T_main_form::view_zoom_out() {
