@@ -508,6 +508,16 @@ private slots:
         w()._graph_mouse_move(side / 2, side / 2);
         QCOMPARE(w().mouse_panel->text(), QStringLiteral("x1 =    0   x2 =    0   F = 22"));
 
+        // Where F overflows, the readout keeps to the coordinates.
+        script().answers = {QStringLiteral("1E2500")};
+        act(w().graph_area_act);
+        w()._graph_mouse_move(0, 0);
+        QVERIFY2(w().mouse_panel->text().startsWith(QStringLiteral("x1 = -")), qPrintable(w().mouse_panel->text()));
+        QVERIFY2(!w().mouse_panel->text().contains(u'F'), qPrintable(w().mouse_panel->text()));
+        QVERIFY(script().messages.empty());
+        script().answers = {QStringLiteral("15")};
+        act(w().graph_area_act);
+
         // The pop-up's start point is the point the readout showed.
         w()._graph_mouse_move(side / 4, side / 8);
         const QStringList parts = w().mouse_panel->text().split(u' ', Qt::SkipEmptyParts);

@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "algebra/float_faults.h"
 #include "algebra/matrix.h"
 #include "functions/function_abstract.h"
 #include "methods/method_abstract.h"
@@ -650,7 +651,15 @@ void T_main_form::_graph_mouse_move(int x, int y) {
         matrix at(2, 1);
         at.set(1, 1, p.x1);
         at.set(2, 1, p.x2);
-        text += QStringLiteral("   F = ") + real_text(truncate_digits(4, f->value(at)));
+        // Far out (a huge region) F may overflow: the readout then shows the
+        // coordinates only, rather than an error box for every mouse move.
+        try {
+            clear_float_faults();
+            const long double value = f->value(at);
+            check_float_faults();
+            text += QStringLiteral("   F = ") + real_text(truncate_digits(4, value));
+        } catch (const e_float&) {
+        }
     }
     mouse_panel->setText(text);
 }
