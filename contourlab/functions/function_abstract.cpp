@@ -20,6 +20,9 @@ function_descriptor function_abstract::describe() const {
         return f;
     };
     d.level_roots = [this](long double x1, long double level) { return level_roots(x1, level); };
+    d.level_roots_many = [this](std::span<const long double> x1, long double level, level_solution* out) {
+        level_roots_many(x1, level, out);
+    };
     d.gradient = [this](const matrix& p, matrix& g) -> matrix& {
         gradient(p, g);
         check_float_faults();
@@ -35,22 +38,9 @@ function_descriptor function_abstract::describe() const {
     return d;
 }
 
-int solve_quadratic(long double a, long double b, long double c, long double& y1, long double& y2) {
-    if (a == 0) {
-        if (b == 0) return -1;
-        y1 = -c / b;
-        return 1;
-    }
-    const long double d = b * b - (a * 4) * c;
-    if (d == 0) {
-        y1 = -b / (a * 2);
-        return 1;
-    }
-    if (!(d > 0)) return 0;  // negative or NaN
-    const long double s = std::sqrt(d);
-    y1 = (-b + s) / (a * 2);
-    y2 = (-b - s) / (a * 2);
-    return 2;
+void function_abstract::level_roots_many(std::span<const long double> x1, long double level,
+                                         level_solution* out) const {
+    for (std::size_t i = 0; i < x1.size(); ++i) out[i] = level_roots(x1[i], level);
 }
 
 std::string function_name(int index) {

@@ -8,9 +8,11 @@
 // the resource name of the formula picture and a new object.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +66,8 @@ struct view_defaults {
 struct function_descriptor {
     std::function<long double(const matrix& p)> value;
     std::function<level_solution(long double x1, long double level)> level_roots;
+    // The same for many abscissae: out[i] belongs to x1[i].
+    std::function<void(std::span<const long double> x1, long double level, level_solution* out)> level_roots_many;
     // Fill the 2x1 gradient g / the 2x2 Hessian h at p and return it.
     std::function<matrix&(const matrix& p, matrix& g)> gradient;
     std::function<matrix&(const matrix& p, matrix& h)> hessian;
@@ -86,6 +90,10 @@ public:
 
     // Roots x2 of f(x1, x2) = level.
     virtual level_solution level_roots(long double x1, long double level) const = 0;
+    // out[i] := level_roots(x1[i], level) for every i: one indirect call for a
+    // whole column sweep. Subclasses override it with the same loop over
+    // their own (then inlined) level_roots.
+    virtual void level_roots_many(std::span<const long double> x1, long double level, level_solution* out) const;
     // f at the 2x1 point p.
     virtual long double value(const matrix& p) const = 0;
     // Fills the 2x1 matrix g with the gradient at p and returns it.
@@ -112,6 +120,13 @@ public:
     static long double pow4(long double x) { return x * (x * (x * x)); }
 
 protected:
+    // The loop of level_roots_many over F's own level_roots, called without
+    // virtual dispatch so that it inlines.
+    template <class F>
+    static void level_roots_of(const F& f, std::span<const long double> x1, long double level, level_solution* out) {
+        for (std::size_t i = 0; i < x1.size(); ++i) out[i] = f.F::level_roots(x1[i], level);
+    }
+
     std::vector<long double> coefficients_;
 };
 
@@ -119,7 +134,25 @@ protected:
 // (y1, y2 untouched); 1 with y1 = -C/B when A = 0; 1 with the double root
 // in y1; 0 when the discriminant is negative or NaN; else 2 with
 // y1 = (-B + sqrt(D))/(2A) and y2 = (-B - sqrt(D))/(2A).
-int solve_quadratic(long double a, long double b, long double c, long double& y1, long double& y2);
+// Inline: the level-line sweep calls it for every column of every level.
+inline int solve_quadratic(long double a, long double b, long double c, long double& y1,
+                           long double& y2) {
+    if (a == 0) {
+        if (b == 0) return -1;
+        y1 = -c / b;
+        return 1;
+    }
+    const long double d = b * b - (a * 4) * c;
+    if (d == 0) {
+        y1 = -b / (a * 2);
+        return 1;
+    }
+    if (!(d > 0)) return 0;  // negative or NaN
+    const long double s = std::sqrt(d);
+    y1 = (-b + s) / (a * 2);
+    y2 = (-b - s) / (a * 2);
+    return 2;
+}
 
 // Catalogue, indexed by the function selector's item index.
 inline constexpr int function_count = 3;

@@ -64,6 +64,11 @@ level_solution simple_square_function::level_roots(long double x1, long double l
     return r;
 }
 
+[[gnu::flatten]] void simple_square_function::level_roots_many(std::span<const long double> x1, long double level,
+                                              level_solution* out) const {
+    level_roots_of(*this, x1, level, out);
+}
+
 // ---- biquadratic -----------------------------------------------------------
 
 simple_bisquare_function::simple_bisquare_function() { simple_bisquare_function::set_defaults(); }
@@ -126,6 +131,11 @@ level_solution simple_bisquare_function::level_roots(long double x1, long double
     return r;
 }
 
+[[gnu::flatten]] void simple_bisquare_function::level_roots_many(std::span<const long double> x1, long double level,
+                                                level_solution* out) const {
+    level_roots_of(*this, x1, level, out);
+}
+
 // ---- Rosenbrock ------------------------------------------------------------
 
 rosenbrock_function::rosenbrock_function() { rosenbrock_function::set_defaults(); }
@@ -168,6 +178,11 @@ level_solution rosenbrock_function::level_roots(long double x1, long double leve
         if (r.roots[i] != 0) r.roots[i] /= a[2];
     r.ends = 2;
     return r;
+}
+
+[[gnu::flatten]] void rosenbrock_function::level_roots_many(std::span<const long double> x1, long double level,
+                                           level_solution* out) const {
+    level_roots_of(*this, x1, level, out);
 }
 
 }  // namespace contourlab

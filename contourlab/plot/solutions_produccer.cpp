@@ -83,6 +83,15 @@ void solutions_produccer::fill_abscissae() {
     check_float_faults();
 }
 
+void solutions_produccer::sweep_roots(long double level) {
+    roots_.resize(abscissae_.size());
+    if (descriptor_.level_roots_many) {
+        descriptor_.level_roots_many(abscissae_, level, roots_.data());
+    } else {
+        for (std::size_t i = 0; i < abscissae_.size(); ++i) roots_[i] = descriptor_.level_roots(abscissae_[i], level);
+    }
+}
+
 bool solutions_produccer::produce() {
     cancel_requested_ = false;
     if (!ready()) return false;
@@ -106,10 +115,8 @@ bool solutions_produccer::produce() {
         line->reserve_columns(std::min<std::size_t>(columns, std::size_t{1} << 16));
         handle_pending_events();
 
-        for (std::size_t i = columns; i-- > 0;) {
-            const long double x1 = abscissae_[i];
-            line->add_roots(descriptor_.level_roots(x1, level), x1);
-        }
+        sweep_roots(level);
+        for (std::size_t i = columns; i-- > 0;) line->add_roots(roots_[i], abscissae_[i]);
         check_float_faults();
 
         if (line->is_empty()) break;

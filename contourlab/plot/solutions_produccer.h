@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "algebra/float_faults.h"
 #include "functions/function_abstract.h"
 #include "plot/hyper_surface.h"
 
@@ -102,14 +103,20 @@ public:
     void set_pending_events_hook(std::function<void()> hook) { pending_events_ = std::move(hook); }
 
 protected:
+    // Whatever the window runs in between may leave floating-point flags
+    // raised by code that is not ours; they must not fail our next check.
     void handle_pending_events() {
-        if (pending_events_) pending_events_();
+        if (!pending_events_) return;
+        pending_events_();
+        clear_float_faults();
     }
     // The lines, for the drawer, which completes them before drawing.
     std::vector<std::unique_ptr<hyper_surface>>& mutable_lines() { return lines_; }
 
 private:
     void fill_abscissae();
+    // roots_[i] := the roots of column abscissae_[i] at the level.
+    void sweep_roots(long double level);
 
     long double area_size_ = 0;
     std::int32_t grid_size_ = 0;
@@ -118,6 +125,7 @@ private:
     bool dirty_ = true;
     function_descriptor descriptor_;
     std::vector<long double> abscissae_;
+    std::vector<level_solution> roots_;  // one sweep's roots, reused from level to level
     std::vector<std::unique_ptr<hyper_surface>> lines_;
     bool cancel_requested_ = false;
     std::function<void()> pending_events_;
