@@ -23,9 +23,14 @@ void complete_run(benchmark::State& state, int function, int method) {
     T_main_form window(512);
     window.resize(1000, 700);
     window.show();
-    window.function_items[function]->trigger();
-    window.method_items[method]->trigger();
-    window.graph_draw_act->trigger();
+    // A user's command, after the idle refresh that precedes it.
+    const auto act = [&window](QAction* action) {
+        window.update_controls();
+        action->trigger();
+    };
+    act(window.function_items[function]);
+    act(window.method_items[method]);
+    act(window.graph_draw_act);
     window.task().set_stop_tolerance(-1);
 
     auto& task = window.task();
@@ -36,8 +41,8 @@ void complete_run(benchmark::State& state, int function, int method) {
     });
     std::int64_t steps = 0;
     for (auto _ : state) {
-        window.action_restart_act->trigger();
-        window.action_complete_act->trigger();
+        act(window.action_restart_act);
+        act(window.action_complete_act);
         steps += task.steps_taken();
         QCoreApplication::processEvents();
         if (task.steps_taken() < run_steps) state.SkipWithError("the run ended early");
