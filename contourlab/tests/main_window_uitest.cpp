@@ -471,6 +471,22 @@ private slots:
         QVERIFY(!w().task().map_shown());
     }
 
+    void hidden_offset_command_uses_the_point_dialog() {
+        QVERIFY(!w().graph_dispose_act->isVisible());
+        QString title;
+        script().dialog_steps.push_back([&](QDialog& d) {
+            title = d.windowTitle();
+            return point_answer(QStringLiteral("0,5"), QStringLiteral("-1"))(d);
+        });
+        act(w().graph_dispose_act);
+        QCOMPARE(title, QStringLiteral("Введите смещение центра пространства, относительно точки начала координат"));
+        QVERIFY(w().view().drawer().offset().x1 == 0.5L);
+        QVERIFY(w().view().drawer().offset().x2 == -1);
+        script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Rejected); });
+        act(w().graph_dispose_act);
+        QVERIFY(w().view().drawer().offset().x1 == 0.5L);
+    }
+
     void method_dialogs_pause_the_toggles() {
         drawn(quadratic, nelder_mead);
         act(w().action_auto_act);
