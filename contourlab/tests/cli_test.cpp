@@ -2,76 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "algebra/matrix.h"
 #include "functions/function_abstract.h"
+#include "support/runner_process.h"
 #include "task/number_text.h"
 #include "task/truncate_digits.h"
 
 namespace contourlab {
 namespace {
 
-struct run_result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::run_result;
+using testing_support::split;
 
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string temp_file() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/contourlab-cli-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd >= 0) close(fd);
-    return pattern;
-}
-
-run_result run(const std::vector<std::string>& args) {
-    const std::string out_path = temp_file(), err_path = temp_file();
-    std::string command = shell_quoted(RUNNER_PATH);
-    for (const auto& a : args) command += " " + shell_quoted(a);
-    command += " >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path);
-    const int raw = std::system(command.c_str());
-    run_result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_all(out_path);
-    r.err = read_all(err_path);
-    std::remove(out_path.c_str());
-    std::remove(err_path.c_str());
-    return r;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    if (!text.empty() && text.back() == separator && separator != '\n') parts.push_back({});
-    return parts;
-}
+run_result run(const std::vector<std::string>& args) { return testing_support::run_runner(args); }
 
 std::string joined(const std::vector<std::string>& args) {
     std::string s;

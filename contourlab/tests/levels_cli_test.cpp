@@ -3,60 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "algebra/matrix.h"
 #include "functions/function_abstract.h"
+#include "support/runner_process.h"
 #include "task/number_text.h"
 
 namespace contourlab {
 namespace {
 
-struct run_result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::run_result;
+using testing_support::split;
 
-run_result run(const std::vector<std::string>& args) {
-    // One file per process: CTest may run the cases side by side.
-    const std::string err_path = testing::TempDir() + "levels_cli_stderr_" + std::to_string(getpid()) + ".txt";
-    std::string command = RUNNER_PATH;
-    for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + err_path + "'";
-    run_result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    {
-        std::ifstream err(err_path);
-        r.err.assign(std::istreambuf_iterator<char>(err), {});
-    }
-    std::remove(err_path.c_str());
-    return r;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    return parts;
-}
+run_result run(const std::vector<std::string>& args) { return testing_support::run_runner(args); }
 
 struct usage_case {
     std::vector<std::string> args;

@@ -1,0 +1,74 @@
+#pragma once
+// Starts the real contourlab-run (RUNNER_PATH) as a process and collects its
+// exit status, standard output and standard error.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace contourlab::testing_support {
+
+struct run_result {
+    int status = -1;  // exit status; -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline std::string shell_quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+inline std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A new empty file of its own (CTest runs cases side by side).
+inline std::string temp_file() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/contourlab-cli-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    return pattern;
+}
+
+inline run_result run_runner(const std::vector<std::string>& args) {
+    const std::string out_path = temp_file(), err_path = temp_file();
+    std::string command = shell_quoted(RUNNER_PATH);
+    for (const auto& a : args) command += " " + shell_quoted(a);
+    command += " >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path);
+    const int raw = std::system(command.c_str());
+    run_result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_all(out_path);
+    r.err = read_all(err_path);
+    std::remove(out_path.c_str());
+    std::remove(err_path.c_str());
+    return r;
+}
+
+// The fields of text between separators; a trailing separator other than a
+// line break ends with an empty field.
+inline std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator && separator != '\n') parts.push_back({});
+    return parts;
+}
+
+}  // namespace contourlab::testing_support
