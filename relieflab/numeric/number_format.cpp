@@ -1,32 +1,39 @@
 #include "numeric/number_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace relieflab {
+
+// std::to_chars and std::from_chars, unlike printf and strtod, do not follow
+// the C library's locale, which a window program sets from the environment.
 
 std::string FixedNumberText(double v, int precision, int decimals) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-    precision = precision < 1 ? 1 : precision > 17 ? 17 : precision;
-    decimals = decimals < 0 ? 0 : decimals > 17 ? 17 : decimals;
-    char buf[64];
+    precision = std::clamp(precision, 1, 17);
+    decimals = std::clamp(decimals, 0, 17);
+    char buf[400];
     if (v != 0.0 && std::fabs(v) >= std::pow(10.0, precision)) {
-        std::snprintf(buf, sizeof buf, "%.*E", precision - 1, v);
-        return buf;
+        auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1).ptr;
+        std::replace(buf, end, 'e', 'E');
+        return std::string(buf, end);
     }
     // Round to `precision` significant digits first, then show `decimals`.
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-    const double rounded = std::strtod(buf, nullptr);
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1).ptr;
+    double rounded = 0;
+    std::from_chars(buf, end, rounded);
+    end = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals).ptr;
+    return std::string(buf, end);
 }
 
 std::string FullPrecisionText(double v) {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
+    return std::string(buf, end);
 }
 
 }  // namespace relieflab

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "numeric/number_format.h"
 
 namespace relieflab {
 
@@ -35,17 +35,7 @@ QString GeneralText(double v) {
 }
 
 QString FixedText(double v, int precision, int decimals) {
-  if (!std::isfinite(v)) return NonFinite(v);
-  char buf[64];
-  if (v != 0.0 && std::fabs(v) >= std::pow(10.0, precision)) {
-    std::snprintf(buf, sizeof buf, "%.*E", precision - 1, v);
-    return Localised(buf);
-  }
-  // Round to `precision` significant digits first, then show `decimals`.
-  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-  const double rounded = std::strtod(buf, nullptr);
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  return Localised(buf);
+  return Localised(FixedNumberText(v, precision, decimals).c_str());
 }
 
 bool ParseNumber(const QString& text, double& out) {
