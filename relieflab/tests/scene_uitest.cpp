@@ -311,16 +311,7 @@ class SceneTest : public QObject {
     }
   }
 
-  void SetStart(double x1, double x2) {
-    interaction_->script = [x1, x2](QDialog& d) {
-      auto& dialog = static_cast<Tfnx0&>(d);
-      dialog.Edit1()->setText(QLocale().toString(x1));
-      dialog.Edit2()->setText(QLocale().toString(x2));
-      return int(QDialog::Accepted);
-    };
-    window_->N17Click();
-    interaction_->script = nullptr;
-  }
+  void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
 
   std::unique_ptr<TfrmGl> window_;
   std::unique_ptr<testing::ScriptedInteraction> interaction_;

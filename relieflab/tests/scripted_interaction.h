@@ -4,11 +4,15 @@
 // runs), handed to the test's script, and hidden again.
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "dialogs/nx0.h"
 #include "view/interaction.h"
+#include "view/main_window.h"
 
 namespace relieflab::testing {
 
@@ -33,5 +37,18 @@ class ScriptedInteraction final : public Interaction {
   // What the person does in the dialog; returns the dialog's result.
   std::function<int(QDialog&)> script;
 };
+
+// Sets the window's start point through its start point dialog, as a person
+// typing both coordinates in the user's locale and confirming.
+inline void SetStartThroughDialog(TfrmGl& window, ScriptedInteraction& interaction, double x1, double x2) {
+  interaction.script = [x1, x2](QDialog& d) {
+    auto& dialog = static_cast<Tfnx0&>(d);
+    dialog.Edit1()->setText(QLocale().toString(x1));
+    dialog.Edit2()->setText(QLocale().toString(x2));
+    return int(QDialog::Accepted);
+  };
+  window.N17Click();
+  interaction.script = nullptr;
+}
 
 }  // namespace relieflab::testing
