@@ -20,6 +20,7 @@
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,10 +76,14 @@ public:
     }
 };
 
-T_main_form::T_main_form(int map_side, QWidget* parent) : QMainWindow(parent) {
+T_main_form::T_main_form(int map_side, QWidget* parent)
+    : QMainWindow(parent),
+      // The window's measures are given for a font of about 5 pixels per
+      // character; they grow with the font the window really has.
+      layout_scale_(std::max(1.0, fontMetrics().averageCharWidth() / 5.0)) {
     setWindowTitle(display_title());
     setWindowIcon(program_icon());
-    resize(765, 350);
+    resize(scaled(765), scaled(350));
 
     if (map_side <= 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -108,14 +113,11 @@ T_main_form::T_main_form(int map_side, QWidget* parent) : QMainWindow(parent) {
     view_->set_pending_events_hook(process_pending_events);
     model_ = new results_model(task_->table(), this);
     _results_grid->setModel(model_);
-    // Column widths are given for a font about 5 pixels per character;
-    // they grow with the font the table really has.
-    const double scale = std::max(1.0, _results_grid->fontMetrics().averageCharWidth() / 5.0);
     const int widths[] = {40, 43, 44, 67, 40, 40};
-    for (int c = 0; c < 6; ++c) _results_grid->setColumnWidth(c, int(widths[c] * scale));
+    for (int c = 0; c < 6; ++c) _results_grid->setColumnWidth(c, scaled(widths[c]));
     // The note column takes what the table has beyond the fixed widths.
     _results_grid->horizontalHeader()->setStretchLastSection(true);
-    const int table_width = int(285 * scale) + 40 + _results_grid->verticalScrollBar()->sizeHint().width();
+    const int table_width = scaled(285) + 40 + _results_grid->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
     _graph_image->set_picture(&view_->picture());
@@ -334,7 +336,7 @@ void T_main_form::create_tool_bar() {
     function_label->setToolTip(function_hint);
     t->addWidget(function_label);
     function_box = new QComboBox(t);
-    function_box->setMinimumWidth(109);
+    function_box->setFixedWidth(scaled(109));
     function_box->setToolTip(function_hint);
     for (QAction* a : function_items) function_box->addItem(a->text());
     t->addWidget(function_box);
@@ -346,9 +348,11 @@ void T_main_form::create_tool_bar() {
     method_label = new QLabel(QStringLiteral(" Метод: "), t);
     t->addWidget(method_label);
     method_box = new QComboBox(t);
-    method_box->setMinimumWidth(166);
+    method_box->setFixedWidth(scaled(166));
     method_box->setToolTip(QStringLiteral("Выбор метода решения задачи"));
     for (QAction* a : method_items) method_box->addItem(a->text());
+    for (QComboBox* box : {function_box, method_box})
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth() + 8);
     t->addWidget(method_box);
     t->addSeparator();
     t->addAction(method_parameters_act);
@@ -402,10 +406,9 @@ void T_main_form::create_status_bar() {
     bar->setSizeGripEnabled(false);
     bar->setToolTip(QStringLiteral("Целевая функция с коэффициентами"));
     status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
-    status_panel->setFixedWidth(int(300 * scale));
+    status_panel->setFixedWidth(scaled(300));
     function_panel = new picture_panel(function_picture_, bar);
-    function_panel->setFixedWidth(int(324 * scale));
+    function_panel->setFixedWidth(scaled(324));
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
     mouse_panel->setMinimumWidth(50);
     bar->addWidget(status_panel);

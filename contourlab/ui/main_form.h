@@ -115,7 +115,10 @@ private:
     void sync_table();
     void _resize_graph_image();
 
+    int scaled(int pixels) const { return int(pixels * layout_scale_); }
+
     class message_sink;
+    double layout_scale_;
     std::unique_ptr<qt_map_view> view_;
     std::unique_ptr<message_sink> messages_;
     std::unique_ptr<optimization_task> task_;
