@@ -40,6 +40,8 @@ struct RootCase {
   std::uint8_t kind;
 };
 
+void PrintTo(const RootCase& c, std::ostream* os) { *os << "f" << int(c.func) << " kind " << int(c.kind); }
+
 class LevelRootTest : public MeshTest, public ::testing::WithParamInterface<RootCase> {};
 
 TEST_P(LevelRootTest, RootsLieOnTheLevel) {
@@ -224,6 +226,8 @@ struct OddCase {
   std::uint8_t func;
   std::array<double, 6> coef;
 };
+
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 
 class OddCoefficientsTest : public MeshTest, public ::testing::WithParamInterface<OddCase> {};
 
