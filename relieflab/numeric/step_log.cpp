@@ -58,47 +58,35 @@ double WalkValue(const TVector& y) {
     return ConstraintFlags != 0 ? LagrangeResidual(y) : TargetValue(y);
 }
 
+// The walk y_i = x + (i h scale) d for i = first..last, each point compared
+// with the one before it (the first with x itself): the index before the
+// first rise of the value, or `never` when the walk does not rise.
+std::int64_t LastBeforeRise(const TVector& x, const TVector& d, Real h, Real scale, std::int64_t first,
+                            std::int64_t last, std::int64_t never) {
+    TVector y = x;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const double f0 = WalkValue(y);
+        y = Trial(x, d, i * h * scale);
+        const double f1 = WalkValue(y);
+        if (f1 > f0) return i - 1;
+    }
+    return never;
+}
+
 double SequentialSearch(const TVector& x, const TVector& d, Real h, Real a, Real b) {
     const std::int64_t n = WalkLength((b - a) / h);
-    std::int64_t best = n;
-    TVector y = x;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        const double f0 = WalkValue(y);
-        y = Trial(x, d, i * h);
-        const double f1 = WalkValue(y);
-        if (f1 > f0) {
-            best = i - 1;
-            break;
-        }
-    }
+    std::int64_t best = LastBeforeRise(x, d, h, 1, 1, n, n);
     if (best == 0) best = 1;
     return static_cast<double>(best * h);
 }
 
 double UniformSearch(const TVector& x, const TVector& d, Real h, Real a, Real b) {
-    std::int64_t best = 0;
+    // Coarse steps of 10 h find where the value rises, fine steps of h then
+    // walk from x over that stretch again.
     const std::int64_t coarse = WalkLength((b - a) / (h * 10));
-    std::int64_t m = coarse;
-    TVector y = x;
-    for (std::int64_t i = 1; i <= coarse; ++i) {
-        const double f0 = WalkValue(y);
-        y = Trial(x, d, i * h * 10);
-        const double f1 = WalkValue(y);
-        if (f1 > f0) {
-            m = (i - 1) * 10;
-            break;
-        }
-    }
-    y = x;
-    for (std::int64_t j = m; j <= 10 * m; ++j) {
-        const double f0 = WalkValue(y);
-        y = Trial(x, d, j * h);
-        const double f1 = WalkValue(y);
-        if (f1 > f0) {
-            best = j - 1;
-            break;
-        }
-    }
+    const std::int64_t rise = LastBeforeRise(x, d, h, 10, 1, coarse, -1);
+    const std::int64_t m = rise < 0 ? coarse : rise * 10;
+    std::int64_t best = LastBeforeRise(x, d, h, 1, m, 10 * m, 0);
     if (best == 0) best = 1;
     return static_cast<double>(best * h);
 }
