@@ -79,30 +79,10 @@ TEST_F(ConstraintsTest, BoundsWithoutLinearPackAfterTheVariables) {
     EXPECT_EQ(PackedIndex[4], NotPacked);
 }
 
-// The stationary point of the quadratic on the line 10 x1 + 5 x2 + 10 = 0,
-// solved from the 3 x 3 Lagrange system without the residual code.
-TVector LinearEqualitySolution() {
-    const auto& [a, b, c, d, e, f] = QuadCoef;
-    TMatrix k;
-    k.Rows = k.Cols = 3;
-    const double rows[3][3] = {{2 * a, c, 10}, {c, 2 * b, 5}, {10, 5, 0}};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) k.Elems[i][j] = rows[i][j];
-    double det;
-    bool singular;
-    MatInvert(k, det, singular);
-    TVector rhs;
-    rhs.Count = 3;
-    rhs(1) = -d;
-    rhs(2) = -e;
-    rhs(3) = -10;
-    return MatMulVec(k, rhs);  // x1, x2, lambda
-}
-
 TEST_F(ConstraintsTest, EqualityResidualVanishesOnlyAtTheConstrainedStationaryPoint) {
     ConstraintFlags = LinearFlag;
     ConstraintIsEquality[LinearSlot] = 1;
-    const TVector s = LinearEqualitySolution();
+    const TVector s = testing::LinearEqualitySolution();
     TVector p = ConstraintSetup(MakeVector(2, s(1), s(2)));
     p(3) = s(3);
     EXPECT_NEAR(10 * s(1) + 5 * s(2) + 10, 0.0, 1e-12);

@@ -211,23 +211,7 @@ protected:
         ConstraintFlags = LinearFlag;
         ConstraintIsEquality[LinearSlot] = 1;
     }
-    // 12 x1 - 4 x2 + 8.944 + 10 l = 0, -4 x1 + 6 x2 + 17.889 + 5 l = 0, 10 x1 + 5 x2 + 10 = 0
-    static TVector Solution() {
-        TMatrix k;
-        k.Rows = k.Cols = 3;
-        const double rows[3][3] = {{12, -4, 10}, {-4, 6, 5}, {10, 5, 0}};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) k.Elems[i][j] = rows[i][j];
-        double det;
-        bool singular;
-        MatInvert(k, det, singular);
-        TVector rhs;
-        rhs.Count = 3;
-        rhs(1) = -8.944;
-        rhs(2) = -17.889;
-        rhs(3) = -10;
-        return MatMulVec(k, rhs);
-    }
+    static TVector Solution() { return testing::LinearEqualitySolution(); }
 };
 
 TEST_F(ConstrainedRuns, NewtonSolvesTheLinearSystemInOneStep) {

@@ -136,10 +136,7 @@ class SceneTest : public QObject {
 
   void pathAndStepPointsAfterARun() {
     TfrmGl& w = *window_;
-    w.ChooseFunction(0);
-    SetStart(-2, 1);
-    w.ComboBox2()->setCurrentIndex(0);
-    w.SpeedButton4Click();
+    RunOnQuadratic(0);
     QVERIFY(StepCount > 2);
     const QImage frame = Grab();
     for (int i = 1; i <= 2; ++i) {
@@ -156,10 +153,7 @@ class SceneTest : public QObject {
 
   void simplexTrianglesUpToThePlaybackPosition() {
     TfrmGl& w = *window_;
-    w.ChooseFunction(0);
-    SetStart(-2, 1);
-    w.ComboBox2()->setCurrentIndex(5);
-    w.SpeedButton4Click();
+    RunOnQuadratic(5);
     QVERIFY(StepCount >= 3);
     w.SpeedButton6Click();
     for (int i = 0; i < 3; ++i) w.SpeedButton5Click();
@@ -202,10 +196,7 @@ class SceneTest : public QObject {
 
   void rightClickPicksTheStartPointOnTheSurface() {
     TfrmGl& w = *window_;
-    w.ChooseFunction(0);
-    SetStart(-2, 1);
-    w.ComboBox2()->setCurrentIndex(0);
-    w.SpeedButton4Click();
+    RunOnQuadratic(0);
     const auto [x1, x2] = SurfaceSample();
     const QPoint p = Project(x1, x2, Value(x1, x2));
     Grab();
@@ -312,6 +303,7 @@ class SceneTest : public QObject {
   }
 
   void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
+  void RunOnQuadratic(int method) { testing::RunOnQuadratic(*window_, *interaction_, method); }
 
   std::unique_ptr<TfrmGl> window_;
   std::unique_ptr<testing::ScriptedInteraction> interaction_;

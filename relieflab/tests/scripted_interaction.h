@@ -3,6 +3,7 @@
 // messages are recorded, a dialog is shown (so that its on-show handler
 // runs), handed to the test's script, and hidden again.
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -49,6 +50,15 @@ inline void SetStartThroughDialog(TfrmGl& window, ScriptedInteraction& interacti
   };
   window.N17Click();
   interaction.script = nullptr;
+}
+
+// The common opening of a run: the quadratic surface built, the start point
+// (-2, 1) set through its dialog, the method chosen in the box and run.
+inline void RunOnQuadratic(TfrmGl& window, ScriptedInteraction& interaction, int method) {
+  window.ChooseFunction(0);
+  SetStartThroughDialog(window, interaction, -2, 1);
+  window.ComboBox2()->setCurrentIndex(method);
+  window.SpeedButton4Click();
 }
 
 }  // namespace relieflab::testing

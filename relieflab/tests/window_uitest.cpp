@@ -137,10 +137,7 @@ class WindowTest : public QObject {
 
   void automaticRunShowsTheWholeLog() {
     TfrmGl& w = *window_;
-    w.ChooseFunction(0);
-    SetStart(-2, 1);
-    w.ComboBox2()->setCurrentIndex(0);
-    w.SpeedButton4Click();
+    RunOnQuadratic(0);
     const int k = StepCount;
     QVERIFY(k > 3);
     QCOMPARE(w.State().CurrentStep, k);
@@ -163,10 +160,7 @@ class WindowTest : public QObject {
 
   void stepPlaybackWrapsAfterTheLastStep() {
     TfrmGl& w = *window_;
-    w.ChooseFunction(0);
-    SetStart(-2, 1);
-    w.ComboBox2()->setCurrentIndex(0);
-    w.SpeedButton4Click();
+    RunOnQuadratic(0);
     const int k = StepCount;
     w.SpeedButton6Click();  // restart
     QCOMPARE(w.State().CurrentStep, 0);
@@ -298,6 +292,7 @@ class WindowTest : public QObject {
 
  private:
   void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
+  void RunOnQuadratic(int method) { testing::RunOnQuadratic(*window_, *interaction_, method); }
 
   std::unique_ptr<TfrmGl> window_;
   std::unique_ptr<testing::ScriptedInteraction> interaction_;
