@@ -136,7 +136,7 @@ public:
     const matrix& current_point() const { return current_point_; }
     long double last_value() const { return last_value_; }
     // The chosen objects, or null; owned by the task. The window calls
-    // their edit_parameters().
+    // their edit_parameters(dialogs).
     function_abstract* function() const { return function_.get(); }
     method_abstract* method() const { return method_.get(); }
 

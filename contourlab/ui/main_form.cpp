@@ -92,7 +92,6 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     view_ = std::make_unique<qt_map_view>(map_side);
     messages_ = std::make_unique<message_sink>();
     method_dialogs_ = std::make_unique<qt_method_dialogs>();
-    install_method_dialogs(method_dialogs_.get());
 
     create_actions();
     create_menus();
@@ -135,7 +134,6 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
 }
 
 T_main_form::~T_main_form() {
-    if (installed_method_dialogs() == method_dialogs_.get()) install_method_dialogs(nullptr);
     // The widgets outlive this body (Qt deletes them afterwards): they let go
     // of the table and the picture first. The task draws through the view,
     // so it goes before the view.
@@ -494,7 +492,7 @@ void T_main_form::method_parameters() {
             task.set_complete(c);
         }
     } guard{*task_, auto_was, complete_was};
-    method->edit_parameters();
+    method->edit_parameters(*method_dialogs_);
 }
 
 void T_main_form::function_parameters_change() {
