@@ -103,6 +103,15 @@ class main_window_test : public QObject {
     }
     void press_f7() { press(Qt::Key_F7); }
 
+    // A start point set before the function is chosen, where Rosenbrock's F
+    // overflows: the first step cannot evaluate it.
+    void start_where_rosenbrock_overflows() {
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1E1300"), QStringLiteral("0")));
+        act(w().action_set_point_act);
+        drawn(rosenbrock, steepest);
+        QVERIFY(script().messages.empty());  // far out: no marker, and nothing to say
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
@@ -364,18 +373,12 @@ private slots:
     }
 
     void a_failing_step_ends_automatic_stepping() {
-        drawn(rosenbrock, steepest);
-        // F overflows at the start point: the first step cannot evaluate it.
-        script().dialog_steps.push_back(point_answer(QStringLiteral("1E1300"), QStringLiteral("0")));
-        refresh();
-        QMetaObject::invokeMethod(w().action_set_point_act, "trigger", Qt::QueuedConnection);
-        QCoreApplication::processEvents();  // the marker cannot be drawn there: one error
-        QCOMPARE(script().messages.size(), size_t(1));
+        start_where_rosenbrock_overflows();
         act(w().action_auto_act);
         QVERIFY(w().task().auto_on());
         QMetaObject::invokeMethod(&w(), "action_auto_step", Qt::QueuedConnection);
         QCoreApplication::processEvents();
-        QCOMPARE(script().messages.size(), size_t(2));
+        QCOMPARE(script().messages.size(), size_t(1));
         QCOMPARE(script().messages.back().kind, message::error);
         QCOMPARE(script().messages.back().text, QString::fromUtf8(e_overflow().what()));
         QVERIFY(!w().task().auto_on());
@@ -574,17 +577,18 @@ private slots:
     }
 
     void an_escaping_exception_goes_to_the_error_box() {
-        // A start point whose pixel fits no 64-bit integer: the marker cannot be drawn.
-        script().dialog_steps.push_back(point_answer(QStringLiteral("1E3000"), QStringLiteral("0")));
-        QMetaObject::invokeMethod(w().action_set_point_act, "trigger", Qt::QueuedConnection);
-        QCoreApplication::processEvents();
+        start_where_rosenbrock_overflows();
+        press_f7();
         QCOMPARE(script().messages.size(), size_t(1));
         QCOMPARE(script().messages[0].kind, message::error);
-        QCOMPARE(script().messages[0].text, QString::fromUtf8(e_invalid_op().what()));
+        QCOMPARE(script().messages[0].text, QString::fromUtf8(e_overflow().what()));
+        QCOMPARE(rows(), 1);
         // The program goes on.
         script().dialog_steps.push_back(point_answer(QStringLiteral("1"), QStringLiteral("2")));
         act(w().action_set_point_act);
         QCOMPARE(cell(0, 1), QStringLiteral("1"));
+        press_f7();
+        QCOMPARE(rows(), 2);
         QCOMPARE(script().messages.size(), size_t(1));
     }
 

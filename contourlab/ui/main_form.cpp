@@ -528,7 +528,7 @@ void T_main_form::graph_draw() {
 
 void T_main_form::graph_area_size_change() {
     long double size = view_->drawer().area_size();
-    if (input_positive_real(table_text(str_area_prompt), size, 15)) {
+    if (input_positive_real(table_text(str_area_prompt), size, optimization_task::default_area_size)) {
         view_->set_area_size(size);
         write_setting_captions();
     }
@@ -536,7 +536,7 @@ void T_main_form::graph_area_size_change() {
 
 void T_main_form::graph_grid_size_change() {
     std::int32_t size = view_->drawer().grid_size();
-    if (input_positive_integer(table_text(str_grid_prompt), size, 10000)) {
+    if (input_positive_integer(table_text(str_grid_prompt), size, optimization_task::default_grid_size)) {
         view_->set_grid_size(size);
         write_setting_captions();
     }
@@ -544,7 +544,7 @@ void T_main_form::graph_grid_size_change() {
 
 void T_main_form::graph_surface_density() {
     std::int32_t steps = view_->drawer().level_steps();
-    if (input_positive_integer(table_text(str_levels_prompt), steps, 30)) {
+    if (input_positive_integer(table_text(str_levels_prompt), steps, optimization_task::default_level_steps)) {
         view_->set_level_steps(steps);
         write_setting_captions();
     }
@@ -559,7 +559,7 @@ void T_main_form::graph_dispose() {
 
 void T_main_form::action_mistake() {
     long double tolerance = task_->stop_tolerance();
-    if (input_positive_real(table_text(str_tolerance_prompt), tolerance, 1e-5L)) {
+    if (input_positive_real(table_text(str_tolerance_prompt), tolerance, optimization_task::default_stop_tolerance)) {
         task_->set_stop_tolerance(tolerance);
         write_setting_captions();
     }
@@ -569,13 +569,22 @@ void T_main_form::action_set_point() {
     long double x1 = task_->start_point().get(1, 1), x2 = task_->start_point().get(2, 1);
     edit_point(std::nullopt, x1, x2);
     // Also after a cancel: the marker is drawn again in place.
-    task_->set_start_point(x1, x2);
-    show_changes();
+    set_start_point(x1, x2);
 }
 
 void T_main_form::action_set_current_point() {
     const point2 p = view_->pixel_to_point(mouse_x_, mouse_y_, _graph_image->width());
-    task_->set_start_point(p.x1, p.x2);
+    set_start_point(p.x1, p.x2);
+}
+
+// A point where the function cannot be evaluated is refused with a warning;
+// the start point, its row and its marker stay as they were.
+void T_main_form::set_start_point(long double x1, long double x2) {
+    if (const auto refusal = task_->start_point_refusal(x1, x2)) {
+        messages_->warning(*refusal);
+        return;
+    }
+    task_->set_start_point(x1, x2);
     show_changes();
 }
 

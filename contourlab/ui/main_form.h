@@ -114,6 +114,7 @@ private:
     void show_changes();
     void sync_table();
     void _resize_graph_image();
+    void set_start_point(long double x1, long double x2);
 
     int scaled(int pixels) const { return int(pixels * layout_scale_); }
 
