@@ -53,6 +53,7 @@ private slots:
             {"OK with a decimal comma", "1,5", "-2", QDialog::Accepted, true, 1.5, -2, {}},
             {"OK with one text that is not a number", "1,5", "abc", QDialog::Accepted, false, 3, 4, {bad}},
             {"OK with a decimal point in a comma locale", "1.5", "2", QDialog::Accepted, false, 3, 4, {bad}},
+            {"OK with a number beyond the extended range", "1E5000", "2", QDialog::Accepted, false, 3, 4, {bad}},
             {"Cancel after editing both", "7", "8", QDialog::Rejected, false, 3, 4, {}},
         };
         for (const point_case& c : cases) {
@@ -202,6 +203,10 @@ private slots:
             dialog.beta_box->setText(QStringLiteral("0,45"));
             dialog.side_box->setText(QStringLiteral("oops"));
             button(d, "ok")->click();  // refused: the side is not a number
+            dialog.alpha_box->setText(QStringLiteral("1E5000"));
+            dialog.side_box->setText(QStringLiteral("3"));
+            button(d, "ok")->click();  // refused: alpha would be infinite
+            dialog.alpha_box->setText(QStringLiteral("1"));
             dialog.side_box->setText(QStringLiteral("3"));
             button(d, "ok")->click();
             return d.result();
@@ -210,7 +215,7 @@ private slots:
         QCOMPARE(dialogs.edit_nelder_mead(s), dialog_result::confirmed);
         QCOMPARE(shown, (QStringList{"1", "0,5", "2", "2"}));
         QVERIFY(s.alpha == 1 && s.beta == 0.45L && s.gamma == 2 && s.side == 3);
-        QCOMPARE(user->texts(), QStringList{QStringLiteral("Некорректный символ!")});
+        QCOMPARE(user->texts(), QStringList(2, QStringLiteral("Некорректный символ!")));
         QCOMPARE(user->dialog_titles, QStringList{QStringLiteral("Коэффициенты метода Нелдера-Мида")});
     }
 

@@ -87,6 +87,8 @@ private slots:
              {QStringLiteral("-3"), QStringLiteral("7")}, true, 7, {negative}, {"10000", "-3"}},
             {"negative integer accepted by the plain prompt", prompt_kind::integer, 1, 1,
              {QStringLiteral("-3")}, true, -3, {}, {"1"}},
+            {"a real beyond the extended range", prompt_kind::positive_real, 15, 15,
+             {QStringLiteral("1e5000"), QStringLiteral("-1E5000"), std::nullopt}, false, 15, {bad, bad}, {"15", "15", "15"}},
             {"integer out of 32 bits", prompt_kind::integer, 1, 1,
              {QStringLiteral("3000000000"), std::nullopt}, false, 1, {bad}, {"1", "1"}},
         };
