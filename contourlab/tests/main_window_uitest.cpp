@@ -20,6 +20,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -413,6 +415,77 @@ private slots:
         QCOMPARE(w().status_panel->text(), QStringLiteral("Ввод данных"));
         QVERIFY(!w().graph_draw_act->isChecked());
         QCOMPARE(rows(), 1);
+    }
+
+    void map_shown_smaller_keeps_its_lines_whole() {
+        // A window smaller than the map picture: the map is drawn at the side
+        // shown, so every line pixel has a neighbour on its line, and the
+        // run's overlays are there in their colours.
+        w().resize(620, 380);
+        QTest::qWait(20);
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-1,5"), QStringLiteral("2")));
+        act(w().action_set_point_act);
+        drawn(rosenbrock, nelder_mead);
+        for (int i = 0; i < 6; ++i) press_f7();
+        const int side = w()._graph_image->width();
+        QVERIFY2(side < map_side, qPrintable(QString::number(side)));
+        const QImage shown = w()._graph_image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.width(), side);
+        const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
+        int total = 0, joined = 0;
+        for (int y = 1; y < side - 1; ++y)
+            for (int x = 1; x < side - 1; ++x) {
+                if (at(shown, x, y) != lines) continue;
+                ++total;
+                bool neighbour = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) neighbour = neighbour || ((dx || dy) && at(shown, x + dx, y + dy) == lines);
+                joined += neighbour;
+            }
+        QVERIFY(total > 500);
+        QVERIFY2(joined > 0.99 * total, qPrintable(QStringLiteral("%1 of %2").arg(joined).arg(total)));
+        QVERIFY(count_colour(shown, blue) > 10);
+        QVERIFY(count_colour(shown, red) > 5);
+        // The axes, whole but where the run's lines cross them.
+        QVERIFY(count_colour(shown, green) > 2 * side - 20);
+    }
+
+    void zoom_keeps_the_point_of_interest_in_view() {
+        drawn(quadratic, steepest);
+        const auto seen = [&](pixel p) {  // a picture pixel in the scroll area's view
+            const int side = w()._graph_image->width();
+            return QPoint(int((p.x + 0.5) * side / map_side) - w()._graph_scroll_box->horizontalScrollBar()->value(),
+                          int((p.y + 0.5) * side / map_side) - w()._graph_scroll_box->verticalScrollBar()->value());
+        };
+        // No run: the middle of the view stays the middle.
+        const QPoint middle(w()._graph_scroll_box->viewport()->width() / 2,
+                            w()._graph_scroll_box->viewport()->height() / 2);
+        const QPoint origin = seen(w().view().to_pixel(0, 0));
+        for (int i = 0; i < 3; ++i) press(Qt::Key_F8);
+        QCOMPARE(w().view().zoom(), 4);
+        QVERIFY((seen(w().view().to_pixel(0, 0)) - middle).manhattanLength() <=
+                (origin - middle).manhattanLength() * 4 + 4);
+        for (int i = 0; i < 3; ++i) press(Qt::Key_F9);
+
+        // A run near the corner: its current point stays where it was seen.
+        act(w().action_restart_act);
+        act(w().graph_draw_act);
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-6"), QStringLiteral("6")));
+        act(w().action_set_point_act);
+        act(w().graph_draw_act);
+        act(w().method_items[nelder_mead]);
+        press_f7();
+        press_f7();
+        const QPoint before = seen(w().view().focus());
+        const QRect view(QPoint(0, 0), w()._graph_scroll_box->viewport()->size());
+        QVERIFY(view.contains(before));
+        for (int i = 0; i < 4; ++i) {
+            press(Qt::Key_F8);
+            const QPoint now = seen(w().view().focus());
+            QVERIFY2((now - before).manhattanLength() <= 4 * w().view().zoom(),
+                     qPrintable(QStringLiteral("zoom %1: (%2, %3), was (%4, %5)")
+                                    .arg(w().view().zoom()).arg(now.x()).arg(now.y()).arg(before.x()).arg(before.y())));
+        }
     }
 
     void zoom_stops_at_eight_and_one() {

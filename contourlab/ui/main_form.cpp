@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -36,6 +35,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace contourlab {
 
@@ -85,10 +85,6 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     setWindowIcon(program_icon());
     resize(scaled(765), scaled(350));
 
-    if (map_side <= 0) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        map_side = screen ? screen->size().width() / 2 : 512;
-    }
     view_ = std::make_unique<qt_map_view>(map_side);
     messages_ = std::make_unique<message_sink>();
     method_dialogs_ = std::make_unique<qt_method_dialogs>();
@@ -107,8 +103,13 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
         _graph_image->update();
         process_pending_events();
     });
-    view_->set_task(task_.get());
-    view_->set_cancel_dialog_parent(this);
+    view_->set_computation_hooks(
+        [this](bool& cancel_flag) {
+            cancel_form_ = std::make_unique<Tcancel_form>(this);
+            cancel_form_->show_for(cancel_flag);
+        },
+        [this] { cancel_form_.reset(); });
+    view_->set_drawn_hook([this] { task_->show_start_point(false); });
     view_->set_pending_events_hook(process_pending_events);
     model_ = new results_model(task_->table(), this);
     _results_grid->setModel(model_);
@@ -119,7 +120,7 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     const int table_width = scaled(285) + 40 + _results_grid->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
-    _graph_image->set_picture(&view_->picture());
+    _graph_image->set_picture(&view_->shown());
 
     action_timer = new QTimer(this);
     action_timer->setInterval(1000);
@@ -376,6 +377,13 @@ void T_main_form::create_central() {
     _graph_scroll_box->installEventFilter(this);
     _graph_image = new map_widget;
     _graph_image->set_popup(_graph_popup_menu);
+    // Where the user scrolls to (the position the action gives the bar, before
+    // the bar takes it on).
+    QScrollBar* h = _graph_scroll_box->horizontalScrollBar();
+    QScrollBar* v = _graph_scroll_box->verticalScrollBar();
+    connect(h, &QScrollBar::actionTriggered, this, [this, h, v] { remember_centre(h->sliderPosition(), v->value()); });
+    connect(v, &QScrollBar::actionTriggered, this, [this, h, v] { remember_centre(h->value(), v->sliderPosition()); });
+    for (QScrollBar* bar : {h, v}) connect(bar, &QScrollBar::rangeChanged, this, &T_main_form::keep_centre);
     _graph_scroll_box->setWidget(_graph_image);
     connect(_graph_image, &map_widget::mouse_moved, this, &T_main_form::_graph_mouse_move);
 
@@ -438,6 +446,7 @@ void T_main_form::sync_table() {
 
 void T_main_form::file_new() {
     view_->set_zoom(1);
+    centre_x_ = centre_y_ = 0.5;
     _resize_graph_image();
     task_->file_new();
     function_changed(-1);
@@ -637,13 +646,28 @@ void T_main_form::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void T_main_form::view_zoom_out() {
-    view_->zoom_larger();
-    _resize_graph_image();
-}
+void T_main_form::view_zoom_out() { zoom_to(view_->zoom() + 1); }
 
-void T_main_form::view_zoom_in() {
-    view_->zoom_smaller();
+void T_main_form::view_zoom_in() { zoom_to(view_->zoom() - 1); }
+
+// The zoom keeps the point of interest where the user sees it: the run's
+// current point (or the start marker) when it is in view, otherwise the
+// middle of the view.
+void T_main_form::zoom_to(int zoom) {
+    const int old_side = _graph_image->width();
+    view_->set_zoom(zoom);
+    const int side = graph_side();
+    const pixel at = view_->focus();
+    const QSize viewport = _graph_scroll_box->viewport()->size();
+    if (view_->transform().on_picture(at) && old_side > 0) {
+        const double fx = (at.x + 0.5) / view_->side(), fy = (at.y + 0.5) / view_->side();
+        const int seen_x = int(fx * old_side) - _graph_scroll_box->horizontalScrollBar()->value();
+        const int seen_y = int(fy * old_side) - _graph_scroll_box->verticalScrollBar()->value();
+        if (seen_x >= 0 && seen_y >= 0 && seen_x < viewport.width() && seen_y < viewport.height()) {
+            centre_x_ = fx + (viewport.width() / 2.0 - seen_x) / side;
+            centre_y_ = fy + (viewport.height() / 2.0 - seen_y) / side;
+        }
+    }
     _resize_graph_image();
 }
 
@@ -674,12 +698,37 @@ void T_main_form::_graph_mouse_move(int x, int y) {
     mouse_panel->setText(text);
 }
 
-void T_main_form::_resize_graph_image() {
-    // The client area as if no scroll bar were shown, so the side does not
-    // depend on whether the previous side needed scroll bars.
+// The client area as if no scroll bar were shown, so the side does not
+// depend on whether the previous side needed scroll bars.
+int T_main_form::graph_side() const {
     const QSize client = _graph_scroll_box->maximumViewportSize();
-    const int side = std::max(client.width(), client.height()) * view_->zoom();
+    return std::max(client.width(), client.height()) * view_->zoom();
+}
+
+void T_main_form::_resize_graph_image() {
+    const int side = graph_side();
     _graph_image->setFixedSize(side, side);
+    view_->set_shown_side(side);
+    keep_centre();
+}
+
+// The point of the map the user looks at stays in the middle of the view: a
+// new side (zoom, a resized window) scales the picture about it, not about
+// its top left corner. Also when the scroll area sets its bars' ranges
+// after a resize.
+void T_main_form::keep_centre() {
+    const int side = _graph_image->width();
+    const QSize viewport = _graph_scroll_box->viewport()->size();
+    _graph_scroll_box->horizontalScrollBar()->setValue(int(std::lround(centre_x_ * side - viewport.width() / 2.0)));
+    _graph_scroll_box->verticalScrollBar()->setValue(int(std::lround(centre_y_ * side - viewport.height() / 2.0)));
+}
+
+void T_main_form::remember_centre(int x, int y) {
+    const int side = _graph_image->width();
+    if (side <= 0) return;
+    const QSize viewport = _graph_scroll_box->viewport()->size();
+    centre_x_ = std::clamp((x + viewport.width() / 2.0) / side, 0.0, 1.0);
+    centre_y_ = std::clamp((y + viewport.height() / 2.0) / side, 0.0, 1.0);
 }
 
 bool T_main_form::eventFilter(QObject* watched, QEvent* event) {
