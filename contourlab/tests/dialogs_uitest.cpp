@@ -117,6 +117,32 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
+    void texts_fit_their_dialogs() {
+        // Each label ends before the box beside it and shows its whole text.
+        Tinput_point_form point;
+        for (const auto& [label_text, edit] : {std::pair{"X1:", point.x1}, std::pair{"X2:", point.x2}}) {
+            QLabel* label = nullptr;
+            for (QLabel* l : point.findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(label_text)) label = l;
+            QVERIFY(label);
+            const int text_right = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(text_right < edit->x(), label_text);
+            QVERIFY(edit->geometry().right() < point.width());
+        }
+        // The cancel dialog's text in full lines above its button.
+        Tcancel_form cancel;
+        QVERIFY(cancel.Label1->heightForWidth(cancel.Label1->width()) <= cancel.Label1->height());
+        QVERIFY(cancel.Label1->geometry().bottom() < cancel.BitBtn1->y());
+        QVERIFY(cancel.BitBtn1->geometry().bottom() < cancel.height());
+        // Every line of the about box whole.
+        Tabout_form about;
+        for (QLabel* l : about.findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width() &&
+                             l->geometry().right() < about.width(),
+                         qPrintable(l->text()));
+    }
+
     void line_search_dialog_enables_boxes_by_kind() {
         line_search_dialog dialog(line_search_settings{});
         QCOMPARE(dialog.kind->checkedId(), 2);

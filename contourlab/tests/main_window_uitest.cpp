@@ -488,6 +488,42 @@ private slots:
         }
     }
 
+    void texts_fit_at_the_default_size() {
+        // A window as the program opens it, with its own default size.
+        w_.reset();
+        w_ = std::make_unique<T_main_form>(map_side);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        const auto fits = [](QWidget* widget, const QString& text) {
+            return widget->fontMetrics().horizontalAdvance(text) <= widget->contentsRect().width();
+        };
+        // Every tool button is on the bar, every method name in its box.
+        for (QAction* a : w()._main_toolbar->actions())
+            if (a->isVisible() && !a->isSeparator()) QVERIFY2(w()._main_toolbar->widgetForAction(a)->isVisible(), qPrintable(a->toolTip()));
+        for (QComboBox* box : {w().function_box, w().method_box})
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) + 24 <= box->width(), qPrintable(box->itemText(i)));
+
+        // A run to its end: the table's numbers, the status text, the readout.
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
+        act(w().action_set_point_act);
+        drawn(rosenbrock, conjugate);
+        act(w().action_complete_act);
+        refresh();
+        QCoreApplication::processEvents();  // the status bar lays out the new text
+        QVERIFY(w().task().finished());
+        QVERIFY2(fits(w().status_panel, w().status_panel->text()), qPrintable(w().status_panel->text()));
+        const QFontMetrics table_font(w()._results_grid->font());
+        for (int r = 0; r < rows(); ++r)
+            for (int c = 1; c <= 4; ++c)
+                QVERIFY2(table_font.horizontalAdvance(cell(r, c)) + 5 <= w()._results_grid->columnWidth(c),
+                         qPrintable(cell(r, c)));
+        w()._graph_mouse_move(3, 3);  // a far corner: the largest F
+        QCoreApplication::processEvents();
+        QVERIFY(w().mouse_panel->text().contains(QStringLiteral("F = ")));
+        QVERIFY2(fits(w().mouse_panel, w().mouse_panel->text()), qPrintable(w().mouse_panel->text()));
+    }
+
     void zoom_stops_at_eight_and_one() {
         const int base = w()._graph_image->width();
         QVERIFY(!w().view_zoom_in_act->isEnabled());

@@ -5,8 +5,12 @@
 #include "ui/interaction.h"
 #include "ui/prompts.h"
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace contourlab;
 using contourlab::testing::scripted_session;
@@ -68,6 +72,25 @@ private slots:
         QCOMPARE(user->queries[0].prompt, QStringLiteral("Введите допустимую погрешность (1E-5)"));
         QCOMPARE(user->queries[0].text, QStringLiteral("2,5"));
         QVERIFY(value == 1.25e-3L);
+    }
+
+    void the_query_answers_with_ok_and_otmena() {
+        // The toolkit's own input query, as the program shows it: its buttons
+        // read OK and Отмена like every other dialog's.
+        QStringList buttons;
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* query = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(query);
+            caption = query->windowTitle();
+            for (QPushButton* b : query->findChildren<QPushButton*>()) buttons << b->text();
+            query->reject();
+        });
+        long double value = 15;
+        QVERIFY(!input_positive_real(QStringLiteral("Размер исследуемого пространства"), value, 15));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Отмена")}));
+        QCOMPARE(caption, display_title());
     }
 
     void answers_refusals_and_cancels() {

@@ -83,7 +83,6 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
       layout_scale_(std::max(1.0, fontMetrics().averageCharWidth() / 5.0)) {
     setWindowTitle(display_title());
     setWindowIcon(program_icon());
-    resize(scaled(765), scaled(350));
 
     view_ = std::make_unique<qt_map_view>(map_side);
     messages_ = std::make_unique<message_sink>();
@@ -94,6 +93,8 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     create_tool_bar();
     create_central();
     create_status_bar();
+    // The form's size, and wide enough for the whole tool bar and status bar.
+    resize(std::max({scaled(765), _main_toolbar->sizeHint().width() + 8, statusBar()->sizeHint().width()}), scaled(350));
 
     task_ = std::make_unique<optimization_task>(view_.get());
     task_->set_messages(messages_.get());
@@ -335,7 +336,6 @@ void T_main_form::create_tool_bar() {
     function_label->setToolTip(function_hint);
     t->addWidget(function_label);
     function_box = new QComboBox(t);
-    function_box->setFixedWidth(scaled(109));
     function_box->setToolTip(function_hint);
     for (QAction* a : function_items) function_box->addItem(a->text());
     t->addWidget(function_box);
@@ -347,11 +347,15 @@ void T_main_form::create_tool_bar() {
     method_label = new QLabel(QStringLiteral(" Метод: "), t);
     t->addWidget(method_label);
     method_box = new QComboBox(t);
-    method_box->setFixedWidth(scaled(166));
     method_box->setToolTip(QStringLiteral("Выбор метода решения задачи"));
     for (QAction* a : method_items) method_box->addItem(a->text());
-    for (QComboBox* box : {function_box, method_box})
+    // Each box as wide as its longest name, at least as the form has it.
+    const std::pair<QComboBox*, int> widths[] = {{function_box, 109}, {method_box, 166}};
+    for (const auto& [box, width] : widths) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setFixedWidth(std::max(scaled(width), box->sizeHint().width()));
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth() + 8);
+    }
     t->addWidget(method_box);
     t->addSeparator();
     t->addAction(method_parameters_act);
@@ -411,12 +415,19 @@ void T_main_form::create_status_bar() {
     bar->setFixedHeight(25);
     bar->setSizeGripEnabled(false);
     bar->setToolTip(QStringLiteral("Целевая функция с коэффициентами"));
+    const QFontMetrics metrics(bar->font());
+    // The status text takes what it needs (a long run's text is the widest).
     status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    status_panel->setFixedWidth(scaled(300));
+    status_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000")));
+    // The formula panel is as wide as the widest formula.
+    int formula = 0;
+    for (int i = 0; !function_name(i).empty(); ++i)
+        formula = std::max(formula, formula_picture(QString::fromStdString(contourlab::function_picture(i))).width());
     function_panel = new picture_panel(function_picture_, bar);
-    function_panel->setFixedWidth(scaled(324));
+    function_panel->setFixedWidth(formula + 8);
+    // The readout takes the rest, and at least room for a point and its F.
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
-    mouse_panel->setMinimumWidth(50);
+    mouse_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     bar->addWidget(status_panel);
     bar->addWidget(function_panel);
     bar->addWidget(mouse_panel, 1);
@@ -438,10 +449,32 @@ void T_main_form::show_changes() {
 }
 
 void T_main_form::sync_table() {
-    if (!model_->sync()) return;
+    const bool added = model_->sync();
+    fit_columns();
+    if (!added) return;
     const QModelIndex current = model_->index(task_->table().current_row() - 1, 0);
     _results_grid->setCurrentIndex(current);
     _results_grid->scrollTo(current);
+}
+
+// The number columns grow to the widest number they show, so that none is
+// cut; a text is measured only when it is at least as long as the longest
+// one so far, which keeps a complete run from measuring every row.
+void T_main_form::fit_columns() {
+    const results_table& table = task_->table();
+    const int rows = table.row_count();
+    if (rows < measured_rows_) measured_rows_ = 1;  // shortened: the start row may have changed
+    const QFontMetrics metrics(_results_grid->font());
+    for (int c = 1; c <= 4; ++c) {
+        for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
+            const std::string& text = table.cell(c, r);
+            if (text.size() < longest_[c]) continue;
+            longest_[c] = text.size();
+            const int needed = metrics.horizontalAdvance(QString::fromStdString(text)) + 8;
+            if (needed > _results_grid->columnWidth(c)) _results_grid->setColumnWidth(c, needed);
+        }
+    }
+    measured_rows_ = rows;
 }
 
 void T_main_form::file_new() {
@@ -696,6 +729,7 @@ void T_main_form::_graph_mouse_move(int x, int y) {
         }
     }
     mouse_panel->setText(text);
+    mouse_panel->setToolTip(text);
 }
 
 // The client area as if no scroll bar were shown, so the side does not
@@ -777,6 +811,7 @@ void T_main_form::update_controls() {
     if (status != shown_status_) {
         shown_status_ = status;
         status_panel->setText(status);
+        status_panel->setToolTip(status);
     }
     sync_table();
 }

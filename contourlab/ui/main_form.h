@@ -114,6 +114,7 @@ private:
     void write_setting_captions();
     void show_changes();
     void sync_table();
+    void fit_columns();
     void _resize_graph_image();
     void zoom_to(int zoom);
     int graph_side() const;
@@ -138,6 +139,8 @@ private:
     double centre_x_ = 0.5, centre_y_ = 0.5;  // the map's point in the middle of the view
     bool busy_ = false;              // the map is being computed
     QString shown_status_;
+    int measured_rows_ = 1;          // table rows whose widths fit_columns has seen
+    std::size_t longest_[6] = {};    // the longest text seen in each column
 };
 
 }  // namespace contourlab
