@@ -3,6 +3,8 @@
 // each state of the task, what the status bar, the table and the map show.
 
 #include "algebra/float_faults.h"
+#include "methods/simplex_methods.h"
+#include "ui/locale_text.h"
 #include "plot/draw/qt_map_view.h"
 #include "scripted_user.h"
 #include "ui/application.h"
@@ -29,6 +31,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cfenv>
+#include <functional>
 #include <memory>
 
 using namespace contourlab;
@@ -666,6 +670,103 @@ private slots:
         act(w().action_set_point_act);
         QCOMPARE(cell(0, 2), QStringLiteral("-2"));
         QCOMPARE(script().texts(), QStringList{QStringLiteral("Введен недопустимый символ!")});
+    }
+
+    void far_start_points_and_the_marker() {
+        // Outside the map: kept, without a marker; where F cannot be
+        // computed: refused with a warning, and the start point, its row and
+        // its marker stay. The table, the marker and the task agree.
+        act(w().function_items[quadratic]);
+        script().dialog_steps.push_back(point_answer(QStringLiteral("3"), QStringLiteral("3")));
+        act(w().action_set_point_act);
+        const int marker = count_colour(picture(), red);
+        QCOMPARE(marker, 9);
+        struct far_case {
+            const char* x1;
+            bool kept;
+            int red_pixels;  // on the picture afterwards
+        };
+        for (const far_case& c : {far_case{"1E20", true, 0}, far_case{"20", true, 0}, far_case{"1E3000", false, 0},
+                                  far_case{"-2", true, 9}, far_case{"1E3000", false, 9}}) {
+            script().messages.clear();
+            const QString before = cell(0, 1);
+            script().dialog_steps.push_back(point_answer(QString::fromUtf8(c.x1), QStringLiteral("0")));
+            act(w().action_set_point_act);
+            QCOMPARE(cell(0, 1), c.kept ? QString::fromUtf8(c.x1) : before);
+            QVERIFY(w().task().start_point().get(1, 1) == read_real(cell(0, 1)).value_or(-1));
+            QCOMPARE(count_colour(picture(), red), c.red_pixels);
+            if (c.kept) {
+                QVERIFY2(script().messages.empty(), c.x1);
+            } else {
+                QCOMPARE(script().messages.size(), size_t(1));
+                QCOMPARE(script().messages[0].kind, message::warning);
+                QVERIFY2(script().messages[0].text.contains(QStringLiteral("Переполнение с плавающей точкой")),
+                         qPrintable(script().messages[0].text));
+            }
+        }
+        // A run from a point far outside the map steps like any other.
+        script().messages.clear();
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1E20"), QStringLiteral("0")));
+        act(w().action_set_point_act);
+        act(w().method_items[newton]);
+        act(w().graph_draw_act);
+        press_f7();
+        QCOMPARE(rows(), 2);
+        QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(u'|')));
+        refresh();
+        QVERIFY(w().status_panel->text().startsWith(QStringLiteral("Вычисление")));
+    }
+
+    void commands_find_the_fault_flags_lowered() {
+        // The toolkit may leave floating-point flags raised between two
+        // commands; each command, given as the event loop delivers it, must
+        // see only its own faults.
+        struct flag_case {
+            const char* name;
+            std::function<void()> prepare;
+            QAction* command;
+            std::function<void()> answer;  // scripted answers for the command's dialog
+            std::function<bool()> done;
+        };
+        const auto nelder_mead_ok = [this] {
+            script().dialog_steps.push_back([](QDialog& d) {
+                dynamic_cast<nelder_mead_dialog&>(d).side_box->setText(QStringLiteral("3"));
+                return int(QDialog::Accepted);
+            });
+        };
+        const flag_case cases[] = {
+            {"function from the menu", [] {}, w().function_items[quadratic], [] {},
+             [this] { return w().task().function() && w().function_box->currentIndex() == quadratic; }},
+            {"simplex side prompt OK", [this] { drawn(rosenbrock, regular_simplex); }, w().method_parameters_act,
+             [this] { script().answers = {QStringLiteral("3")}; },
+             [this] { return dynamic_cast<regular_simplex_method*>(w().task().method())->side() == 3; }},
+            {"Nelder-Mead dialog OK", [this] { drawn(quadratic, nelder_mead); }, w().method_parameters_act,
+             nelder_mead_ok, [this] { return w().task().method() != nullptr; }},
+            {"region prompt after a new problem", [this] { act(w().file_new_act); }, w().graph_area_act,
+             [this] { script().answers = {QStringLiteral("20")}; },
+             [this] { return w().view().drawer().area_size() == 20; }},
+        };
+        for (const flag_case& c : cases) {
+            act(w().file_new_act);
+            c.prepare();
+            c.answer();
+            script().messages.clear();
+            refresh();
+            QMetaObject::invokeMethod(c.command, "trigger", Qt::QueuedConnection);
+            std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+            QCoreApplication::processEvents();
+            std::feclearexcept(FE_ALL_EXCEPT);
+            QVERIFY2(script().messages.empty(), qPrintable(QString::fromUtf8(c.name) + u' ' + script().texts().join(u'|')));
+            QVERIFY2(c.done(), c.name);
+        }
+        // A key in the function box: the box and the task name the same function.
+        refresh();
+        std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+        QTest::keyClick(w().function_box, Qt::Key_Down);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(u'|')));
+        QCOMPARE(w().function_box->currentIndex(), int(quadratic));
+        QVERIFY(w().task().function() != nullptr);
     }
 
     void bars_and_table_hide_and_show() {
