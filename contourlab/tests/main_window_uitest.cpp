@@ -32,6 +32,7 @@
 #include <QToolBar>
 
 #include <cfenv>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -249,10 +250,13 @@ private slots:
         const QImage& map = picture();
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
         QVERIFY(count_colour(map, lines) > 1000);
-        // The axes cross in the middle; the start cross sits at (3, 3).
-        QCOMPARE(at(map, map_side / 2, 5), green);
-        QCOMPARE(at(map, 5, map_side / 2), green);
-        const int mx = map_side * (7.5 + 3) / 15, my = map_side * (7.5 - 3) / 15;
+        // The picture has the side the window shows; the axes cross in its
+        // middle, the start cross sits at (3, 3).
+        const int d = w()._graph_image->width();
+        QCOMPARE(map.width(), d);
+        QCOMPARE(at(map, d / 2, 5), green);
+        QCOMPARE(at(map, 5, d / 2), green);
+        const int mx = int(std::lround(d * (7.5 + 3) / 15)), my = int(std::lround(d * (7.5 - 3) / 15));
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}})
             QCOMPARE(at(map, mx + dx, my + dy), red);
         const int red_marker = count_colour(map, red);

@@ -121,7 +121,7 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     const int table_width = scaled(285) + 40 + _results_grid->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
-    _graph_image->set_picture(&view_->shown());
+    _graph_image->set_picture(&view_->picture());
 
     action_timer = new QTimer(this);
     action_timer->setInterval(1000);
