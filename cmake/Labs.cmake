@@ -73,3 +73,28 @@ function(labs_benchmarks prefix core ui)
     endforeach()
   endif()
 endfunction()
+
+# labs_executable(<target>): the executable answers --version with the
+# project's version (LABS_VERSION) and is installed into bin/.
+function(labs_executable target)
+  target_compile_definitions(${target} PRIVATE LABS_VERSION="${PROJECT_VERSION}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# labs_program_info_tests(<target> <bad-argument>...): CTest cases that start
+# the executable as a user would with --version and with --help, and with
+# --version after the bad arguments, which it must answer before it looks at
+# them (a window program before it starts the GUI).
+function(labs_program_info_tests target)
+  list(JOIN ARGN "|" bad)
+  set(names version help version_before_bad_arguments)
+  set(modes version help version)
+  set(argument_lists --version --help "${bad}|--version")
+  foreach(name mode arguments IN ZIP_LISTS names modes argument_lists)
+    add_test(NAME ${target}.program_info.${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DNAME=${target}
+              -DVERSION=${PROJECT_VERSION} -DMODE=${mode} -DARGUMENTS=${arguments}
+              -P ${PROJECT_SOURCE_DIR}/cmake/ExpectProgramInfo.cmake)
+    set_tests_properties(${target}.program_info.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
