@@ -1,8 +1,8 @@
 # The Debian package of both programs: `cpack` in a build folder writes
 # minimization-labs_<version>_<arch>.deb with everything `cmake --install`
 # puts under /usr. Its library dependencies are found by dpkg-shlibdeps from
-# the executables. A distributor may set the CPACK_* variables below on the
-# configure command line.
+# the executables. The maintainer field may be given on the configure command
+# line: -DCPACK_PACKAGE_CONTACT="Name <address>".
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME minimization-labs)
