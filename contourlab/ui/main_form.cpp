@@ -609,9 +609,13 @@ void T_main_form::action_mistake() {
 
 void T_main_form::action_set_point() {
     long double x1 = task_->start_point().get(1, 1), x2 = task_->start_point().get(2, 1);
-    edit_point(std::nullopt, x1, x2);
-    // Also after a cancel: the marker is drawn again in place.
-    set_start_point(x1, x2);
+    if (edit_point(std::nullopt, x1, x2)) {
+        set_start_point(x1, x2);
+    } else {
+        // Also after a cancel: the marker is drawn again in place.
+        task_->set_start_point(x1, x2);
+        show_changes();
+    }
 }
 
 void T_main_form::action_set_current_point() {
