@@ -523,7 +523,7 @@ private slots:
         QVERIFY2(fits(w().status_panel, w().status_panel->text()), qPrintable(w().status_panel->text()));
         const QFontMetrics table_font(w()._results_grid->font());
         for (int r = 0; r < rows(); ++r)
-            for (int c = 1; c <= 4; ++c)
+            for (int c = 0; c <= 4; ++c)
                 QVERIFY2(table_font.horizontalAdvance(cell(r, c)) + 5 <= w()._results_grid->columnWidth(c),
                          qPrintable(cell(r, c)));
         w()._graph_mouse_move(3, 3);  // a far corner: the largest F

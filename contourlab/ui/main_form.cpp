@@ -457,15 +457,15 @@ void T_main_form::sync_table() {
     _results_grid->scrollTo(current);
 }
 
-// The number columns grow to the widest number they show, so that none is
-// cut; a text is measured only when it is at least as long as the longest
-// one so far, which keeps a complete run from measuring every row.
+// The step and number columns grow to the widest text they show, so that
+// none is cut; a text is measured only when it is at least as long as the
+// longest one so far, which keeps a complete run from measuring every row.
 void T_main_form::fit_columns() {
     const results_table& table = task_->table();
     const int rows = table.row_count();
     if (rows < measured_rows_) measured_rows_ = 1;  // shortened: the start row may have changed
     const QFontMetrics metrics(_results_grid->font());
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 0; c <= 4; ++c) {
         for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
             const std::string& text = table.cell(c, r);
             if (text.size() < longest_[c]) continue;
