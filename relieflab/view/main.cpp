@@ -6,7 +6,7 @@
 #include <cfenv>
 #include <exception>
 
-#include "view/interaction.h"
+#include "dialogs/interaction.h"
 #include "view/main_window.h"
 
 namespace {
