@@ -244,12 +244,7 @@ class SceneTest : public QObject {
   // beyond it, also turned.
   void quadraticSurfaceForEveryOrientation() {
     TfrmGl& w = *window_;
-    interaction_->script = [](QDialog& d) {
-      static_cast<TFKoef&>(d).kk(3)->setText(QStringLiteral("4"));
-      static_cast<TFKoef&>(d).CloseButton()->click();
-      return d.result();
-    };
-    w.Action(QStringLiteral("Коэффициенты"))->trigger();
+    SetQuadraticCoefficient(3, QStringLiteral("4"));
     w.Action(QStringLiteral("Квадратичная"))->trigger();
     for (int i = 0; i < 12; ++i) w.FormKeyDown(98);
     const QImage frame = Shown();
@@ -274,12 +269,7 @@ class SceneTest : public QObject {
     TfrmGl& w = *window_;
     w.ChooseFunction(1);
     QVERIFY(Count(Shown(), kSurfaceOrOutline) > 1000);
-    interaction_->script = [](QDialog& d) {
-      static_cast<TFKoef&>(d).kk(1)->setText(QStringLiteral("-6"));
-      static_cast<TFKoef&>(d).CloseButton()->click();
-      return d.result();
-    };
-    w.Action(QStringLiteral("Коэффициенты"))->trigger();
+    SetQuadraticCoefficient(1, QStringLiteral("-6"));
     w.Action(QStringLiteral("Квадратичная"))->trigger();
     QCOMPARE(interaction_->warnings.size(), 1);
     const QImage frame = Shown();
@@ -405,6 +395,18 @@ class SceneTest : public QObject {
   }
 
   void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
+
+  // Types `text` into the quadratic coefficient field kk<i> of the
+  // coefficients dialog, opened from the window's menu, and closes it.
+  void SetQuadraticCoefficient(int i, const QString& text) {
+    interaction_->script = [i, text](QDialog& d) {
+      auto& dialog = static_cast<TFKoef&>(d);
+      dialog.kk(i)->setText(text);
+      dialog.CloseButton()->click();
+      return dialog.result();
+    };
+    window_->Action(QStringLiteral("Коэффициенты"))->trigger();
+  }
 
   // Ticks or unticks the linear constraint in the constraints dialog,
   // opened from the window's menu, and closes it.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -59,6 +60,24 @@ QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidge
   button->setFixedSize(kToolButtonSize, kToolButtonSize);
   return button;
 }
+
+// The formula and pointer readout of the status bar. When the bar is too
+// narrow beside a notice, the text loses its beginning (the formula), shown
+// with an ellipsis, never the coordinates and the value at its end; the
+// whole text is the tooltip. It never widens the window.
+class ReadoutLabel final : public QLabel {
+ public:
+  ReadoutLabel() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideLeft, area.width()));
+  }
+};
 
 // A drop-down list just wide enough for its longest item.
 void FitToItems(QComboBox* box) {
@@ -152,13 +171,14 @@ TfrmGl::TfrmGl() {
   column->addWidget(panel3_);
   setCentralWidget(central);
 
-  status_label_ = new QLabel;
+  status_label_ = new ReadoutLabel;
   QFont status_font = status_label_->font();
   status_font.setBold(true);
   status_label_->setFont(status_font);
   statusBar()->addWidget(status_label_, 1);
   notice_label_ = new QLabel;
   notice_label_->setFont(status_font);
+  notice_label_->setContentsMargins(0, 0, 6, 0);
   QPalette warning = notice_label_->palette();
   warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
   notice_label_->setPalette(warning);
@@ -379,7 +399,10 @@ QString TfrmGl::StatusText() const { return status_label_->text(); }
 
 QString TfrmGl::NoticeText() const { return notice_label_->text(); }
 
-void TfrmGl::SetStatusText(const QString& text) { status_label_->setText(text); }
+void TfrmGl::SetStatusText(const QString& text) {
+  status_label_->setText(text);
+  status_label_->setToolTip(text);
+}
 
 void TfrmGl::FocusScene() { scene_->setFocus(Qt::OtherFocusReason); }
 
@@ -392,6 +415,11 @@ RunSettings TfrmGl::Settings() const { return CurrentSettings(KindOf(combo_metho
 
 void TfrmGl::Repaint() {
   if (playback_.Follow(Settings())) notice_.clear();
+  if (!playback_.HasLog()) {
+    // Nothing of a run is shown: neither its selected row nor its timing.
+    sg1_->clearSelection();
+    panel3_->clear();
+  }
   state_.ShowPath = playback_.HasLog();
   state_.CurrentStep = playback_.Position();
   const TVector& start = state_.StartPoint;
