@@ -1,8 +1,8 @@
 #include "numeric/step_log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -138,9 +138,9 @@ std::string LineStepProblem(std::uint8_t kind, double step) {
     if (!(step > 0) || std::isinf(step)) return "шаг должен быть положительным числом";
     if (kind > 1 || WorstWalk(kind, step) <= MaxWalkPoints) return {};
     char minimum[32];
-    std::snprintf(minimum, sizeof minimum, "%g", MinWalkStep[kind]);
+    char* end = std::to_chars(minimum, minimum + sizeof minimum, MinWalkStep[kind]).ptr;
     return std::string("шаг слишком мал: поиск проверял бы больше ") + std::to_string(MaxWalkPoints) +
-           " точек; нужен шаг не меньше " + minimum;
+           " точек; нужен шаг не меньше " + std::string(minimum, end);
 }
 
 double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b) {

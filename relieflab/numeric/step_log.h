@@ -84,13 +84,14 @@ double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b);
 
 // The most points one sequential or uniform search may compare. The walks
 // of a search never go beyond it, and LineStepProblem refuses the steps
-// that would need more, so that a run of up to 9999 steps ends in bounded
-// time however small a step is typed.
-constexpr std::int64_t MaxWalkPoints = 100000;
+// that would need more, so that a run of up to 9999 steps ends in seconds
+// however small a step is typed (about ten on this project's machines when
+// every search walks its whole length).
+constexpr std::int64_t MaxWalkPoints = 10000;
 // The smallest steps of the sequential (kind 0) and uniform (kind 1)
-// searches on [0, 1] within that bound: the sequential walk takes 1/h
-// points, the uniform one up to about 91/(10 h) coarse and fine points.
-constexpr double MinWalkStep[2] = {1e-5, 1e-4};
+// searches on [0, 1] within that bound: the sequential walk compares 1/h
+// points, the uniform one up to 1/(10 h) coarse and about 9/h fine points.
+constexpr double MinWalkStep[2] = {1e-4, 1e-3};
 // Empty when `step` suits search `kind` on [0, 1]; otherwise a message that
 // says why not: not a positive number, or (kinds 0 and 1) a step whose walk
 // would need more than MaxWalkPoints points. The dichotomy takes any
