@@ -24,7 +24,10 @@ const char* const UsageText =
     "  --start defaults to -2,1\n"
     "  --build builds the surface of F first (--method is then optional)\n"
     "  --csv   the log as one CSV table on standard output; the build figures,\n"
-    "          the step count and any notice go to standard error\n";
+    "          the step count and any notice go to standard error\n"
+    "  --help shows this help, --version the version\n"
+    "Exit status: 0 after a run (or a build), 1 when the surface cannot be built,\n"
+    "2 for a bad command line.\n";
 
 namespace {
 
