@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "dialogs/about.h"
 #include "dialogs/interaction.h"
@@ -423,7 +424,9 @@ void TfrmGl::Repaint() {
   state_.ShowPath = playback_.HasLog();
   state_.CurrentStep = playback_.Position();
   const TVector& start = state_.StartPoint;
+  const TStartDisplay shown = state_.StartDisplay;
   state_.StartDisplay = {start(1), start(2), TargetValue(start)};
+  if (std::memcmp(&shown, &state_.StartDisplay, sizeof shown) != 0) ++table_generation_;
 
   table_->Refresh();
   // Columns fitted again only when the listed rows changed.
@@ -440,7 +443,6 @@ void TfrmGl::Repaint() {
 
 void TfrmGl::SetStartPoint(double x1, double x2) {
   state_.StartPoint = MakeVector(2, x1, x2);
-  ++table_generation_;
   Repaint();
 }
 

@@ -49,7 +49,7 @@ class TfrmGl final : public QMainWindow {
 
   // Commands, named after the controls that carry them.
   void Button1Click();        // build the surface of the chosen function
-  void Button2Click();        // run the chosen method into the log
+  void Button2Click();        // run the chosen method and show its whole log
   void Button3Click();        // constraints dialog
   void N17Click();            // start point dialog
   void SpeedButton4Click();   // automatic run: the whole log at once
@@ -94,7 +94,6 @@ class TfrmGl final : public QMainWindow {
   // constraints, a command that needs a function or a method); empty when
   // there is nothing to say.
   QString NoticeText() const;
-  const Playback& Play() const { return playback_; }
   const QString& FormulaText() const { return formula_text_; }
   QAction* Action(const QString& text) const;
   TFKoef* KoefDialog() const { return koef_.get(); }
