@@ -332,9 +332,11 @@ class WindowTest : public QObject {
     for (int c = 0; c < 6; ++c) total += w.SG1()->columnWidth(c);
     QVERIFY2(total <= w.SG1()->viewport()->width(), qPrintable(QString::number(total)));
     ExpectCellsWhole(w);
-    // A new constant term: the log goes, the start row's value grows.
-    Answer([](QDialog& d) { static_cast<TFKoef&>(d).kk(6)->setText(QStringLiteral("-123456789")); });
-    w.Action(QStringLiteral("Коэффициенты"))->trigger();
+    // New constant terms: the log goes, then the start row's value grows.
+    for (const QString& f : {QStringLiteral("-1"), QStringLiteral("-123456789")}) {
+      Answer([f](QDialog& d) { static_cast<TFKoef&>(d).kk(6)->setText(f); });
+      w.Action(QStringLiteral("Коэффициенты"))->trigger();
+    }
     QVERIFY(Cell(w, 1, 3).startsWith(QStringLiteral("-123456")));
     ExpectCellsWhole(w);
   }
