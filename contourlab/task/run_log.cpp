@@ -42,4 +42,43 @@ void run_log::add(const task_row_values& row) {
     ++revision_;
 }
 
+std::vector<std::vector<curve_point>> curve_segments(const run_log& log, log_quantity quantity,
+                                                     std::size_t max_points) {
+    std::vector<std::vector<curve_point>> segments;
+    bool open = false;  // the last segment takes the next points
+    const auto add = [&](std::size_t step, double value) {
+        if (!open) segments.emplace_back();
+        segments.back().push_back({static_cast<double>(step), value});
+        open = true;
+    };
+    const std::size_t n = log.size();
+    if (n <= std::max<std::size_t>(max_points, 2)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = log.at(i, quantity);
+            if (std::isnan(v)) open = false;
+            else add(i, v);
+        }
+        return segments;
+    }
+    // Two points a bucket: the first lowest and the last highest.
+    const std::size_t width = (n + max_points / 2 - 1) / std::max<std::size_t>(max_points / 2, 1);
+    for (std::size_t first = 0; first < n; first += width) {
+        const std::size_t last = std::min(n, first + width);
+        std::size_t low = n, high = n;
+        for (std::size_t i = first; i < last; ++i) {
+            const double v = log.at(i, quantity);
+            if (std::isnan(v)) continue;
+            if (low == n || v < log.at(low, quantity)) low = i;
+            if (high == n || v >= log.at(high, quantity)) high = i;  // a flat bucket spans its width
+        }
+        if (low == n) {
+            open = false;
+            continue;
+        }
+        add(std::min(low, high), log.at(std::min(low, high), quantity));
+        if (low != high) add(std::max(low, high), log.at(std::max(low, high), quantity));
+    }
+    return segments;
+}
+
 }  // namespace contourlab

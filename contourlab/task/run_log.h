@@ -25,6 +25,12 @@ struct run_sample {
     double log_excess = 0;    // log10 (F - F*), or NaN
 };
 
+// The two quantities a convergence plot shows.
+enum class log_quantity {
+    gradient,  // log10 |grad F|
+    excess,    // log10 (F - F*)
+};
+
 class run_log {
 public:
     // F* := minimum; the log is emptied.
@@ -48,10 +54,34 @@ public:
     // flag.
     static double log10_of(long double x);
 
+    // The logged value of a quantity at a step (NaN for a gap).
+    double at(std::size_t step, log_quantity quantity) const {
+        const run_sample& s = samples_[step];
+        return quantity == log_quantity::gradient ? s.log_gradient : s.log_excess;
+    }
+
 private:
     long double minimum_ = 0;
     std::vector<run_sample> samples_;
     std::size_t revision_ = 0;
 };
+
+// A point of a plotted curve: the step number and the logarithm.
+struct curve_point {
+    double step = 0;
+    double value = 0;
+    friend bool operator==(const curve_point&, const curve_point&) = default;
+};
+
+// The curve of one quantity as a plot draws it: the runs of consecutive
+// steps that have a logarithm, each a line of its own (a gap lies between
+// two runs). A log of at most max_points steps is drawn point for point.
+// A longer one is thinned: its steps go into buckets of equal width, and
+// each bucket gives its lowest and its highest point in step order, so the
+// drawing keeps every spike; only a bucket without any logarithm breaks the
+// line. The result has at most about max_points points, whatever the
+// length of the run.
+std::vector<std::vector<curve_point>> curve_segments(const run_log& log, log_quantity quantity,
+                                                     std::size_t max_points);
 
 }  // namespace contourlab

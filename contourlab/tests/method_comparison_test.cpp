@@ -247,6 +247,50 @@ TEST(RunLog, LogsOfGradientAndExcessWithGapsWhereTheyDoNotExist) {
     EXPECT_DOUBLE_EQ(log[0].log_excess, std::log10(8.0));
 }
 
+TEST(RunLog, CurvesArePointForPointUpToTheLimitThenThinnedKeepingSpikesAndGaps) {
+    const auto log_of = [](std::size_t steps, auto gradient_at) {
+        run_log log;
+        log.reset(0);
+        for (std::size_t i = 0; i < steps; ++i) {
+            task_row_values v;
+            v.row = int(i) + 1;
+            v.value = 1;
+            v.gradient_norm = gradient_at(i);
+            log.add(v);
+        }
+        return log;
+    };
+    // Short: every point; a zero gradient at step 2 splits the line.
+    const run_log short_log = log_of(5, [](std::size_t i) { return i == 2 ? 0.0L : std::pow(10.0L, -long(i)); });
+    const auto segments = curve_segments(short_log, log_quantity::gradient, 100);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0], (std::vector<curve_point>{{0, 0}, {1, -1}}));
+    EXPECT_EQ(segments[1], (std::vector<curve_point>{{3, -3}, {4, -4}}));
+
+    // Long: 100000 steps of 10^-1 with one spike to 10^5 at step 54321 and
+    // no gradient at all over steps 70000..79999.
+    const run_log long_log = log_of(100000, [](std::size_t i) {
+        if (i >= 70000 && i < 80000) return 0.0L;
+        return i == 54321 ? 1e5L : 0.1L;
+    });
+    const auto thinned = curve_segments(long_log, log_quantity::gradient, 1000);
+    ASSERT_EQ(thinned.size(), 2u);  // the empty buckets break the line once
+    std::size_t points = 0;
+    bool spike = false;
+    for (const auto& segment : thinned) {
+        points += segment.size();
+        for (std::size_t k = 1; k < segment.size(); ++k) EXPECT_LT(segment[k - 1].step, segment[k].step);
+        for (const curve_point& p : segment) {
+            spike = spike || (p.step == 54321 && p.value == 5);
+            EXPECT_FALSE(p.step >= 70000 && p.step < 80000);
+        }
+    }
+    EXPECT_LE(points, 1000u);
+    EXPECT_TRUE(spike);
+    EXPECT_EQ(thinned.front().front().step, 0);
+    EXPECT_EQ(thinned.back().back().step, 99999);
+}
+
 TEST(KnownMinima, MirrorImagesOfTheSolutionUnderTheFunctionsSymmetries) {
     const auto quadratic_function = create_function(0), biquadratic_function = create_function(1),
                rosenbrock_function = create_function(2);
