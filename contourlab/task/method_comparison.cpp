@@ -27,6 +27,45 @@ private:
 
 }  // namespace
 
+std::string method_short_name(int index) {
+    switch (index) {
+        case 0: return "Наискорейший спуск";
+        case 1: return "Флетчер-Ривс";
+        case 2: return "Ньютон";
+        case 3: return "Ньютон обобщенный";
+        case 4: return "ДФП";
+        case 5: return "Регулярный симплекс";
+        case 6: return "Нелдер-Мид";
+        default: return {};
+    }
+}
+
+std::string run_end_text(run_end end) {
+    switch (end) {
+        case run_end::none: return "Не запускался";
+        case run_end::tolerance: return "Точность достигнута";
+        case run_end::cycle: return "Зацикливание";
+        case run_end::divergence: return "Расходимость";
+        case run_end::fault: return "Сбой";
+        case run_end::step_limit: return "Предел шагов";
+        case run_end::cancelled: return "Прервано";
+    }
+    return {};
+}
+
+std::string run_end_key(run_end end) {
+    switch (end) {
+        case run_end::none: return "not_run";
+        case run_end::tolerance: return "tolerance";
+        case run_end::cycle: return "cycle";
+        case run_end::divergence: return "divergence";
+        case run_end::fault: return "fault";
+        case run_end::step_limit: return "step_limit";
+        case run_end::cancelled: return "cancelled";
+    }
+    return {};
+}
+
 method_comparison::method_comparison(int function, point2 start, long double tolerance)
     : function_(function), start_(start), tolerance_(tolerance), make_method_(create_method) {
     results_.resize(method_count);

@@ -56,6 +56,17 @@ struct comparison_progress {
     int steps = 0;       // steps of the running method so far
 };
 
+// A short name of a method for the columns and legends of a comparison
+// ("Наискорейший спуск", ..., "Нелдер-Мид"); empty for any other index.
+std::string method_short_name(int index);
+// How a run ended, as the comparison's table says it ("Точность
+// достигнута", "Зацикливание", "Расходимость", "Сбой", "Предел шагов",
+// "Прервано", "Не запускался").
+std::string run_end_text(run_end end);
+// The same as a word for machines: tolerance, cycle, divergence, fault,
+// step_limit, cancelled, not_run.
+std::string run_end_key(run_end end);
+
 class method_comparison {
 public:
     static constexpr std::int32_t default_step_limit = 100000;
