@@ -104,6 +104,7 @@ public:
     // Called after every 50 steps of a complete run; the window refreshes
     // its controls and handles pending input there.
     void set_between_batches(std::function<void()> hook) { between_batches_ = std::move(hook); }
+    const std::function<void()>& between_batches() const { return between_batches_; }
     // Called whenever a row's numbers are written: the start row at the
     // first step of a run, and every step row.
     void set_row_written(std::function<void(const task_row_values&)> hook) {

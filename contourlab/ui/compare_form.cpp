@@ -1,5 +1,6 @@
 #include "ui/compare_form.h"
 
+#include "algebra/float_faults.h"
 #include "functions/function_abstract.h"
 #include "methods/method_abstract.h"
 #include "ui/application.h"
@@ -165,6 +166,7 @@ void T_compare_form::run(request r) {
     running_ = true;
     cancel_requested_ = false;
     update_buttons();
+    emit running_changed(true);
     progress->setValue(0);
     show();
     raise();
@@ -178,9 +180,13 @@ void T_compare_form::run(request r) {
     progress->setFormat(comparison_->cancelled() ? QStringLiteral("Сравнение прервано")
                                                  : QStringLiteral("Сравнение закончено"));
     update_buttons();
+    emit running_changed(false);
 }
 
 bool T_compare_form::progress_made(const comparison_progress& p) {
+    // Called between two steps of a run: whatever the drawing raises stays
+    // out of the run's flags.
+    const float_faults_kept keep;
     if (p.finished != shown_finished_) {
         shown_finished_ = p.finished;
         show_results();

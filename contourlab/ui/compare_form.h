@@ -72,6 +72,8 @@ public:
 signals:
     // The student takes this method (catalogue index) as the main window's.
     void method_taken(int index);
+    // A comparison starts or has ended: what other windows offer changes.
+    void running_changed(bool running);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/convergence_plot.h"
 
+#include "algebra/float_faults.h"
+
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
@@ -27,7 +29,19 @@ double tick_interval(double range) {
     return 10 * power;
 }
 
+// The smallest round number (1, 1.5, 2, 3, 4, 5, 6 or 8 times a power of
+// ten) at or above x >= 1: a growing run moves the end of the step axis only
+// now and then, and laying out an axis again costs more than the curves.
+double round_up(double x) {
+    if (!(x > 1)) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    for (double m : {1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0})
+        if (m * power >= x) return m * power;
+    return 10 * power;
+}
+
 void set_range(QValueAxis* axis, double low, double high) {
+    if (axis->min() == low && axis->max() == high) return;
     axis->setRange(low, high);
     axis->setTickAnchor(0);
     axis->setTickInterval(tick_interval(high - low));
@@ -101,6 +115,8 @@ void convergence_plot::refresh() {
         changed = changed || (curves_[i].log && curves_[i].log->revision() != seen_revisions_[i]);
     if (!changed) return;
     stale_ = false;
+    // The chart's own arithmetic may raise flags; they are not the run's.
+    const float_faults_kept keep;
 
     double last_step = 1;
     double low = std::numeric_limits<double>::infinity(), high = -low;
@@ -130,7 +146,7 @@ void convergence_plot::refresh() {
     if (std::isnan(tolerance_level_)) {
         tolerance_line_->clear();
     } else {
-        tolerance_line_->replace({QPointF(0, tolerance_level_), QPointF(last_step, tolerance_level_)});
+        tolerance_line_->replace({QPointF(0, tolerance_level_), QPointF(round_up(last_step), tolerance_level_)});
         low = std::min(low, tolerance_level_);
         high = std::max(high, tolerance_level_);
     }
@@ -138,7 +154,7 @@ void convergence_plot::refresh() {
         low = -1;
         high = 1;
     }
-    set_range(steps_axis_, 0, last_step);
+    set_range(steps_axis_, 0, round_up(last_step));
     // Whole powers of ten at both ends, with room above and below the curves.
     set_range(log_axis_, std::floor(low - 0.25), std::ceil(high + 0.25));
 }

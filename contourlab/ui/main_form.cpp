@@ -51,6 +51,8 @@ namespace {
 constexpr int complete_run_refresh_ms = 100;
 // The side of the comparison window's map.
 constexpr int comparison_map_side = 420;
+// The height the convergence plot's dock starts with.
+constexpr int plot_height = 230;
 const QString dock_state_key = QStringLiteral("main_window/state");
 
 QString table_text(int id) { return QString::fromStdString(load_string(id)); }
@@ -109,7 +111,8 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     // The form's size, and wide enough for the whole tool bar and status bar;
     // the plot's dock below the map and the table adds its height.
     resize(std::max({scaled(765), _main_toolbar->sizeHint().width() + 8, statusBar()->sizeHint().width()}),
-           scaled(350) + convergence_dock->sizeHint().height());
+           scaled(350) + scaled(plot_height));
+    resizeDocks({convergence_dock}, {scaled(plot_height)}, Qt::Vertical);
 
     task_ = std::make_unique<optimization_task>(view_.get());
     task_->set_messages(messages_.get());
@@ -120,6 +123,7 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
         // plot are drawn again only now and then: drawing them after every
         // batch cost far more than the steps.
         if (!since_refresh_.isValid() || since_refresh_.elapsed() >= complete_run_refresh_ms) {
+            const float_faults_kept keep;  // the drawing's flags are not the run's
             update_controls();
             _graph_image->update();
             since_refresh_.start();
@@ -523,7 +527,8 @@ void T_main_form::sync_table() {
 
 // The step and number columns grow to the widest text they show, so that
 // none is cut; a text is measured only when it is at least as long as the
-// longest one so far, which keeps a complete run from measuring every row.
+// longest one so far and of a shape not measured yet, which keeps a
+// complete run from measuring every row.
 void T_main_form::fit_columns() {
     const results_table& table = task_->table();
     const int rows = table.row_count();
@@ -533,7 +538,14 @@ void T_main_form::fit_columns() {
         for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
             const std::string& text = table.cell(c, r);
             if (text.size() < longest_[c]) continue;
+            if (text.size() > longest_[c]) measured_shapes_[c].clear();
             longest_[c] = text.size();
+            // Digits have one width in the table's fonts: a text whose
+            // shape (every digit as 0) was measured is as wide as that one.
+            std::string shape = text;
+            for (char& ch : shape)
+                if (ch >= '1' && ch <= '9') ch = '0';
+            if (!measured_shapes_[c].insert(std::move(shape)).second) continue;
             const int needed = metrics.horizontalAdvance(QString::fromStdString(text)) + 8;
             if (needed > _results_grid->columnWidth(c)) _results_grid->setColumnWidth(c, needed);
         }
@@ -759,6 +771,7 @@ void T_main_form::action_compare() {
     if (!compare_form_) {
         compare_form_ = new T_compare_form(this);
         connect(compare_form_, &T_compare_form::method_taken, this, &T_main_form::take_method);
+        connect(compare_form_, &T_compare_form::running_changed, this, &T_main_form::update_controls);
         compare_form_->resize(scaled(1000), scaled(720));
     }
     T_compare_form::request r;

@@ -22,6 +22,9 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <set>
+#include <string>
+
 #include <memory>
 
 class QAction;
@@ -173,6 +176,7 @@ private:
     evaluation_counts shown_counts_{~0ull, 0, 0};
     int measured_rows_ = 1;          // table rows whose widths fit_columns has seen
     std::size_t longest_[6] = {};    // the longest text seen in each column
+    std::set<std::string> measured_shapes_[6];  // shapes of those texts measured
 };
 
 }  // namespace contourlab
