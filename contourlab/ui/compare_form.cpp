@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -80,6 +81,10 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Every method's row in view, with room for a horizontal scroll bar.
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            method_count * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() +
+                            table->horizontalScrollBar()->sizeHint().height());
     connect(table, &QTableView::doubleClicked, this, [this] { take_selected(); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &T_compare_form::update_buttons);
     take_button = new QPushButton(QStringLiteral("Сделать текущим методом"), this);
@@ -156,6 +161,8 @@ void T_compare_form::run(request r) {
     const std::vector<method_run>& results = comparison_->results();
     model->set_results(&results);
     map->set_map(r.map, r.transform);
+    // Room for the map and everything around it.
+    if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
     map->set_runs(r.start, &results);
     plot->set_tolerance(r.tolerance);
     show_curves();

@@ -41,10 +41,20 @@ double round_up(double x) {
 }
 
 void set_range(QValueAxis* axis, double low, double high) {
-    if (axis->min() == low && axis->max() == high) return;
-    axis->setRange(low, high);
+    const double interval = tick_interval(high - low);
+    if (axis->min() == low && axis->max() == high && axis->tickInterval() == interval) return;
+    // The axis lays out its ticks at every change: a wide range with the
+    // old, smaller interval would make thousands of tick items for a moment,
+    // so an interval that grows is set before the range, one that shrinks
+    // after it.
     axis->setTickAnchor(0);
-    axis->setTickInterval(tick_interval(high - low));
+    if (interval > axis->tickInterval()) {
+        axis->setTickInterval(interval);
+        axis->setRange(low, high);
+    } else {
+        axis->setRange(low, high);
+        axis->setTickInterval(interval);
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ namespace {
 // again: between two of these it only handles pending input.
 constexpr int complete_run_refresh_ms = 100;
 // The side of the comparison window's map.
-constexpr int comparison_map_side = 420;
+constexpr int comparison_map_side = 360;
 // The height the convergence plot's dock starts with.
 constexpr int plot_height = 230;
 const QString dock_state_key = QStringLiteral("main_window/state");
