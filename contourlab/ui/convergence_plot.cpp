@@ -18,11 +18,11 @@ namespace {
 
 constexpr double no_level = std::numeric_limits<double>::quiet_NaN();
 
-// A whole tick interval of 1, 2 or 5 times a power of ten giving about five
-// ticks over the range.
+// A tick interval of 1, 2 or 5 times a power of ten giving about five ticks
+// over the range (a whole one for a range of 5 or more).
 double tick_interval(double range) {
     const double rough = range / 5;
-    if (!(rough > 1)) return 1;
+    if (!(rough > 0) || !std::isfinite(rough)) return 1;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     for (double m : {1.0, 2.0, 5.0})
         if (m * power >= rough) return m * power;
@@ -67,16 +67,25 @@ convergence_plot::convergence_plot(QWidget* parent) : QChartView(parent), tolera
     c->legend()->setShowToolTips(true);
     steps_axis_ = new QValueAxis;
     steps_axis_->setTitleText(QStringLiteral("Шаг"));
-    steps_axis_->setLabelFormat(QStringLiteral("%.0f"));
+    steps_axis_->setLabelFormat(QStringLiteral("%g"));
     steps_axis_->setTickType(QValueAxis::TicksDynamic);
     log_axis_ = new QValueAxis;
     log_axis_->setTitleText(QStringLiteral("Десятичный логарифм"));
-    log_axis_->setLabelFormat(QStringLiteral("%.0f"));
+    log_axis_->setLabelFormat(QStringLiteral("%g"));
     log_axis_->setTickType(QValueAxis::TicksDynamic);
     c->addAxis(steps_axis_, Qt::AlignBottom);
     c->addAxis(log_axis_, Qt::AlignLeft);
     setChart(c);  // the view owns the chart
     setRenderHint(QPainter::Antialiasing);
+    // A rectangle drawn with the mouse zooms in, the right button zooms out;
+    // the ticks follow the range shown.
+    setRubberBand(QChartView::RectangleRubberBand);
+    setToolTip(QStringLiteral("Выделите область мышью, чтобы увеличить её; правая кнопка мыши уменьшает"));
+    for (QValueAxis* axis : {steps_axis_, log_axis_})
+        connect(axis, &QValueAxis::rangeChanged, this, [axis](qreal low, qreal high) {
+            const double interval = tick_interval(high - low);
+            if (axis->tickInterval() != interval) axis->setTickInterval(interval);
+        });
     tolerance_line_ = new_series(QStringLiteral("Погрешность"), QPen(QColor(110, 110, 110), 1, Qt::DashLine), true);
 }
 
