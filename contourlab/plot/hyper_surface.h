@@ -35,7 +35,7 @@ public:
     // e_unhandled_root_count for a count outside 0..2; the line and the
     // remembered count are then unchanged. Inline: the sweep calls it once
     // per abscissa and level.
-    void add_roots(const level_solution& r, long double x1) {
+    void add_roots(const level_solution& r, const long double& x1) {
         const int count = r.count;
         if (count < 0 || count > 2) throw e_unhandled_root_count();
         for (int i = 1; i <= count && !inside_; ++i) inside_ = std::fabs(r.roots[i]) <= half_size_;
