@@ -67,8 +67,9 @@ public:
     // Root count of the previous column (0 before the first).
     int previous_count() const { return previous_count_; }
 
-    // Prepares room for a sweep over `columns` abscissae, so that adding
-    // roots does not reallocate (each column adds at most one point per end).
+    // Prepares room for a sweep over `columns` abscissae and the drawer's
+    // completion, so that adding roots does not reallocate (each column adds
+    // at most one point per end; closing and completing add two more).
     void reserve_columns(std::size_t columns);
 
 private:

@@ -72,7 +72,8 @@ void solutions_produccer::invalidate(bool flag) {
     dirty_ = true;
     clear_lines();
     // The sampling goes with the lines: a fine grid's abscissae are large.
-    std::vector<long double>().swap(abscissae_);
+    abscissae_.reset();
+    abscissa_count_ = 0;
 }
 
 void solutions_produccer::clear_lines() { lines_.clear(); }
@@ -129,22 +130,35 @@ solutions_produccer::sampling solutions_produccer::plan_abscissae() const {
     return {first, h, static_cast<std::size_t>(count)};
 }
 
-void solutions_produccer::fill_abscissae() {
+bool solutions_produccer::fill_abscissae() {
     const sampling plan = plan_abscissae();
-    if (abscissae_.size() != plan.count) std::vector<long double>(plan.count).swap(abscissae_);
-    if (abscissae_.empty()) return;
+    if (abscissa_count_ != plan.count) {
+        abscissae_.reset();
+        abscissae_ = std::make_unique_for_overwrite<long double[]>(plan.count);
+        abscissa_count_ = plan.count;
+    }
+    if (plan.count == 0) return true;
     // A running sum, so that the abscissae are the ones a stepping sampler meets.
-    abscissae_[0] = plan.first;
-    for (std::size_t i = 1; i < abscissae_.size(); ++i) abscissae_[i] = abscissae_[i - 1] + plan.step;
+    long double* const x = abscissae_.get();
+    x[0] = plan.first;
+    for (std::size_t begin = 1; begin < plan.count; begin += columns_per_event) {
+        if (begin > 1) {
+            handle_pending_events();
+            if (cancel_requested_) return false;
+        }
+        const std::size_t end = std::min(plan.count, begin + columns_per_event);
+        for (std::size_t i = begin; i < end; ++i) x[i] = x[i - 1] + plan.step;
+    }
     check_float_faults();
+    return true;
 }
 
 bool solutions_produccer::sweep(long double level, hyper_surface& line) {
     level_solution roots[sweep_block];
     std::size_t since_event = 0;
-    for (std::size_t end = abscissae_.size(); end > 0;) {
+    for (std::size_t end = abscissa_count_; end > 0;) {
         const std::size_t begin = end > sweep_block ? end - sweep_block : 0;
-        const std::span<const long double> xs(abscissae_.data() + begin, end - begin);
+        const std::span<const long double> xs(abscissae_.get() + begin, end - begin);
         if (descriptor_.level_roots_many) {
             descriptor_.level_roots_many(xs, level, roots);
         } else {
@@ -168,21 +182,28 @@ bool solutions_produccer::produce() {
 
     clear_float_faults();
     clear_lines();
-    fill_abscissae();
+    if (!fill_abscissae()) {
+        dirty_ = false;  // cancelled before the first level: no lines
+        return true;
+    }
 
     const long double step = area_size_ / level_steps_;
     matrix p(2, 1);
     matrix g(2, 1);
     start_walk(descriptor_, p, step);
 
-    const std::size_t columns = abscissae_.size();
+    const std::size_t columns = abscissa_count_;
     std::size_t bytes = 0;
     std::size_t swept = 0;
     for (;;) {
         const long double level = descriptor_.value(p);
         if (++swept > level_limit_) throw e_sampling_too_large(e_sampling_too_large::limit::levels);
+        // Room for every point a sweep and the drawer can add, so that the
+        // line never moves in memory while it grows: on a fine grid one
+        // such move would copy hundreds of megabytes between two calls of
+        // the hook. Pages the line never reaches are never touched.
         auto line = std::make_unique<hyper_surface>(area_size_, level);
-        line->reserve_columns(std::min<std::size_t>(columns, std::size_t{1} << 16));
+        line->reserve_columns(columns);
         handle_pending_events();
 
         // A cancel in the middle of a level leaves its line incomplete: it is dropped.
@@ -190,7 +211,7 @@ bool solutions_produccer::produce() {
         check_float_faults();
 
         if (line->is_empty()) break;
-        bytes += sizeof(hyper_surface) + line->get_line(0)->capacity() * sizeof(plot_point);
+        bytes += sizeof(hyper_surface) + line->get_line(0)->count() * sizeof(plot_point);
         if (bytes > max_line_bytes) throw e_sampling_too_large(e_sampling_too_large::limit::line_memory);
         lines_.push_back(std::move(line));
         if (cancel_requested_) break;

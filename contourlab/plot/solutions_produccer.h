@@ -50,7 +50,8 @@ class solutions_produccer {
 public:
     // At most this many abscissae are sampled (256 MiB of reals) ...
     static constexpr std::size_t max_abscissae = std::size_t{1} << 24;
-    // ... and all lines together take at most this many bytes (2 GiB).
+    // ... and the points of all lines together take at most this many bytes
+    // (2 GiB).
     static constexpr std::size_t max_line_bytes = std::size_t{1} << 31;
     // Within a level the pending-events hook is called after every this many
     // columns (a few milliseconds of work).
@@ -112,7 +113,7 @@ public:
     const function_descriptor& descriptor() const { return descriptor_; }
 
     // The sampled abscissae of the last `produce`; freed with the lines.
-    std::span<const long double> abscissae() const { return abscissae_; }
+    std::span<const long double> abscissae() const { return {abscissae_.get(), abscissa_count_}; }
     // The computed lines, innermost level first; each has at least one root
     // within the region.
     const std::vector<std::unique_ptr<hyper_surface>>& lines() const { return lines_; }
@@ -149,7 +150,8 @@ private:
         std::size_t count = 0;
     };
     sampling plan_abscissae() const;
-    void fill_abscissae();
+    // false when a cancel came in while a long sampling was filled.
+    bool fill_abscissae();
     // Threads the roots of every abscissa, from the last to the first, into
     // line, a block of columns at a time; false when a cancel came in
     // between (the line is then incomplete).
@@ -161,7 +163,8 @@ private:
     point2 offset_;
     bool dirty_ = true;
     function_descriptor descriptor_;
-    std::vector<long double> abscissae_;
+    std::unique_ptr<long double[]> abscissae_;
+    std::size_t abscissa_count_ = 0;
     std::vector<std::unique_ptr<hyper_surface>> lines_;
     std::size_t level_limit_ = SIZE_MAX;
     bool cancel_requested_ = false;

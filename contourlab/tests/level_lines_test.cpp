@@ -162,6 +162,27 @@ TEST(HyperSurface, UnhandledRootCountLeavesTheLineAsItWas) {
     EXPECT_EQ(line.get_line(0)->count(), 3u);
 }
 
+// A line of a fine grid must never move in memory while it grows: one move
+// copies every point so far, far more work than a sweep does between two
+// calls of the pending-events hook. Every column's two roots, the closing
+// and the drawer's three completing points fit in the room reserved.
+TEST(HyperSurface, ReservedRoomHoldsAWholeSweepWithoutMoving) {
+    const std::size_t columns = 1000;
+    hyper_surface line(10, 0);
+    line.reserve_columns(columns);
+    points_list& points = *line.get_line(0);
+    line.add_roots(roots(2, 1, -1), 0);
+    const plot_point* const first_appended = &points.points().back();
+    for (std::size_t i = 1; i < columns; ++i) line.add_roots(roots(2, 1, -1), -static_cast<long double>(i));
+    line.add_roots(roots(0), -1000);  // closes
+    points.prepend({0, 1});
+    points.prepend({0, 2});
+    points.append({0, 3});
+    ASSERT_EQ(points.count(), 2 * columns + 4);
+    // Two completing points and a root of each column lie before it.
+    EXPECT_EQ(&points.points()[columns + 2], first_appended);
+}
+
 // -------------------------------------------------------- solutions_produccer
 
 // f = x1^2 + x2^2 with its exact roots: circles about the origin.
@@ -412,11 +433,12 @@ TEST(SolutionsProduccer, CancelKeepsTheLinesSoFarAsCurrent) {
 // at once and drops the unfinished level.
 TEST(SolutionsProduccer, LongLevelsLetEventsThroughAndStopAtOnce) {
     const std::size_t interval = solutions_produccer::columns_per_event;
+    const auto fine = static_cast<std::int32_t>(interval * 3 + 1000);  // 3 calls within each level
     circle_function f;
     solutions_produccer p;
     p.set_function(f.describe());
     small_settings(p);
-    p.set_grid_size(static_cast<std::int32_t>(interval * 3 + 1000));  // 3 calls within each level
+    p.set_grid_size(fine);
 
     std::size_t at_last_call = 0, widest_gap = 0, calls = 0;
     p.set_pending_events_hook([&] {
@@ -427,25 +449,25 @@ TEST(SolutionsProduccer, LongLevelsLetEventsThroughAndStopAtOnce) {
     ASSERT_TRUE(p.produce());
     const std::size_t levels = p.lines().size() + 1;  // the last sweep finds nothing
     EXPECT_EQ(f.columns_solved, levels * p.abscissae().size());
-    EXPECT_EQ(calls, levels * 4);
+    EXPECT_GE(calls, levels * 4);
     EXPECT_LE(widest_gap, interval);
 
     // Cancelled at the second call within the second level.
-    solutions_produccer q;
     circle_function g;
+    solutions_produccer q;
     q.set_function(g.describe());
     small_settings(q);
-    q.set_grid_size(static_cast<std::int32_t>(interval * 3 + 1000));
-    calls = 0;
+    q.set_grid_size(fine);
+    int calls_in_second = 0;
     std::size_t at_cancel = 0;
     q.set_pending_events_hook([&] {
-        if (++calls == 6) {
+        if (g.levels_seen == 2 && ++calls_in_second == 2) {
             q.request_cancel();
             at_cancel = g.columns_solved;
         }
     });
     ASSERT_TRUE(q.produce());
-    EXPECT_EQ(calls, 6u);
+    EXPECT_EQ(calls_in_second, 2);
     EXPECT_EQ(g.columns_solved, at_cancel);  // not one column more
     ASSERT_EQ(q.lines().size(), 1u);         // the first level only
     EXPECT_FALSE(q.dirty());

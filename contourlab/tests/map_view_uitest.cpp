@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
@@ -48,6 +51,24 @@ bool is(const QImage& image, int x, int y, QColor colour) {
     return image.rect().contains(x, y) && image.pixel(x, y) == colour.rgb();
 }
 
+// A function's descriptor whose sweeps count the columns they solve.
+function_descriptor counted(const function_abstract& f, std::size_t& columns) {
+    function_descriptor d = f.describe();
+    d.level_roots_many = [many = d.level_roots_many, &columns](std::span<const long double> x1, long double level,
+                                                                level_solution* out) {
+        columns += x1.size();
+        many(x1, level, out);
+    };
+    return d;
+}
+
+// The cancel dialog's button, pressed as the user presses it.
+void press_cancel(QWidget& parent) {
+    auto* dialog = parent.findChild<Tcancel_form*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+}
+
 int count_colour(const QImage& image, QColor colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -74,6 +95,7 @@ private slots:
     void line_chains_follow_their_points_data();
     void line_chains_follow_their_points();
     void cancel_keeps_a_partial_map();
+    void cancel_acts_within_long_levels_and_lines();
     void unusable_settings_clear_the_picture();
     void failure_closes_the_cancel_dialog();
 };
@@ -376,6 +398,50 @@ void map_view_test::cancel_keeps_a_partial_map() {
     const int fewer = count_colour(view->picture(), view->drawer().line_colour());
     QVERIFY(fewer > 0);
     QVERIFY(fewer < full);
+}
+
+// A grid forty times the default: the view lets events through after a
+// bounded amount of work inside every level and every line, so the cancel
+// button acts at once however long a level or a line is.
+void map_view_test::cancel_acts_within_long_levels_and_lines() {
+    QWidget parent;
+    const auto view = make_view();
+    view->set_cancel_dialog_parent(&parent);
+    std::size_t columns = 0;
+    view->set_function(counted(function(0), columns));
+    view->set_grid_size(400000);
+    const solutions_drawer& drawer = view->drawer();
+
+    // Pressed inside the third level.
+    std::size_t at_last_call = 0, widest_gap = 0, at_press = 0;
+    int calls_in_third = 0;
+    view->set_pending_events_hook([&] {
+        widest_gap = std::max(widest_gap, columns - at_last_call);
+        at_last_call = columns;
+        if (drawer.dirty() && drawer.lines().size() == 2 && ++calls_in_third == 3) {
+            press_cancel(parent);
+            at_press = columns;
+        }
+    });
+    QVERIFY(view->draw_map());
+    QCOMPARE(calls_in_third, 3);
+    QCOMPARE(columns, at_press);  // not one column solved after the press
+    QVERIFY(widest_gap <= solutions_produccer::columns_per_event);
+    QCOMPARE(drawer.lines().size(), std::size_t(2));
+    QVERIFY(count_colour(view->picture(), drawer.line_colour()) > 0);  // the two lines are drawn
+    QVERIFY(parent.findChildren<Tcancel_form*>().isEmpty());
+
+    // Pressed while the first line, of some 400000 points, is converted:
+    // nothing of it is drawn.
+    view->set_level_steps(3);  // the first level lies far out
+    int drawing_calls = 0;
+    view->set_pending_events_hook([&] {
+        if (!drawer.dirty() && ++drawing_calls == 2) press_cancel(parent);
+    });
+    QVERIFY(view->draw_map());
+    QCOMPARE(drawing_calls, 2);
+    QVERIFY(drawer.lines().front()->get_line(0)->count() > 2 * solutions_produccer::columns_per_event);
+    QCOMPARE(count_colour(view->picture(), drawer.line_colour()), 0);
 }
 
 void map_view_test::unusable_settings_clear_the_picture() {

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -92,17 +93,25 @@ void solutions_drawer::complete_line(hyper_surface& line) {
     }
 }
 
-void solutions_drawer::to_pixels(const points_list& points) {
+bool solutions_drawer::to_pixels(const points_list& points, bool stop_on_cancel) {
     const long double k = static_cast<long double>(picture_size_) / area_size();
     const long double hs = area_size() / 2;
     const point2 o = offset();
     const long double left = hs + o.x1;
     const long double top = hs + o.x2;
     pixels_.clear();
-    for (const plot_point& p : points.points()) {
-        const QPoint q(drawing_coordinate((left + p.x1) * k), drawing_coordinate((-p.x2 + top) * k));
-        if (pixels_.empty() || pixels_.back() != q) pixels_.push_back(q);
+    const auto all = points.points();
+    for (std::size_t begin = 0; begin < all.size(); begin += columns_per_event) {
+        if (begin > 0) {
+            handle_pending_events();
+            if (stop_on_cancel && cancel_requested()) return false;
+        }
+        for (const plot_point& p : all.subspan(begin, std::min(columns_per_event, all.size() - begin))) {
+            const QPoint q(drawing_coordinate((left + p.x1) * k), drawing_coordinate((-p.x2 + top) * k));
+            if (pixels_.empty() || pixels_.back() != q) pixels_.push_back(q);
+        }
     }
+    return true;
 }
 
 void solutions_drawer::draw_line_points(QPainter& painter, std::span<const QPoint> pixels) {
@@ -151,7 +160,7 @@ bool solutions_drawer::render(QImage& target) {
             if (cancel_requested() && !cancelled_while_computing) break;
             if (line->line_count() == 0 || line->get_line(0)->empty()) continue;
             complete_line(*line);
-            to_pixels(*line->get_line(0));
+            if (!to_pixels(*line->get_line(0), !cancelled_while_computing)) break;
             draw();
             if (traits & trait_mirror_x1) {
                 for (QPoint& p : pixels_) p.setX(n - 1 - p.x());

@@ -51,8 +51,9 @@ public:
     // drawer's bitmap into target (N x N). Returns false, leaving target
     // untouched, when N < 1 or the settings are not `ready`; false also when
     // nothing had to be redrawn; true after a (possibly cancelled) redraw.
-    // The pending-events hook is called once per level and once per line;
-    // a cancel while drawing stops the drawing, a cancel while computing
+    // The pending-events hook is called once per level and once per line,
+    // and within long levels and lines after a bounded amount of work; a
+    // cancel while drawing stops the drawing, a cancel while computing
     // draws the lines computed so far. Exceptions of `produce` and of the
     // function's level_roots propagate; the lines then stay stale.
     bool render(QImage& target);
@@ -74,8 +75,11 @@ private:
     // Adds the points the left-half sampling cannot see (at x1 = 0) and the
     // joint on the x1 axis, as the function's symmetries ask.
     void complete_line(hyper_surface& line);
-    // The line's points as pixels, consecutive duplicates dropped, into pixels_.
-    void to_pixels(const points_list& points);
+    // The line's points as pixels, consecutive duplicates dropped, into
+    // pixels_. A line of a fine grid holds millions of points: the
+    // pending-events hook is called after every columns_per_event of them.
+    // With stop_on_cancel, a cancel seen there ends the conversion: false.
+    bool to_pixels(const points_list& points, bool stop_on_cancel);
 
     int picture_size_ = 0;
     bool size_changed_ = true;
