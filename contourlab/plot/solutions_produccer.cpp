@@ -176,7 +176,9 @@ bool solutions_produccer::sweep(long double level, hyper_surface& line) {
     return true;
 }
 
-bool solutions_produccer::produce() {
+bool solutions_produccer::produce() { return produce_lines(nullptr); }
+
+bool solutions_produccer::produce_lines(const std::function<bool(hyper_surface&)>& completed) {
     cancel_requested_ = false;
     if (!ready()) return false;
 
@@ -214,6 +216,7 @@ bool solutions_produccer::produce() {
         bytes += sizeof(hyper_surface) + line->get_line(0)->count() * sizeof(plot_point);
         if (bytes > max_line_bytes) throw e_sampling_too_large(e_sampling_too_large::limit::line_memory);
         lines_.push_back(std::move(line));
+        if (completed && !completed(*lines_.back())) break;
         if (cancel_requested_) break;
 
         walk_on(descriptor_, p, g, step);

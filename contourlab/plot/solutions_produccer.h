@@ -132,6 +132,11 @@ public:
     void set_pending_events_hook(std::function<void()> hook) { pending_events_ = std::move(hook); }
 
 protected:
+    // `produce`, calling `completed` with every line as soon as it has been
+    // added to `lines`; when it returns false the walk ends there, as after
+    // a cancel. Null: `produce` itself.
+    bool produce_lines(const std::function<bool(hyper_surface&)>& completed);
+
     // Whatever the window runs in between may leave floating-point flags
     // raised by code that is not ours; they must not fail our next check.
     void handle_pending_events() {

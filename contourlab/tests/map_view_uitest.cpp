@@ -365,13 +365,17 @@ void map_view_test::cancel_keeps_a_partial_map() {
     const std::size_t all = view->drawer().lines().size();
     const int full = count_colour(view->picture(), view->drawer().line_colour());
 
+    // Each level calls the hook as it starts and again before its line is
+    // drawn. Pressed as the fourth level starts: that level is still
+    // computed, but nothing more is drawn.
     view->set_grid_size(9999);  // stale again
     int calls = 0;
     solutions_drawer& drawer = view->drawer();
     view->set_pending_events_hook([&] {
-        if (++calls == 4) drawer.request_cancel();  // while the fourth level is prepared
+        if (++calls == 7) drawer.request_cancel();
     });
     QVERIFY(view->draw_map());
+    QCOMPARE(calls, 8);
     QCOMPARE(view->drawer().lines().size(), std::size_t(4));
     QVERIFY(view->drawer().lines().size() < all);
     const QImage partial = view->picture();
@@ -384,20 +388,17 @@ void map_view_test::cancel_keeps_a_partial_map() {
     QVERIFY(view->draw_map());
     QCOMPARE(view->picture(), partial);
 
-    // A cancel while the lines are drawn stops the drawing.
+    // Pressed just before the third line is drawn: two lines show.
     view->set_grid_size(10000);
-    int drawn_lines = 0;
+    calls = 0;
     view->set_pending_events_hook([&] {
-        // The walk calls once per level; the drawing once per line after it.
-        // Computing calls it for every line and for the empty level that
-        // ends the walk; two lines are drawn before the cancel.
-        if (++drawn_lines == int(all) + 4) drawer.request_cancel();
+        if (++calls == 6) drawer.request_cancel();
     });
     QVERIFY(view->draw_map());
-    QCOMPARE(view->drawer().lines().size(), all);
+    QCOMPARE(view->drawer().lines().size(), std::size_t(3));
     const int fewer = count_colour(view->picture(), view->drawer().line_colour());
     QVERIFY(fewer > 0);
-    QVERIFY(fewer < full);
+    QVERIFY(fewer < drawn);
 }
 
 // A grid forty times the default: the view lets events through after a
@@ -410,21 +411,22 @@ void map_view_test::cancel_acts_within_long_levels_and_lines() {
     std::size_t columns = 0;
     view->set_function(counted(function(0), columns));
     view->set_grid_size(400000);
+    const std::size_t per_level = 400001;
     const solutions_drawer& drawer = view->drawer();
 
-    // Pressed inside the third level.
+    // Pressed at the second call within the third level's sweep.
     std::size_t at_last_call = 0, widest_gap = 0, at_press = 0;
     int calls_in_third = 0;
     view->set_pending_events_hook([&] {
         widest_gap = std::max(widest_gap, columns - at_last_call);
         at_last_call = columns;
-        if (drawer.dirty() && drawer.lines().size() == 2 && ++calls_in_third == 3) {
+        if (columns > 2 * per_level && columns < 3 * per_level && ++calls_in_third == 2) {
             press_cancel(parent);
             at_press = columns;
         }
     });
     QVERIFY(view->draw_map());
-    QCOMPARE(calls_in_third, 3);
+    QCOMPARE(calls_in_third, 2);
     QCOMPARE(columns, at_press);  // not one column solved after the press
     QVERIFY(widest_gap <= solutions_produccer::columns_per_event);
     QCOMPARE(drawer.lines().size(), std::size_t(2));
@@ -432,14 +434,16 @@ void map_view_test::cancel_acts_within_long_levels_and_lines() {
     QVERIFY(parent.findChildren<Tcancel_form*>().isEmpty());
 
     // Pressed while the first line, of some 400000 points, is converted:
-    // nothing of it is drawn.
+    // nothing of it is drawn, and the next level is never started.
     view->set_level_steps(3);  // the first level lies far out
+    columns = 0;
     int drawing_calls = 0;
     view->set_pending_events_hook([&] {
-        if (!drawer.dirty() && ++drawing_calls == 2) press_cancel(parent);
+        if (columns == per_level && ++drawing_calls == 2) press_cancel(parent);
     });
     QVERIFY(view->draw_map());
     QCOMPARE(drawing_calls, 2);
+    QCOMPARE(columns, per_level);
     QVERIFY(drawer.lines().front()->get_line(0)->count() > 2 * solutions_produccer::columns_per_event);
     QCOMPARE(count_colour(view->picture(), drawer.line_colour()), 0);
 }

@@ -93,7 +93,7 @@ void solutions_drawer::complete_line(hyper_surface& line) {
     }
 }
 
-bool solutions_drawer::to_pixels(const points_list& points, bool stop_on_cancel) {
+bool solutions_drawer::to_pixels(const points_list& points) {
     const long double k = static_cast<long double>(picture_size_) / area_size();
     const long double hs = area_size() / 2;
     const point2 o = offset();
@@ -104,7 +104,7 @@ bool solutions_drawer::to_pixels(const points_list& points, bool stop_on_cancel)
     for (std::size_t begin = 0; begin < all.size(); begin += columns_per_event) {
         if (begin > 0) {
             handle_pending_events();
-            if (stop_on_cancel && cancel_requested()) return false;
+            if (cancel_requested()) return false;
         }
         for (const plot_point& p : all.subspan(begin, std::min(columns_per_event, all.size() - begin))) {
             const QPoint q(drawing_coordinate((left + p.x1) * k), drawing_coordinate((-p.x2 + top) * k));
@@ -142,11 +142,6 @@ bool solutions_drawer::render(QImage& target) {
     bool result = false;
     if (needs_render()) {
         bitmap_.fill(window_);
-        produce();
-        // A cancel while computing has been answered by ending the walk; the
-        // lines found so far are drawn in full.
-        const bool cancelled_while_computing = cancel_requested();
-
         QPainter painter(&bitmap_);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(window_text_, 1, Qt::SolidLine));
@@ -155,12 +150,16 @@ bool solutions_drawer::render(QImage& target) {
         const std::uint8_t traits = descriptor().traits;
         const auto draw = [&] { draw_line_points(painter, pixels_); };
 
-        for (auto& line : mutable_lines()) {
+        // Each line is drawn as soon as its level is computed, so that a
+        // cancel leaves nothing more to do than the line in hand: the lines
+        // drawn are those finished before it. The picture is the same as
+        // when all lines are computed first.
+        produce_lines([&](hyper_surface& line) {
             handle_pending_events();
-            if (cancel_requested() && !cancelled_while_computing) break;
-            if (line->line_count() == 0 || line->get_line(0)->empty()) continue;
-            complete_line(*line);
-            if (!to_pixels(*line->get_line(0), !cancelled_while_computing)) break;
+            if (cancel_requested()) return false;
+            if (line.line_count() == 0 || line.get_line(0)->empty()) return true;
+            complete_line(line);
+            if (!to_pixels(*line.get_line(0))) return false;
             draw();
             if (traits & trait_mirror_x1) {
                 for (QPoint& p : pixels_) p.setX(n - 1 - p.x());
@@ -175,7 +174,8 @@ bool solutions_drawer::render(QImage& target) {
                 for (QPoint& p : pixels_) p.setY(n - p.y());
                 draw();
             }
-        }
+            return true;
+        });
         // Pixel arithmetic on far-out points may overflow; such points were
         // clamped, and the flags must not fail a later computation.
         clear_float_faults();

@@ -18,7 +18,8 @@
 // top to bottom (y -> N - y); with both, four times.
 //
 // The rendered lines are cached in the drawer's own bitmap; `render`
-// recomputes and redraws only when the lines are stale or N changed.
+// recomputes and redraws only when the lines are stale or N changed, and
+// draws each line as soon as its level is computed.
 
 #include <QColor>
 #include <QImage>
@@ -51,11 +52,13 @@ public:
     // drawer's bitmap into target (N x N). Returns false, leaving target
     // untouched, when N < 1 or the settings are not `ready`; false also when
     // nothing had to be redrawn; true after a (possibly cancelled) redraw.
-    // The pending-events hook is called once per level and once per line,
-    // and within long levels and lines after a bounded amount of work; a
-    // cancel while drawing stops the drawing, a cancel while computing
-    // draws the lines computed so far. Exceptions of `produce` and of the
-    // function's level_roots propagate; the lines then stay stale.
+    // Each line is drawn as soon as its level is computed. The
+    // pending-events hook is called once per level and once per line, and
+    // within long levels and lines after a bounded amount of work; a cancel
+    // stops computing and drawing at the next call: the picture shows the
+    // lines finished before it (`lines` may hold one more, computed but not
+    // drawn). Exceptions of `produce` and of the function's level_roots
+    // propagate; the lines then stay stale.
     bool render(QImage& target);
 
     // The pixel of a world point, keeping the low 32 bits of the rounded
@@ -77,9 +80,9 @@ private:
     void complete_line(hyper_surface& line);
     // The line's points as pixels, consecutive duplicates dropped, into
     // pixels_. A line of a fine grid holds millions of points: the
-    // pending-events hook is called after every columns_per_event of them.
-    // With stop_on_cancel, a cancel seen there ends the conversion: false.
-    bool to_pixels(const points_list& points, bool stop_on_cancel);
+    // pending-events hook is called after every columns_per_event of them,
+    // and a cancel seen there ends the conversion: false.
+    bool to_pixels(const points_list& points);
 
     int picture_size_ = 0;
     bool size_changed_ = true;
