@@ -21,54 +21,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string format_general(long double x, char decimal_point, int digits) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
-    if (x == 0) return "0";
-    digits = std::clamp(digits, 1, 18);
-
-    // d.ddddde±x with digits-1 decimals: the rounded significand and exponent.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    const bool negative = sci.front() == '-';
-    if (negative) sci.remove_prefix(1);
-    const auto e_pos = sci.find('e');
-    int exponent = std::atoi(std::string(sci.substr(e_pos + 1)).c_str());
-    std::string significand;
-    for (char c : sci.substr(0, e_pos))
-        if (is_digit(c)) significand += c;
-    while (significand.size() > 1 && significand.back() == '0') significand.pop_back();
-
-    std::string out = negative ? "-" : "";
-    if (exponent < -4 || exponent >= digits) {
-        out += significand[0];
-        if (significand.size() > 1) {
-            out += decimal_point;
-            out.append(significand, 1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-    } else if (exponent < 0) {
-        out += '0';
-        out += decimal_point;
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += significand;
-    } else {
-        const auto whole = static_cast<std::size_t>(exponent) + 1;
-        if (significand.size() <= whole) {
-            out += significand;
-            out.append(whole - significand.size(), '0');
-        } else {
-            out.append(significand, 0, whole);
-            out += decimal_point;
-            out.append(significand, whole);
-        }
-    }
-    return out;
-}
-
-// ---- shortest round-trip digits of an 80-bit real -------------------------
+// ---- decimal digits of an 80-bit real ---------------------------------------
+//
+// Rounded to a number of digits (the general format) and the shortest that
+// reads back (the exact format), both with 128-bit integer arithmetic in the
+// common range and the standard library's to_chars outside it.
 //
 // A normal long double is x = m 2^e with a 64-bit significand m (its top bit
 // set). Every real strictly between the midpoints to its neighbours reads
@@ -138,18 +95,25 @@ u128 div10(u128 v, unsigned& rem) {
     return (u128{q_hi} << 64) | q_lo;
 }
 
-// The shortest digits of |x| (value digits 10^exponent10), or false when x
-// lies outside the range described above (or is zero, not finite or not normal).
-bool shortest_digits(long double x, u128& digits, int& exponent10) {
+// The significand m of |x| = m 2^(2 - n), when x is normal and
+// 2^-17 <= |x| < 2^63 (n from 3 to 82).
+bool split_in_range(long double x, std::uint64_t& m, int& n) {
     static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended reals");
-    std::uint64_t m;
     std::uint16_t sign_exponent;
     std::memcpy(&m, &x, sizeof m);
     std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + sizeof m, sizeof sign_exponent);
     const int biased = sign_exponent & 0x7fff;
     if (biased == 0 || biased == 0x7fff || !(m >> 63)) return false;
-    const int n = 16383 + 63 + 2 - biased;  // 2 - e
-    if (n < 3 || n > 82) return false;
+    n = 16383 + 63 + 2 - biased;
+    return n >= 3 && n <= 82;
+}
+
+// The shortest digits of |x| (value digits 10^exponent10), or false when x
+// lies outside the range described above (or is zero, not finite or not normal).
+bool shortest_digits(long double x, u128& digits, int& exponent10) {
+    std::uint64_t m;
+    int n;  // 2 - e
+    if (!split_in_range(x, m, n)) return false;
 
     const int k = ((n * 78913) >> 18) + 2;  // floor(n log10 2) + 2
     const int shift = n - k;
@@ -196,7 +160,111 @@ bool shortest_digits(long double x, u128& digits, int& exponent10) {
     return true;
 }
 
+// |x| rounded to `digits` significant digits (1 to 18), to the nearest and
+// ties to even, as q 10^(exponent - digits + 1) with 10^(digits-1) <= q <
+// 10^digits; false outside the range above. |x| 10^t is m 5^t / 2^(n-2-t),
+// exact in 128 bits for the t needed there.
+bool rounded_digits(long double x, int digits, std::uint64_t& q, int& exponent) {
+    static constexpr std::uint64_t pow10[] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull};
+    std::uint64_t m;
+    int n;
+    if (!split_in_range(x, m, n)) return false;
+    // 2^b <= |x| < 2^(b+1): the decimal exponent is floor(b log10 2) or one more.
+    const int b = 65 - n;
+    int e10 = (b * 78913) >> 18;
+    for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+        const int t = digits - 1 - e10;
+        const int shift = n - 2 - t;
+        if (t < 0 || t > 27 || shift < 1) return false;
+        const u128 product = u128{m} * pow5[t];
+        u128 whole = product >> shift;
+        if (whole >= pow10[digits]) continue;  // the exponent is one more
+        const u128 rest = product & ((u128{1} << shift) - 1), half = u128{1} << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1))) ++whole;
+        if (whole == pow10[digits]) {
+            whole = pow10[digits - 1];
+            ++e10;
+        }
+        q = static_cast<std::uint64_t>(whole);
+        exponent = e10;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string format_general(long double x, char decimal_point, int digits) {
+    if (std::isnan(x)) return "NAN";
+    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+    if (x == 0) return "0";
+    digits = std::clamp(digits, 1, 18);
+
+    // The significand rounded to `digits` digits and the decimal exponent.
+    const bool negative = x < 0;
+    std::string significand;
+    int exponent;
+    std::uint64_t q;
+    if (rounded_digits(x, digits, q, exponent)) {
+        significand = std::to_string(q);
+    } else {
+        // d.ddddde±x with digits-1 decimals.
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, digits - 1);
+        std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+        if (negative) sci.remove_prefix(1);
+        const auto e_pos = sci.find('e');
+        exponent = std::atoi(std::string(sci.substr(e_pos + 1)).c_str());
+        for (char c : sci.substr(0, e_pos))
+            if (is_digit(c)) significand += c;
+    }
+    while (significand.size() > 1 && significand.back() == '0') significand.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= digits) {
+        out += significand[0];
+        if (significand.size() > 1) {
+            out += decimal_point;
+            out.append(significand, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += '0';
+        out += decimal_point;
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += significand;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (significand.size() <= whole) {
+            out += significand;
+            out.append(whole - significand.size(), '0');
+        } else {
+            out.append(significand, 0, whole);
+            out += decimal_point;
+            out.append(significand, whole);
+        }
+    }
+    return out;
+}
 
 char* write_exact(char* first, long double x) {
     u128 value;

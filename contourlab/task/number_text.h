@@ -14,7 +14,8 @@ namespace contourlab {
 // General format: rounded to `digits` significant digits (1..18), trailing
 // zeros dropped; scientific ("1,5E20", "1E-5") when the decimal exponent is
 // below -4 or at least `digits`, fixed otherwise. "NAN", "INF", "-INF" for
-// the special values; zero of either sign is "0".
+// the special values; zero of either sign is "0". Ties round to even, as the
+// C library's printf rounds.
 std::string format_general(long double x, char decimal_point = '.', int digits = 15);
 
 // The shortest text that reads back as exactly the same long double ('.'):

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -48,9 +50,36 @@ TEST(NumberText, GeneralFormat) {
         {std::numeric_limits<long double>::infinity(), '.', 15, "INF"},
         {-std::numeric_limits<long double>::infinity(), '.', 15, "-INF"},
         {std::numeric_limits<long double>::quiet_NaN(), '.', 15, "NAN"},
+        // Exactly half way: to the even neighbour.
+        {2.5L, '.', 1, "2"},
+        {3.5L, '.', 1, "4"},
+        {0.125L, '.', 2, "0.12"},
+        {0.375L, '.', 2, "0.38"},
+        {-1.25e-3L, ',', 2, "-0,0012"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(format_general(c.x, c.point, c.digits), c.text) << "digits " << c.digits;
+}
+
+// The rounding to `digits` digits agrees with the C library's printf (the
+// layout aside: both texts read back as the same number).
+TEST(NumberText, GeneralFormatRoundsLikeTheCLibrary) {
+    const std::uint64_t seed = 77;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t m = random() | std::uint64_t{1} << 63;
+        long double x = std::ldexp(static_cast<long double>(m), static_cast<int>(random() % 120) - 40 - 63);
+        if (i % 3 == 0) x = static_cast<long double>(random() % 100000) / 64;  // short binary fractions: ties
+        if (random() % 2) x = -x;
+        const int digits = 1 + static_cast<int>(random() % 18);
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.*Le", digits - 1, x);
+        const std::string text = format_general(x, '.', digits);
+        const auto back = parse_real(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        ASSERT_EQ(*back, std::strtold(reference, nullptr)) << text << " vs " << reference << " (" << digits << " digits)";
+    }
 }
 
 // What the exact format must give: the text of std::to_chars (the shortest
