@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "numeric/number_format.h"
 #include "numeric/problem.h"
+#include "numeric/program_info.h"
 #include "numeric/runs.h"
 #include "numeric/state.h"
 #include "view/mesh/surface.h"
@@ -103,6 +104,9 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace relieflab::cli
 
 int main(int argc, char** argv) {
+    if (const auto status =
+            relieflab::AnswerProgramInfo(argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::UsageText}, std::cout))
+        return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
     return relieflab::cli::Main(args);
 }

@@ -18,7 +18,9 @@ const char* const UsageText =
     "     4 Davidon-Fletcher-Powell, 5 regular simplex, 6 Nelder-Mead\n"
     "  KIND:VALUES: linear:A,B,C,Z  x1:A,C  x2:A,C  quadratic:A,B,C,Z\n"
     "  REL: = (equality) or => (inequality), e.g. --constraint linear:1,1,0,-1:=\n"
-    "  --build builds the surface of F first (--method is then optional)\n";
+    "  --build builds the surface of F first (--method is then optional)\n"
+    "  --help shows this help, --version the version\n"
+    "Exit status: 0 after a run (or a build), 2 for a bad command line.\n";
 
 namespace {
 
