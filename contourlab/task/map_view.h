@@ -5,6 +5,7 @@
 // view the task runs headless and draws nothing.
 
 #include <cstdint>
+#include <climits>
 
 namespace contourlab {
 
@@ -24,6 +25,10 @@ struct rgb_colour {
     std::uint8_t blue = 0;
     friend bool operator==(const rgb_colour&, const rgb_colour&) = default;
 };
+
+// A pixel on no picture: where the marker of a point too far out for a
+// pixel goes (it is not drawn).
+inline constexpr pixel off_picture{INT32_MIN, INT32_MIN};
 
 inline constexpr rgb_colour path_colour{255, 0, 0};     // the method's path
 inline constexpr rgb_colour simplex_colour{0, 0, 255};  // the current simplex

@@ -5,17 +5,27 @@
 // Three N x N bitmaps: the drawer's own (the rendered lines, a cache), the
 // map bitmap (a copy of it plus the green axes through the middle: the clean
 // map) and the picture (a copy of the map plus the start marker, the red
-// path and the blue simplex: what the window shows, stretched). N is fixed
-// at construction; zooming changes only the displayed side, so it never
-// re-renders.
+// path and the blue simplex). Their pixels are the ones of the map
+// transform (task/map_transform.h); N is fixed at construction.
+//
+// The window shows the picture at another side W (half the screen is
+// seldom what the window has room for, and zooming multiplies it). Scaling
+// the N x N picture down would break its one-pixel lines into dashes, so
+// the view keeps a second picture, the shown one, drawn at W itself: the
+// cached lines drawn again at that side (no recomputation), the axes, and
+// every overlay since the picture was last cleared, its pixels scaled from
+// N to W, with the start marker kept at its five-pixel size. The shown side
+// is capped at max_shown_factor * N; beyond it the window scales the shown
+// picture up, which keeps lines whole.
 //
 // Use from the window:
-//   qt_map_view view(side);               // side <= 0: default_side()
-//   view.set_task(&task);                 // draw_map re-draws the start marker
-//   view.set_cancel_dialog_parent(this);  // draw_map shows the cancel dialog
-//   widget shows view.picture()           // a stable reference; repaint after commands
-//   view.draw_map();                      // the draw command; false: nothing to show
-//   view.pixel_to_point(x, y, shown_side) // mouse position -> world point
+//   qt_map_view view(side);                  // side <= 0: default_side()
+//   view.set_computation_hooks(show, hide);  // the cancel dialog around a computation
+//   view.set_drawn_hook(f);                  // after the map is drawn (the start marker)
+//   view.set_shown_side(w);                  // the side the window shows
+//   widget shows view.shown()                // a stable reference; repaint after commands
+//   view.draw_map();                         // the draw command; false: nothing to show
+//   view.pixel_to_point(x, y, shown_side)    // mouse position -> world point
 // While draw_map computes it calls the pending-events hook (by default
 // QCoreApplication::processEvents) once per level and once per line, so the
 // cancel dialog's button can stop it; the window must keep other commands
@@ -24,23 +34,24 @@
 #include <QImage>
 
 #include <functional>
+#include <vector>
 
 #include "functions/function_abstract.h"
 #include "plot/draw/solutions_drawer.h"
+#include "task/map_transform.h"
 #include "task/map_view.h"
 
-class QWidget;
-
 namespace contourlab {
-
-class optimization_task;
 
 class qt_map_view : public map_view {
 public:
     static constexpr int min_zoom = 1;
     static constexpr int max_zoom = 8;
+    // The shown picture is drawn at most at this multiple of N.
+    static constexpr int max_shown_factor = 2;
 
-    // N = side, or default_side() when side <= 0. The bitmaps start blank.
+    // N = side, or default_side() when side <= 0. The bitmaps start blank;
+    // the picture is shown at side N until set_shown_side.
     explicit qt_map_view(int side = 0);
     ~qt_map_view() override;
 
@@ -48,7 +59,7 @@ public:
     static int default_side();
 
     // --- map_view (the task) ---
-    // The drawer's pixel; throws e_invalid_op beyond the 64-bit integers.
+    // The transform's pixel: clamped, e_invalid_op beyond the 64-bit integers.
     pixel to_pixel(long double x1, long double x2) const override;
     void set_function(const function_descriptor& descriptor) override;
     void set_area_size(long double size) override;
@@ -67,18 +78,19 @@ public:
 
     // --- the window ---
     // The draw command. When the lines are stale: clears the cancel flag,
-    // shows the cancel dialog (if a parent is set), renders into the map
-    // bitmap and closes the dialog, also when rendering throws (the
-    // exception propagates). A rendering that cannot run (N < 1, a zero
-    // setting, no function) clears the picture and returns false. Then the
-    // axes go onto the map bitmap, the picture becomes a copy of it, and the
-    // task (if set) re-draws its start marker. Returns true.
+    // calls the computation-started hook with it, renders into the map
+    // bitmap and calls the computation-ended hook, also when rendering
+    // throws (the exception propagates). A rendering that cannot run
+    // (N < 1, a zero setting, no function) clears the picture and returns
+    // false. Then the axes go onto the map bitmap, the picture becomes a
+    // copy of it, and the drawn hook runs. Returns true.
     bool draw_map();
 
     // The world point under (x, y) of the picture shown with side
-    // `shown_side`: S (x - W div 2) / W and S (W div 2 - y) / W, each cut to
-    // 4 digits; the offset is not applied. (0, 0) when the side is not positive.
+    // `shown_side` (map_transform::to_point).
     point2 pixel_to_point(int x, int y, int shown_side) const;
+    // The mapping of the current settings onto the N x N picture.
+    map_transform transform() const { return drawer_.transform(); }
 
     // The display magnification, 1..8; the window sizes its picture widget
     // as max(client width, client height) * zoom.
@@ -87,33 +99,71 @@ public:
     void zoom_larger() { set_zoom(zoom_ + 1); }
     void zoom_smaller() { set_zoom(zoom_ - 1); }
 
+    // The side W at which the window shows the picture; the shown picture is
+    // drawn again at min(W, max_shown_factor * N) when that changes.
+    void set_shown_side(int side);
+    // What the window shows: the picture drawn at the shown side. The
+    // reference stays valid for the view's life.
+    const QImage& shown() const { return shown_; }
+    // A pixel of the N x N picture on the shown picture.
+    pixel shown_pixel(pixel at) const;
+
     int side() const { return side_; }
-    // What the window shows; the reference stays valid for the view's life.
+    // The N x N picture; the reference stays valid for the view's life.
     const QImage& picture() const { return picture_; }
     const QImage& map_bitmap() const { return map_bitmap_; }
     const solutions_drawer& drawer() const { return drawer_; }
     solutions_drawer& drawer() { return drawer_; }
     // The pixel of the last start marker.
     pixel start_marker() const { return marker_; }
+    // Where the run stands on the picture: the end of the last path
+    // segment, or the start marker when it was drawn since.
+    pixel focus() const { return focus_; }
 
-    // Not owned; may be null. draw_map calls its show_start_point(false).
-    void set_task(optimization_task* task) { task_ = task; }
-    // Not owned; may be null (no dialog is shown then).
-    void set_cancel_dialog_parent(QWidget* parent) { dialog_parent_ = parent; }
+    // Called with the cancel flag before stale lines are computed (the
+    // window shows its cancel dialog bound to it), and after the computation
+    // (the window closes it), also when the computation throws. Either may
+    // be empty.
+    void set_computation_hooks(std::function<void(bool& cancel_flag)> started, std::function<void()> ended);
+    // Called at the end of a successful draw_map (the window has the task
+    // draw its start marker again). May be empty.
+    void set_drawn_hook(std::function<void()> hook) { drawn_ = std::move(hook); }
     // Called while draw_map computes and draws; empty: no event handling.
     void set_pending_events_hook(std::function<void()> hook);
 
 private:
-    void draw_cross(pixel at, const QColor& colour);
+    // One overlay drawn since the picture was last cleared or restored.
+    struct overlay {
+        enum kind_t { marker, erase_marker, segment } kind;
+        pixel from, to;
+        QColor colour;
+    };
+    // Draws an overlay on the picture and on the shown picture.
+    void draw(const overlay& o);
+    void draw_on(QImage& image, const overlay& o, bool shown) const;
+    // The shown picture anew: the clean map (when the picture holds one) or
+    // the window colour, then every overlay since.
+    void redraw_shown();
+    // The map bitmap at the shown side, drawn again when stale.
+    const QImage& shown_map();
+    static void draw_axes(QImage& image);
 
     int side_;
     solutions_drawer drawer_;
     QImage map_bitmap_;
     QImage picture_;
+    QImage shown_;
+    QImage shown_map_;           // the map bitmap at the shown side
+    bool shown_map_stale_ = true;
+    bool map_drawn_ = false;       // the map bitmap holds lines and axes
+    bool map_on_picture_ = false;  // the picture holds the clean map, not the window colour
+    std::vector<overlay> overlays_;
     int zoom_ = min_zoom;
     pixel marker_;
-    optimization_task* task_ = nullptr;  // not owned
-    QWidget* dialog_parent_ = nullptr;   // not owned
+    pixel focus_;
+    std::function<void(bool&)> computing_started_;
+    std::function<void()> computing_ended_;
+    std::function<void()> drawn_;
 };
 
 }  // namespace contourlab

@@ -1,11 +1,7 @@
 #pragma once
 // The level lines drawn into a square bitmap of side N.
 //
-// World point (x1, x2) in the region of side S centred on the offset
-// (o1, o2) maps to the pixel
-//     x = N / S * (S / 2 + x1 + o1),   y = N / S * (S / 2 - x2 + o2),
-// rounded to the nearest integer (halves to even): x1 grows to the right,
-// x2 upwards, the origin sits in the middle.
+// World points map to pixels as task/map_transform.h describes.
 //
 // A line's points, head to tail, become pixels (a pixel equal to the one
 // before is dropped) and are drawn as a chain of cubic Bezier curves in
@@ -19,16 +15,20 @@
 //
 // The rendered lines are cached in the drawer's own bitmap; `render`
 // recomputes and redraws only when the lines are stale or N changed, and
-// draws each line as soon as its level is computed.
+// draws each line as soon as its level is computed. The
+// lines it drew can be drawn again at any other side (draw_lines), so that
+// a picture shown smaller or larger than N keeps one-pixel lines.
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "plot/solutions_produccer.h"
+#include "task/map_transform.h"
 #include "task/map_view.h"
 
 class QPainter;
@@ -61,10 +61,14 @@ public:
     // propagate; the lines then stay stale.
     bool render(QImage& target);
 
-    // The pixel of a world point, keeping the low 32 bits of the rounded
-    // coordinates. Throws e_invalid_op when a coordinate is not a number or
-    // its pixel lies outside the 64-bit integers.
-    pixel to_pixel(long double x1, long double x2) const;
+    // Fills target (side x side) with the window colour and draws the lines
+    // of the last rendering into it at that side, mirrors included; the
+    // lines a cancel kept from being drawn stay out here too. The caller's
+    // floating-point flags are kept.
+    void draw_lines(QImage& target) const;
+
+    // The mapping of the current settings onto a picture of side N.
+    map_transform transform() const { return {picture_size_, area_size(), offset()}; }
 
     // The cached rendering.
     const QImage& bitmap() const { return bitmap_; }
@@ -78,14 +82,17 @@ private:
     // Adds the points the left-half sampling cannot see (at x1 = 0) and the
     // joint on the x1 axis, as the function's symmetries ask.
     void complete_line(hyper_surface& line);
-    // The line's points as pixels, consecutive duplicates dropped, into
-    // pixels_. A line of a fine grid holds millions of points: the
-    // pending-events hook is called after every columns_per_event of them,
-    // and a cancel seen there ends the conversion: false.
-    bool to_pixels(const points_list& points);
+    // Draws one completed line at the painter's picture side n, with its
+    // mirror images; `pixels` is scratch space. A line of a fine grid holds
+    // millions of points: go_on (when given) is called after every
+    // columns_per_event of them, and when it says no nothing is drawn and
+    // the result is false.
+    bool draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels,
+                   const std::function<bool()>& go_on = {}) const;
 
     int picture_size_ = 0;
     bool size_changed_ = true;
+    std::size_t drawn_lines_ = 0;  // lines of the last rendering that were drawn
     QImage bitmap_;
     QColor window_;
     QColor window_text_;
