@@ -242,6 +242,15 @@ void small_settings(solutions_produccer& p) {
     p.set_offset(0, 0);
 }
 
+// Region 15 about the origin, as the program's settings, with a grid and a
+// number of level steps of the test's own.
+void region_15(solutions_produccer& p, const function_descriptor& f, std::int32_t grid, std::int32_t level_steps) {
+    p.set_function(f);
+    p.set_area_size(15);
+    p.set_grid_size(grid);
+    p.set_level_steps(level_steps);
+}
+
 TEST(SolutionsProduccer, CirclesOnASmallGrid) {
     circle_function f;
     solutions_produccer p;
@@ -316,10 +325,7 @@ TEST(SolutionsProduccer, DefaultSamplingIsARunningSum) {
         circle_function f;
         f.traits = traits;
         solutions_produccer p;
-        p.set_function(f.describe());
-        p.set_area_size(15);
-        p.set_grid_size(10000);
-        p.set_level_steps(30);
+        region_15(p, f.describe(), 10000, 30);
         ASSERT_TRUE(p.produce());
         const auto xs = p.abscissae();
         const bool mirrored = traits != 0;
@@ -486,10 +492,7 @@ TEST(SolutionsProduccer, DiscardedLinesGiveTheirMemoryBack) {
     };
     const auto function = create_function(0);
     solutions_produccer p;
-    p.set_function(function->describe());
-    p.set_area_size(15);
-    p.set_grid_size(1000000);
-    p.set_level_steps(4);
+    region_15(p, function->describe(), 1000000, 4);
     const std::size_t before = held();
     ASSERT_TRUE(p.produce());
     EXPECT_GT(held(), before + 1000000 * sizeof(long double));
@@ -519,10 +522,7 @@ TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
                                         << c.level_steps);
         const auto function = create_function(c.function);
         solutions_produccer p;
-        p.set_function(function->describe());
-        p.set_area_size(15);
-        p.set_grid_size(c.grid);
-        p.set_level_steps(c.level_steps);
+        region_15(p, function->describe(), c.grid, c.level_steps);
         const auto size = p.measure(100000);
         EXPECT_EQ(size.abscissae, c.abscissae);
         ASSERT_TRUE(p.produce());
@@ -535,10 +535,7 @@ TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
 TEST(SolutionsProduccer, LevelLimitHoldsBeforeAndDuringTheWalk) {
     const auto function = create_function(2);
     solutions_produccer p;
-    p.set_function(function->describe());
-    p.set_area_size(15);
-    p.set_grid_size(1000);
-    p.set_level_steps(3000);
+    region_15(p, function->describe(), 1000, 3000);
     EXPECT_EQ(p.measure(50).levels, 51u);  // goes on beyond the limit
 
     p.set_level_limit(50);
@@ -600,10 +597,7 @@ TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
         SCOPED_TRACE(function_name(index));
         const auto function = create_function(index);
         solutions_produccer p;
-        p.set_function(function->describe());
-        p.set_area_size(15);
-        p.set_grid_size(1000);
-        p.set_level_steps(30);
+        region_15(p, function->describe(), 1000, 30);
         ASSERT_TRUE(p.produce());
         ASSERT_GE(p.lines().size(), 5u);
 
@@ -638,10 +632,7 @@ TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
 TEST(SolutionsProduccer, InnerQuadraticEllipsesAreClosed) {
     const auto function = create_function(0);
     solutions_produccer p;
-    p.set_function(function->describe());
-    p.set_area_size(15);
-    p.set_grid_size(10000);
-    p.set_level_steps(30);
+    region_15(p, function->describe(), 10000, 30);
     ASSERT_TRUE(p.produce());
     ASSERT_GE(p.lines().size(), 3u);
     // Levels rise outward.

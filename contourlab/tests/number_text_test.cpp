@@ -15,6 +15,13 @@
 namespace contourlab {
 namespace {
 
+// A long double with a random 64-bit significand and a random binary
+// exponent from `lowest` to `lowest + span - 1`.
+long double random_real(std::mt19937_64& random, int lowest, int span) {
+    const std::uint64_t m = random() | std::uint64_t{1} << 63;
+    return std::ldexp(static_cast<long double>(m), lowest + static_cast<int>(random() % static_cast<unsigned>(span)) - 63);
+}
+
 std::uint64_t significand_of(long double x) {
     std::uint64_t m;
     std::memcpy(&m, &x, sizeof m);
@@ -68,8 +75,7 @@ TEST(NumberText, GeneralFormatRoundsLikeTheCLibrary) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937_64 random(seed);
     for (int i = 0; i < 100000; ++i) {
-        const std::uint64_t m = random() | std::uint64_t{1} << 63;
-        long double x = std::ldexp(static_cast<long double>(m), static_cast<int>(random() % 120) - 40 - 63);
+        long double x = random_real(random, -40, 120);
         if (i % 3 == 0) x = static_cast<long double>(random() % 100000) / 64;  // short binary fractions: ties
         if (random() % 2) x = -x;
         const int digits = 1 + static_cast<int>(random() % 18);
@@ -119,9 +125,7 @@ TEST(NumberText, ExactFormatOfManyValuesReadsBack) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937_64 random(seed);
     for (int i = 0; i < 100000; ++i) {
-        const std::uint64_t m = random() | std::uint64_t{1} << 63;
-        const int e = static_cast<int>(random() % 120) - 40;
-        const long double x = std::ldexp(static_cast<long double>(m), e - 63);
+        const long double x = random_real(random, -40, 120);
         expect_exact(random() % 2 ? x : -x);
         if (HasFatalFailure()) return;
     }
