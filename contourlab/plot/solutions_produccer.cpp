@@ -214,7 +214,13 @@ bool solutions_produccer::produce_lines(const std::function<bool(hyper_surface&)
 
         if (line->is_empty()) break;
         bytes += sizeof(hyper_surface) + line->get_line(0)->count() * sizeof(plot_point);
-        if (bytes > max_line_bytes) throw e_sampling_too_large(e_sampling_too_large::limit::line_memory);
+        if (bytes > line_memory_limit_) {
+            // Lines that do not fit are no use: they are given back at once,
+            // with the sampling.
+            line.reset();
+            invalidate(true);
+            throw e_sampling_too_large(e_sampling_too_large::limit::line_memory);
+        }
         lines_.push_back(std::move(line));
         if (completed && !completed(*lines_.back())) break;
         if (cancel_requested_) break;

@@ -84,7 +84,8 @@ public:
     // sweep a cancel interrupts is dropped. Throws e_unhandled_root_count,
     // e_function_description, e_float (a zero gradient on the walk is an
     // e_zero_divide) or e_sampling_too_large; the lines computed so far then
-    // stay and the result stays stale.
+    // stay (except when they outgrow their memory limit: they are freed with
+    // the abscissae) and the result stays stale.
     virtual bool produce();
     // A size, a grid and a step count other than 0, and a function.
     virtual bool ready() const;
@@ -100,6 +101,9 @@ public:
     // that goes on makes `produce` throw e_sampling_too_large. Does not
     // make the lines stale.
     void set_level_limit(std::size_t levels) { level_limit_ = levels; }
+    // The points of all lines take at most this many bytes (the default:
+    // max_line_bytes); more makes `produce` throw e_sampling_too_large.
+    void set_line_memory_limit(std::size_t bytes) { line_memory_limit_ = bytes; }
 
     // See `size`; {0, 0} when not `ready`. Throws what `produce` throws for
     // too many abscissae and for faults of the function on the lattice.
@@ -172,6 +176,7 @@ private:
     std::size_t abscissa_count_ = 0;
     std::vector<std::unique_ptr<hyper_surface>> lines_;
     std::size_t level_limit_ = SIZE_MAX;
+    std::size_t line_memory_limit_ = max_line_bytes;
     bool cancel_requested_ = false;
     std::function<void()> pending_events_;
 };

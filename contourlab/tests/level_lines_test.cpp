@@ -532,7 +532,7 @@ TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
     }
 }
 
-TEST(SolutionsProduccer, LevelLimitHoldsBeforeAndDuringTheWalk) {
+TEST(SolutionsProduccer, LimitsHoldBeforeAndDuringTheWalk) {
     const auto function = create_function(2);
     solutions_produccer p;
     region_15(p, function->describe(), 1000, 3000);
@@ -547,6 +547,19 @@ TEST(SolutionsProduccer, LevelLimitHoldsBeforeAndDuringTheWalk) {
     }
     EXPECT_TRUE(p.dirty());
     EXPECT_EQ(p.lines().size(), 50u);
+
+    // Lines beyond their memory limit are of no use and are given back.
+    p.set_level_limit(SIZE_MAX);
+    p.set_line_memory_limit(100 * 1024);
+    try {
+        p.produce();
+        FAIL() << "no exception";
+    } catch (const e_sampling_too_large& e) {
+        EXPECT_EQ(e.which(), e_sampling_too_large::limit::line_memory);
+    }
+    EXPECT_TRUE(p.dirty());
+    EXPECT_TRUE(p.lines().empty());
+    EXPECT_TRUE(p.abscissae().empty());
 
     // Not ready: nothing to measure.
     solutions_produccer q;
