@@ -7,8 +7,8 @@
 #include <exception>
 #include <iostream>
 
+#include "dialogs/interaction.h"
 #include "numeric/program_info.h"
-#include "view/interaction.h"
 #include "view/main_window.h"
 
 namespace {
