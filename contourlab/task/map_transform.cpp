@@ -10,25 +10,6 @@ namespace contourlab {
 
 namespace {
 
-constexpr long double limit = map_transform::pixel_limit;
-
-// The nearest integer, halves to even, for |v| <= 2^62 and the default
-// rounding: with 2^63 added the 64-bit significand keeps no fraction bits,
-// so the addition itself rounds. (The library's nearbyint saves and
-// restores the floating-point environment on every call: far too slow for
-// every point of every line.)
-long double round_half_even(long double v) {
-    constexpr long double shift = 0x1p63L;
-    return v >= 0 ? (v + shift) - shift : -((-v + shift) - shift);
-}
-
-// Clamped first, so NaN and infinities land on the limit too.
-std::int32_t clamped_coordinate(long double v) {
-    if (!(v >= -limit)) return -map_transform::pixel_limit;
-    if (v > limit) return map_transform::pixel_limit;
-    return static_cast<std::int32_t>(round_half_even(v));
-}
-
 // The nearest 64-bit integer, clamped; beyond the 64-bit integers (and for
 // NaN) an invalid operation. The flags raised on the way to an unusable
 // value belong to this fault and are lowered.
@@ -39,7 +20,7 @@ std::int32_t checked_coordinate(long double v) {
         clear_float_faults();
         throw e_invalid_op();
     }
-    return clamped_coordinate(v);
+    return map_transform::clamped(v);
 }
 
 }  // namespace
@@ -58,10 +39,6 @@ map_transform::line_mapping map_transform::for_lines() const {
     m.left_ = half + offset_.x1;
     m.top_ = half + offset_.x2;
     return m;
-}
-
-pixel map_transform::line_mapping::operator()(long double x1, long double x2) const {
-    return {clamped_coordinate((left_ + x1) * scale_), clamped_coordinate((-x2 + top_) * scale_)};
 }
 
 point2 map_transform::to_point(int x, int y, int shown_side) const {

@@ -47,7 +47,10 @@ public:
     // invalid flags raised for far-out points; the caller lowers them.
     class line_mapping {
     public:
-        pixel operator()(long double x1, long double x2) const;
+        // Inline: the line drawing maps every point of every line.
+        pixel operator()(long double x1, long double x2) const {
+            return {clamped((left_ + x1) * scale_), clamped((-x2 + top_) * scale_)};
+        }
 
     private:
         friend class map_transform;
@@ -63,6 +66,21 @@ public:
 
     // Whether the pixel lies on the N x N picture.
     bool on_picture(pixel p) const { return p.x >= 0 && p.y >= 0 && p.x < side_ && p.y < side_; }
+
+public:
+    // The nearest integer (halves to even) clamped to +-pixel_limit; NaN
+    // and infinities land on the limit too.
+    static std::int32_t clamped(long double v) {
+        constexpr long double limit = pixel_limit;
+        if (!(v >= -limit)) return -pixel_limit;
+        if (v > limit) return pixel_limit;
+        // With 2^63 added the 64-bit significand keeps no fraction bits, so
+        // the addition itself rounds (to even, in the default rounding). The
+        // library's nearbyint saves and restores the floating-point
+        // environment on every call: far too slow for every point.
+        constexpr long double shift = 0x1p63L;
+        return static_cast<std::int32_t>(v >= 0 ? (v + shift) - shift : -((-v + shift) - shift));
+    }
 
 private:
     int side_ = 0;

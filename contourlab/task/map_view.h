@@ -37,10 +37,12 @@ class map_view {
 public:
     virtual ~map_view() = default;
 
-    // The pixel of the world point (x1, x2). When a coordinate's pixel does
-    // not fit a 64-bit integer this is an invalid floating-point operation:
-    // the view throws e_invalid_op (algebra/float_faults.h) or leaves the
-    // invalid-operation flag raised; the task treats both alike.
+    // The pixel of the world point (x1, x2); a point far off the picture
+    // may get a pixel clamped to a far-off one (task/map_transform.h). When
+    // a coordinate's pixel does not fit a 64-bit integer this is an invalid
+    // floating-point operation: the view throws e_invalid_op
+    // (algebra/float_faults.h) or leaves the invalid-operation flag raised;
+    // the task treats both alike.
     virtual pixel to_pixel(long double x1, long double x2) const = 0;
 
     // The function whose level lines the map shows; the lines become stale.

@@ -124,9 +124,9 @@ void optimization_task::method_changed(std::unique_ptr<method_abstract> replaced
 }
 
 void optimization_task::set_start_point(long double x1, long double x2) {
+    if (x1 != start_point_.get(1, 1) || x2 != start_point_.get(2, 1)) clear_start_values();
     start_point_.set(1, 1, x1);
     start_point_.set(2, 1, x2);
-    clear_start_values();
     show_start_point(true);
 }
 

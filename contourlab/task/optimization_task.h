@@ -113,10 +113,10 @@ public:
     // The same with an object made elsewhere (null for none).
     void function_changed(std::unique_ptr<function_abstract> function);
     void method_changed(std::unique_ptr<method_abstract> method);
-    // A new start point: the start row shows its coordinates (and no F or
-    // gradient norm until the first step computes them) and the marker
-    // moves there. A point whose pixel lies beyond the view's range is
-    // kept without a marker.
+    // A new start point: the start row shows its coordinates (and, when
+    // the point moved, no F or gradient norm until the first step computes
+    // them) and the marker moves there. A point whose pixel lies beyond the
+    // view's range is kept without a marker.
     void set_start_point(long double x1, long double x2);
     void show_start_point(bool erase_previous);
     // The warning that refuses (x1, x2) as a start point: with a function

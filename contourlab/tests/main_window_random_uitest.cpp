@@ -225,26 +225,23 @@ class random_windows : public QObject {
 
         answers a;
         const auto text = [](const char* t) { return std::optional<QString>(QString::fromUtf8(t)); };
-        switch (usable[pick(usable.size())]) {
-            case fn_box: {
-                const Qt::Key key = pick({Qt::Key_Down, Qt::Key_Up});
-                step_name_ = "function box";
-                return {[key](T_main_form& w) { QTest::keyClick(w.function_box, key); }, a};
-            }
-            case fn_menu: {
-                const int i = int(pick(function_count));
-                step_name_ = "function menu " + QString::number(i);
-                return {[i](T_main_form& w) { menu(w.function_items[i]); }, a};
-            }
+        const kind chosen = usable[pick(usable.size())];
+        const bool function = chosen == fn_box || chosen == fn_menu;
+        switch (chosen) {
+            case fn_box:
             case meth_box: {
                 const Qt::Key key = pick({Qt::Key_Down, Qt::Key_Up, Qt::Key_End});
-                step_name_ = "method box";
-                return {[key](T_main_form& w) { QTest::keyClick(w.method_box, key); }, a};
+                step_name_ = function ? "function box" : "method box";
+                return {[key, function](T_main_form& w) {
+                            QTest::keyClick(function ? w.function_box : w.method_box, key);
+                        },
+                        a};
             }
+            case fn_menu:
             case meth_menu: {
-                const int i = int(pick(method_count));
-                step_name_ = "method menu " + QString::number(i);
-                return {[i](T_main_form& w) { menu(w.method_items[i]); }, a};
+                const int i = int(pick(function ? function_count : method_count));
+                step_name_ = (function ? "function menu " : "method menu ") + QString::number(i);
+                return {[i, function](T_main_form& w) { menu((function ? w.function_items : w.method_items)[i]); }, a};
             }
             case draw:
                 step_name_ = "draw";

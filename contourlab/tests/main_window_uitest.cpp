@@ -32,6 +32,7 @@
 #include <QToolBar>
 
 #include <cfenv>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -249,10 +250,13 @@ private slots:
         const QImage& map = picture();
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
         QVERIFY(count_colour(map, lines) > 1000);
-        // The axes cross in the middle; the start cross sits at (3, 3).
-        QCOMPARE(at(map, map_side / 2, 5), green);
-        QCOMPARE(at(map, 5, map_side / 2), green);
-        const int mx = map_side * (7.5 + 3) / 15, my = map_side * (7.5 - 3) / 15;
+        // The picture has the side the window shows; the axes cross in its
+        // middle, the start cross sits at (3, 3).
+        const int d = w()._graph_image->width();
+        QCOMPARE(map.width(), d);
+        QCOMPARE(at(map, d / 2, 5), green);
+        QCOMPARE(at(map, 5, d / 2), green);
+        const int mx = int(std::lround(d * (7.5 + 3) / 15)), my = int(std::lround(d * (7.5 - 3) / 15));
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}})
             QCOMPARE(at(map, mx + dx, my + dy), red);
         const int red_marker = count_colour(map, red);
@@ -519,7 +523,7 @@ private slots:
         QVERIFY2(fits(w().status_panel, w().status_panel->text()), qPrintable(w().status_panel->text()));
         const QFontMetrics table_font(w()._results_grid->font());
         for (int r = 0; r < rows(); ++r)
-            for (int c = 1; c <= 4; ++c)
+            for (int c = 0; c <= 4; ++c)
                 QVERIFY2(table_font.horizontalAdvance(cell(r, c)) + 5 <= w()._results_grid->columnWidth(c),
                          qPrintable(cell(r, c)));
         w()._graph_mouse_move(3, 3);  // a far corner: the largest F

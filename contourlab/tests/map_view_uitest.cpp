@@ -484,15 +484,18 @@ void map_view_test::shown_picture_keeps_lines_whole_when_smaller() {
     view->set_function(function(2).describe());
     QVERIFY(view->draw_map());
     const QColor lines = view->drawer().line_colour();
-    QCOMPARE(view->shown().size(), QSize(side, side));  // shown at N until told otherwise
-    QCOMPARE(view->shown(), view->picture());
+    QCOMPARE(view->picture().size(), QSize(side, side));  // at N until told otherwise
+    const QImage at_n = view->picture();
 
+    const hyper_surface* first_line = view->drawer().lines().front().get();
     const int small = side * 2 / 5;
     view->set_shown_side(small);
-    const QImage& shown = view->shown();
+    // Drawn again, not computed again.
+    QCOMPARE(view->drawer().lines().front().get(), first_line);
+    const QImage& shown = view->picture();
     QCOMPARE(shown.size(), QSize(small, small));
     // Scaled down pixel by pixel, the lines of the picture fall apart ...
-    const QImage sampled = view->picture().scaled(small, small, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage sampled = at_n.scaled(small, small, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QVERIFY2(joined_share(sampled, lines) < 0.95, qPrintable(QString::number(joined_share(sampled, lines))));
     // ... drawn at the shown side they stay whole, with the axes in the middle.
     QVERIFY2(joined_share(shown, lines) > 0.995, qPrintable(QString::number(joined_share(shown, lines))));
@@ -500,13 +503,17 @@ void map_view_test::shown_picture_keeps_lines_whole_when_smaller() {
     for (int t = 0; t < small - 1; ++t) QVERIFY(is(shown, small / 2, t, QColor(0, 255, 0)));
     QVERIFY(!view->drawer().needs_render());
 
+    // Back at N it is the picture it was.
+    view->set_shown_side(side);
+    QCOMPARE(view->picture(), at_n);
+
     // Larger than the cap, the picture is drawn at the cap; clearing it
     // clears what is shown.
     view->set_shown_side(100 * side);
-    QCOMPARE(view->shown().width(), qt_map_view::max_shown_factor * side);
+    QCOMPARE(view->picture().width(), qt_map_view::max_shown_factor * side);
     view->clear_picture();
-    QCOMPARE(count_colour(view->shown(), view->drawer().background_colour()),
-             view->shown().width() * view->shown().width());
+    QCOMPARE(count_colour(view->picture(), view->drawer().background_colour()),
+             view->picture().width() * view->picture().width());
 }
 
 void map_view_test::shown_picture_redraws_the_overlays_at_a_new_side() {
@@ -531,9 +538,9 @@ void map_view_test::shown_picture_redraws_the_overlays_at_a_new_side() {
     const auto second = make_view();
     const pixel reached = run(*second, 300);
     first->set_shown_side(300);
-    QCOMPARE(first->shown(), second->shown());
+    QCOMPARE(first->picture(), second->picture());
 
-    const QImage& shown = second->shown();
+    const QImage& shown = second->picture();
     QVERIFY(count_colour(shown, QColor(0, 0, 255)) > 20);
     // The start marker keeps its five-pixel bars at the scaled place.
     const pixel m = second->shown_pixel(second->start_marker());

@@ -409,11 +409,13 @@ TEST_F(TaskTest, StartRowShowsOnlyValuesOfTheCurrentProblem) {
         EXPECT_EQ(row(1)[4], "");
         task->file_new();
     }
-    // Choosing the method keeps them: they do not depend on it.
+    // Choosing the method, or the same start point again, keeps them: they
+    // do not depend on the method.
     ready({{1, 0, 1}});
     task->action_step();
     task->action_restart();
     task->method_changed(0);
+    task->set_start_point(0, 0);
     EXPECT_EQ(row(1)[4], "20");
 }
 

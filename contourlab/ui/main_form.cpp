@@ -121,7 +121,7 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     const int table_width = scaled(285) + 40 + _results_grid->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
-    _graph_image->set_picture(&view_->shown());
+    _graph_image->set_picture(&view_->picture());
 
     action_timer = new QTimer(this);
     action_timer->setInterval(1000);
@@ -457,15 +457,15 @@ void T_main_form::sync_table() {
     _results_grid->scrollTo(current);
 }
 
-// The number columns grow to the widest number they show, so that none is
-// cut; a text is measured only when it is at least as long as the longest
-// one so far, which keeps a complete run from measuring every row.
+// The step and number columns grow to the widest text they show, so that
+// none is cut; a text is measured only when it is at least as long as the
+// longest one so far, which keeps a complete run from measuring every row.
 void T_main_form::fit_columns() {
     const results_table& table = task_->table();
     const int rows = table.row_count();
     if (rows < measured_rows_) measured_rows_ = 1;  // shortened: the start row may have changed
     const QFontMetrics metrics(_results_grid->font());
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 0; c <= 4; ++c) {
         for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
             const std::string& text = table.cell(c, r);
             if (text.size() < longest_[c]) continue;
@@ -609,9 +609,13 @@ void T_main_form::action_mistake() {
 
 void T_main_form::action_set_point() {
     long double x1 = task_->start_point().get(1, 1), x2 = task_->start_point().get(2, 1);
-    edit_point(std::nullopt, x1, x2);
-    // Also after a cancel: the marker is drawn again in place.
-    set_start_point(x1, x2);
+    if (edit_point(std::nullopt, x1, x2)) {
+        set_start_point(x1, x2);
+    } else {
+        // Also after a cancel: the marker is drawn again in place.
+        task_->set_start_point(x1, x2);
+        show_changes();
+    }
 }
 
 void T_main_form::action_set_current_point() {

@@ -1,5 +1,5 @@
 #pragma once
-// The map on screen: shows the map view's shown picture (drawn at the
+// The map on screen: shows the map view's picture (drawn at the
 // widget's side, or scaled up to it beyond the view's cap), reports the
 // mouse position over it and opens the map's pop-up menu.
 

@@ -30,7 +30,6 @@ qt_map_view::qt_map_view(int side) : side_(side > 0 ? side : default_side()) {
     map_bitmap_ = QImage(side_, side_, QImage::Format_RGB32);
     map_bitmap_.fill(drawer_.background_colour());
     picture_ = map_bitmap_.copy();
-    shown_ = map_bitmap_.copy();
 }
 
 qt_map_view::~qt_map_view() = default;
@@ -50,6 +49,8 @@ void qt_map_view::set_computation_hooks(std::function<void(bool&)> started, std:
     computing_ended_ = std::move(ended);
 }
 
+map_transform qt_map_view::transform() const { return {side_, drawer_.area_size(), drawer_.offset()}; }
+
 pixel qt_map_view::to_pixel(long double x1, long double x2) const { return transform().to_pixel(x1, x2); }
 
 point2 qt_map_view::pixel_to_point(int x, int y, int shown_side) const {
@@ -64,25 +65,21 @@ void qt_map_view::set_offset(long double x1, long double x2) { drawer_.set_offse
 
 void qt_map_view::clear_picture() {
     picture_.fill(drawer_.background_colour());
-    shown_.fill(drawer_.background_colour());
     overlays_.clear();
     map_on_picture_ = false;
 }
 
 void qt_map_view::restore_map() {
-    {
-        QPainter painter(&picture_);
-        painter.drawImage(0, 0, map_bitmap_);
-    }
+    QPainter painter(&picture_);
+    painter.drawImage(0, 0, map_bitmap_);
     overlays_.clear();
     map_on_picture_ = true;
-    redraw_shown();
 }
 
 pixel qt_map_view::shown_pixel(pixel at) const {
     // The nearest pixel of the shown side (halves up); clamped pixels stay
     // far outside.
-    const std::int64_t n = side_, w = shown_.width();
+    const std::int64_t n = side_, w = picture_.width();
     if (w == n) return at;
     const auto scale = [&](std::int32_t v) {
         return static_cast<std::int32_t>(floor_div(2 * std::int64_t{v} * w + n, 2 * n));
@@ -90,12 +87,12 @@ pixel qt_map_view::shown_pixel(pixel at) const {
     return {scale(at.x), scale(at.y)};
 }
 
-void qt_map_view::draw_on(QImage& image, const overlay& o, bool shown) const {
+void qt_map_view::draw_on(QImage& image, const overlay& o) const {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const pixel from = shown ? shown_pixel(o.from) : o.from;
+    const pixel from = shown_pixel(o.from);
     if (o.kind == overlay::segment) {
-        const pixel to = shown ? shown_pixel(o.to) : o.to;
+        const pixel to = shown_pixel(o.to);
         painter.setPen(QPen(o.colour, 1, Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
         return;
@@ -116,8 +113,7 @@ void qt_map_view::draw_on(QImage& image, const overlay& o, bool shown) const {
 }
 
 void qt_map_view::draw(const overlay& o) {
-    draw_on(picture_, o, false);
-    draw_on(shown_, o, true);
+    draw_on(picture_, o);
     if (o.kind == overlay::segment) {
         // Drawing a segment again changes nothing unless a marker was erased
         // since; such a repeat is not recorded.
@@ -165,7 +161,6 @@ bool qt_map_view::draw_map() {
             }
         } guard{computing_ended_};
         const bool ok = drawer_.render(map_bitmap_);
-        shown_map_stale_ = true;
         if (!ok) {
             clear_picture();
             return false;
@@ -178,36 +173,27 @@ bool qt_map_view::draw_map() {
     return true;
 }
 
-const QImage& qt_map_view::shown_map() {
-    const int w = shown_.width();
-    if (shown_map_stale_ || shown_map_.width() != w) {
-        if (w == side_) {
-            shown_map_ = map_bitmap_;
-        } else {
-            shown_map_ = QImage(w, w, QImage::Format_RGB32);
-            drawer_.draw_lines(shown_map_);
-            if (map_drawn_) draw_axes(shown_map_);
-        }
-        shown_map_stale_ = false;
-    }
-    return shown_map_;
-}
-
-void qt_map_view::redraw_shown() {
-    if (map_on_picture_) {
-        QPainter painter(&shown_);
-        painter.drawImage(0, 0, shown_map());
-    } else {
-        shown_.fill(drawer_.background_colour());
-    }
-    for (const overlay& o : overlays_) draw_on(shown_, o, true);
-}
-
 void qt_map_view::set_shown_side(int side) {
-    const int w = std::clamp(side, 1, max_shown_factor * side_);
-    if (w == shown_.width()) return;
-    shown_ = QImage(w, w, QImage::Format_RGB32);
-    redraw_shown();
+    const int d = std::clamp(side, 1, max_shown_factor * side_);
+    if (d == picture_.width()) return;
+    drawer_.set_picture_size(d);
+    // The lines drawn again at the new side when the map bitmap holds them
+    // (and they are still current); the picture from it and its overlays.
+    map_drawn_ = map_drawn_ && !drawer_.dirty() && drawer_.render(map_bitmap_);
+    if (map_drawn_) {
+        draw_axes(map_bitmap_);
+    } else {
+        map_bitmap_ = QImage(d, d, QImage::Format_RGB32);
+        map_bitmap_.fill(drawer_.background_colour());
+    }
+    picture_ = QImage(d, d, QImage::Format_RGB32);
+    if (map_on_picture_ && map_drawn_) {
+        QPainter painter(&picture_);
+        painter.drawImage(0, 0, map_bitmap_);
+    } else {
+        picture_.fill(drawer_.background_colour());
+    }
+    for (const overlay& o : overlays_) draw_on(picture_, o);
 }
 
 void qt_map_view::set_zoom(int zoom) { zoom_ = std::clamp(zoom, min_zoom, max_zoom); }

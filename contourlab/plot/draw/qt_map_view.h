@@ -1,29 +1,27 @@
 #pragma once
-// The map on a square picture of side N: level lines, axes and the run's
-// overlays, as the optimization task and the main window ask for them.
+// The map as the window shows it: level lines, axes and the run's overlays,
+// as the optimization task and the main window ask for them.
 //
-// Three N x N bitmaps: the drawer's own (the rendered lines, a cache), the
-// map bitmap (a copy of it plus the green axes through the middle: the clean
-// map) and the picture (a copy of the map plus the start marker, the red
-// path and the blue simplex). Their pixels are the ones of the map
-// transform (task/map_transform.h); N is fixed at construction.
-//
-// The window shows the picture at another side W (half the screen is
-// seldom what the window has room for, and zooming multiplies it). Scaling
-// the N x N picture down would break its one-pixel lines into dashes, so
-// the view keeps a second picture, the shown one, drawn at W itself: the
-// cached lines drawn again at that side (no recomputation), the axes, and
-// every overlay since the picture was last cleared, its pixels scaled from
-// N to W, with the start marker kept at its five-pixel size. The shown side
-// is capped at max_shown_factor * N; beyond it the window scales the shown
-// picture up, which keeps lines whole.
+// The task speaks in the pixels of a square picture of side N, fixed at
+// construction (task/map_transform.h). The window shows the map at another
+// side D (half the screen is seldom what the window has room for, and
+// zooming multiplies it); scaling an N x N bitmap down to D would break its
+// one-pixel lines into dashes. So the view's bitmaps have the shown side D:
+// the drawer's own (the rendered lines, a cache), the map bitmap (a copy of
+// it plus the green axes through the middle: the clean map) and the picture
+// (a copy of the map plus the start marker, the red path and the blue
+// simplex: what the window shows). A new D draws the cached lines again
+// (no recomputation) and every overlay since the picture was last cleared,
+// its pixels scaled from N to D, the start marker at its five-pixel size.
+// D is capped at max_shown_factor * N; beyond it the window scales the
+// picture up, which keeps lines whole. Until the window sets it, D = N.
 //
 // Use from the window:
 //   qt_map_view view(side);                  // side <= 0: default_side()
 //   view.set_computation_hooks(show, hide);  // the cancel dialog around a computation
 //   view.set_drawn_hook(f);                  // after the map is drawn (the start marker)
 //   view.set_shown_side(w);                  // the side the window shows
-//   widget shows view.shown()                // a stable reference; repaint after commands
+//   widget shows view.picture()              // a stable reference; repaint after commands
 //   view.draw_map();                         // the draw command; false: nothing to show
 //   view.pixel_to_point(x, y, shown_side)    // mouse position -> world point
 // While draw_map computes it calls the pending-events hook (by default
@@ -50,15 +48,15 @@ public:
     // The shown picture is drawn at most at this multiple of N.
     static constexpr int max_shown_factor = 2;
 
-    // N = side, or default_side() when side <= 0. The bitmaps start blank;
-    // the picture is shown at side N until set_shown_side.
+    // N = side, or default_side() when side <= 0. The bitmaps start blank,
+    // at side N until set_shown_side.
     explicit qt_map_view(int side = 0);
     ~qt_map_view() override;
 
     // Half the primary screen's width; 960 when there is no screen.
     static int default_side();
 
-    // --- map_view (the task) ---
+    // --- map_view (the task), in pixels of the N x N picture ---
     // The transform's pixel: clamped, e_invalid_op beyond the 64-bit integers.
     pixel to_pixel(long double x1, long double x2) const override;
     void set_function(const function_descriptor& descriptor) override;
@@ -73,7 +71,8 @@ public:
     // A red cross of two five-pixel bars centred on the pixel; with
     // erase_previous the previous cross is first painted in the window colour.
     void draw_start_marker(pixel at, bool erase_previous) override;
-    // A one-pixel line on the picture, both end pixels included.
+    // A one-pixel line on the picture, both end pixels included (scaled to
+    // the shown side).
     void draw_segment(pixel from, pixel to, rgb_colour colour) override;
 
     // --- the window ---
@@ -81,16 +80,16 @@ public:
     // calls the computation-started hook with it, renders into the map
     // bitmap and calls the computation-ended hook, also when rendering
     // throws (the exception propagates). A rendering that cannot run
-    // (N < 1, a zero setting, no function) clears the picture and returns
-    // false. Then the axes go onto the map bitmap, the picture becomes a
-    // copy of it, and the drawn hook runs. Returns true.
+    // (a zero setting, no function) clears the picture and returns false.
+    // Then the axes go onto the map bitmap, the picture becomes a copy of
+    // it, and the drawn hook runs. Returns true.
     bool draw_map();
 
     // The world point under (x, y) of the picture shown with side
     // `shown_side` (map_transform::to_point).
     point2 pixel_to_point(int x, int y, int shown_side) const;
     // The mapping of the current settings onto the N x N picture.
-    map_transform transform() const { return drawer_.transform(); }
+    map_transform transform() const;
 
     // The display magnification, 1..8; the window sizes its picture widget
     // as max(client width, client height) * zoom.
@@ -99,17 +98,18 @@ public:
     void zoom_larger() { set_zoom(zoom_ + 1); }
     void zoom_smaller() { set_zoom(zoom_ - 1); }
 
-    // The side W at which the window shows the picture; the shown picture is
-    // drawn again at min(W, max_shown_factor * N) when that changes.
+    // The side W at which the window shows the picture; the bitmaps are
+    // drawn again at D = min(W, max_shown_factor * N) when D changes.
     void set_shown_side(int side);
-    // What the window shows: the picture drawn at the shown side. The
-    // reference stays valid for the view's life.
-    const QImage& shown() const { return shown_; }
-    // A pixel of the N x N picture on the shown picture.
+    // D, the side of the bitmaps.
+    int shown_side() const { return picture_.width(); }
+    // A pixel of the N x N picture on the D x D bitmaps.
     pixel shown_pixel(pixel at) const;
 
+    // N.
     int side() const { return side_; }
-    // The N x N picture; the reference stays valid for the view's life.
+    // What the window shows (D x D); the reference stays valid for the
+    // view's life.
     const QImage& picture() const { return picture_; }
     const QImage& map_bitmap() const { return map_bitmap_; }
     const solutions_drawer& drawer() const { return drawer_; }
@@ -138,23 +138,15 @@ private:
         pixel from, to;
         QColor colour;
     };
-    // Draws an overlay on the picture and on the shown picture.
+    // Draws an overlay on the picture and records it.
     void draw(const overlay& o);
-    void draw_on(QImage& image, const overlay& o, bool shown) const;
-    // The shown picture anew: the clean map (when the picture holds one) or
-    // the window colour, then every overlay since.
-    void redraw_shown();
-    // The map bitmap at the shown side, drawn again when stale.
-    const QImage& shown_map();
+    void draw_on(QImage& image, const overlay& o) const;
     static void draw_axes(QImage& image);
 
     int side_;
     solutions_drawer drawer_;
     QImage map_bitmap_;
     QImage picture_;
-    QImage shown_;
-    QImage shown_map_;           // the map bitmap at the shown side
-    bool shown_map_stale_ = true;
     bool map_drawn_ = false;       // the map bitmap holds lines and axes
     bool map_on_picture_ = false;  // the picture holds the clean map, not the window colour
     std::vector<overlay> overlays_;

@@ -115,7 +115,12 @@ void prepare(QPainter& painter, const QColor& lines) {
 bool solutions_drawer::render(QImage& target) {
     if (picture_size_ < 1 || !ready()) return false;
     bool result = false;
-    if (needs_render()) {
+    if (!dirty() && size_changed_) {
+        // Only the side changed: the lines are current and drawn again.
+        draw_lines(bitmap_);
+        result = true;
+        size_changed_ = false;
+    } else if (needs_render()) {
         bitmap_.fill(window_);
         drawn_lines_ = 0;
         QPainter painter(&bitmap_);

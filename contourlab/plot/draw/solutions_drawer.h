@@ -14,10 +14,10 @@
 // top to bottom (y -> N - y); with both, four times.
 //
 // The rendered lines are cached in the drawer's own bitmap; `render`
-// recomputes and redraws only when the lines are stale or N changed, and
-// draws each line as soon as its level is computed. The
-// lines it drew can be drawn again at any other side (draw_lines), so that
-// a picture shown smaller or larger than N keeps one-pixel lines.
+// recomputes and redraws only when the lines are stale, and only redraws
+// them when just N changed: a picture shown smaller or larger keeps
+// one-pixel lines without a new computation. Each line is drawn as soon as
+// its level is computed.
 
 #include <QColor>
 #include <QImage>
@@ -48,10 +48,11 @@ public:
     // The lines are stale or N changed since the last rendering.
     bool needs_render() const { return dirty() || size_changed_; }
 
-    // Computes and draws the lines when `needs_render`, then copies the
-    // drawer's bitmap into target (N x N). Returns false, leaving target
-    // untouched, when N < 1 or the settings are not `ready`; false also when
-    // nothing had to be redrawn; true after a (possibly cancelled) redraw.
+    // Computes and draws the lines when they are stale (draws them again
+    // when only N changed), then copies the drawer's bitmap into target
+    // (N x N). Returns false, leaving target untouched, when N < 1 or the
+    // settings are not `ready`; false also when nothing had to be redrawn;
+    // true after a (possibly cancelled) redraw.
     // Each line is drawn as soon as its level is computed. The
     // pending-events hook is called once per level and once per line, and
     // within long levels and lines after a bounded amount of work; a cancel
