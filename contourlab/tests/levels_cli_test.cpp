@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -92,6 +93,33 @@ TEST(LevelsCli, NoLineAtAllIsSaidOnErr) {
         EXPECT_NE(r.err.find("--area 3.3"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("no level line"), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// Every level, root and point at the program's settings, written exactly,
+// stays what it was when the lines were first checked against the Parts'
+// arithmetic: the CSV of each function, byte for byte (its FNV-1a hash).
+TEST(LevelsCli, CsvAtTheDefaultsIsUnchanged) {
+    struct golden {
+        const char* function;
+        std::size_t bytes;
+        std::size_t rows;
+        std::uint64_t hash;
+    };
+    const golden cases[] = {
+        {"quadratic", 20997279, 303314, 0xfc00cfd999f00ce9},
+        {"biquadratic", 2886498, 42076, 0x9e98138a493ea9f8},
+        {"rosenbrock", 18807546, 278718, 0xfe251b19886a1921},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        const run_result r = run({"--levels", "--function", c.function, "--csv"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.size(), c.bytes);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.rows);
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (unsigned char byte : r.out) hash = (hash ^ byte) * 0x100000001b3;
+        EXPECT_EQ(hash, c.hash);
     }
 }
 
