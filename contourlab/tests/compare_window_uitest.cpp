@@ -39,6 +39,7 @@
 #include <memory>
 
 using namespace contourlab;
+using contourlab::testing::point_answer;
 using contourlab::testing::scripted_session;
 
 namespace {
@@ -59,15 +60,6 @@ int count_near(const QImage& image, QColor colour, int slack = 12) {
                  std::abs(c.blue() - colour.blue()) <= slack;
         }
     return n;
-}
-
-std::function<int(QDialog&)> point_answer(const QString& x1, const QString& x2) {
-    return [x1, x2](QDialog& d) {
-        auto& form = dynamic_cast<Tinput_point_form&>(d);
-        form.x1->setText(x1);
-        form.x2->setText(x2);
-        return int(QDialog::Accepted);
-    };
 }
 
 // The rows of a complete run of a method in a task without a window, start
@@ -165,6 +157,15 @@ private slots:
         act(w().action_restart_act);
         QCOMPARE(w().counts_panel->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
         QVERIFY(w().counts_panel->isVisible());
+
+        // A longer run's counts, whole at the window's default size.
+        act(w().method_items[regular_simplex]);
+        act(w().action_complete_act);
+        QCoreApplication::processEvents();  // the status bar lays out the new texts
+        QVERIFY(w().task().counts().value > 100);
+        for (QLabel* panel : {w().counts_panel, w().status_panel})
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                     qPrintable(panel->text()));
     }
 
     void plot_follows_the_run_and_draws_its_curves() {

@@ -95,16 +95,20 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
         return {};
     }
     const bool full = role == Qt::ToolTipRole;
+    const auto number = [full](int digits, long double x) {
+        if (std::isnan(x)) return QString();  // not formed: a fault at the start
+        return full ? real_text(x) : cut(digits, x);
+    };
     switch (c) {
         case steps_column: return QString::number(r->steps);
         case values_column: return QString::number(r->counts.value);
         case gradients_column: return QString::number(r->counts.gradient);
         case hessians_column: return QString::number(r->counts.hessian);
-        case x1_column: return full ? real_text(r->final_point.x1) : cut(6, r->final_point.x1);
-        case x2_column: return full ? real_text(r->final_point.x2) : cut(6, r->final_point.x2);
-        case value_column: return full ? real_text(r->value) : cut(6, r->value);
-        case gradient_column: return full ? real_text(r->gradient_norm) : cut(4, r->gradient_norm);
-        case distance_column: return full ? real_text(r->distance) : cut(4, r->distance);
+        case x1_column: return number(6, r->final_point.x1);
+        case x2_column: return number(6, r->final_point.x2);
+        case value_column: return number(6, r->value);
+        case gradient_column: return number(4, r->gradient_norm);
+        case distance_column: return number(4, r->distance);
         case end_column: {
             QString shown = text(run_end_text(r->end));
             if (r->end == run_end::fault) shown += QStringLiteral(": ") + text(r->message);

@@ -452,7 +452,8 @@ void T_main_form::create_status_bar() {
     const QFontMetrics metrics(bar->font());
     // The status text takes what it needs (a long run's text is the widest).
     status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    status_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000")));
+    status_panel->setMinimumWidth(
+        metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000, тактов: 10000")));
     // The formula panel is as wide as the widest formula.
     int formula = 0;
     for (int i = 0; !function_name(i).empty(); ++i)
@@ -464,7 +465,7 @@ void T_main_form::create_status_bar() {
     mouse_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     counts_panel = new QLabel(bar);
     counts_panel->setToolTip(QStringLiteral("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
-    counts_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 1234567  ∇F: 123456  ∇²F: 123456")));
+    counts_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 12345  ∇F: 1234  ∇²F: 1234")));
     bar->addWidget(status_panel);
     bar->addWidget(counts_panel);
     bar->addWidget(function_panel);
