@@ -206,7 +206,9 @@ TEST(MethodComparison, CancelEndsTheComparisonAtOnce) {
 }
 
 TEST(MethodComparison, CancelInTheMiddleOfAMethodKeepsItsStepsSoFar) {
-    method_comparison comparison(2, {-1.2L, 1}, 1e-5L);
+    // Steepest descent down the Rosenbrock valley to a tolerance of 0: far
+    // longer than the hook's interval, so the hook is asked during the run.
+    method_comparison comparison(2, {-1.2L, 1}, 0);
     comparison.set_progress_hook([](const comparison_progress& p) { return p.steps == 0; });
     EXPECT_FALSE(comparison.run_method(0));
     const method_run& r = comparison.results()[0];
