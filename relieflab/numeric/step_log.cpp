@@ -16,12 +16,15 @@ std::int32_t StepCount = 0;
 std::array<TSimplex, StepLogSize> SimplexLog;
 std::int32_t SimplexCount = 0;
 RunStop LogStop = RunStop::None;
+TEvalCounts LogCounts;
 
 void ClearStepLog() {
     StepLog.fill(TStepRecord{});
     StepCount = 0;
     SimplexCount = 0;
     LogStop = RunStop::None;
+    LogCounts = {};
+    EvalCounts = {};
 }
 
 TStepRecord& StepRecordAt(std::int32_t index) {
@@ -34,8 +37,12 @@ void LogStep(const TVector& x, double gradNorm) {
     TStepRecord& r = StepRecordAt(StepCount);
     r.X1 = x(1);
     r.X2 = x(2);
-    r.F = TargetValue(x);
+    {
+        const UncountedEvaluations shown;
+        r.F = TargetValue(x);
+    }
     r.GradNorm = gradNorm;
+    r.Counts = EvalCounts;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/problem.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
@@ -24,6 +25,9 @@ struct TStepRecord {
     double GradNorm = 0;  // the norm column; which norm depends on the method
     // Non-owning: always one of the Note* literals above or empty.
     std::string_view Note;
+    // The evaluations the run had made when it wrote the record (the last
+    // record of a run holds the run's totals, see RunMethod).
+    TEvalCounts Counts;
 };
 
 using TSimplex = std::array<TVector, 3>;  // best, second, vertex changed by the step
@@ -49,17 +53,22 @@ extern std::array<TSimplex, StepLogSize> SimplexLog;
 // itself is not cleared.
 extern std::int32_t SimplexCount;
 extern RunStop LogStop;  // how the run that wrote the log ended
+// The evaluations of the function, its gradient and its Hessian that the
+// run which wrote the log made (set by RunMethod).
+extern TEvalCounts LogCounts;
 
-// Zeroes every record (numbers 0, empty note), StepCount := 0,
-// SimplexCount := 0, LogStop := None.
+// Zeroes every record (numbers 0, empty note, counts 0), StepCount := 0,
+// SimplexCount := 0, LogStop := None, LogCounts := 0; the run that clears
+// the log counts its evaluations from zero (EvalCounts := 0).
 void ClearStepLog();
 
 // StepLog[index], or a scratch record that is no part of the log when index
 // lies outside 0..StepLogSize-1: no computed index reaches past the array.
 TStepRecord& StepRecordAt(std::int32_t index);
 
-// Writes x at StepCount: X1, X2, F = TargetValue(x) and the given norm. The
-// note of the record is kept.
+// Writes x at StepCount: X1, X2, F = TargetValue(x), the given norm and the
+// evaluations counted so far. F is written for the table only and is not
+// counted. The note of the record is kept.
 void LogStep(const TVector& x, double gradNorm);
 
 // Step length along d from x on the interval [a, b] by the search `kind`

@@ -170,19 +170,24 @@ TEST_F(ConstrainedLineSearch, MultiplierMovesInThePackedLayout) {
 
 TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
     ResetState();
-    StepLog[0] = {1, 2, 3, 4, NoteStart};
-    StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction};
+    StepLog[0] = {1, 2, 3, 4, NoteStart, {10, 11, 12}};
+    StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction, {13, 14, 15}};
+    EvalCounts = {16, 17, 18};
+    LogCounts = {19, 20, 21};
     StepCount = 77;
     SimplexCount = 3;
     SimplexLog[2][1] = MakeVector(2, 9, 9);
     ClearStepLog();
     EXPECT_EQ(StepCount, 0);
     EXPECT_EQ(SimplexCount, 0);
+    EXPECT_EQ(EvalCounts, TEvalCounts{});
+    EXPECT_EQ(LogCounts, TEvalCounts{});
     for (const TStepRecord& r : StepLog) {
         ASSERT_EQ(r.X1, 0.0);
         ASSERT_EQ(r.X2, 0.0);
         ASSERT_EQ(r.F, 0.0);
         ASSERT_EQ(r.GradNorm, 0.0);
+        ASSERT_EQ(r.Counts, TEvalCounts{});
         ASSERT_TRUE(r.Note.empty());
     }
     EXPECT_EQ(SimplexLog[2][1](1), 9.0);
