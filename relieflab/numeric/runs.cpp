@@ -63,6 +63,8 @@ std::string RunNotice(std::uint8_t method) {
 
 void SetSingularMatrixHook(MessageHook hook) { singularMatrixHook = std::move(hook); }
 
+const MessageHook& SingularMatrixHook() { return singularMatrixHook; }
+
 void RunSteepestDescent(TVector start) {
     ClearStepLog();
     TVector x = start;

@@ -77,6 +77,8 @@ constexpr std::string_view SingularMatrixMessage = "матрица вырожд�
 // leaves it alone.
 using MessageHook = std::function<void(std::string_view message)>;
 void SetSingularMatrixHook(MessageHook hook);
+// The hook installed now (empty when none).
+const MessageHook& SingularMatrixHook();
 
 void RunSteepestDescent(TVector start);
 void RunConjugateGradients(TVector start);
