@@ -81,7 +81,10 @@ void PrintLog(bool csv, bool withSimplices) {
             for (const TVector& v : SimplexLog[static_cast<std::size_t>(i)])
                 for (int k = 1; k <= 2; ++k) std::cout << sep << (has ? FullPrecisionText(v(k)) : "");
         }
-        if (csv) std::cout << sep << r.Counts.Values << sep << r.Counts.Gradients << sep << r.Counts.Hessians;
+        if (csv) {
+            const TEvalCounts& n = StepCounts[static_cast<std::size_t>(i)];
+            std::cout << sep << n.Values << sep << n.Gradients << sep << n.Hessians;
+        }
         std::cout << '\n';
     }
     (csv ? std::cerr : std::cout) << "StepCount: " << StepCount << '\n';

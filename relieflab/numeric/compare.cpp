@@ -72,6 +72,7 @@ std::vector<MethodResult> CompareMethods(const TVector& start) {
 
 SavedLog::SavedLog()
     : records_(StepLog.begin(), StepLog.begin() + std::clamp<std::int32_t>(StepCount + 1, 0, StepLogSize)),
+      counts_of_records_(StepCounts.begin(), StepCounts.begin() + static_cast<std::ptrdiff_t>(records_.size())),
       simplices_(SimplexLog.begin(), SimplexLog.begin() + std::clamp<std::int32_t>(SimplexCount, 0, StepLogSize)),
       stepCount_(StepCount),
       simplexCount_(SimplexCount),
@@ -81,6 +82,7 @@ SavedLog::SavedLog()
 void SavedLog::Restore() const {
     ClearStepLog();
     std::copy(records_.begin(), records_.end(), StepLog.begin());
+    std::copy(counts_of_records_.begin(), counts_of_records_.end(), StepCounts.begin());
     std::copy(simplices_.begin(), simplices_.end(), SimplexLog.begin());
     StepCount = stepCount_;
     SimplexCount = simplexCount_;

@@ -56,6 +56,7 @@ public:
 
 private:
     std::vector<TStepRecord> records_;
+    std::vector<TEvalCounts> counts_of_records_;
     std::vector<TSimplex> simplices_;
     std::int32_t stepCount_;
     std::int32_t simplexCount_;

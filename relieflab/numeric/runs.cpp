@@ -232,7 +232,7 @@ void RunMethod(std::uint8_t method, TVector start) {
     if (method > 6) return;
     RunItem(method, start);
     LogCounts = EvalCounts;
-    StepRecordAt(StepCount).Counts = LogCounts;
+    StepCountsAt(StepCount) = LogCounts;
 }
 
 }  // namespace relieflab

@@ -13,6 +13,7 @@ namespace relieflab {
 
 std::array<TStepRecord, StepLogSize> StepLog;
 std::int32_t StepCount = 0;
+std::array<TEvalCounts, StepLogSize> StepCounts;
 std::array<TSimplex, StepLogSize> SimplexLog;
 std::int32_t SimplexCount = 0;
 RunStop LogStop = RunStop::None;
@@ -20,6 +21,8 @@ TEvalCounts LogCounts;
 
 void ClearStepLog() {
     StepLog.fill(TStepRecord{});
+    std::fill(StepCounts.begin(), StepCounts.begin() + std::clamp<std::int32_t>(StepCount + 1, 1, StepLogSize),
+              TEvalCounts{});
     StepCount = 0;
     SimplexCount = 0;
     LogStop = RunStop::None;
@@ -33,6 +36,12 @@ TStepRecord& StepRecordAt(std::int32_t index) {
     return StepLog[static_cast<std::size_t>(index)];
 }
 
+TEvalCounts& StepCountsAt(std::int32_t index) {
+    static TEvalCounts scratch;
+    if (index < 0 || index >= StepLogSize) return scratch;
+    return StepCounts[static_cast<std::size_t>(index)];
+}
+
 void LogStep(const TVector& x, double gradNorm) {
     TStepRecord& r = StepRecordAt(StepCount);
     r.X1 = x(1);
@@ -42,7 +51,7 @@ void LogStep(const TVector& x, double gradNorm) {
         r.F = TargetValue(x);
     }
     r.GradNorm = gradNorm;
-    r.Counts = EvalCounts;
+    StepCountsAt(StepCount) = EvalCounts;
 }
 
 namespace {

@@ -298,7 +298,7 @@ TEST_P(CsvAgainstCore, SameNumbers) {
         ASSERT_EQ(f.size(), simplex ? 15u : 9u) << lines[static_cast<std::size_t>(i) + 1];
         // The evaluations counted when the record was written, the last
         // record the run's totals.
-        const TEvalCounts& counts = StepLog[i].Counts;
+        const TEvalCounts& counts = StepCounts[i];
         EXPECT_EQ(f[f.size() - 3], std::to_string(counts.Values)) << c.name << " record " << i;
         EXPECT_EQ(f[f.size() - 2], std::to_string(counts.Gradients)) << c.name << " record " << i;
         EXPECT_EQ(f[f.size() - 1], std::to_string(counts.Hessians)) << c.name << " record " << i;

@@ -219,6 +219,7 @@ TEST(SavedLogTest, RestoresTheLogExactly) {
     MethodKind = 6;
     RunMethod(6, MakeVector(2, 3, -2));
     const std::vector<TStepRecord> records(StepLog.begin(), StepLog.end());
+    const std::vector<TEvalCounts> recordCounts(StepCounts.begin(), StepCounts.begin() + StepCount + 1);
     const std::vector<TSimplex> triangles(SimplexLog.begin(), SimplexLog.begin() + SimplexCount);
     const std::int32_t steps = StepCount, simplices = SimplexCount;
     const TEvalCounts counts = LogCounts;
@@ -236,8 +237,8 @@ TEST(SavedLogTest, RestoresTheLogExactly) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         ASSERT_EQ(std::memcmp(&StepLog[i], &records[i], offsetof(TStepRecord, Note)), 0) << i;
         ASSERT_EQ(StepLog[i].Note, records[i].Note) << i;
-        ASSERT_EQ(StepLog[i].Counts, records[i].Counts) << i;
     }
+    for (std::size_t i = 0; i < recordCounts.size(); ++i) ASSERT_EQ(StepCounts[i], recordCounts[i]) << i;
     for (std::size_t i = 0; i < triangles.size(); ++i)
         for (int v = 0; v < 3; ++v) ASSERT_EQ(std::memcmp(&SimplexLog[i][v], &triangles[i][v], sizeof(TVector)), 0);
 }

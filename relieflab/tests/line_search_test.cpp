@@ -170,8 +170,9 @@ TEST_F(ConstrainedLineSearch, MultiplierMovesInThePackedLayout) {
 
 TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
     ResetState();
-    StepLog[0] = {1, 2, 3, 4, NoteStart, {10, 11, 12}};
-    StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction, {13, 14, 15}};
+    StepLog[0] = {1, 2, 3, 4, NoteStart};
+    StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction};
+    for (int i = 0; i <= 77; ++i) StepCounts[i] = {i, 11, 12};  // a run of 77 steps
     EvalCounts = {16, 17, 18};
     LogCounts = {19, 20, 21};
     StepCount = 77;
@@ -187,9 +188,9 @@ TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
         ASSERT_EQ(r.X2, 0.0);
         ASSERT_EQ(r.F, 0.0);
         ASSERT_EQ(r.GradNorm, 0.0);
-        ASSERT_EQ(r.Counts, TEvalCounts{});
         ASSERT_TRUE(r.Note.empty());
     }
+    for (int i = 0; i <= 77; ++i) ASSERT_EQ(StepCounts[i], TEvalCounts{}) << i;
     EXPECT_EQ(SimplexLog[2][1](1), 9.0);
     ResetState();
 }

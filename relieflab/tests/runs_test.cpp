@@ -174,7 +174,7 @@ TEST_P(CountedRuns, CountEveryEvaluationOfTheMethod) {
     EXPECT_EQ(LogCounts.Values, expected.Values);
     EXPECT_EQ(LogCounts.Gradients, expected.Gradients);
     EXPECT_EQ(LogCounts.Hessians, expected.Hessians);
-    EXPECT_EQ(StepLog[StepCount].Counts, LogCounts);
+    EXPECT_EQ(StepCounts[StepCount], LogCounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,11 +228,11 @@ TEST_F(RunsTest, NelderMeadCountsEachKindOfStep) {
 // run's totals.
 TEST_F(RunsTest, RecordsCarryTheCountsSoFar) {
     Run(2, Start);
-    EXPECT_EQ(StepLog[0].Counts, TEvalCounts{});  // logged before any evaluation
-    EXPECT_EQ(StepLog[1].Counts, (TEvalCounts{0, 2, 2}));
+    EXPECT_EQ(StepCounts[0], TEvalCounts{});  // logged before any evaluation
+    EXPECT_EQ(StepCounts[1], (TEvalCounts{0, 2, 2}));
     QuadCoef = {1, 1, 0, 0, 0, 0};
     Run(0, MakeVector(2, 0.3, 0.4));
-    EXPECT_EQ(StepLog[0].Counts, (TEvalCounts{0, 1, 0}));  // the antigradient at the start
+    EXPECT_EQ(StepCounts[0], (TEvalCounts{0, 1, 0}));  // the antigradient at the start
     // Methods that run nothing leave the log and its counts alone.
     RunMethod(7, Start);
     EXPECT_EQ(LogCounts, (TEvalCounts{1002, 2, 0}));
