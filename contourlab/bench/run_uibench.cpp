@@ -1,7 +1,7 @@
 // A complete run in the window: the step table model takes every row and the
-// path is drawn on the map picture; between batches the window refreshes
-// its controls and handles pending events, as in the program. Reported in
-// steps per second.
+// path is drawn on the map picture; between batches the window does what it
+// does in the program (handles pending events, and now and then draws its
+// table, map and plot again). Reported in steps per second.
 
 #include "ui/application.h"
 #include "ui/main_form.h"
@@ -33,10 +33,10 @@ void complete_run(benchmark::State& state, int function, int method) {
     act(window.graph_draw_act);
     window.task().set_stop_tolerance(-1);
 
+    // The window's own refresh between batches, and the end of the run here.
     auto& task = window.task();
-    task.set_between_batches([&] {
-        window.update_controls();
-        QCoreApplication::processEvents();
+    task.set_between_batches([&task, refresh = task.between_batches()] {
+        refresh();
         if (task.steps_taken() >= run_steps) task.set_complete(false);
     });
     std::int64_t steps = 0;

@@ -1,11 +1,16 @@
 #include "cli/run_mode.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +20,7 @@
 #include "methods/method_dialogs.h"
 #include "methods/one_dir_search_method.h"
 #include "methods/simplex_methods.h"
+#include "task/method_comparison.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
 
@@ -24,6 +30,12 @@ namespace {
 
 // Catalogue indices of the methods that have settings.
 constexpr int conjugate = 1, newton_general = 3, dfp = 4, simplex = 5, nelder_mead = 6;
+
+// The names of the command line, in catalogue order.
+constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
+constexpr std::string_view method_keys[] = {"steepest", "conjugate",      "newton",     "newton-general",
+                                            "dfp",      "simplex",        "nelder-mead"};
+constexpr std::string_view search_keys[] = {"uniform", "golden", "iteration"};
 
 bool uses_line_search(int method) {
     return method == conjugate || method == newton_general || method == dfp;
@@ -37,6 +49,7 @@ struct run_settings {
     std::optional<long double> tolerance;
     std::int32_t max_steps = 100000;
     bool csv = false;
+    bool compare = false;  // every method, one row each
     // Method settings, set on the method before the run.
     std::optional<std::uint8_t> search;
     std::optional<std::int32_t> segments;
@@ -45,8 +58,8 @@ struct run_settings {
     std::optional<long double> alpha, beta, gamma;
 };
 
-int parse_choice(const std::string& option, const std::string& text,
-                 std::initializer_list<std::string_view> names, const char* expected) {
+int parse_choice(const std::string& option, const std::string& text, std::span<const std::string_view> names,
+                 const char* expected) {
     int i = 0;
     for (std::string_view name : names) {
         if (text == name || text == std::to_string(i)) return i;
@@ -87,9 +100,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             value = option.substr(eq + 1);
             option.erase(eq);
         }
-        if (option == "--csv") {
+        if (option == "--csv" || option == "--compare") {
             if (value) throw usage_error{option_value(option, *value) + ": takes no value"};
-            s.csv = true;
+            (option == "--csv" ? s.csv : s.compare) = true;
             continue;
         }
         static const std::string_view valued[] = {
@@ -104,12 +117,10 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         }
         const std::string& v = *value;
         if (option == "--function") {
-            s.function = parse_choice(option, v, {"quadratic", "biquadratic", "rosenbrock"},
-                                      "0, 1, 2, quadratic, biquadratic or rosenbrock");
+            s.function = parse_choice(option, v, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock");
         } else if (option == "--method") {
-            s.method = parse_choice(
-                option, v, {"steepest", "conjugate", "newton", "newton-general", "dfp", "simplex", "nelder-mead"},
-                "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
+            s.method = parse_choice(option, v, method_keys,
+                                    "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
         } else if (option == "--start") {
             s.start = parse_finite_pair(option, v);
         } else if (option == "--tolerance") {
@@ -133,30 +144,33 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         }
     }
     if (s.function < 0) throw usage_error{"--function: missing option"};
-    if (s.method < 0) throw usage_error{"--method: missing option"};
+    if (s.compare && s.method >= 0) throw usage_error{"--method: not with --compare, which runs every method"};
+    if (!s.compare && s.method < 0) throw usage_error{"--method: missing option"};
 
     // Method settings: each belongs to one settings dialog, and takes the
-    // values that dialog would take.
-    const std::string method_text = method_name(s.method);
+    // values that dialog would take. A comparison gives each setting to
+    // every method that has it.
+    const std::string method_text = s.compare ? std::string() : method_name(s.method);
     auto reject = [&](const char* option, const std::string& v) {
         throw usage_error{option_value(option, v) + ": the method \"" + method_text + "\" has no such setting"};
     };
+    const auto search_applies = [&] { return s.compare || uses_line_search(s.method); };
     if (search_text) {
-        if (!uses_line_search(s.method)) reject("--search", *search_text);
+        if (!search_applies()) reject("--search", *search_text);
         s.search = static_cast<std::uint8_t>(
-            parse_choice("--search", *search_text, {"uniform", "golden", "iteration"}, "uniform, golden or iteration"));
+            parse_choice("--search", *search_text, search_keys, "uniform, golden or iteration"));
     }
     // The segment count and the tolerance are edited only for the searches
     // that use them: the walk of the uniform search and of the uniform
     // iteration, the tolerance of the golden section and of the iteration.
     const std::uint8_t kind = s.search.value_or(line_search_settings{}.search_kind);
     if (segments_text) {
-        if (!uses_line_search(s.method)) reject("--segments", *segments_text);
+        if (!search_applies()) reject("--segments", *segments_text);
         if (kind == 1) throw usage_error{option_value("--segments", *segments_text) + ": the golden section uses no segments"};
         s.segments = parse_integer("--segments", *segments_text, 10, 1000);
     }
     if (search_tolerance_text) {
-        if (!uses_line_search(s.method)) reject("--search-tolerance", *search_tolerance_text);
+        if (!search_applies()) reject("--search-tolerance", *search_tolerance_text);
         if (kind == 0)
             throw usage_error{option_value("--search-tolerance", *search_tolerance_text) +
                               ": the uniform search uses no tolerance"};
@@ -165,7 +179,8 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         s.search_tolerance = parse_positive("--search-tolerance", *search_tolerance_text);
     }
     if (side_text) {
-        if (s.method == simplex) s.side = parse_non_negative("--side", *side_text);
+        // The regular simplex takes no negative side: nor does a comparison.
+        if (s.method == simplex || s.compare) s.side = parse_non_negative("--side", *side_text);
         else if (s.method == nelder_mead) s.side = parse_finite("--side", *side_text);
         else reject("--side", *side_text);
     }
@@ -175,7 +190,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     for (int i = 0; i < 3; ++i) {
         const auto& [option, text] = coefficients[i];
         if (!*text) continue;
-        if (s.method != nelder_mead) reject(option, **text);
+        if (s.method != nelder_mead && !s.compare) reject(option, **text);
         *targets[i] = parse_finite(option, **text);
     }
     return s;
@@ -230,10 +245,92 @@ std::string csv_field(const std::string& text) {
     return out + '"';
 }
 
-void write_csv_row(std::ostream& out, const task_row_values& v) {
+// A step's row and the evaluations of the run so far.
+void write_csv_row(std::ostream& out, const task_row_values& v, const evaluation_counts& counts) {
     out << v.row - 1 << ',' << format_exact(v.x1) << ',' << format_exact(v.x2) << ',' << format_exact(v.value)
         << ',' << format_exact(v.gradient_norm) << ',' << (v.measure ? format_exact(*v.measure) : std::string())
-        << ',' << csv_field(v.note) << '\n';
+        << ',' << csv_field(v.note) << ',' << counts.value << ',' << counts.gradient << ',' << counts.hessian
+        << '\n';
+}
+
+// The comparison's table: one row per method, as aligned columns (numbers
+// to the right, words to the left) or as CSV with every number exact.
+void write_comparison(std::ostream& out, const method_comparison& comparison, bool csv) {
+    static const char* const headings[] = {"method", "steps", "nf", "ng", "nh", "x1", "x2", "f",
+                                            "grad_norm", "distance", "end", "time_ms"};
+    constexpr std::size_t columns = std::size(headings);
+    std::vector<std::array<std::string, columns>> rows;
+    for (const method_run& r : comparison.results()) {
+        // A value that could not be formed (a fault at the start) is left out.
+        const auto number = [csv](long double x) {
+            if (std::isnan(x)) return std::string();
+            return csv ? format_exact(x) : format_general(x, '.', 8);
+        };
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", std::chrono::duration<double, std::milli>(r.time).count());
+        const bool ran = r.end != run_end::none;
+        rows.push_back({std::string(method_keys[std::size_t(r.method)]), std::to_string(r.steps),
+                        std::to_string(r.counts.value), std::to_string(r.counts.gradient),
+                        std::to_string(r.counts.hessian), ran ? number(r.final_point.x1) : std::string(),
+                        ran ? number(r.final_point.x2) : std::string(), ran ? number(r.value) : std::string(),
+                        ran ? number(r.gradient_norm) : std::string(), ran ? number(r.distance) : std::string(),
+                        run_end_key(r.end), time});
+    }
+    if (csv) {
+        for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << headings[c];
+        out << '\n';
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << row[c];
+            out << '\n';
+        }
+        return;
+    }
+    std::array<std::size_t, columns> width{};
+    for (std::size_t c = 0; c < columns; ++c) width[c] = std::string_view(headings[c]).size();
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < columns; ++c) width[c] = std::max(width[c], row[c].size());
+    const auto write = [&](std::size_t c, std::string_view text) {
+        const std::string pad(width[c] - text.size(), ' ');
+        const bool words = c == 0 || c == 10;  // the method and the end
+        if (c > 0) out << "  ";
+        if (words) out << text << (c + 1 < columns ? pad : std::string());
+        else out << pad << text;
+    };
+    for (std::size_t c = 0; c < columns; ++c) write(c, headings[c]);
+    out << '\n';
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < columns; ++c) write(c, row[c]);
+        out << '\n';
+    }
+}
+
+// Every method from one start, each to its end or the step limit; a fault
+// or a warning of a method goes to the error stream, and the comparison goes
+// on.
+int run_comparison(const run_settings& s, std::ostream& out, std::ostream& err) {
+    // The start point and tolerance of a new problem unless given.
+    optimization_task fresh;
+    fresh.function_changed(s.function);
+    const point2 start = s.start ? point2{s.start->first, s.start->second}
+                                 : point2{fresh.start_point().get(1, 1), fresh.start_point().get(2, 1)};
+    method_comparison comparison(s.function, start, s.tolerance.value_or(fresh.stop_tolerance()));
+    comparison.set_step_limit(std::min(s.max_steps, std::int32_t{INT32_MAX - 2}));
+    comparison.set_method_factory([&s](int index) {
+        std::unique_ptr<method_abstract> method = create_method(index);
+        if (method) apply_method_settings(s, *method);
+        return method;
+    });
+    comparison.run();
+    for (const method_run& r : comparison.results()) {
+        if (r.message.empty()) continue;
+        std::string lines = r.message;
+        for (char& c : lines)
+            if (c == '\r') c = '\n';
+        err << "contourlab-run: " << method_keys[std::size_t(r.method)] << ": " << lines << '\n';
+    }
+    write_comparison(out, comparison, s.csv);
+    out.flush();
+    return exit_finished;
 }
 
 // One row of the table as the window shows it, cells separated by tabs; the
@@ -257,6 +354,8 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
         err << "contourlab-run: " << e.message << '\n';
         return exit_bad_arguments;
     }
+
+    if (s.compare) return run_comparison(s, out, err);
 
     optimization_task task;
     stream_messages messages(err);
@@ -283,10 +382,11 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
     const auto write_rows_to = [&](int last) {
         for (; next_row <= last; ++next_row) write_table_row(out, task.table(), next_row);
     };
-    if (s.csv) out << "step,x1,x2,f,grad_norm,measure,note\n";
+    if (s.csv) out << "step,x1,x2,f,grad_norm,measure,note,nf,ng,nh\n";
     else write_rows_to(0);
     task.set_row_written([&](const task_row_values& v) {
-        if (s.csv) write_csv_row(out, v);
+        // The start row comes before the method has evaluated anything.
+        if (s.csv) write_csv_row(out, v, v.row == 1 ? evaluation_counts{} : task.counts());
         else write_rows_to(v.row);
         if (v.row - 1 >= max_steps) task.set_complete(false);
     });

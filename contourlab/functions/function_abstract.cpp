@@ -12,9 +12,10 @@ namespace contourlab {
 e_function_description::e_function_description()
     : std::runtime_error(load_string(str_unknown_solution)) {}
 
-function_descriptor function_abstract::describe() const {
+function_descriptor function_abstract::describe(evaluation_counts* counts) const {
     function_descriptor d;
-    d.value = [this](const matrix& p) {
+    d.value = [this, counts](const matrix& p) {
+        if (counts) ++counts->value;
         const long double f = value(p);
         check_float_faults();
         return f;
@@ -23,12 +24,14 @@ function_descriptor function_abstract::describe() const {
     d.level_roots_many = [this](std::span<const long double> x1, long double level, level_solution* out) {
         level_roots_many(x1, level, out);
     };
-    d.gradient = [this](const matrix& p, matrix& g) -> matrix& {
+    d.gradient = [this, counts](const matrix& p, matrix& g) -> matrix& {
+        if (counts) ++counts->gradient;
         gradient(p, g);
         check_float_faults();
         return g;
     };
-    d.hessian = [this](const matrix& p, matrix& h) -> matrix& {
+    d.hessian = [this, counts](const matrix& p, matrix& h) -> matrix& {
+        if (counts) ++counts->hessian;
         hessian(p, h);
         check_float_faults();
         return h;

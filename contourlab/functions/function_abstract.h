@@ -58,6 +58,14 @@ struct view_defaults {
     long double third = 0;
 };
 
+// How often a run evaluated the function, its gradient and its Hessian.
+struct evaluation_counts {
+    std::uint64_t value = 0;
+    std::uint64_t gradient = 0;
+    std::uint64_t hessian = 0;
+    friend bool operator==(const evaluation_counts&, const evaluation_counts&) = default;
+};
+
 // The operations of one function object, bound to it. Empty bindings (the
 // default) mean that no function is chosen: test `value` before use.
 // value, gradient and hessian test the floating-point flags after the
@@ -112,7 +120,11 @@ public:
     virtual point2 get_solution() const = 0;
 
     // The bound operations of this object, its traits and its minimum.
-    function_descriptor describe() const;
+    // With `counts`, every call of the bound value, gradient and hessian is
+    // counted there (not owned; it must outlive every copy of the
+    // descriptor): a method that works through such a descriptor has its
+    // work counted where it happens, line searches included.
+    function_descriptor describe(evaluation_counts* counts = nullptr) const;
 
     const std::vector<long double>& coefficients() const { return coefficients_; }
 

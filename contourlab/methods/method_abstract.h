@@ -48,6 +48,11 @@ public:
     // method without settings asks nothing. Every setting also has a setter
     // of its own, for callers that set values without asking.
     virtual void edit_parameters(method_dialogs& dialogs) { static_cast<void>(dialogs); }
+    // Takes the settings of another method of the same class (what
+    // edit_parameters would set), so that a fresh object runs as `other`
+    // was set up; a method of another class, or one without settings,
+    // changes nothing.
+    virtual void copy_parameters(const method_abstract& other) { static_cast<void>(other); }
     // A bit set of method_feature.
     virtual std::uint8_t features() const { return 0; }
 

@@ -41,6 +41,10 @@ void one_dir_search_method::edit_parameters(method_dialogs& dialogs) {
     }
 }
 
+void one_dir_search_method::copy_parameters(const method_abstract& other) {
+    if (const auto* search = dynamic_cast<const one_dir_search_method*>(&other)) set_settings(search->settings());
+}
+
 void one_dir_search_method::line_search(matrix& x, const matrix& h) {
     h_.assign(h);
     switch (search_kind_) {

@@ -41,6 +41,7 @@ public:
     // button restores the defaults, Cancel changes nothing.
     void edit_parameters(method_dialogs& dialogs) override;
     std::uint8_t features() const override { return feature_settings | feature_cycle_check; }
+    void copy_parameters(const method_abstract& other) override;
 
     // Moves x towards the minimum of f on [x, x + h]; h is not changed.
     void line_search(matrix& x, const matrix& h);

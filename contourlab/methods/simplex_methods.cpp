@@ -154,6 +154,10 @@ bool regular_simplex_method::set_side(long double side) {
     return true;
 }
 
+void regular_simplex_method::copy_parameters(const method_abstract& other) {
+    if (const auto* simplex = dynamic_cast<const regular_simplex_method*>(&other)) side_ = simplex->side();
+}
+
 void regular_simplex_method::edit_parameters(method_dialogs& dialogs) {
     long double side = side_;
     if (!dialogs.ask_positive_real(load_string(str_simplex_side_prompt), 2, side)) return;
@@ -218,6 +222,10 @@ bool nelder_mid_method::set_settings(const nelder_mead_settings& s) {
     gamma_ = s.gamma;
     side_ = s.side;
     return true;
+}
+
+void nelder_mid_method::copy_parameters(const method_abstract& other) {
+    if (const auto* nelder_mead = dynamic_cast<const nelder_mid_method*>(&other)) set_settings(nelder_mead->settings());
 }
 
 void nelder_mid_method::edit_parameters(method_dialogs& dialogs) {

@@ -36,6 +36,8 @@ public:
     // simplex around its best vertex.
     void edit_parameters(method_dialogs& dialogs) override;
     std::uint8_t features() const override { return feature_settings | feature_simplex; }
+    // The side of another simplex method.
+    void copy_parameters(const method_abstract& other) override;
 
     long double side() const { return side_; }
     // Takes a finite side of at least 0 (false and nothing changed
@@ -98,6 +100,8 @@ public:
     // button restores the defaults; both rebuild the simplex around its
     // best vertex. Cancel changes nothing.
     void edit_parameters(method_dialogs& dialogs) override;
+    // The coefficients and side of another Nelder-Mead method.
+    void copy_parameters(const method_abstract& other) override;
 
     nelder_mead_settings settings() const { return {alpha_, beta_, gamma_, side_}; }
     // Takes the four values when all are finite (no range is imposed);

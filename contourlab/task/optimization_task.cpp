@@ -108,9 +108,9 @@ void optimization_task::function_changed(std::unique_ptr<function_abstract> repl
     // The method and the view hold descriptors bound to the function object:
     // they get the new one (an empty one when there is none) before the old
     // object goes, so neither is ever left bound to a freed function.
-    const function_descriptor descriptor = replaced ? replaced->describe() : function_descriptor{};
-    if (view_) view_->set_function(descriptor);
-    if (method_) method_->set_function(descriptor);
+    own_ = replaced ? replaced->describe() : function_descriptor{};
+    if (view_) view_->set_function(own_);
+    if (method_) method_->set_function(replaced ? replaced->describe(&counts_) : function_descriptor{});
     function_ = std::move(replaced);
     if (!function_) map_shown_ = false;
     clear_start_values();
@@ -119,7 +119,7 @@ void optimization_task::function_changed(std::unique_ptr<function_abstract> repl
 
 void optimization_task::method_changed(std::unique_ptr<method_abstract> replaced) {
     method_ = std::move(replaced);
-    if (method_ && function_) method_->set_function(function_->describe());
+    if (method_ && function_) method_->set_function(function_->describe(&counts_));
     ++epoch_;
 }
 
@@ -156,6 +156,8 @@ std::optional<std::string> optimization_task::start_point_refusal(long double x1
 void optimization_task::show_start_point(bool erase_previous) {
     ++epoch_;
     table_.set_row_count(2);
+    counts_ = {};
+    end_ = run_end::none;
     table_.set_cell(1, 1, format_general(start_point_.get(1, 1), decimal_point_));
     table_.set_cell(2, 1, format_general(start_point_.get(2, 1), decimal_point_));
     table_.set_current_row(1);
@@ -187,7 +189,7 @@ void optimization_task::action_step() {
     // step then does nothing rather than touch a missing object.
     if (!function_ || !method_) return;
     clear_float_faults();
-    const function_descriptor& f = method_->function();
+    const function_descriptor& f = own_;
     const int p = table_.row_count();
     // A warning is shown modally; a command taken meanwhile that replaces
     // the objects or resets the table abandons this step.
@@ -197,6 +199,8 @@ void optimization_task::action_step() {
         current_point_.assign(start_point_);
         last_value_ = f.value(current_point_);
         fill_start_row();
+        counts_ = {};
+        end_ = run_end::none;
         method_->start(start_point_);
         tick_count_ = 0;
     }
@@ -247,6 +251,7 @@ void optimization_task::action_step() {
         clear_float_faults();
         returned.reset();  // the step broke down: it has no measure
         finished_ = true;
+        end_ = run_end::divergence;
         warn(divergence_text(fault.what()));
         if (epoch_ != epoch) return;
         measure = 0;
@@ -255,11 +260,15 @@ void optimization_task::action_step() {
 
     if (!finished_ && (features & feature_cycle_check) && cycled()) {
         finished_ = true;
+        end_ = run_end::cycle;
         warn(load_string(str_cycle));
         if (epoch_ != epoch) return;
         measure = 0;
     }
-    if (measure <= stop_tolerance_) finished_ = true;
+    if (measure <= stop_tolerance_ && !finished_) {
+        finished_ = true;
+        end_ = run_end::tolerance;
+    }
     if (has_segment && view_) view_->draw_segment(*from, to, path_colour);
     fill_step_row(p, returned);
 }
@@ -281,7 +290,7 @@ bool optimization_task::cycled() {
 void optimization_task::fill_start_row() {
     matrix g(2, 1);
     clear_float_faults();
-    const long double norm = method_->function().gradient(current_point_, g).norm();
+    const long double norm = own_.gradient(current_point_, g).norm();
     check_float_faults();
     table_.set_cell(3, 1, number(6, last_value_));
     table_.set_cell(4, 1, number(4, norm));
@@ -301,7 +310,7 @@ void optimization_task::fill_step_row(int row, std::optional<long double> measur
     // without its last two cells and reaches the caller as an e_float.
     matrix g(2, 1);
     clear_float_faults();
-    const long double norm = method_->function().gradient(current_point_, g).norm();
+    const long double norm = own_.gradient(current_point_, g).norm();
     check_float_faults();
     table_.set_cell(4, row, number(4, norm));
     table_.set_cell(5, row, method_->note());
@@ -336,6 +345,7 @@ void optimization_task::action_restart() {
     auto_on_ = false;
     complete_on_ = false;
     finished_ = false;
+    end_ = run_end::none;
     table_.set_row_count(2);
     table_.set_cell(3, 1, {});
     if (view_) view_->restore_map();

@@ -57,6 +57,19 @@ enum class task_command {
     method_parameters,
 };
 
+// How a run ended. The task ends a run by the first three reasons after
+// `none`; a driver that stops a run from outside (the comparison of the
+// methods, the runner) records the others.
+enum class run_end : std::uint8_t {
+    none,        // no step taken yet, or still running
+    tolerance,   // the progress measure fell to the stop tolerance
+    cycle,       // the point came back to the one of two steps before
+    divergence,  // an invalid floating-point operation broke a step
+    fault,       // another error left a step (division by zero, overflow, ...)
+    step_limit,  // the driver's step limit ran out first
+    cancelled,   // the driver was told to stop
+};
+
 // The numbers behind one row of the table, at full precision.
 struct task_row_values {
     int row = 1;                        // 1 for the start row, k + 1 for step k
@@ -91,6 +104,7 @@ public:
     // Called after every 50 steps of a complete run; the window refreshes
     // its controls and handles pending input there.
     void set_between_batches(std::function<void()> hook) { between_batches_ = std::move(hook); }
+    const std::function<void()>& between_batches() const { return between_batches_; }
     // Called whenever a row's numbers are written: the start row at the
     // first step of a run, and every step row.
     void set_row_written(std::function<void(const task_row_values&)> hook) {
@@ -147,6 +161,13 @@ public:
     const results_table& table() const { return table_; }
     long double stop_tolerance() const { return stop_tolerance_; }
     bool finished() const { return finished_; }
+    // Why the run is finished; none while it is not.
+    run_end end() const { return end_; }
+    // The evaluations of F, its gradient and its Hessian that the method
+    // made in this run (from its start on; the task's own evaluations for
+    // the table are not counted). Zero again when the table goes back to
+    // the start row.
+    const evaluation_counts& counts() const { return counts_; }
     std::int32_t tick_count() const { return tick_count_; }
     bool map_shown() const { return map_shown_; }
     bool auto_on() const { return auto_on_; }
@@ -184,12 +205,17 @@ private:
 
     std::unique_ptr<function_abstract> function_;
     std::unique_ptr<method_abstract> method_;
+    // The method works through a descriptor that counts into counts_; the
+    // task evaluates the table's values through this uncounted one.
+    function_descriptor own_;
+    evaluation_counts counts_;
     matrix start_point_{2, 1};
     matrix current_point_{2, 1};
     matrix history_newer_{2, 1};
     matrix history_older_{2, 1};
     long double stop_tolerance_ = 0;
     bool finished_ = false;
+    run_end end_ = run_end::none;
     std::int32_t tick_count_ = 0;
     long double last_value_ = 0;
     bool auto_on_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -150,6 +151,12 @@ TEST(Runner, BadArgumentsAreNamed) {
         {with(q, {"--start", "1,\n2"}), "--start \"1,\\n2\""},
         {with(q, {"--new\nline"}), "\"--new\\nline\": unknown option"},
         {{"--function", "0\r", "--method", "0"}, "--function \"0\\r\""},
+        // A comparison runs every method, and a setting must suit each.
+        {{"--compare", "--function", "0", "--method", "0"}, "--method"},
+        {{"--compare=yes", "--function", "0"}, "--compare yes"},
+        {{"--compare"}, "--function"},
+        {{"--compare", "--function", "0", "--side", "-1"}, "--side -1"},
+        {{"--compare", "--function", "0", "--search", "golden", "--segments", "20"}, "--segments 20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -205,15 +212,20 @@ TEST(Runner, CsvNumbersReadBackExactly) {
     const auto table_lines = split(table.out, '\n');
     ASSERT_EQ(lines.size(), 202u);
     ASSERT_EQ(table_lines.size(), 203u);  // heading, start, 200 steps, status
-    EXPECT_EQ(lines[0], "step,x1,x2,f,grad_norm,measure,note");
+    EXPECT_EQ(lines[0], "step,x1,x2,f,grad_norm,measure,note,nf,ng,nh");
 
     const auto rosenbrock = create_function(2);
     matrix p(2, 1);
     for (std::size_t k = 1; k < lines.size(); ++k) {
         SCOPED_TRACE(lines[k]);
         const auto fields = split(lines[k], ',');
-        ASSERT_EQ(fields.size(), 7u);
+        ASSERT_EQ(fields.size(), 10u);
         EXPECT_EQ(fields[0], std::to_string(k - 1));
+        // Steepest descent takes a gradient and a Hessian per step and no
+        // value: the counts so far.
+        EXPECT_EQ(fields[7], "0");
+        EXPECT_EQ(fields[8], std::to_string(k - 1));
+        EXPECT_EQ(fields[9], std::to_string(k - 1));
         std::vector<long double> x;
         for (int i = 1; i <= 5; ++i) {
             if (i == 5 && k == 1) {
@@ -234,6 +246,111 @@ TEST(Runner, CsvNumbersReadBackExactly) {
         ASSERT_GE(cells.size(), 4u);
         EXPECT_EQ(cells[1], format_general(truncate_digits(4, x[0])));
         EXPECT_EQ(cells[3], format_general(truncate_digits(6, x[2])));
+    }
+}
+
+const char* const method_keys[] = {"steepest", "conjugate", "newton", "newton-general", "dfp", "simplex",
+                                   "nelder-mead"};
+
+// The CSV rows of a comparison after the heading, split into fields.
+std::vector<std::vector<std::string>> comparison_rows(const run_result& r) {
+    std::vector<std::vector<std::string>> rows;
+    const auto lines = split(r.out, '\n');
+    if (lines.empty()) return rows;
+    EXPECT_EQ(lines[0], "method,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,end,time_ms");
+    for (std::size_t k = 1; k < lines.size(); ++k) rows.push_back(split(lines[k], ','));
+    return rows;
+}
+
+// Each row of a comparison is the run of that method alone: its last CSV
+// row has the same step number, point and counts.
+TEST(RunnerCompare, EachRowIsTheRunOfThatMethodAlone) {
+    const std::vector<std::string> problem = {"--function", "rosenbrock", "--start", "-1.2,1", "--csv"};
+    std::vector<std::string> args = problem;
+    args.insert(args.begin(), "--compare");
+    const run_result r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const auto rows = comparison_rows(r);
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t m = 0; m < rows.size(); ++m) {
+        SCOPED_TRACE(method_keys[m]);
+        const auto& row = rows[m];
+        ASSERT_EQ(row.size(), 12u);
+        EXPECT_EQ(row[0], method_keys[m]);
+        EXPECT_EQ(row[10], "tolerance");
+        std::vector<std::string> alone_args = problem;
+        alone_args.insert(alone_args.end(), {"--method", method_keys[m]});
+        const run_result alone = run(alone_args);
+        EXPECT_EQ(alone.status, 0);
+        const auto last = split(split(alone.out, '\n').back(), ',');
+        ASSERT_EQ(last.size(), 10u);
+        EXPECT_EQ(row[1], last[0]);  // steps
+        EXPECT_EQ(row[5], last[1]);  // x1, x2, f exactly
+        EXPECT_EQ(row[6], last[2]);
+        EXPECT_EQ(row[7], last[3]);
+        EXPECT_EQ(row[8], last[4]);  // |grad F|
+        EXPECT_EQ(row[2], last[7]);  // nf, ng, nh
+        EXPECT_EQ(row[3], last[8]);
+        EXPECT_EQ(row[4], last[9]);
+    }
+    // Newton lands next to (1, 1).
+    EXPECT_LT(std::abs(*parse_real(rows[2][9])), 1e-9L);
+}
+
+TEST(RunnerCompare, SettingsReachEveryMethodThatHasThem) {
+    const std::vector<std::string> base = {"--compare", "--csv", "--function", "2", "--start", "-1.2,1"};
+    auto without_time = [](const run_result& r) {
+        std::vector<std::vector<std::string>> rows = comparison_rows(r);
+        for (auto& row : rows) row.pop_back();
+        return rows;
+    };
+    const auto defaults = without_time(run(base));
+    std::vector<std::string> side = base;
+    side.insert(side.end(), {"--side", "0.5", "--max-steps", "300"});
+    std::vector<std::string> limited = base;
+    limited.insert(limited.end(), {"--max-steps", "300"});
+    const auto with_side = without_time(run(side));
+    const auto with_limit = without_time(run(limited));
+    ASSERT_EQ(with_side.size(), 7u);
+    ASSERT_EQ(with_limit.size(), 7u);
+    // The step limit ends the long runs and only those.
+    for (std::size_t m = 0; m < 7; ++m) {
+        SCOPED_TRACE(method_keys[m]);
+        if (std::stoi(defaults[m][1]) > 300) {
+            EXPECT_EQ(with_limit[m][1], "300");
+            EXPECT_EQ(with_limit[m][10], "step_limit");
+        } else {
+            EXPECT_EQ(with_limit[m], defaults[m]);
+        }
+        // The side is a setting of the two simplex methods only.
+        if (m >= 5) EXPECT_NE(with_side[m], with_limit[m]);
+        else EXPECT_EQ(with_side[m], with_limit[m]);
+    }
+}
+
+TEST(RunnerCompare, AFaultIsReportedAndTheComparisonGoesOn) {
+    // F overflows at the start: no method can take a step.
+    const run_result r = run({"--compare", "--function", "rosenbrock", "--start", "1e4000,0"});
+    EXPECT_EQ(r.status, 0);
+    const auto lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_TRUE(lines[0].starts_with("method  ")) << lines[0];
+    const auto err_lines = split(r.err, '\n');
+    ASSERT_EQ(err_lines.size(), 7u) << r.err;
+    for (std::size_t m = 0; m < 7; ++m) {
+        SCOPED_TRACE(method_keys[m]);
+        EXPECT_EQ(err_lines[m], std::string("contourlab-run: ") + method_keys[m] + ": Переполнение с плавающей точкой");
+        // Aligned text: the method, the counts, the end, the time.
+        std::istringstream words(lines[m + 1]);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        ASSERT_GE(w.size(), 7u) << lines[m + 1];
+        EXPECT_EQ(w[0], method_keys[m]);
+        EXPECT_EQ(w[1], "0");
+        EXPECT_EQ(w[w.size() - 2], "fault");
+        // Columns aligned: every row as long as the heading.
+        EXPECT_EQ(lines[m + 1].size(), lines[0].size()) << lines[m + 1];
     }
 }
 

@@ -45,6 +45,7 @@
 
 using namespace contourlab;
 using contourlab::testing::message;
+using contourlab::testing::point_answer;
 using contourlab::testing::scripted_session;
 using contourlab::testing::scripted_user;
 
@@ -57,15 +58,6 @@ struct answers {
     std::vector<std::optional<QString>> texts;          // value prompts
     std::vector<std::function<int(QDialog&)>> dialogs;  // point, settings and about dialogs
 };
-
-std::function<int(QDialog&)> point_answer(const QString& x1, const QString& x2, bool ok) {
-    return [=](QDialog& d) {
-        auto& form = dynamic_cast<Tinput_point_form&>(d);
-        form.x1->setText(x1);
-        form.x2->setText(x2);
-        return int(ok ? QDialog::Accepted : QDialog::Rejected);
-    };
-}
 
 class random_windows : public QObject {
     Q_OBJECT

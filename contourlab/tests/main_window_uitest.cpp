@@ -38,6 +38,7 @@
 
 using namespace contourlab;
 using contourlab::testing::message;
+using contourlab::testing::point_answer;
 using contourlab::testing::scripted_session;
 
 namespace {
@@ -58,16 +59,6 @@ int count_colour(const QImage& image, QRgb colour) {
 }
 
 QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
-
-// A point dialog answer: both texts, then OK.
-std::function<int(QDialog&)> point_answer(const QString& x1, const QString& x2) {
-    return [x1, x2](QDialog& d) {
-        auto& form = dynamic_cast<Tinput_point_form&>(d);
-        form.x1->setText(x1);
-        form.x2->setText(x2);
-        return int(QDialog::Accepted);
-    };
-}
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 // queues that the test fills. An exchange the script did not foresee is
 // answered with Cancel and counted in `unexpected`.
 
+#include "ui/dialogs.h"
 #include "ui/interaction.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
@@ -84,5 +86,15 @@ private:
     scripted_user* user_;  // owned by the installed slot
     std::unique_ptr<interaction> previous_;
 };
+
+// An answer to the point dialog: both texts, then OK (or Cancel).
+inline std::function<int(QDialog&)> point_answer(const QString& x1, const QString& x2, bool ok = true) {
+    return [=](QDialog& d) {
+        auto& form = dynamic_cast<Tinput_point_form&>(d);
+        form.x1->setText(x1);
+        form.x2->setText(x2);
+        return int(ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
 
 }  // namespace contourlab::testing

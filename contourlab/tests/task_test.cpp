@@ -10,6 +10,8 @@
 
 #include "algebra/float_faults.h"
 #include "methods/method_abstract.h"
+#include "methods/one_dir_search_method.h"
+#include "methods/simplex_methods.h"
 #include "task/number_text.h"
 #include "task/results_table.h"
 #include "task/truncate_digits.h"
@@ -681,6 +683,131 @@ TEST_F(TaskTest, NumbersUseTheChosenDecimalPoint) {
     EXPECT_EQ(row(1)[2], "-1,5");
     EXPECT_EQ(row(2)[1], "-1,25");
     EXPECT_EQ(row(2)[2], "0,5");
+}
+
+// ---------------------------------------------------------------------------
+// Counting the work
+
+// f = (x1 - 0.2)^2 + x2^2: along the x1 axis from the origin every line
+// search point lies on the positive x1 axis, so the golden section's
+// trial points differ in length by exactly their distance.
+class shifted_bowl final : public function_abstract {
+public:
+    shifted_bowl() { set_defaults(); }
+    level_solution level_roots(long double, long double) const override { return {}; }
+    long double value(const matrix& p) const override {
+        return pow2(p.get(1, 1) - 0.2L) + pow2(p.get(2, 1));
+    }
+    matrix& gradient(const matrix& p, matrix& g) const override {
+        g.set(1, 1, (p.get(1, 1) - 0.2L) * 2);
+        g.set(2, 1, p.get(2, 1) * 2);
+        return g;
+    }
+    matrix& hessian(const matrix&, matrix& h) const override {
+        h.set(1, 1, 2);
+        h.set(1, 2, 0);
+        h.set(2, 1, 0);
+        h.set(2, 2, 2);
+        return h;
+    }
+    void set_defaults() override {}
+    point2 get_solution() const override { return {0.2L, 0}; }
+};
+
+struct counting_case {
+    const char* name;
+    std::function<std::unique_ptr<function_abstract>()> function;
+    int method;
+    std::function<void(method_abstract&)> setup;  // settings before the run
+    int steps;                                     // steps taken, or 0: to the end
+    int expected_steps;
+    evaluation_counts expected;
+};
+
+TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
+    const auto catalogue = [](int i) { return [i] { return create_function(i); }; };
+    const auto search = [](std::uint8_t kind) {
+        return [kind](method_abstract& m) {
+            ASSERT_TRUE(dynamic_cast<one_dir_search_method&>(m).set_settings({kind, 20, 0.0001L}));
+        };
+    };
+    const auto side = [](long double s) {
+        return [s](method_abstract& m) { ASSERT_TRUE(dynamic_cast<regular_simplex_method&>(m).set_side(s)); };
+    };
+    const auto none = [](method_abstract&) {};
+    const counting_case cases[] = {
+        // Each Newton step: one gradient, one Hessian. The first lands on the
+        // minimum, the second has rounding size and ends the run.
+        {"newton on the quadratic", catalogue(0), 2, none, 0, 2, {0, 2, 2}},
+        // Steepest descent: a Hessian and a gradient per step, no value.
+        {"steepest descent on the quadratic", catalogue(0), 0, none, 0, 2, {0, 2, 2}},
+        // Conjugate gradients: a gradient at the start, then per step the
+        // search and a gradient. From (0, 0) the direction is -g = (0.4, 0);
+        // the golden section shrinks the stretch [0, 0.4] to 0.309 of its
+        // length per pass, two values each, until its trial points lie less
+        // than 0.0001 apart: 0.4 * 0.382 * 0.309^7 < 0.0001 < 0.4 * 0.382 *
+        // 0.309^6, so eight passes.
+        {"golden section of eight passes", [] { return std::make_unique<shifted_bowl>(); }, 1, search(1), 1, 1,
+         {16, 2, 0}},
+        // The uniform search from (0, 0) on the quadratic: the line minimum is
+        // a quarter of the way along -g, so the walk takes five steps of 1/20
+        // and stops at the sixth: the start value and six more.
+        {"uniform search of six steps", catalogue(0), 1, search(0), 1, 1, {7, 2, 0}},
+        // The regular simplex: three values to sort at the start, then per
+        // step three to sort, one reflection, three for the measure. Of side
+        // 0 its first step reflects onto the start, reduces, returns 0.
+        {"simplex reduction", catalogue(0), 5, side(0), 0, 1, {10, 0, 0}},
+        {"three simplex steps", catalogue(2), 5, none, 3, 3, {24, 0, 0}},
+        // Nelder-Mead of side 0: the reflected value equals the best one, so
+        // an expansion is tried as well: 3 at the start, then 3 + 1 + 1 + 3.
+        {"nelder-mead expansion trial", catalogue(0), 6, side(0), 0, 1, {11, 0, 0}},
+    };
+    for (const counting_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        optimization_task task;
+        task.function_changed(c.function());
+        task.method_changed(c.method);
+        c.setup(*task.method());
+        task.set_map_shown(true);
+        if (c.steps > 0) {
+            for (int i = 0; i < c.steps; ++i) task.action_step();
+        } else {
+            task.set_complete(true);
+            task.action_complete();
+        }
+        EXPECT_EQ(task.steps_taken(), c.expected_steps);
+        EXPECT_EQ(task.counts(), c.expected) << task.counts().value << " " << task.counts().gradient << " "
+                                             << task.counts().hessian;
+    }
+}
+
+TEST_F(TaskTest, CountsAndTheEndBelongToTheRun) {
+    task->function_changed(0);
+    task->method_changed(5);  // three values at the start, seven per step
+    task->set_map_shown(true);
+    task->action_step();
+    EXPECT_EQ(task->counts(), (evaluation_counts{10, 0, 0}));
+    EXPECT_EQ(task->end(), run_end::none);
+    task->action_restart();
+    EXPECT_EQ(task->counts(), evaluation_counts{});
+    task->action_step();  // a new run counts from its start
+    EXPECT_EQ(task->counts(), (evaluation_counts{10, 0, 0}));
+    task->set_start_point(1, 1);
+    EXPECT_EQ(task->counts(), evaluation_counts{});
+
+    // The end of a run says why it ended.
+    const auto run = [&](std::vector<scripted_step> script, std::uint8_t features = 0) {
+        task->action_restart();
+        ready(std::move(script), features);
+        task->set_complete(true);
+        task->action_complete();
+        return task->end();
+    };
+    EXPECT_EQ(run({{1, 1, 5}, {2, 2, 5}, {1, 1, 5}}, cycle_check), run_end::cycle);
+    EXPECT_EQ(run({{1, 1, 1}, {1, 1, 1e-6L}}), run_end::tolerance);
+    EXPECT_EQ(run({{1, 1, 1, {}, step_fault::invalid_throw}}), run_end::divergence);
+    task->action_restart();
+    EXPECT_EQ(task->end(), run_end::none);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,8 @@ namespace contourlab {
 lab_application::lab_application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(display_title());
     setApplicationName(QStringLiteral("contourlab"));
+    // Where QSettings keeps what the window remembers between starts.
+    if (organizationName().isEmpty()) setOrganizationName(QStringLiteral("minimization-labs"));
 }
 
 QString exception_text(const std::exception_ptr& failure) {

@@ -6,8 +6,11 @@
 #include "methods/method_abstract.h"
 #include "plot/draw/qt_map_view.h"
 #include "resources/strings.h"
+#include "task/known_minima.h"
 #include "task/truncate_digits.h"
 #include "ui/application.h"
+#include "ui/compare_form.h"
+#include "ui/convergence_plot.h"
 #include "ui/dialogs.h"
 #include "ui/interaction.h"
 #include "ui/locale_text.h"
@@ -22,12 +25,14 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -40,6 +45,15 @@
 namespace contourlab {
 
 namespace {
+
+// How often a complete run lets the window draw its table, map and plot
+// again: between two of these it only handles pending input.
+constexpr int complete_run_refresh_ms = 100;
+// The side of the comparison window's map.
+constexpr int comparison_map_side = 360;
+// The height the convergence plot's dock starts with.
+constexpr int plot_height = 230;
+const QString dock_state_key = QStringLiteral("main_window/state");
 
 QString table_text(int id) { return QString::fromStdString(load_string(id)); }
 
@@ -93,15 +107,27 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     create_tool_bar();
     create_central();
     create_status_bar();
-    // The form's size, and wide enough for the whole tool bar and status bar.
-    resize(std::max({scaled(765), _main_toolbar->sizeHint().width() + 8, statusBar()->sizeHint().width()}), scaled(350));
+    create_dock();
+    // The form's size, and wide enough for the whole tool bar and status bar;
+    // the plot's dock below the map and the table adds its height.
+    resize(std::max({scaled(765), _main_toolbar->sizeHint().width() + 8, statusBar()->sizeHint().width()}),
+           scaled(350) + scaled(plot_height));
+    resizeDocks({convergence_dock}, {scaled(plot_height)}, Qt::Vertical);
 
     task_ = std::make_unique<optimization_task>(view_.get());
     task_->set_messages(messages_.get());
     task_->set_decimal_point(locale_decimal_point());
+    task_->set_row_written([this](const task_row_values& row) { log_.add(row); });
     task_->set_between_batches([this] {
-        update_controls();
-        _graph_image->update();
+        // Input is handled after every batch, but the table, the map and the
+        // plot are drawn again only now and then: drawing them after every
+        // batch cost far more than the steps.
+        if (!since_refresh_.isValid() || since_refresh_.elapsed() >= complete_run_refresh_ms) {
+            const float_faults_kept keep;  // the drawing's flags are not the run's
+            update_controls();
+            _graph_image->update();
+            since_refresh_.start();
+        }
         process_pending_events();
     });
     view_->set_computation_hooks(
@@ -133,6 +159,7 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
             &T_main_form::update_controls);
 
     file_new();
+    restoreState(QSettings().value(dock_state_key).toByteArray());
 }
 
 T_main_form::~T_main_form() {
@@ -210,6 +237,8 @@ void T_main_form::create_actions() {
     action_auto_act->setCheckable(true);
     action_complete_act->setCheckable(true);
     action_set_current_point_act = make(QStringLiteral("Установить как стартовую точку"), icon_start_point);
+    action_compare_act = make(QStringLiteral("Сравнить методы"), icon_compare,
+                              QStringLiteral("Все семь методов из стартовой точки: шаги, вычисления, пути и сходимость"));
     help_about_act = make(QStringLiteral("&О программе..."));
 
     function_group_ = new QActionGroup(this);
@@ -255,6 +284,7 @@ void T_main_form::create_actions() {
     connect(action_restart_act, &QAction::triggered, this, &T_main_form::action_restart);
     connect(action_set_current_point_act, &QAction::triggered, this, &T_main_form::action_set_current_point);
     connect(help_about_act, &QAction::triggered, this, &T_main_form::_help_about);
+    connect(action_compare_act, &QAction::triggered, this, &T_main_form::action_compare);
 }
 
 void T_main_form::create_menus() {
@@ -304,6 +334,8 @@ void T_main_form::create_menus() {
     actions->addAction(action_auto_act);
     actions->addAction(action_complete_act);
     actions->addAction(action_restart_act);
+    actions->addSeparator();
+    actions->addAction(action_compare_act);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
     help->addAction(help_about_act);
@@ -365,6 +397,8 @@ void T_main_form::create_tool_bar() {
     t->addAction(action_auto_act);
     t->addAction(action_complete_act);
     t->addAction(action_restart_act);
+    t->addSeparator();
+    t->addAction(action_compare_act);
 
     connect(function_box, &QComboBox::currentIndexChanged, this, &T_main_form::function_changed);
     connect(method_box, &QComboBox::currentIndexChanged, this, &T_main_form::method_changed);
@@ -418,7 +452,8 @@ void T_main_form::create_status_bar() {
     const QFontMetrics metrics(bar->font());
     // The status text takes what it needs (a long run's text is the widest).
     status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    status_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000")));
+    status_panel->setMinimumWidth(
+        metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000, тактов: 10000")));
     // The formula panel is as wide as the widest formula.
     int formula = 0;
     for (int i = 0; !function_name(i).empty(); ++i)
@@ -428,9 +463,42 @@ void T_main_form::create_status_bar() {
     // The readout takes the rest, and at least room for a point and its F.
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
     mouse_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
+    counts_panel = new QLabel(bar);
+    counts_panel->setToolTip(QStringLiteral("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
+    counts_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 12345  ∇F: 1234  ∇²F: 1234")));
     bar->addWidget(status_panel);
+    bar->addWidget(counts_panel);
     bar->addWidget(function_panel);
     bar->addWidget(mouse_panel, 1);
+}
+
+void T_main_form::create_dock() {
+    convergence = new convergence_plot;
+    convergence->set_curves({{&log_, log_quantity::gradient, QStringLiteral("lg |∇F|"), QColor(31, 119, 180)},
+                             {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)}});
+    convergence->setMinimumHeight(scaled(110));
+    convergence_dock = new QDockWidget(QStringLiteral("График сходимости"), this);
+    convergence_dock->setObjectName(QStringLiteral("convergence_dock"));
+    convergence_dock->setWidget(convergence);
+    convergence_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                  QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::BottomDockWidgetArea, convergence_dock);
+    QAction* toggle = convergence_dock->toggleViewAction();
+    toggle->setToolTip(QStringLiteral("Показать (скрыть) график сходимости"));
+    // In "&Вид", after the results.
+    const QList<QAction*> view_items = menuBar()->actions();
+    for (QAction* item : view_items)
+        if (item->menu() && item->menu()->actions().contains(view_results_act)) {
+            item->menu()->insertAction(item->menu()->actions().value(1), toggle);
+            break;
+        }
+}
+
+void T_main_form::sync_plot() {
+    // A table back at its start row has no run to plot.
+    if (task_->steps_taken() == 0 && !log_.empty()) log_.reset(log_.minimum());
+    convergence->set_tolerance(task_->stop_tolerance());
+    if (convergence_dock->isVisible()) convergence->refresh();
 }
 
 void T_main_form::write_setting_captions() {
@@ -445,6 +513,7 @@ void T_main_form::write_setting_captions() {
 // one; the map shows what was drawn.
 void T_main_form::show_changes() {
     sync_table();
+    sync_plot();
     _graph_image->update();
 }
 
@@ -459,7 +528,8 @@ void T_main_form::sync_table() {
 
 // The step and number columns grow to the widest text they show, so that
 // none is cut; a text is measured only when it is at least as long as the
-// longest one so far, which keeps a complete run from measuring every row.
+// longest one so far and of a shape not measured yet, which keeps a
+// complete run from measuring every row.
 void T_main_form::fit_columns() {
     const results_table& table = task_->table();
     const int rows = table.row_count();
@@ -469,7 +539,14 @@ void T_main_form::fit_columns() {
         for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
             const std::string& text = table.cell(c, r);
             if (text.size() < longest_[c]) continue;
+            if (text.size() > longest_[c]) measured_shapes_[c].clear();
             longest_[c] = text.size();
+            // Digits have one width in the table's fonts: a text whose
+            // shape (every digit as 0) was measured is as wide as that one.
+            std::string shape = text;
+            for (char& ch : shape)
+                if (ch >= '1' && ch <= '9') ch = '0';
+            if (!measured_shapes_[c].insert(std::move(shape)).second) continue;
             const int needed = metrics.horizontalAdvance(QString::fromStdString(text)) + 8;
             if (needed > _results_grid->columnWidth(c)) _results_grid->setColumnWidth(c, needed);
         }
@@ -500,6 +577,8 @@ void T_main_form::function_changed(int index) {
         function_items[index]->setChecked(true);
     }
     task_->function_changed(index);
+    // F* of the plot: the value at the function's known minimum.
+    log_.reset(task_->function() ? minimum_value(task_->function()->describe()) : 0);
     const std::string name = contourlab::function_picture(index);
     function_picture_ = name.empty() ? QImage() : formula_picture(QString::fromStdString(name));
     function_panel->update();
@@ -680,7 +759,60 @@ void T_main_form::closeEvent(QCloseEvent* event) {
     task_->set_complete(false);
     task_->set_auto(false);
     view_->drawer().request_cancel();
+    if (compare_form_) {
+        compare_form_->cancel();
+        compare_form_->close();
+    }
+    QSettings().setValue(dock_state_key, saveState());
     QMainWindow::closeEvent(event);
+}
+
+void T_main_form::action_compare() {
+    if (busy_ || !task_->function() || (compare_form_ && compare_form_->running())) return;
+    if (!compare_form_) {
+        compare_form_ = new T_compare_form(this);
+        connect(compare_form_, &T_compare_form::method_taken, this, &T_main_form::take_method);
+        connect(compare_form_, &T_compare_form::running_changed, this, &T_main_form::update_controls);
+        compare_form_->resize(scaled(1000), scaled(720));
+    }
+    T_compare_form::request r;
+    r.function = function_box->currentIndex();
+    r.start = {task_->start_point().get(1, 1), task_->start_point().get(2, 1)};
+    r.tolerance = task_->stop_tolerance();
+    // The current method runs with its settings as they are now, the others
+    // with their defaults (a method chosen anew starts with its defaults).
+    const int current = method_box->currentIndex();
+    std::shared_ptr<method_abstract> settings;
+    if (task_->method()) {
+        settings = create_method(current);
+        if (settings) settings->copy_parameters(*task_->method());
+    }
+    r.make_method = [settings, current](int index) {
+        std::unique_ptr<method_abstract> m = create_method(index);
+        if (m && settings && index == current) m->copy_parameters(*settings);
+        return m;
+    };
+    // The level lines of the map shown here, drawn again at the comparison's side.
+    const int side = scaled(comparison_map_side);
+    r.map = QImage(side, side, QImage::Format_RGB32);
+    if (task_->map_shown()) view_->drawer().draw_lines(r.map);
+    else r.map.fill(view_->drawer().background_colour());
+    qt_map_view::draw_axes(r.map);
+    r.transform = view_->transform().with_side(side);
+    update_controls();
+    compare_form_->run(std::move(r));
+    update_controls();
+}
+
+void T_main_form::take_method(int index) {
+    if (busy_ || index < 0 || index >= method_items.size()) return;
+    if (index != method_box->currentIndex() || !task_->method()) {
+        if (task_->steps_taken() > 0) action_restart();
+        method_changed(index);
+    }
+    show_changes();
+    raise();
+    activateWindow();
 }
 
 void T_main_form::view_zoom_out() { zoom_to(view_->zoom() + 1); }
@@ -780,7 +912,10 @@ void T_main_form::update_controls() {
     t.apply_refresh_rules();
     auto allow = [&](task_command c) { return !busy_ && t.available(c); };
 
-    graph_draw_act->setEnabled(allow(task_command::draw_map));
+    const bool comparing = compare_form_ && compare_form_->running();
+    // While the methods are compared nothing else runs long: the comparison
+    // waits while a handler runs.
+    graph_draw_act->setEnabled(allow(task_command::draw_map) && !comparing);
     graph_draw_act->setChecked(t.map_shown() || busy_);
     for (QAction* a : {graph_area_act, graph_grid_act, graph_levels_act, graph_dispose_act})
         a->setEnabled(allow(task_command::map_settings));
@@ -788,7 +923,8 @@ void T_main_form::update_controls() {
     action_step_act->setEnabled(allow(task_command::step));
     action_auto_act->setEnabled(allow(task_command::auto_step));
     action_auto_act->setChecked(t.auto_on());
-    action_complete_act->setEnabled(allow(task_command::complete));
+    action_complete_act->setEnabled(allow(task_command::complete) && !comparing);
+    action_compare_act->setEnabled(!busy_ && t.function() && !comparing && !t.complete_on());
     action_complete_act->setChecked(t.complete_on());
     const bool timer = allow(task_command::timer);
     if (timer != action_timer->isActive()) timer ? action_timer->start() : action_timer->stop();
@@ -817,7 +953,14 @@ void T_main_form::update_controls() {
         status_panel->setText(status);
         status_panel->setToolTip(status);
     }
+    const evaluation_counts& counts = t.counts();
+    if (counts != shown_counts_) {
+        shown_counts_ = counts;
+        counts_panel->setText(
+            QStringLiteral("F: %1  ∇F: %2  ∇²F: %3").arg(counts.value).arg(counts.gradient).arg(counts.hessian));
+    }
     sync_table();
+    sync_plot();
 }
 
 }  // namespace contourlab

@@ -1,22 +1,36 @@
 #pragma once
 // The main window: the map on the left, the step table on the right, the
-// tool bar and the status bar. It owns the optimization task and the map
-// view for its whole life and turns every command (menu item, tool button,
-// shortcut, timer tick) into a call on one of them. Whenever the event loop
-// is about to wait, update_controls() re-applies the task's availability
-// rules to every command and shows the task's status text.
+// convergence plot of the run in a dock below them, the tool bar and the
+// status bar. It owns the optimization task and the map view for its whole
+// life and turns every command (menu item, tool button, shortcut, timer
+// tick) into a call on one of them. Whenever the event loop is about to
+// wait, update_controls() re-applies the task's availability rules to every
+// command and shows the task's status text and the run's evaluation counts.
+//
+// "Сравнить методы" runs all seven methods from the start point in the
+// comparison window (ui/compare_form.h) without touching the run here;
+// from there a method can be taken as this window's method.
+//
+// Where the dock stands and whether it is shown is kept between starts
+// (QSettings), saved when the window is closed.
 
 #include "methods/method_dialogs.h"
 #include "task/optimization_task.h"
+#include "task/run_log.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
+
+#include <set>
+#include <string>
 
 #include <memory>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -27,7 +41,9 @@ class QToolBar;
 
 namespace contourlab {
 
+class convergence_plot;
 class map_widget;
+class T_compare_form;
 class qt_map_view;
 class results_model;
 class Tcancel_form;
@@ -52,7 +68,7 @@ public:
     QAction *graph_area_act, *graph_grid_act, *graph_levels_act, *graph_dispose_act, *graph_draw_act;
     QAction* method_parameters_act;
     QAction *action_set_point_act, *action_mistake_act, *action_step_act, *action_auto_act,
-        *action_complete_act, *action_restart_act, *action_set_current_point_act;
+        *action_complete_act, *action_restart_act, *action_set_current_point_act, *action_compare_act;
     QAction* help_about_act;
     QList<QAction*> function_items, method_items;  // catalogue items, tag = index
 
@@ -67,9 +83,17 @@ public:
     map_widget* _graph_image;
     QMenu* _graph_popup_menu;
     QLabel* status_panel;     // panel 0: the status text
+    QLabel* counts_panel;     // the evaluations of the run: "F: 123  ∇F: 45  ∇²F: 6"
     QWidget* function_panel;  // panel 1: the formula picture
     QLabel* mouse_panel;      // panel 2: the mouse readout
     QTimer* action_timer;
+    QDockWidget* convergence_dock;
+    convergence_plot* convergence;
+
+    // The run's log behind the convergence plot.
+    const run_log& log() const { return log_; }
+    // The comparison window (null before the first comparison).
+    T_compare_form* compare_form() const { return compare_form_; }
 
     // The formula picture shown in the status bar (null when no function).
     const QImage& function_picture() const { return function_picture_; }
@@ -93,6 +117,10 @@ public slots:
     void action_complete();
     void action_restart();
     void action_auto_step();
+    void action_compare();
+    // Makes the method of a catalogue index the current one, restarting a
+    // run that has steps (the method cannot change during a run).
+    void take_method(int index);
     void view_zoom_out();
     void view_zoom_in();
     void _help_about();
@@ -111,6 +139,9 @@ private:
     void create_tool_bar();
     void create_central();
     void create_status_bar();
+    void create_dock();
+    // The log follows the table, the plot the log; cheap when nothing changed.
+    void sync_plot();
     void write_setting_captions();
     void show_changes();
     void sync_table();
@@ -134,13 +165,18 @@ private:
     std::unique_ptr<Tcancel_form> cancel_form_;  // while the map is computed
     results_model* model_ = nullptr;  // owned by the window (Qt parent)
     QImage function_picture_;
+    run_log log_;
+    T_compare_form* compare_form_ = nullptr;  // owned by the window (Qt parent)
+    QElapsedTimer since_refresh_;             // the last refresh of a complete run
     QActionGroup *function_group_, *method_group_;
     int mouse_x_ = 0, mouse_y_ = 0;  // last mouse position over the map
     double centre_x_ = 0.5, centre_y_ = 0.5;  // the map's point in the middle of the view
     bool busy_ = false;              // the map is being computed
     QString shown_status_;
+    evaluation_counts shown_counts_{~0ull, 0, 0};
     int measured_rows_ = 1;          // table rows whose widths fit_columns has seen
     std::size_t longest_[6] = {};    // the longest text seen in each column
+    std::set<std::string> measured_shapes_[6];  // shapes of those texts measured
 };
 
 }  // namespace contourlab

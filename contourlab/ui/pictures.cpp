@@ -146,6 +146,21 @@ void design(int number, QPainter& p) {
             p.drawPolygon(QPolygonF({QPointF(1.5, 3), QPointF(8, 8), QPointF(1.5, 13)}));
             p.drawPolygon(QPolygonF({QPointF(8, 3), QPointF(14.5, 8), QPointF(8, 13)}));
             break;
+        case icon_compare: {
+            // Three paths of different colours from one start to one minimum.
+            const QPointF start(2, 13.5), end(13.5, 3);
+            const QColor orange(240, 130, 20);
+            const std::pair<QColor, QPointF> paths[] = {{blue, {4, 4}}, {red, {12, 12}}, {orange, {8, 9}}};
+            for (const auto& [colour, via] : paths) {
+                p.setPen(pen(colour, 1.4));
+                p.drawPolyline(QPolygonF({start, via, end}));
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawEllipse(start, 1.6, 1.6);
+            p.drawEllipse(end, 1.6, 1.6);
+            break;
+        }
         default: break;
     }
 }

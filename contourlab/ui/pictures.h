@@ -24,6 +24,7 @@ enum icon_number : int {
     icon_start_point = 10,
     icon_auto = 12,
     icon_complete = 13,
+    icon_compare = 14,
 };
 
 QIcon image_list_icon(int number);

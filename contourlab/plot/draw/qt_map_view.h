@@ -131,6 +131,9 @@ public:
     // Called while draw_map computes and draws; empty: no event handling.
     void set_pending_events_hook(std::function<void()> hook);
 
+    // The green axes through the middle of a square picture.
+    static void draw_axes(QImage& image);
+
 private:
     // One overlay drawn since the picture was last cleared or restored.
     struct overlay {
@@ -141,7 +144,6 @@ private:
     // Draws an overlay on the picture and records it.
     void draw(const overlay& o);
     void draw_on(QImage& image, const overlay& o) const;
-    static void draw_axes(QImage& image);
 
     int side_;
     solutions_drawer drawer_;

@@ -1,0 +1,382 @@
+// The main window's counts, convergence plot and comparison of the methods,
+// driven through its actions with the event loop running: the status bar's
+// evaluation counts, the dock remembered between starts, the plot's curves
+// against the run's log and on screen, and the comparison window (its rows
+// against runs made in the main window, its map and curves, a method taken
+// into the main window, a fault in every method, cancel).
+
+#include "methods/simplex_methods.h"
+#include "scripted_user.h"
+#include "task/known_minima.h"
+#include "ui/application.h"
+#include "ui/compare_form.h"
+#include "ui/comparison_map.h"
+#include "ui/comparison_model.h"
+#include "ui/convergence_plot.h"
+#include "ui/dialogs.h"
+#include "ui/main_form.h"
+#include "ui/results_model.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace contourlab;
+using contourlab::testing::point_answer;
+using contourlab::testing::scripted_session;
+
+namespace {
+
+enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
+enum method_index { steepest = 0, newton = 2, regular_simplex = 5, nelder_mead = 6 };
+
+bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// Pixels near a colour (anti-aliased lines keep their colour in the middle).
+int count_near(const QImage& image, QColor colour, int slack = 12) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = rgb.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) <= slack && std::abs(c.green() - colour.green()) <= slack &&
+                 std::abs(c.blue() - colour.blue()) <= slack;
+        }
+    return n;
+}
+
+// The rows of a complete run of a method in a task without a window, start
+// row first.
+std::vector<task_row_values> rows_of_run(int function, int method, point2 start) {
+    std::vector<task_row_values> rows;
+    optimization_task task;
+    task.function_changed(function);
+    task.method_changed(create_method(method));
+    task.set_start_point(start.x1, start.x2);
+    task.set_map_shown(true);
+    task.set_stop_tolerance(optimization_task::default_stop_tolerance);
+    task.set_row_written([&](const task_row_values& row) {
+        rows.resize(std::size_t(row.row - 1));
+        rows.push_back(row);
+    });
+    task.set_complete(true);
+    task.action_complete();
+    return rows;
+}
+
+}  // namespace
+
+class compare_window_test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<scripted_session> user_;
+    std::unique_ptr<T_main_form> w_;
+
+    T_main_form& w() { return *w_; }
+    contourlab::testing::scripted_user& script() { return **user_; }
+
+    void new_window() {
+        w_ = std::make_unique<T_main_form>(400);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QCoreApplication::processEvents();
+    }
+    // A user's command: the idle refresh has run before it, the event loop
+    // after it.
+    void act(QAction* action) {
+        w().update_controls();
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+        action->trigger();
+        QCoreApplication::processEvents();
+        w().update_controls();
+    }
+    void set_start(const QString& x1, const QString& x2) {
+        script().dialog_steps.push_back(point_answer(x1, x2));
+        act(w().action_set_point_act);
+    }
+    // Function, method, the map and the start point, as a student sets them.
+    void chosen(int function, int method, const QString& x1 = QStringLiteral("-1,2"),
+                const QString& x2 = QStringLiteral("1")) {
+        act(w().function_items[function]);
+        act(w().method_items[method]);
+        act(w().graph_draw_act);
+        set_start(x1, x2);
+    }
+    T_compare_form& compared() {
+        act(w().action_compare_act);
+        T_compare_form* form = w().compare_form();
+        if (!form) qFatal("no comparison window");
+        return *form;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QStandardPaths::setTestModeEnabled(true);  // settings of our own
+        QSettings().clear();
+    }
+
+    void init() {
+        user_ = std::make_unique<scripted_session>();
+        new_window();
+    }
+
+    void cleanup() {
+        QCOMPARE(script().unexpected, 0);
+        w_.reset();
+        user_.reset();
+    }
+
+    void status_bar_counts_the_runs_evaluations() {
+        chosen(quadratic, newton);
+        QCOMPARE(w().counts_panel->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
+        act(w().action_complete_act);
+        // Newton's steps on a quadratic take a gradient and a Hessian each,
+        // and no value.
+        const evaluation_counts c = w().task().counts();
+        QCOMPARE(c.hessian, std::uint64_t(w().task().steps_taken()));
+        QCOMPARE(w().counts_panel->text(),
+                 QStringLiteral("F: %1  ∇F: %2  ∇²F: %3").arg(c.value).arg(c.gradient).arg(c.hessian));
+        act(w().action_restart_act);
+        QCOMPARE(w().counts_panel->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
+        QVERIFY(w().counts_panel->isVisible());
+
+        // A longer run's counts, whole at the window's default size.
+        act(w().method_items[regular_simplex]);
+        act(w().action_complete_act);
+        QCoreApplication::processEvents();  // the status bar lays out the new texts
+        QVERIFY(w().task().counts().value > 100);
+        for (QLabel* panel : {w().counts_panel, w().status_panel})
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                     qPrintable(panel->text()));
+    }
+
+    void plot_follows_the_run_and_draws_its_curves() {
+        chosen(rosenbrock, newton);
+        act(w().action_complete_act);
+        QVERIFY(w().task().finished());
+        const run_log& log = w().log();
+        QCOMPARE(log.minimum(), 0.0L);  // Rosenbrock's minimum value
+        // Every step against the rows of the same run made without a window.
+        const std::vector<task_row_values> rows = rows_of_run(rosenbrock, newton, {-1.2L, 1});
+        QCOMPARE(log.size(), rows.size());
+        QCOMPARE(int(rows.size()), w().task().steps_taken() + 1);
+        for (std::size_t k = 0; k < log.size(); ++k) {
+            QCOMPARE(log[k].log_gradient, run_log::log10_of(rows[k].gradient_norm));
+            if (rows[k].value > 0) QCOMPARE(log[k].log_excess, run_log::log10_of(rows[k].value));
+            else QVERIFY(std::isnan(log[k].log_excess));
+        }
+        // The plot draws the log point for point, with the tolerance line.
+        convergence_plot& plot = *w().convergence;
+        for (int curve : {0, 1}) {
+            QList<QPointF> expected;
+            for (const auto& piece : curve_segments(log, curve == 0 ? log_quantity::gradient : log_quantity::excess,
+                                                    convergence_plot::max_points))
+                for (const curve_point& p : piece) expected.append(QPointF(p.step, p.value));
+            QCOMPARE(plot.drawn_points(curve), expected);
+            QVERIFY(expected.size() >= int(log.size()) - 1);
+        }
+        QCOMPARE(plot.tolerance_level(), -5.0);
+        const QImage shown = plot.grab().toImage();
+        QVERIFY2(count_near(shown, QColor(31, 119, 180)) > 100, "no gradient curve drawn");
+        QVERIFY2(count_near(shown, QColor(214, 39, 40)) > 100, "no curve of F - F* drawn");
+
+        // Back at the start: an empty plot.
+        act(w().action_restart_act);
+        QVERIFY(w().log().size() <= 1);
+        QVERIFY(plot.drawn_points(0).size() <= 1);
+    }
+
+    void the_dock_is_remembered_between_starts() {
+        QDockWidget& dock = *w().convergence_dock;
+        QVERIFY(dock.isVisible());
+        dock.toggleViewAction()->trigger();
+        QVERIFY(!dock.isVisible());
+        w().close();
+        new_window();
+        QVERIFY(!w().convergence_dock->isVisible());
+        w().convergence_dock->toggleViewAction()->trigger();
+        w().close();
+        new_window();
+        QVERIFY(w().convergence_dock->isVisible());
+        QVERIFY(w().convergence_dock->features() & QDockWidget::DockWidgetFloatable);
+    }
+
+    void comparison_rows_are_the_runs_of_the_main_window() {
+        // Nelder-Mead with a smaller simplex: the comparison takes the
+        // current method's settings.
+        chosen(rosenbrock, nelder_mead);
+        auto& method = dynamic_cast<nelder_mid_method&>(*w().task().method());
+        QVERIFY(method.set_settings({1, 0.5L, 2, 0.5L}));
+        act(w().action_step_act);  // a run of its own, which the comparison leaves alone
+        const int steps_before = w().task().steps_taken();
+
+        T_compare_form& form = compared();
+        QVERIFY(!form.running());
+        QVERIFY(form.isVisible());
+        QCOMPARE(w().task().steps_taken(), steps_before);
+        QCOMPARE(w().model().rowCount(), steps_before + 1);
+        const std::vector<method_run>& results = form.comparison()->results();
+        QCOMPARE(int(results.size()), method_count);
+        for (const method_run& r : results) QVERIFY2(r.end != run_end::none && r.end != run_end::cancelled,
+                                                     qPrintable(QString::number(r.method)));
+        QCOMPARE(form.progress->text(), QStringLiteral("Сравнение закончено"));
+        QCOMPARE(form.model->data(form.model->index(newton, comparison_model::steps_column)).toString(),
+                 QString::number(results[newton].steps));
+
+        // Each method taken from the table and run to its end here makes the
+        // same run: the current one with its settings, another with its
+        // defaults. Taking the current method keeps its run; another one
+        // starts a new run.
+        for (int m : {nelder_mead, newton, regular_simplex}) {
+            const method_run& r = results[std::size_t(m)];
+            QVERIFY(r.end != run_end::step_limit);
+            form.table->selectRow(m);
+            QVERIFY(form.take_button->isEnabled());
+            QTest::mouseClick(form.take_button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(w().method_box->currentIndex(), m);
+            if (m == nelder_mead) {
+                QCOMPARE(w().task().steps_taken(), steps_before);
+                act(w().action_restart_act);
+            }
+            QCOMPARE(w().task().steps_taken(), 0);
+            act(w().action_complete_act);
+            QVERIFY(w().task().finished());
+            QCOMPARE(w().task().steps_taken(), r.steps);
+            QVERIFY(same_bits(w().task().current_point().get(1, 1), r.final_point.x1));
+            QVERIFY(same_bits(w().task().current_point().get(2, 1), r.final_point.x2));
+            QCOMPARE(w().task().counts(), r.counts);
+        }
+        QVERIFY(script().messages.empty());
+    }
+
+    void comparison_map_and_plot_show_every_method() {
+        chosen(quadratic, steepest);
+        T_compare_form& form = compared();
+        const std::vector<method_run>& results = form.comparison()->results();
+        const QImage map = form.map->grab().toImage();
+        // Each path in its colour, from the start (pixel of the main map's
+        // transform at this side) to near the quadratic's minimum.
+        const map_transform& t = form.map->transform();
+        for (int m = 0; m < method_count; ++m) {
+            const QPolygon& path = form.map->path(m);
+            QVERIFY2(path.size() >= 2, qPrintable(QString::number(m)));
+            const pixel start = t.for_lines()(-1.2, 1);
+            QCOMPARE(path.front(), QPoint(start.x, start.y));
+            const point2 end = results[std::size_t(m)].final_point;
+            const pixel last = t.for_lines()(double(end.x1), double(end.x2));
+            QCOMPARE(path.back(), QPoint(last.x, last.y));
+        }
+        // The last method's path lies on top: its colour at least is seen.
+        QVERIFY(count_near(map, comparison_model::colour(nelder_mead), 20) > 20);
+        int colours_seen = 0;
+        for (int m = 0; m < method_count; ++m) colours_seen += count_near(map, comparison_model::colour(m), 20) > 5;
+        QVERIFY2(colours_seen >= 4, qPrintable(QString::number(colours_seen)));
+
+        // The curves: the logs of F - F* by default, |grad F| on request.
+        for (int quantity : {0, 1}) {
+            form.quantity_box->setCurrentIndex(quantity);
+            QCoreApplication::processEvents();
+            for (int m = 0; m < method_count; ++m) {
+                QList<QPointF> expected;
+                for (const auto& piece : curve_segments(results[std::size_t(m)].log,
+                                                        quantity == 0 ? log_quantity::excess : log_quantity::gradient,
+                                                        convergence_plot::max_points))
+                    for (const curve_point& p : piece) expected.append(QPointF(p.step, p.value));
+                QCOMPARE(form.plot->drawn_points(m), expected);
+            }
+        }
+        const QImage plot = form.plot->grab().toImage();
+        QVERIFY(count_near(plot, comparison_model::colour(steepest)) > 50);
+        QVERIFY(count_near(plot, comparison_model::colour(newton)) > 20);
+    }
+
+    void a_fault_in_every_method_is_recorded_and_the_comparison_goes_on() {
+        // Where Rosenbrock's F overflows: no method can take a step.
+        set_start(QStringLiteral("1E1300"), QStringLiteral("0"));
+        act(w().function_items[rosenbrock]);
+        act(w().method_items[steepest]);
+        T_compare_form& form = compared();
+        for (const method_run& r : form.comparison()->results()) {
+            QCOMPARE(r.end, run_end::fault);
+            QCOMPARE(r.steps, 0);
+            const QString shown = form.model->data(form.model->index(r.method, comparison_model::end_column)).toString();
+            QVERIFY2(shown.startsWith(QStringLiteral("Сбой: ")), qPrintable(shown));
+        }
+        QVERIFY(script().messages.empty());  // in the table, not in message boxes
+        QVERIFY(w().action_compare_act->isEnabled());
+    }
+
+    void cancel_ends_the_comparison_at_once_and_keeps_what_finished() {
+        // Steepest descent runs to the step limit along the valley: cancel
+        // while it runs, after its first progress report.
+        chosen(rosenbrock, newton);
+        w().task().set_stop_tolerance(1e-30L);
+        act(w().action_step_act);
+        const int steps_before = w().task().steps_taken();
+        // What the windows offer while the comparison runs, and the click.
+        bool clicked = false, compare_enabled = true, complete_enabled = true, cancel_enabled = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            T_compare_form* form = w().compare_form();
+            if (clicked || !form || !form->running() || form->progress->text().endsWith(QStringLiteral(": 0")))
+                return;
+            compare_enabled = w().action_compare_act->isEnabled();
+            complete_enabled = w().action_complete_act->isEnabled();
+            cancel_enabled = form->cancel_button->isEnabled();
+            QTest::mouseClick(form->cancel_button, Qt::LeftButton);
+            clicked = true;
+        });
+        poll.start(20);
+        T_compare_form& form = compared();
+        poll.stop();
+        QVERIFY(clicked);
+        QVERIFY(!compare_enabled);
+        QVERIFY(!complete_enabled);
+        QVERIFY(cancel_enabled);
+        QVERIFY(form.comparison()->cancelled());
+        const std::vector<method_run>& results = form.comparison()->results();
+        QCOMPARE(results[steepest].end, run_end::cancelled);
+        QVERIFY(results[steepest].steps > 0);
+        for (int m = 1; m < method_count; ++m) QCOMPARE(results[std::size_t(m)].end, run_end::none);
+        QCOMPARE(form.model->data(form.model->index(steepest, comparison_model::end_column)).toString(),
+                 QStringLiteral("Прервано"));
+        QCOMPARE(form.model->data(form.model->index(newton, comparison_model::end_column)).toString(),
+                 QStringLiteral("Не запускался"));
+        QCOMPARE(form.progress->text(), QStringLiteral("Сравнение прервано"));
+        QVERIFY(!form.cancel_button->isEnabled());
+        // The run in the main window is where it was, and everything is
+        // available again.
+        QCOMPARE(w().task().steps_taken(), steps_before);
+        w().update_controls();
+        QVERIFY(w().action_compare_act->isEnabled());
+        QVERIFY(w().action_complete_act->isEnabled());
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    lab_application app(argc, argv);
+    compare_window_test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "compare_window_uitest.moc"

@@ -1,0 +1,245 @@
+#include "ui/compare_form.h"
+
+#include "algebra/float_faults.h"
+#include "functions/function_abstract.h"
+#include "methods/method_abstract.h"
+#include "ui/application.h"
+#include "ui/comparison_map.h"
+#include "ui/comparison_model.h"
+#include "ui/convergence_plot.h"
+#include "ui/locale_text.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace contourlab {
+
+namespace {
+
+// The colours and short names of the methods, two to a row.
+QWidget* make_legend(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    auto* grid = new QGridLayout(legend);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    for (int m = 0; m < method_count; ++m) {
+        QPixmap line(22, 10);
+        line.fill(Qt::transparent);
+        {
+            QPainter p(&line);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(comparison_model::colour(m), 2));
+            p.drawLine(1, 5, 21, 5);
+        }
+        auto* swatch = new QLabel(legend);
+        swatch->setPixmap(line);
+        auto* name = new QLabel(QString::fromStdString(method_short_name(m)), legend);
+        name->setToolTip(QString::fromStdString(method_name(m)));
+        grid->addWidget(swatch, m / 2, (m % 2) * 2);
+        grid->addWidget(name, m / 2, (m % 2) * 2 + 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return legend;
+}
+
+}  // namespace
+
+T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Сравнение методов"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    setup_label = new QLabel(this);
+    setup_label->setWordWrap(true);
+    progress = new QProgressBar(this);
+    progress->setRange(0, method_count);
+    progress->setTextVisible(true);
+    cancel_button = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel_button->setToolTip(QStringLiteral("Прервать сравнение; законченные расчеты останутся"));
+    connect(cancel_button, &QPushButton::clicked, this, &T_compare_form::cancel);
+
+    model = new comparison_model(this);
+    table = new QTableView(this);
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    // Every method's row in view, with room for a horizontal scroll bar.
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            method_count * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() +
+                            table->horizontalScrollBar()->sizeHint().height());
+    connect(table, &QTableView::doubleClicked, this, [this] { take_selected(); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &T_compare_form::update_buttons);
+    take_button = new QPushButton(QStringLiteral("Сделать текущим методом"), this);
+    take_button->setToolTip(QStringLiteral("Выбрать метод выделенной строки в главном окне"));
+    connect(take_button, &QPushButton::clicked, this, &T_compare_form::take_selected);
+
+    map = new comparison_map(this);
+    plot = new convergence_plot(this);
+    quantity_box = new QComboBox(this);
+    quantity_box->addItem(QStringLiteral("lg (F − F*)"));
+    quantity_box->addItem(QStringLiteral("lg |∇F|"));
+    quantity_box->setToolTip(QStringLiteral("Что показывают кривые: F* — известное значение минимума"));
+    connect(quantity_box, &QComboBox::currentIndexChanged, this, &T_compare_form::show_curves);
+
+    // The table across the top; under it the map with its legend beside the plot.
+    auto* top = new QWidget(this);
+    auto* top_layout = new QVBoxLayout(top);
+    top_layout->setContentsMargins(0, 0, 0, 0);
+    top_layout->addWidget(table);
+    auto* take_row = new QHBoxLayout;
+    take_row->addStretch(1);
+    take_row->addWidget(take_button);
+    top_layout->addLayout(take_row);
+
+    auto* map_column = new QWidget(this);
+    auto* map_layout = new QVBoxLayout(map_column);
+    map_layout->setContentsMargins(0, 0, 0, 0);
+    map_layout->addWidget(map, 0, Qt::AlignHCenter);
+    map_layout->addWidget(make_legend(map_column));
+    map_layout->addStretch(1);
+    auto* plot_column = new QWidget(this);
+    auto* plot_layout = new QVBoxLayout(plot_column);
+    plot_layout->setContentsMargins(0, 0, 0, 0);
+    auto* quantity_row = new QHBoxLayout;
+    quantity_row->addWidget(new QLabel(QStringLiteral("Кривые:"), plot_column));
+    quantity_row->addWidget(quantity_box);
+    quantity_row->addStretch(1);
+    plot_layout->addLayout(quantity_row);
+    plot_layout->addWidget(plot, 1);
+    auto* bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->addWidget(map_column);
+    bottom->addWidget(plot_column);
+    bottom->setStretchFactor(0, 0);
+    bottom->setStretchFactor(1, 1);
+    bottom->setChildrenCollapsible(false);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(top);
+    split->addWidget(bottom);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(setup_label);
+    auto* progress_row = new QHBoxLayout;
+    progress_row->addWidget(progress, 1);
+    progress_row->addWidget(cancel_button);
+    layout->addLayout(progress_row);
+    layout->addWidget(split, 1);
+
+    model->set_results(nullptr);
+    update_buttons();
+}
+
+T_compare_form::~T_compare_form() = default;
+
+void T_compare_form::run(request r) {
+    if (running_) return;
+    comparison_ = std::make_unique<method_comparison>(r.function, r.start, r.tolerance);
+    comparison_->set_step_limit(r.step_limit);
+    comparison_->set_method_factory(r.make_method);
+    comparison_->set_progress_hook([this](const comparison_progress& p) { return progress_made(p); });
+    const std::vector<method_run>& results = comparison_->results();
+    model->set_results(&results);
+    map->set_map(r.map, r.transform);
+    // Room for the map and everything around it.
+    if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
+    map->set_runs(r.start, &results);
+    plot->set_tolerance(r.tolerance);
+    show_curves();
+    setup_label->setText(QStringLiteral("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
+                             .arg(QString::fromStdString(function_name(r.function)), real_text(r.start.x1),
+                                  real_text(r.start.x2), real_text(r.tolerance), QString::number(r.step_limit)));
+    shown_finished_ = -1;
+    running_ = true;
+    cancel_requested_ = false;
+    update_buttons();
+    emit running_changed(true);
+    progress->setValue(0);
+    show();
+    raise();
+    activateWindow();
+
+    comparison_->run();
+
+    running_ = false;
+    show_results();
+    progress->setValue(comparison_->cancelled() ? progress->value() : method_count);
+    progress->setFormat(comparison_->cancelled() ? QStringLiteral("Сравнение прервано")
+                                                 : QStringLiteral("Сравнение закончено"));
+    update_buttons();
+    emit running_changed(false);
+}
+
+bool T_compare_form::progress_made(const comparison_progress& p) {
+    // Called between two steps of a run: whatever the drawing raises stays
+    // out of the run's flags.
+    const float_faults_kept keep;
+    if (p.finished != shown_finished_) {
+        shown_finished_ = p.finished;
+        show_results();
+    }
+    progress->setValue(p.finished);
+    progress->setFormat(QStringLiteral("Метод %1 из %2: %3, шагов: %4")
+                            .arg(p.method + 1)
+                            .arg(method_count)
+                            .arg(QString::fromStdString(method_short_name(p.method)))
+                            .arg(p.steps));
+    process_pending_events();
+    return !cancel_requested_;
+}
+
+void T_compare_form::show_results() {
+    model->refresh();
+    table->resizeColumnsToContents();
+    map->refresh();
+    plot->refresh();
+}
+
+void T_compare_form::show_curves() {
+    std::vector<convergence_plot::curve> curves;
+    if (comparison_) {
+        const log_quantity quantity = quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
+        for (const method_run& r : comparison_->results())
+            curves.push_back({&r.log, quantity, QString::fromStdString(method_short_name(r.method)),
+                              comparison_model::colour(r.method)});
+    }
+    plot->set_curves(std::move(curves));
+    plot->refresh();
+}
+
+void T_compare_form::update_buttons() {
+    cancel_button->setEnabled(running_);
+    take_button->setEnabled(!running_ && comparison_ && table->selectionModel()->hasSelection());
+}
+
+void T_compare_form::take_selected() {
+    if (running_ || !table->selectionModel()->hasSelection()) return;
+    emit method_taken(table->selectionModel()->selectedRows().value(0).row());
+}
+
+void T_compare_form::closeEvent(QCloseEvent* event) {
+    cancel();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace contourlab

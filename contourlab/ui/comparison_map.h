@@ -1,0 +1,50 @@
+#pragma once
+// The map of a comparison: the main map's level lines and axes (drawn
+// again at this map's side from the lines already computed), the path of
+// every method that ran in its colour, each ending in a dot, and the start
+// point as a black ring. A path is the polyline through the points its
+// run's log holds, mapped by the main map's transform at this side; points
+// that fall on one pixel are drawn once, so a path of any length costs at
+// most as many points as it crosses pixels.
+
+#include "task/map_transform.h"
+#include "task/method_comparison.h"
+
+#include <QImage>
+#include <QPolygon>
+#include <QWidget>
+
+#include <vector>
+
+namespace contourlab {
+
+class comparison_map : public QWidget {
+    Q_OBJECT
+public:
+    explicit comparison_map(QWidget* parent = nullptr);
+
+    // The picture under the paths (lines and axes, side x side) and the
+    // transform of world points onto it. The widget takes the picture's size.
+    void set_map(const QImage& map, const map_transform& transform);
+    // The start point and the runs whose paths to draw (not owned; null for
+    // none); read again by refresh().
+    void set_runs(point2 start, const std::vector<method_run>* runs);
+    // The paths read again from the runs' logs.
+    void refresh();
+
+    const map_transform& transform() const { return transform_; }
+    // The pixels of a method's path as drawn.
+    const QPolygon& path(int method) const { return paths_[std::size_t(method)]; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage map_;
+    map_transform transform_;
+    point2 start_;
+    const std::vector<method_run>* runs_ = nullptr;  // not owned
+    std::vector<QPolygon> paths_;
+};
+
+}  // namespace contourlab

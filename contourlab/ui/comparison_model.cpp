@@ -1,0 +1,126 @@
+#include "ui/comparison_model.h"
+
+#include "methods/method_abstract.h"
+#include "task/truncate_digits.h"
+#include "ui/locale_text.h"
+
+#include <QLocale>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace contourlab {
+
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+QString cut(int digits, long double x) { return real_text(truncate_digits(digits, x)); }
+
+}  // namespace
+
+comparison_model::comparison_model(QObject* parent) : QAbstractTableModel(parent) {}
+
+QColor comparison_model::colour(int method) {
+    // Seven colours far from each other and from the map's black lines and
+    // green axes.
+    static const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
+                                     QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
+                                     QColor(227, 119, 194)};
+    return method >= 0 && method < 7 ? colours[method] : QColor(Qt::gray);
+}
+
+void comparison_model::set_results(const std::vector<method_run>* results) {
+    beginResetModel();
+    results_ = results;
+    endResetModel();
+}
+
+void comparison_model::refresh() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, column_count - 1));
+}
+
+int comparison_model::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : method_count;
+}
+
+int comparison_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : column_count; }
+
+QVariant comparison_model::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    static const char* const headings[] = {"Метод", "Шагов", "Выч. F",        "Выч. ∇F", "Выч. ∇²F",
+                                           "x₁",    "x₂",    "F(x₁, x₂)",     "|∇F|",    "До минимума",
+                                           "Окончание", "Время, мс"};
+    static const char* const hints[] = {
+        "Метод минимизации",
+        "Число шагов метода",
+        "Сколько раз метод вычислил значение функции (с одномерным поиском)",
+        "Сколько раз метод вычислил градиент",
+        "Сколько раз метод вычислил матрицу вторых производных",
+        "Последняя точка: x₁",
+        "Последняя точка: x₂",
+        "Значение функции в последней точке",
+        "Норма градиента в последней точке",
+        "Расстояние от последней точки до ближайшего известного минимума",
+        "Чем закончился расчет",
+        "Время шагов метода, миллисекунды"};
+    if (section < 0 || section >= column_count) return {};
+    if (role == Qt::DisplayRole) return QString::fromUtf8(headings[section]);
+    if (role == Qt::ToolTipRole) return QString::fromUtf8(hints[section]);
+    return {};
+}
+
+QVariant comparison_model::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= method_count) return {};
+    const int method = index.row();
+    const int c = index.column();
+    if (c == method_column) {
+        switch (role) {
+            case Qt::DisplayRole: return text(method_short_name(method));
+            case Qt::ToolTipRole: return text(method_name(method));
+            case Qt::DecorationRole: {
+                QPixmap swatch(12, 12);
+                swatch.fill(colour(method));
+                return swatch;
+            }
+            default: return {};
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return c == end_column ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    const method_run* r = results_ && std::size_t(method) < results_->size() ? &(*results_)[std::size_t(method)] : nullptr;
+    if (!r || r->end == run_end::none) {
+        if (c == end_column && role == Qt::DisplayRole) return text(run_end_text(run_end::none));
+        return {};
+    }
+    const bool full = role == Qt::ToolTipRole;
+    const auto number = [full](int digits, long double x) {
+        if (std::isnan(x)) return QString();  // not formed: a fault at the start
+        return full ? real_text(x) : cut(digits, x);
+    };
+    switch (c) {
+        case steps_column: return QString::number(r->steps);
+        case values_column: return QString::number(r->counts.value);
+        case gradients_column: return QString::number(r->counts.gradient);
+        case hessians_column: return QString::number(r->counts.hessian);
+        case x1_column: return number(6, r->final_point.x1);
+        case x2_column: return number(6, r->final_point.x2);
+        case value_column: return number(6, r->value);
+        case gradient_column: return number(4, r->gradient_norm);
+        case distance_column: return number(4, r->distance);
+        case end_column: {
+            QString shown = text(run_end_text(r->end));
+            if (r->end == run_end::fault) shown += QStringLiteral(": ") + text(r->message);
+            if (full && !r->message.empty()) return text(r->message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            return shown;
+        }
+        case time_column: {
+            const double ms = std::chrono::duration<double, std::milli>(r->time).count();
+            return QLocale().toString(ms, 'f', ms < 10 ? 2 : 1);
+        }
+        default: return {};
+    }
+}
+
+}  // namespace contourlab

@@ -1,0 +1,54 @@
+#pragma once
+// The table of a comparison of the methods on screen: one row per method of
+// the catalogue, in catalogue order, over the comparison's results. A
+// method not run (yet) shows its name and "Не запускался" only. Numbers
+// are cut to their digits as in the step table; a cell's tooltip holds the
+// whole number (or, for the end of a run, the warning or the error).
+
+#include "task/method_comparison.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+namespace contourlab {
+
+class comparison_model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum column {
+        method_column,
+        steps_column,
+        values_column,      // evaluations of F
+        gradients_column,   // of grad F
+        hessians_column,    // of the Hessian
+        x1_column,
+        x2_column,
+        value_column,       // F at the final point
+        gradient_column,    // |grad F| there
+        distance_column,    // to the nearest known minimum
+        end_column,
+        time_column,        // milliseconds
+        column_count
+    };
+
+    explicit comparison_model(QObject* parent = nullptr);
+
+    // The results to show (not owned; null for none). Every row is read
+    // again.
+    void set_results(const std::vector<method_run>* results);
+    // Rows changed in the results (a method finished): read again.
+    void refresh();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The colour of a method's path and curves.
+    static QColor colour(int method);
+
+private:
+    const std::vector<method_run>* results_ = nullptr;  // not owned
+};
+
+}  // namespace contourlab
