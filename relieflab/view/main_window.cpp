@@ -16,7 +16,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "dialogs/about.h"
 #include "dialogs/dialog_parts.h"
@@ -31,6 +34,8 @@
 #include "numeric/step_log.h"
 #include "view/formula_text.h"
 #include "view/interaction.h"
+#include "view/mesh/lens.h"
+#include "view/mesh/pick.h"
 #include "view/mesh/surface.h"
 #include "view/number_text.h"
 #include "view/scene.h"
@@ -41,6 +46,7 @@ namespace relieflab {
 namespace {
 
 constexpr int kTablePanelWidth = 301;
+constexpr int kNoticeTime = 5000;  // ms a notice stays in the status bar
 
 // A combo box item index as the 8-bit kind it selects (none selected: 255).
 std::uint8_t KindOf(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
@@ -153,14 +159,10 @@ TfrmGl::TfrmGl() {
   ogr_ = std::make_unique<TFOgr>(this);
   nx0_ = std::make_unique<Tfnx0>(this);
   about_ = std::make_unique<TAboutBox>(this);
-  scene_->SetWallBoxes([this] { return ogr_->Boxes(); });
   Repaint();
 }
 
-TfrmGl::~TfrmGl() {
-  SetSingularMatrixHook(nullptr);
-  scene_->SetWallBoxes(nullptr);
-}
+TfrmGl::~TfrmGl() { SetSingularMatrixHook(nullptr); }
 
 QWidget* TfrmGl::BuildToolBar() {
   auto* panel4 = new QWidget;
@@ -344,7 +346,7 @@ void TfrmGl::showEvent(QShowEvent* event) {
 
 void TfrmGl::Repaint() {
   table_->Refresh();
-  scene_->update();
+  scene_->Refresh();
 }
 
 void TfrmGl::Button1Click() {
@@ -384,6 +386,7 @@ void TfrmGl::Button2Click() {
 
 void TfrmGl::Button3Click() {
   CurrentInteraction().RunDialog(*ogr_);
+  Repaint();
   FocusScene();
 }
 
@@ -428,9 +431,21 @@ void TfrmGl::SpeedButton7Click() {
   scene_->ResetView();
 }
 
-void TfrmGl::CoefficientsClick() { CurrentInteraction().RunDialog(*koef_); }
-void TfrmGl::ToleranceClick() { CurrentInteraction().RunDialog(*wwod_); }
-void TfrmGl::LineSearchClick() { CurrentInteraction().RunDialog(*oomin_); }
+void TfrmGl::CoefficientsClick() {
+  CurrentInteraction().RunDialog(*koef_);
+  Repaint();
+}
+
+void TfrmGl::ToleranceClick() {
+  CurrentInteraction().RunDialog(*wwod_);
+  Repaint();
+}
+
+void TfrmGl::LineSearchClick() {
+  CurrentInteraction().RunDialog(*oomin_);
+  Repaint();
+}
+
 void TfrmGl::AboutClick() { CurrentInteraction().RunDialog(*about_); }
 
 void TfrmGl::ChooseFunction(int index) {
@@ -445,16 +460,24 @@ void TfrmGl::ChooseMethodAndRun(int index) {
 
 void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
   if (button == Qt::RightButton) {
+    const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
+    if (!hit) {
+      statusBar()->showMessage(QStringLiteral("Под указателем нет поверхности: начальная точка не изменена"),
+                               kNoticeTime);
+      return;
+    }
+    statusBar()->clearMessage();
     state_.ShowPath = false;
-    double x1 = 0.0, x2 = 0.0;
-    if (!scene_->Unproject(x, y, x1, x2)) return;  // nothing drawn yet
-    state_.StartPoint = MakeVector(2, x1, x2);
-    state_.StartDisplay = {x1, x2, TargetValue(state_.StartPoint)};
+    state_.StartPoint = MakeVector(2, hit->x1, hit->x2);
+    state_.StartDisplay = {hit->x1, hit->x2, TargetValue(state_.StartPoint)};
     state_.CurrentStep = 0;
     label7_->setText(QStringLiteral("0"));
     Repaint();
   } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
+    // A drag turns the scene by the pointer's movement from here on.
     rotate_drag_ = true;
+    last_pointer_x_ = x;
+    last_pointer_y_ = y;
   }
 }
 
@@ -476,39 +499,44 @@ void TfrmGl::FormMouseMove(int x, int y) {
 void TfrmGl::FormMouseUp() { rotate_drag_ = false; }
 
 void TfrmGl::FormKeyDown(int key) {
-  if (key == 27) {
-    close();
-    return;
-  }
-  if (key == 101) {
-    scene_->ResetView();
-    return;
+  switch (key) {
+    case 27: close(); return;
+    case 101: scene_->ResetView(); return;  // keypad 5: unrotated, zoom 1
+    case 107: case 187: scene_->Zoom(kZoomStep); return;  // + on the keypad or the main keyboard
+    case 109: case 189: scene_->Zoom(1.0 / kZoomStep); return;  // -
+    default: break;
   }
   if (!state_.Is3D) return;
-  int dx = 0, dy = 0;  // change of the remembered pointer position
+  // Keypad 4 and 6 turn about the model's y axis, 8 and 2 about its x
+  // axis, the diagonal keys about both, each by the rotation step.
+  int dx = 0, dy = 0;
   switch (key) {
-    case 100: dx = kRotationStep; break;
-    case 102: dx = -kRotationStep; break;
-    case 104: dy = kRotationStep; break;
-    case 98: dy = -kRotationStep; break;
-    case 103: dx = kRotationStep; dy = kRotationStep; break;
-    case 99: dx = -kRotationStep; dy = -kRotationStep; break;
-    case 105: dx = -kRotationStep; dy = kRotationStep; break;
-    case 97: dx = kRotationStep; dy = -kRotationStep; break;
+    case 100: dx = -kRotationStep; break;
+    case 102: dx = kRotationStep; break;
+    case 104: dy = -kRotationStep; break;
+    case 98: dy = kRotationStep; break;
+    case 103: dx = -kRotationStep; dy = -kRotationStep; break;
+    case 99: dx = kRotationStep; dy = kRotationStep; break;
+    case 105: dx = kRotationStep; dy = -kRotationStep; break;
+    case 97: dx = -kRotationStep; dy = kRotationStep; break;
     default: return;
   }
-  last_pointer_x_ += dx;
-  last_pointer_y_ += dy;
-  rotate_drag_ = true;
-  FormMouseMove(0, 0);
+  scene_->Rotate(dx, dy);
 }
 
-void TfrmGl::KeyUp() { rotate_drag_ = false; }
+void TfrmGl::FormWheel(int angle_delta) {
+  // One notch of a common wheel is 120 eighths of a degree.
+  if (angle_delta != 0) scene_->Zoom(std::pow(kZoomStep, angle_delta / 120.0));
+}
 
 int TfrmGl::VirtualKey(const QKeyEvent& event) {
   const int key = event.key();
   if (key == Qt::Key_Escape) return 27;
-  if (!(event.modifiers() & Qt::KeypadModifier)) return key == Qt::Key_Space ? 32 : -1;
+  const bool keypad = event.modifiers() & Qt::KeypadModifier;
+  if (key == Qt::Key_Plus) return keypad ? 107 : 187;
+  if (key == Qt::Key_Minus) return keypad ? 109 : 189;
+  if (key == Qt::Key_Equal) return 187;  // the main keyboard's + without Shift
+  if (!keypad) return key == Qt::Key_Space ? 32 : -1;
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
   switch (key) {  // the keypad with Num Lock off
     case Qt::Key_End: return 97;
@@ -549,9 +577,9 @@ bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
       }
       return key >= 0;
     }
-    case QEvent::KeyRelease:
-      KeyUp();
-      return false;
+    case QEvent::Wheel:
+      FormWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+      return true;
     default:
       return QMainWindow::eventFilter(watched, event);
   }
