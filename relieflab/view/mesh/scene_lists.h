@@ -44,7 +44,10 @@ DrawList AxesList(bool is3d, bool wireframe);
 // The surface of function `func` (0 quadratic, 1 biquadratic, 2 Rosenbrock;
 // any other draws nothing) as the arrays hold it now. `wireframe` turns the
 // quadratic faces into pink outlines; the other faces keep the frame's
-// polygon mode.
+// polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
+// surfaces are merged where the surface is nearly flat (within a quarter
+// of a percent of its height, and half the simplices' lift): the same
+// cells covered, with far fewer triangles; outlined, every cell shows.
 DrawList SurfaceList(std::uint8_t func, bool wireframe);
 
 }  // namespace relieflab
