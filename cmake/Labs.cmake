@@ -73,3 +73,73 @@ function(labs_benchmarks prefix core ui)
     endforeach()
   endif()
 endfunction()
+
+# labs_executable(<target>): the executable answers --version with the
+# project's version (LABS_VERSION) and is installed into bin/.
+function(labs_executable target)
+  target_compile_definitions(${target} PRIVATE LABS_VERSION="${PROJECT_VERSION}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# labs_man_page(<name>): data/<name>.1.in with the project's version filled
+# in, compressed, installed in section 1 of the manual.
+function(labs_man_page name)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.1.in ${page} @ONLY)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9 -n -f -k ${page}
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page ${name}.1"
+    VERBATIM)
+  add_custom_target(${name}_man_page ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+# labs_desktop_files(<id>): what a desktop needs to list and start the window
+# program, from the program's data/ folder, all named by the AppStream id:
+#   <id>.desktop              the desktop entry
+#   <id>.svg                  the icon, drawn on a 256 x 256 canvas; the PNGs
+#                             of the hicolor theme's fixed sizes are rendered
+#                             from it at build time
+#   <id>.metainfo.xml.in      the AppStream metainfo, LABS_REPOSITORY_URL
+#                             filled in (its screenshots lie in docs/)
+function(labs_desktop_files id)
+  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  set(data ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  set(pngs)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/${id}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${data}/${id}.svg
+      DEPENDS ${data}/${id}.svg
+      COMMENT "Rendering the ${size} x ${size} icon of ${id}"
+      VERBATIM)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size})
+    list(APPEND pngs ${png})
+    install(FILES ${png} DESTINATION ${icons}/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(${id}_icons ALL DEPENDS ${pngs})
+  install(FILES ${data}/${id}.svg DESTINATION ${icons}/scalable/apps)
+  install(FILES ${data}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${data}/${id}.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${id}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endfunction()
+
+# labs_program_info_tests(<target> <bad-argument>...): CTest cases that start
+# the executable as a user would with --version and with --help, and with
+# --version after the bad arguments, which it must answer before it looks at
+# them (a window program before it starts the GUI).
+function(labs_program_info_tests target)
+  list(JOIN ARGN "|" bad)
+  set(names version help version_before_bad_arguments)
+  set(modes version help version)
+  set(argument_lists --version --help "${bad}|--version")
+  foreach(name mode arguments IN ZIP_LISTS names modes argument_lists)
+    add_test(NAME ${target}.program_info.${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DNAME=${target}
+              -DVERSION=${PROJECT_VERSION} -DMODE=${mode} -DARGUMENTS=${arguments}
+              -P ${PROJECT_SOURCE_DIR}/cmake/ExpectProgramInfo.cmake)
+    set_tests_properties(${target}.program_info.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

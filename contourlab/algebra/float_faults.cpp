@@ -16,6 +16,13 @@ e_overflow::e_overflow() : e_float(load_string(str_float_overflow)) {}
 
 void clear_float_faults() { std::feclearexcept(watched); }
 
+float_faults_kept::float_faults_kept() {
+    std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+float_faults_kept::~float_faults_kept() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+
 void check_float_faults() {
     const int raised = std::fetestexcept(watched);
     if (raised == 0) return;

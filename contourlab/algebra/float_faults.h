@@ -5,6 +5,7 @@
 // them and turned into exceptions, so no NaN or infinity flows on. The
 // floating-point environment itself keeps its defaults (no traps).
 
+#include <cfenv>
 #include <stdexcept>
 
 namespace contourlab {
@@ -39,5 +40,21 @@ void clear_float_faults();
 // Reads those three flags, lowers them, and throws the matching exception
 // when one was raised: e_invalid_op first, then e_zero_divide, then e_overflow.
 void check_float_faults();
+
+// Keeps two computations' faults apart: lowers every flag on construction
+// and, on destruction, puts back the flags exactly as they were before. The
+// work in between starts with no fault of its caller's pending, and the
+// caller does not see the faults of that work (whose own checks have
+// reported or deliberately ignored them).
+class float_faults_kept {
+public:
+    float_faults_kept();
+    ~float_faults_kept();
+    float_faults_kept(const float_faults_kept&) = delete;
+    float_faults_kept& operator=(const float_faults_kept&) = delete;
+
+private:
+    std::fexcept_t saved_;
+};
 
 }  // namespace contourlab

@@ -1,6 +1,8 @@
 // The map of each test function at the program's settings (region 15, grid
 // 10000, 30 level steps): computing the level lines and rendering them with
-// the axes into a 960 x 960 bitmap, as the draw command does.
+// the axes into a 960 x 960 bitmap, as the draw command does, and drawing
+// them again at the side the window shows (the second argument; 960 shows
+// the bitmap itself).
 
 #include <QApplication>
 
@@ -18,6 +20,7 @@ void draw_map(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const auto function = create_function(index);
     qt_map_view view(960);
+    view.set_shown_side(static_cast<int>(state.range(1)));
     view.set_pending_events_hook({});
     view.set_area_size(15);
     view.set_grid_size(10000);
@@ -32,7 +35,7 @@ void draw_map(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(view.drawer().lines().size());
 }
 
-BENCHMARK(draw_map)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_map)->ArgsProduct({{0, 1, 2}, {960, 600}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace contourlab

@@ -5,8 +5,13 @@
 
 #include "cli/levels_mode.h"
 #include "cli/run_mode.h"
+#include "cli/usage.h"
+#include "resources/program_info.h"
 
 int main(int argc, char** argv) {
+    if (const auto status =
+            contourlab::answer_program_info(argc, argv, {"contourlab-run", LABS_VERSION, contourlab::runner_help}, std::cout))
+        return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         for (const auto& a : args)

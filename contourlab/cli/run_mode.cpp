@@ -11,6 +11,8 @@
 #include "functions/function_abstract.h"
 #include "methods/method_abstract.h"
 #include "methods/method_dialogs.h"
+#include "methods/one_dir_search_method.h"
+#include "methods/simplex_methods.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
 
@@ -33,7 +35,7 @@ struct run_settings {
     std::optional<long double> tolerance;
     std::int32_t max_steps = 100000;
     bool csv = false;
-    // Method settings, applied through the method's own settings dialog.
+    // Method settings, set on the method before the run.
     std::optional<std::uint8_t> search;
     std::optional<std::int32_t> segments;
     std::optional<long double> search_tolerance;
@@ -190,47 +192,27 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     return s;
 }
 
-// Answers every settings dialog with the values from the command line and
-// leaves the other fields as the dialog shows them.
-class scripted_dialogs : public method_dialogs {
-public:
-    explicit scripted_dialogs(const run_settings& s) : s_(s) {}
-
-    dialog_result edit_line_search(line_search_settings& settings) override {
-        if (s_.search) settings.search_kind = *s_.search;
-        if (s_.segments) settings.segments = *s_.segments;
-        if (s_.search_tolerance) settings.tolerance = *s_.search_tolerance;
-        return dialog_result::confirmed;
+// Sets the method settings given on the command line, leaving the others
+// at the method's defaults. parse_arguments has checked that each belongs
+// to the chosen method and holds a value its settings dialog would take.
+void apply_method_settings(const run_settings& s, method_abstract& method) {
+    if (auto* search = dynamic_cast<one_dir_search_method*>(&method)) {
+        line_search_settings settings = search->settings();
+        if (s.search) settings.search_kind = *s.search;
+        if (s.segments) settings.segments = *s.segments;
+        if (s.search_tolerance) settings.tolerance = *s.search_tolerance;
+        search->set_settings(settings);
+    } else if (auto* nelder_mead = dynamic_cast<nelder_mid_method*>(&method)) {
+        nelder_mead_settings settings = nelder_mead->settings();
+        if (s.alpha) settings.alpha = *s.alpha;
+        if (s.beta) settings.beta = *s.beta;
+        if (s.gamma) settings.gamma = *s.gamma;
+        if (s.side) settings.side = *s.side;
+        nelder_mead->set_settings(settings);
+    } else if (auto* simplex = dynamic_cast<regular_simplex_method*>(&method)) {
+        if (s.side) simplex->set_side(*s.side);
     }
-    bool ask_positive_real(const std::string&, long double, long double& value) override {
-        if (s_.side) value = *s_.side;
-        return true;
-    }
-    dialog_result edit_nelder_mead(nelder_mead_settings& settings) override {
-        if (s_.alpha) settings.alpha = *s_.alpha;
-        if (s_.beta) settings.beta = *s_.beta;
-        if (s_.gamma) settings.gamma = *s_.gamma;
-        if (s_.side) settings.side = *s_.side;
-        return dialog_result::confirmed;
-    }
-
-private:
-    const run_settings& s_;
-};
-
-// Installs dialogs for the lifetime of the object.
-class dialogs_installed {
-public:
-    explicit dialogs_installed(method_dialogs* d) : previous_(installed_method_dialogs()) {
-        install_method_dialogs(d);
-    }
-    ~dialogs_installed() { install_method_dialogs(previous_); }
-    dialogs_installed(const dialogs_installed&) = delete;
-    dialogs_installed& operator=(const dialogs_installed&) = delete;
-
-private:
-    method_dialogs* previous_;  // not owned
-};
+}
 
 // Warnings go to the error stream; the carriage returns that break the
 // message box's lines become line feeds.
@@ -298,11 +280,7 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
         err << "contourlab-run: the chosen function or method is not available\n";
         return exit_failed;
     }
-    if (s.search || s.segments || s.search_tolerance || s.side || s.alpha || s.beta || s.gamma) {
-        scripted_dialogs dialogs(s);
-        dialogs_installed installed(&dialogs);
-        task.method()->edit_parameters();
-    }
+    apply_method_settings(s, *task.method());
     if (s.start) task.set_start_point(s.start->first, s.start->second);
     if (s.tolerance) task.set_stop_tolerance(*s.tolerance);
     task.set_map_shown(true);

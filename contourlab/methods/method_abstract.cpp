@@ -4,7 +4,6 @@
 #include "algebra/matrix.h"
 #include "methods/fast_descent_method.h"
 #include "methods/gradient_methods.h"
-#include "methods/method_dialogs.h"
 #include "methods/newton_methods.h"
 #include "methods/simplex_methods.h"
 
@@ -20,14 +19,6 @@ long double method_abstract::dot(const matrix& a, const matrix& b) {
     check_float_faults();
     return sum;
 }
-
-namespace {
-method_dialogs* installed = nullptr;  // not owned
-}
-
-void install_method_dialogs(method_dialogs* dialogs) { installed = dialogs; }
-
-method_dialogs* installed_method_dialogs() { return installed; }
 
 std::string method_name(int index) {
     switch (static_cast<unsigned>(index)) {

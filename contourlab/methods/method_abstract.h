@@ -16,10 +16,11 @@
 namespace contourlab {
 
 class matrix;
+class method_dialogs;
 
 // Bits of method_abstract::features().
 enum method_feature : std::uint8_t {
-    feature_settings = 1,     // edit_parameters() opens a settings dialog
+    feature_settings = 1,     // edit_parameters(dialogs) opens a settings dialog
     feature_simplex = 2,      // get_simplex() gives the simplex to draw before each step
     feature_cycle_check = 4,  // the caller checks the new point for cycling after each step
 };
@@ -42,9 +43,11 @@ public:
     // One step from x, moving x in place; returns the progress measure.
     // Requires a function (set_function with a bound descriptor).
     virtual long double step(matrix& x) = 0;
-    // Asks the user for the method's settings through the installed
-    // method_dialogs (methods/method_dialogs.h); does nothing without one.
-    virtual void edit_parameters() {}
+    // Asks the user for the method's settings through the dialogs the
+    // caller passes (methods/method_dialogs.h) and applies the answer; a
+    // method without settings asks nothing. Every setting also has a setter
+    // of its own, for callers that set values without asking.
+    virtual void edit_parameters(method_dialogs& dialogs) { static_cast<void>(dialogs); }
     // A bit set of method_feature.
     virtual std::uint8_t features() const { return 0; }
 

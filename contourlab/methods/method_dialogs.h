@@ -1,9 +1,9 @@
 #pragma once
 // How the methods ask the user for their settings. The core shows no
-// windows: a method's edit_parameters() calls the installed method_dialogs
-// object, which the main window implements with its modal dialogs and a
-// test implements with scripted answers. Without one installed,
-// edit_parameters() changes nothing.
+// windows: a method's edit_parameters(dialogs) calls the method_dialogs
+// object its caller passes, which the main window implements with its
+// modal dialogs and a test implements with scripted answers. Callers that
+// only want to set values use the methods' setters instead.
 //
 // Each dialog receives the current settings in `settings` and shows them.
 // The implementation validates what the user types (malformed numbers are
@@ -71,12 +71,5 @@ public:
     // Values are not range-checked.
     virtual dialog_result edit_nelder_mead(nelder_mead_settings& settings) = 0;
 };
-
-// Installs the dialogs the methods use (not owned; the caller keeps it
-// alive while installed). nullptr uninstalls.
-void install_method_dialogs(method_dialogs* dialogs);
-
-// The installed dialogs, or nullptr.
-method_dialogs* installed_method_dialogs();
 
 }  // namespace contourlab

@@ -25,18 +25,16 @@ void one_dir_search_method::set_default_parameters() {
 }
 
 bool one_dir_search_method::set_settings(const line_search_settings& s) {
-    if (s.search_kind > 2 || s.segments < 1) return false;
+    if (s.search_kind > 2 || s.segments < 1 || !std::isfinite(s.tolerance)) return false;
     search_kind_ = s.search_kind;
     segments_ = s.segments;
     tolerance_ = s.tolerance;
     return true;
 }
 
-void one_dir_search_method::edit_parameters() {
-    method_dialogs* dialogs = installed_method_dialogs();
-    if (!dialogs) return;
+void one_dir_search_method::edit_parameters(method_dialogs& dialogs) {
     line_search_settings s = settings();
-    switch (dialogs->edit_line_search(s)) {
+    switch (dialogs.edit_line_search(s)) {
         case dialog_result::confirmed: set_settings(s); break;
         case dialog_result::defaults: set_default_parameters(); break;
         case dialog_result::cancelled: break;

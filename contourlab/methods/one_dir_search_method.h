@@ -37,16 +37,18 @@ public:
 
     // segments 20, tolerance 0.0001, uniform iteration.
     void set_default_parameters() override;
-    // The line-search dialog of the installed method_dialogs.
-    void edit_parameters() override;
+    // The line-search dialog: OK takes the entered settings, the defaults
+    // button restores the defaults, Cancel changes nothing.
+    void edit_parameters(method_dialogs& dialogs) override;
     std::uint8_t features() const override { return feature_settings | feature_cycle_check; }
 
     // Moves x towards the minimum of f on [x, x + h]; h is not changed.
     void line_search(matrix& x, const matrix& h);
 
     line_search_settings settings() const { return {search_kind_, segments_, tolerance_}; }
-    // Takes settings with search_kind 0..2 and at least one segment;
-    // returns false and changes nothing otherwise.
+    // Takes settings with search_kind 0..2, at least one segment and a
+    // tolerance that is a number (not infinite); returns false and changes
+    // nothing otherwise. A change takes effect at the next line_search.
     bool set_settings(const line_search_settings& s);
 
 protected:

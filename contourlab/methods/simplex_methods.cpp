@@ -148,13 +148,16 @@ long double regular_simplex_method::step(matrix& x) {
     return spread(f_r);
 }
 
-void regular_simplex_method::edit_parameters() {
-    method_dialogs* dialogs = installed_method_dialogs();
-    if (!dialogs) return;
-    long double side = side_;
-    if (!dialogs->ask_positive_real(load_string(str_simplex_side_prompt), 2, side) || !(side >= 0)) return;
+bool regular_simplex_method::set_side(long double side) {
+    if (!std::isfinite(side) || side < 0) return false;  // no comparison with NaN: it would raise a flag
     side_ = side;
-    rebuild();
+    return true;
+}
+
+void regular_simplex_method::edit_parameters(method_dialogs& dialogs) {
+    long double side = side_;
+    if (!dialogs.ask_positive_real(load_string(str_simplex_side_prompt), 2, side)) return;
+    if (set_side(side)) rebuild();
 }
 
 // ---- Nelder-Mead -----------------------------------------------------------
@@ -207,16 +210,21 @@ long double nelder_mid_method::step(matrix& x) {
     return spread(f_r);
 }
 
-void nelder_mid_method::edit_parameters() {
-    method_dialogs* dialogs = installed_method_dialogs();
-    if (!dialogs) return;
+bool nelder_mid_method::set_settings(const nelder_mead_settings& s) {
+    for (long double v : {s.alpha, s.beta, s.gamma, s.side})
+        if (!std::isfinite(v)) return false;
+    alpha_ = s.alpha;
+    beta_ = s.beta;
+    gamma_ = s.gamma;
+    side_ = s.side;
+    return true;
+}
+
+void nelder_mid_method::edit_parameters(method_dialogs& dialogs) {
     nelder_mead_settings s = settings();
-    switch (dialogs->edit_nelder_mead(s)) {
+    switch (dialogs.edit_nelder_mead(s)) {
         case dialog_result::confirmed:
-            alpha_ = s.alpha;
-            beta_ = s.beta;
-            gamma_ = s.gamma;
-            side_ = s.side;
+            if (!set_settings(s)) return;
             break;
         case dialog_result::defaults: set_default_parameters(); break;
         case dialog_result::cancelled: return;

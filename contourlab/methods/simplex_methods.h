@@ -32,10 +32,16 @@ public:
     void start(const matrix& x0) override;
     const matrix* get_simplex(std::uint8_t& worst) const override;
     long double step(matrix& x) override;
-    void edit_parameters() override;
+    // The prompt for a non-negative side; a confirmed side rebuilds the
+    // simplex around its best vertex.
+    void edit_parameters(method_dialogs& dialogs) override;
     std::uint8_t features() const override { return feature_settings | feature_simplex; }
 
     long double side() const { return side_; }
+    // Takes a finite side of at least 0 (false and nothing changed
+    // otherwise). The simplex in place keeps its shape: the new side
+    // applies from the next start.
+    bool set_side(long double side);
     // Vertex k (1..n+1) into / from the n x 1 matrix v.
     void get_vertex(int k, matrix& v) const;
     void put_vertex(int k, const matrix& v);
@@ -88,9 +94,16 @@ public:
     // alpha 1, beta 0.5, gamma 2, side 2.
     void set_default_parameters() override;
     long double step(matrix& x) override;
-    void edit_parameters() override;
+    // The coefficients dialog: OK takes the entered values, the defaults
+    // button restores the defaults; both rebuild the simplex around its
+    // best vertex. Cancel changes nothing.
+    void edit_parameters(method_dialogs& dialogs) override;
 
     nelder_mead_settings settings() const { return {alpha_, beta_, gamma_, side_}; }
+    // Takes the four values when all are finite (no range is imposed);
+    // false and nothing changed otherwise. As set_side, the simplex in
+    // place keeps its shape until the next start.
+    bool set_settings(const nelder_mead_settings& s);
 
 private:
     long double alpha_ = 1;

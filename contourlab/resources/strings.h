@@ -18,6 +18,7 @@ enum string_id : int {
     str_status_finished = 65302,       // "..., шагов: %d"
     str_status_ticks = 65303,          // ", тактов: %d"
     str_divergence = 65304,            // "%s" message, "%s" line break, "%1:s" line break again
+    str_start_point_refused = 65305,   // "%s" x1, "%s" x2, "%s" the fault's message
     str_offset_caption = 65306,
     str_cycle = 65307,                 // "Решение зациклилось!"
     str_start_row = 65308,             // "Старт", column 0 of the step table's start row

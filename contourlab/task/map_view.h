@@ -5,6 +5,7 @@
 // view the task runs headless and draws nothing.
 
 #include <cstdint>
+#include <climits>
 
 namespace contourlab {
 
@@ -25,6 +26,10 @@ struct rgb_colour {
     friend bool operator==(const rgb_colour&, const rgb_colour&) = default;
 };
 
+// A pixel on no picture: where the marker of a point too far out for a
+// pixel goes (it is not drawn).
+inline constexpr pixel off_picture{INT32_MIN, INT32_MIN};
+
 inline constexpr rgb_colour path_colour{255, 0, 0};     // the method's path
 inline constexpr rgb_colour simplex_colour{0, 0, 255};  // the current simplex
 
@@ -32,10 +37,12 @@ class map_view {
 public:
     virtual ~map_view() = default;
 
-    // The pixel of the world point (x1, x2). When a coordinate's pixel does
-    // not fit a 64-bit integer this is an invalid floating-point operation:
-    // the view throws e_invalid_op (algebra/float_faults.h) or leaves the
-    // invalid-operation flag raised; the task treats both alike.
+    // The pixel of the world point (x1, x2); a point far off the picture
+    // may get a pixel clamped to a far-off one (task/map_transform.h). When
+    // a coordinate's pixel does not fit a 64-bit integer this is an invalid
+    // floating-point operation: the view throws e_invalid_op
+    // (algebra/float_faults.h) or leaves the invalid-operation flag raised;
+    // the task treats both alike.
     virtual pixel to_pixel(long double x1, long double x2) const = 0;
 
     // The function whose level lines the map shows; the lines become stale.

@@ -14,9 +14,6 @@ namespace contourlab {
 
 namespace {
 
-// The extended value nearest to 10^-5.
-constexpr long double default_tolerance = 1e-5L;
-
 // A steady clock read in ticks of 100 ns.
 std::optional<std::uint64_t> steady_ticks() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
@@ -91,12 +88,12 @@ void optimization_task::file_new() {
     function_changed(-1);
     method_changed(-1);
     if (view_) {
-        view_->set_area_size(15);
-        view_->set_grid_size(10000);
-        view_->set_level_steps(30);
+        view_->set_area_size(default_area_size);
+        view_->set_grid_size(default_grid_size);
+        view_->set_level_steps(default_level_steps);
         view_->set_offset(0, 0);
     }
-    set_stop_tolerance(default_tolerance);
+    set_stop_tolerance(default_stop_tolerance);
     start_point_.set(1, 1, 0);
     start_point_.set(2, 1, 0);
     show_start_point(false);
@@ -116,6 +113,7 @@ void optimization_task::function_changed(std::unique_ptr<function_abstract> repl
     if (method_) method_->set_function(descriptor);
     function_ = std::move(replaced);
     if (!function_) map_shown_ = false;
+    clear_start_values();
     ++epoch_;
 }
 
@@ -126,9 +124,33 @@ void optimization_task::method_changed(std::unique_ptr<method_abstract> replaced
 }
 
 void optimization_task::set_start_point(long double x1, long double x2) {
+    if (x1 != start_point_.get(1, 1) || x2 != start_point_.get(2, 1)) clear_start_values();
     start_point_.set(1, 1, x1);
     start_point_.set(2, 1, x2);
     show_start_point(true);
+}
+
+void optimization_task::clear_start_values() {
+    table_.set_cell(3, 1, {});
+    table_.set_cell(4, 1, {});
+}
+
+std::optional<std::string> optimization_task::start_point_refusal(long double x1, long double x2) const {
+    if (!function_) return std::nullopt;
+    matrix p(2, 1), g(2, 1);
+    p.set(1, 1, x1);
+    p.set(2, 1, x2);
+    const float_faults_kept keep;
+    try {
+        function_->value(p);
+        function_->gradient(p, g).norm();
+        check_float_faults();
+    } catch (const e_float& fault) {
+        clear_float_faults();
+        return format_message(load_string(str_start_point_refused),
+                              {format_general(x1, decimal_point_), format_general(x2, decimal_point_), fault.what()});
+    }
+    return std::nullopt;
 }
 
 void optimization_task::show_start_point(bool erase_previous) {
@@ -137,7 +159,11 @@ void optimization_task::show_start_point(bool erase_previous) {
     table_.set_cell(1, 1, format_general(start_point_.get(1, 1), decimal_point_));
     table_.set_cell(2, 1, format_general(start_point_.get(2, 1), decimal_point_));
     table_.set_current_row(1);
-    if (view_) view_->draw_start_marker(pixel_of(start_point_.get(1, 1), start_point_.get(2, 1)), erase_previous);
+    if (!view_) return;
+    // A point too far out for a pixel has no marker; the old one goes all
+    // the same.
+    const std::optional<pixel> at = pixel_if_any(start_point_.get(1, 1), start_point_.get(2, 1));
+    view_->draw_start_marker(at.value_or(off_picture), erase_previous);
 }
 
 pixel optimization_task::pixel_of(long double x1, long double x2) const {
@@ -145,6 +171,15 @@ pixel optimization_task::pixel_of(long double x1, long double x2) const {
     const pixel at = view_->to_pixel(x1, x2);
     check_float_faults();
     return at;
+}
+
+std::optional<pixel> optimization_task::pixel_if_any(long double x1, long double x2) const {
+    try {
+        return pixel_of(x1, x2);
+    } catch (const e_invalid_op&) {
+        clear_float_faults();
+        return std::nullopt;
+    }
 }
 
 void optimization_task::action_step() {
@@ -167,28 +202,33 @@ void optimization_task::action_step() {
     }
 
     const std::uint8_t features = method_->features();
-    pixel from;
+    // Where this step's segment starts. A point too far out for a pixel
+    // (a start point far away, a simplex vertex flung out) has none: the
+    // segments that would end there are not drawn, and the step goes on.
+    std::optional<pixel> from;
     if (view_) {
         std::uint8_t worst = 0;
         const matrix* simplex = (features & feature_simplex) ? method_->get_simplex(worst) : nullptr;
         if (simplex) {
-            const pixel v1 = pixel_of(simplex->get(1, 1), simplex->get(2, 1));
-            const pixel v2 = pixel_of(simplex->get(1, 2), simplex->get(2, 2));
-            const pixel v3 = pixel_of(simplex->get(1, 3), simplex->get(2, 3));
-            view_->draw_segment(v1, v2, simplex_colour);
-            view_->draw_segment(v1, v3, simplex_colour);
-            view_->draw_segment(v2, v3, simplex_colour);
-            from = worst == 1 ? v1 : worst == 2 ? v2 : worst == 3 ? v3
-                 : pixel_of(current_point_.get(1, 1), current_point_.get(2, 1));
+            std::optional<pixel> v[3];
+            for (int k = 0; k < 3; ++k) v[k] = pixel_if_any(simplex->get(1, k + 1), simplex->get(2, k + 1));
+            const auto edge = [&](int a, int b) {
+                if (v[a] && v[b]) view_->draw_segment(*v[a], *v[b], simplex_colour);
+            };
+            edge(0, 1);
+            edge(0, 2);
+            edge(1, 2);
+            from = worst >= 1 && worst <= 3 ? v[worst - 1]
+                                            : pixel_if_any(current_point_.get(1, 1), current_point_.get(2, 1));
         } else {
-            from = pixel_of(current_point_.get(1, 1), current_point_.get(2, 1));
+            from = pixel_if_any(current_point_.get(1, 1), current_point_.get(2, 1));
         }
     }
 
     // The guarded part: an invalid operation here is the method diverging.
     std::optional<long double> returned;
     long double measure = 0;
-    bool has_segment = true;
+    bool has_segment = from.has_value();
     pixel to;
     clear_float_faults();
     try {
@@ -220,7 +260,7 @@ void optimization_task::action_step() {
         measure = 0;
     }
     if (measure <= stop_tolerance_) finished_ = true;
-    if (has_segment && view_) view_->draw_segment(from, to, path_colour);
+    if (has_segment && view_) view_->draw_segment(*from, to, path_colour);
     fill_step_row(p, returned);
 }
 

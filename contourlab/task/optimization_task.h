@@ -71,6 +71,14 @@ struct task_row_values {
 
 class optimization_task {
 public:
+    // The settings of a new problem (file_new); the window's prompts
+    // recommend them.
+    static constexpr long double default_area_size = 15;
+    static constexpr std::int32_t default_grid_size = 10000;
+    static constexpr std::int32_t default_level_steps = 30;
+    // The extended value nearest to 10^-5.
+    static constexpr long double default_stop_tolerance = 1e-5L;
+
     // view: where drawing requests go, or null; not owned, must outlive the
     // task. Writes the fixed table texts, then runs file_new().
     explicit optimization_task(map_view* view = nullptr);
@@ -101,8 +109,16 @@ public:
     // The same with an object made elsewhere (null for none).
     void function_changed(std::unique_ptr<function_abstract> function);
     void method_changed(std::unique_ptr<method_abstract> method);
+    // A new start point: the start row shows its coordinates (and, when
+    // the point moved, no F or gradient norm until the first step computes
+    // them) and the marker moves there. A point whose pixel lies beyond the
+    // view's range is kept without a marker.
     void set_start_point(long double x1, long double x2);
     void show_start_point(bool erase_previous);
+    // The warning that refuses (x1, x2) as a start point: with a function
+    // chosen, F or its gradient cannot be computed there (a floating-point
+    // fault). None when the point can be used.
+    std::optional<std::string> start_point_refusal(long double x1, long double x2) const;
     void set_stop_tolerance(long double tolerance) { stop_tolerance_ = tolerance; }
     void set_map_shown(bool on) { map_shown_ = on; }
     void set_auto(bool on) { auto_on_ = on; }
@@ -136,7 +152,7 @@ public:
     const matrix& current_point() const { return current_point_; }
     long double last_value() const { return last_value_; }
     // The chosen objects, or null; owned by the task. The window calls
-    // their edit_parameters().
+    // their edit_parameters(dialogs).
     function_abstract* function() const { return function_.get(); }
     method_abstract* method() const { return method_.get(); }
 
@@ -146,6 +162,10 @@ public:
 private:
     void warn(const std::string& text) const;
     pixel pixel_of(long double x1, long double x2) const;
+    // The pixel, or none when it lies beyond the view's range.
+    std::optional<pixel> pixel_if_any(long double x1, long double x2) const;
+    // Row 1's F and gradient norm, which belong to one start point and one function.
+    void clear_start_values();
     bool cycled();
     void fill_start_row();
     void fill_step_row(int row, std::optional<long double> measure);

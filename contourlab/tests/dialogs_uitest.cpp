@@ -53,6 +53,7 @@ private slots:
             {"OK with a decimal comma", "1,5", "-2", QDialog::Accepted, true, 1.5, -2, {}},
             {"OK with one text that is not a number", "1,5", "abc", QDialog::Accepted, false, 3, 4, {bad}},
             {"OK with a decimal point in a comma locale", "1.5", "2", QDialog::Accepted, false, 3, 4, {bad}},
+            {"OK with a number beyond the extended range", "1E5000", "2", QDialog::Accepted, false, 3, 4, {bad}},
             {"Cancel after editing both", "7", "8", QDialog::Rejected, false, 3, 4, {}},
         };
         for (const point_case& c : cases) {
@@ -114,6 +115,32 @@ private slots:
         form.BitBtn1->click();
         QVERIFY(second);
         QVERIFY(!form.isVisible());
+    }
+
+    void texts_fit_their_dialogs() {
+        // Each label ends before the box beside it and shows its whole text.
+        Tinput_point_form point;
+        for (const auto& [label_text, edit] : {std::pair{"X1:", point.x1}, std::pair{"X2:", point.x2}}) {
+            QLabel* label = nullptr;
+            for (QLabel* l : point.findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(label_text)) label = l;
+            QVERIFY(label);
+            const int text_right = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(text_right < edit->x(), label_text);
+            QVERIFY(edit->geometry().right() < point.width());
+        }
+        // The cancel dialog's text in full lines above its button.
+        Tcancel_form cancel;
+        QVERIFY(cancel.Label1->heightForWidth(cancel.Label1->width()) <= cancel.Label1->height());
+        QVERIFY(cancel.Label1->geometry().bottom() < cancel.BitBtn1->y());
+        QVERIFY(cancel.BitBtn1->geometry().bottom() < cancel.height());
+        // Every line of the about box whole.
+        Tabout_form about;
+        for (QLabel* l : about.findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width() &&
+                             l->geometry().right() < about.width(),
+                         qPrintable(l->text()));
     }
 
     void line_search_dialog_enables_boxes_by_kind() {
@@ -202,6 +229,10 @@ private slots:
             dialog.beta_box->setText(QStringLiteral("0,45"));
             dialog.side_box->setText(QStringLiteral("oops"));
             button(d, "ok")->click();  // refused: the side is not a number
+            dialog.alpha_box->setText(QStringLiteral("1E5000"));
+            dialog.side_box->setText(QStringLiteral("3"));
+            button(d, "ok")->click();  // refused: alpha would be infinite
+            dialog.alpha_box->setText(QStringLiteral("1"));
             dialog.side_box->setText(QStringLiteral("3"));
             button(d, "ok")->click();
             return d.result();
@@ -210,7 +241,7 @@ private slots:
         QCOMPARE(dialogs.edit_nelder_mead(s), dialog_result::confirmed);
         QCOMPARE(shown, (QStringList{"1", "0,5", "2", "2"}));
         QVERIFY(s.alpha == 1 && s.beta == 0.45L && s.gamma == 2 && s.side == 3);
-        QCOMPARE(user->texts(), QStringList{QStringLiteral("Некорректный символ!")});
+        QCOMPARE(user->texts(), QStringList(2, QStringLiteral("Некорректный символ!")));
         QCOMPARE(user->dialog_titles, QStringList{QStringLiteral("Коэффициенты метода Нелдера-Мида")});
     }
 

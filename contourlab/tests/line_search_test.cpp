@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "algebra/matrix.h"
 #include "scripted_method_dialogs.h"
@@ -175,19 +176,18 @@ TEST(LineSearch, SettingsRejectUnknownKindsAndEmptyWalks) {
     line_search_probe probe([](long double, long double) { return 0.0L; });
     EXPECT_FALSE(probe.set_settings({3, 20, 0.1L}));
     EXPECT_FALSE(probe.set_settings({0, 0, 0.1L}));
+    EXPECT_FALSE(probe.set_settings({golden, 20, std::numeric_limits<long double>::infinity()}));
+    EXPECT_FALSE(probe.set_settings({golden, 20, std::numeric_limits<long double>::quiet_NaN()}));
     EXPECT_EQ(probe.settings().search_kind, iteration);
     EXPECT_EQ(probe.settings().segments, 20);
 }
 
 TEST(LineSearchDialog, AppliesWhatTheUserChose) {
     line_search_probe probe([](long double, long double) { return 0.0L; });
-    probe.edit_parameters();  // nothing installed: nothing happens
-    EXPECT_EQ(probe.settings().search_kind, iteration);
-
     scripted_method_dialogs dialogs;
     dialogs.result = dialog_result::confirmed;
     dialogs.line_search_entered = {golden, 40, 0.5L};
-    probe.edit_parameters();
+    probe.edit_parameters(dialogs);
     EXPECT_EQ(dialogs.line_search_shown.search_kind, iteration);
     EXPECT_EQ(dialogs.line_search_shown.segments, 20);
     EXPECT_EQ(dialogs.line_search_shown.tolerance, 0.0001L);
@@ -197,12 +197,12 @@ TEST(LineSearchDialog, AppliesWhatTheUserChose) {
 
     dialogs.result = dialog_result::cancelled;
     dialogs.line_search_entered = {uniform, 100, 1};
-    probe.edit_parameters();
+    probe.edit_parameters(dialogs);
     EXPECT_EQ(probe.settings().search_kind, golden);
     EXPECT_EQ(probe.settings().segments, 40);
 
     dialogs.result = dialog_result::defaults;
-    probe.edit_parameters();
+    probe.edit_parameters(dialogs);
     EXPECT_EQ(probe.settings().search_kind, iteration);
     EXPECT_EQ(probe.settings().segments, 20);
     EXPECT_EQ(probe.settings().tolerance, 0.0001L);

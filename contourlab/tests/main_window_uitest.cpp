@@ -3,6 +3,8 @@
 // each state of the task, what the status bar, the table and the map show.
 
 #include "algebra/float_faults.h"
+#include "methods/simplex_methods.h"
+#include "ui/locale_text.h"
 #include "plot/draw/qt_map_view.h"
 #include "scripted_user.h"
 #include "ui/application.h"
@@ -20,6 +22,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -27,6 +31,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cfenv>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace contourlab;
@@ -102,6 +109,15 @@ class main_window_test : public QObject {
         QTest::keyClick(&w(), key);
     }
     void press_f7() { press(Qt::Key_F7); }
+
+    // A start point set before the function is chosen, where Rosenbrock's F
+    // overflows: the first step cannot evaluate it.
+    void start_where_rosenbrock_overflows() {
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1E1300"), QStringLiteral("0")));
+        act(w().action_set_point_act);
+        drawn(rosenbrock, steepest);
+        QVERIFY(script().messages.empty());  // far out: no marker, and nothing to say
+    }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
@@ -234,10 +250,13 @@ private slots:
         const QImage& map = picture();
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
         QVERIFY(count_colour(map, lines) > 1000);
-        // The axes cross in the middle; the start cross sits at (3, 3).
-        QCOMPARE(at(map, map_side / 2, 5), green);
-        QCOMPARE(at(map, 5, map_side / 2), green);
-        const int mx = map_side * (7.5 + 3) / 15, my = map_side * (7.5 - 3) / 15;
+        // The picture has the side the window shows; the axes cross in its
+        // middle, the start cross sits at (3, 3).
+        const int d = w()._graph_image->width();
+        QCOMPARE(map.width(), d);
+        QCOMPARE(at(map, d / 2, 5), green);
+        QCOMPARE(at(map, 5, d / 2), green);
+        const int mx = int(std::lround(d * (7.5 + 3) / 15)), my = int(std::lround(d * (7.5 - 3) / 15));
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}})
             QCOMPARE(at(map, mx + dx, my + dy), red);
         const int red_marker = count_colour(map, red);
@@ -364,18 +383,12 @@ private slots:
     }
 
     void a_failing_step_ends_automatic_stepping() {
-        drawn(rosenbrock, steepest);
-        // F overflows at the start point: the first step cannot evaluate it.
-        script().dialog_steps.push_back(point_answer(QStringLiteral("1E1300"), QStringLiteral("0")));
-        refresh();
-        QMetaObject::invokeMethod(w().action_set_point_act, "trigger", Qt::QueuedConnection);
-        QCoreApplication::processEvents();  // the marker cannot be drawn there: one error
-        QCOMPARE(script().messages.size(), size_t(1));
+        start_where_rosenbrock_overflows();
         act(w().action_auto_act);
         QVERIFY(w().task().auto_on());
         QMetaObject::invokeMethod(&w(), "action_auto_step", Qt::QueuedConnection);
         QCoreApplication::processEvents();
-        QCOMPARE(script().messages.size(), size_t(2));
+        QCOMPARE(script().messages.size(), size_t(1));
         QCOMPARE(script().messages.back().kind, message::error);
         QCOMPARE(script().messages.back().text, QString::fromUtf8(e_overflow().what()));
         QVERIFY(!w().task().auto_on());
@@ -410,6 +423,113 @@ private slots:
         QCOMPARE(w().status_panel->text(), QStringLiteral("Ввод данных"));
         QVERIFY(!w().graph_draw_act->isChecked());
         QCOMPARE(rows(), 1);
+    }
+
+    void map_shown_smaller_keeps_its_lines_whole() {
+        // A window smaller than the map picture: the map is drawn at the side
+        // shown, so every line pixel has a neighbour on its line, and the
+        // run's overlays are there in their colours.
+        w().resize(620, 380);
+        QTest::qWait(20);
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-1,5"), QStringLiteral("2")));
+        act(w().action_set_point_act);
+        drawn(rosenbrock, nelder_mead);
+        for (int i = 0; i < 6; ++i) press_f7();
+        const int side = w()._graph_image->width();
+        QVERIFY2(side < map_side, qPrintable(QString::number(side)));
+        const QImage shown = w()._graph_image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.width(), side);
+        const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
+        int total = 0, joined = 0;
+        for (int y = 1; y < side - 1; ++y)
+            for (int x = 1; x < side - 1; ++x) {
+                if (at(shown, x, y) != lines) continue;
+                ++total;
+                bool neighbour = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) neighbour = neighbour || ((dx || dy) && at(shown, x + dx, y + dy) == lines);
+                joined += neighbour;
+            }
+        QVERIFY(total > 500);
+        QVERIFY2(joined > 0.99 * total, qPrintable(QStringLiteral("%1 of %2").arg(joined).arg(total)));
+        QVERIFY(count_colour(shown, blue) > 10);
+        QVERIFY(count_colour(shown, red) > 5);
+        // The axes, whole but where the run's lines cross them.
+        QVERIFY(count_colour(shown, green) > 2 * side - 20);
+    }
+
+    void zoom_keeps_the_point_of_interest_in_view() {
+        drawn(quadratic, steepest);
+        const auto seen = [&](pixel p) {  // a picture pixel in the scroll area's view
+            const int side = w()._graph_image->width();
+            return QPoint(int((p.x + 0.5) * side / map_side) - w()._graph_scroll_box->horizontalScrollBar()->value(),
+                          int((p.y + 0.5) * side / map_side) - w()._graph_scroll_box->verticalScrollBar()->value());
+        };
+        // No run: the middle of the view stays the middle.
+        const QPoint middle(w()._graph_scroll_box->viewport()->width() / 2,
+                            w()._graph_scroll_box->viewport()->height() / 2);
+        const QPoint origin = seen(w().view().to_pixel(0, 0));
+        for (int i = 0; i < 3; ++i) press(Qt::Key_F8);
+        QCOMPARE(w().view().zoom(), 4);
+        QVERIFY((seen(w().view().to_pixel(0, 0)) - middle).manhattanLength() <=
+                (origin - middle).manhattanLength() * 4 + 4);
+        for (int i = 0; i < 3; ++i) press(Qt::Key_F9);
+
+        // A run near the corner: its current point stays where it was seen.
+        act(w().action_restart_act);
+        act(w().graph_draw_act);
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-6"), QStringLiteral("6")));
+        act(w().action_set_point_act);
+        act(w().graph_draw_act);
+        act(w().method_items[nelder_mead]);
+        press_f7();
+        press_f7();
+        const QPoint before = seen(w().view().focus());
+        const QRect view(QPoint(0, 0), w()._graph_scroll_box->viewport()->size());
+        QVERIFY(view.contains(before));
+        for (int i = 0; i < 4; ++i) {
+            press(Qt::Key_F8);
+            const QPoint now = seen(w().view().focus());
+            QVERIFY2((now - before).manhattanLength() <= 4 * w().view().zoom(),
+                     qPrintable(QStringLiteral("zoom %1: (%2, %3), was (%4, %5)")
+                                    .arg(w().view().zoom()).arg(now.x()).arg(now.y()).arg(before.x()).arg(before.y())));
+        }
+    }
+
+    void texts_fit_at_the_default_size() {
+        // A window as the program opens it, with its own default size.
+        w_.reset();
+        w_ = std::make_unique<T_main_form>(map_side);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        const auto fits = [](QWidget* widget, const QString& text) {
+            return widget->fontMetrics().horizontalAdvance(text) <= widget->contentsRect().width();
+        };
+        // Every tool button is on the bar, every method name in its box.
+        for (QAction* a : w()._main_toolbar->actions())
+            if (a->isVisible() && !a->isSeparator()) QVERIFY2(w()._main_toolbar->widgetForAction(a)->isVisible(), qPrintable(a->toolTip()));
+        for (QComboBox* box : {w().function_box, w().method_box})
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) + 24 <= box->width(), qPrintable(box->itemText(i)));
+
+        // A run to its end: the table's numbers, the status text, the readout.
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
+        act(w().action_set_point_act);
+        drawn(rosenbrock, conjugate);
+        act(w().action_complete_act);
+        refresh();
+        QCoreApplication::processEvents();  // the status bar lays out the new text
+        QVERIFY(w().task().finished());
+        QVERIFY2(fits(w().status_panel, w().status_panel->text()), qPrintable(w().status_panel->text()));
+        const QFontMetrics table_font(w()._results_grid->font());
+        for (int r = 0; r < rows(); ++r)
+            for (int c = 0; c <= 4; ++c)
+                QVERIFY2(table_font.horizontalAdvance(cell(r, c)) + 5 <= w()._results_grid->columnWidth(c),
+                         qPrintable(cell(r, c)));
+        w()._graph_mouse_move(3, 3);  // a far corner: the largest F
+        QCoreApplication::processEvents();
+        QVERIFY(w().mouse_panel->text().contains(QStringLiteral("F = ")));
+        QVERIFY2(fits(w().mouse_panel, w().mouse_panel->text()), qPrintable(w().mouse_panel->text()));
     }
 
     void zoom_stops_at_eight_and_one() {
@@ -556,6 +676,103 @@ private slots:
         QCOMPARE(script().texts(), QStringList{QStringLiteral("Введен недопустимый символ!")});
     }
 
+    void far_start_points_and_the_marker() {
+        // Outside the map: kept, without a marker; where F cannot be
+        // computed: refused with a warning, and the start point, its row and
+        // its marker stay. The table, the marker and the task agree.
+        act(w().function_items[quadratic]);
+        script().dialog_steps.push_back(point_answer(QStringLiteral("3"), QStringLiteral("3")));
+        act(w().action_set_point_act);
+        const int marker = count_colour(picture(), red);
+        QCOMPARE(marker, 9);
+        struct far_case {
+            const char* x1;
+            bool kept;
+            int red_pixels;  // on the picture afterwards
+        };
+        for (const far_case& c : {far_case{"1E20", true, 0}, far_case{"20", true, 0}, far_case{"1E3000", false, 0},
+                                  far_case{"-2", true, 9}, far_case{"1E3000", false, 9}}) {
+            script().messages.clear();
+            const QString before = cell(0, 1);
+            script().dialog_steps.push_back(point_answer(QString::fromUtf8(c.x1), QStringLiteral("0")));
+            act(w().action_set_point_act);
+            QCOMPARE(cell(0, 1), c.kept ? QString::fromUtf8(c.x1) : before);
+            QVERIFY(w().task().start_point().get(1, 1) == read_real(cell(0, 1)).value_or(-1));
+            QCOMPARE(count_colour(picture(), red), c.red_pixels);
+            if (c.kept) {
+                QVERIFY2(script().messages.empty(), c.x1);
+            } else {
+                QCOMPARE(script().messages.size(), size_t(1));
+                QCOMPARE(script().messages[0].kind, message::warning);
+                QVERIFY2(script().messages[0].text.contains(QStringLiteral("Переполнение с плавающей точкой")),
+                         qPrintable(script().messages[0].text));
+            }
+        }
+        // A run from a point far outside the map steps like any other.
+        script().messages.clear();
+        script().dialog_steps.push_back(point_answer(QStringLiteral("1E20"), QStringLiteral("0")));
+        act(w().action_set_point_act);
+        act(w().method_items[newton]);
+        act(w().graph_draw_act);
+        press_f7();
+        QCOMPARE(rows(), 2);
+        QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(u'|')));
+        refresh();
+        QVERIFY(w().status_panel->text().startsWith(QStringLiteral("Вычисление")));
+    }
+
+    void commands_find_the_fault_flags_lowered() {
+        // The toolkit may leave floating-point flags raised between two
+        // commands; each command, given as the event loop delivers it, must
+        // see only its own faults.
+        struct flag_case {
+            const char* name;
+            std::function<void()> prepare;
+            QAction* command;
+            std::function<void()> answer;  // scripted answers for the command's dialog
+            std::function<bool()> done;
+        };
+        const auto nelder_mead_ok = [this] {
+            script().dialog_steps.push_back([](QDialog& d) {
+                dynamic_cast<nelder_mead_dialog&>(d).side_box->setText(QStringLiteral("3"));
+                return int(QDialog::Accepted);
+            });
+        };
+        const flag_case cases[] = {
+            {"function from the menu", [] {}, w().function_items[quadratic], [] {},
+             [this] { return w().task().function() && w().function_box->currentIndex() == quadratic; }},
+            {"simplex side prompt OK", [this] { drawn(rosenbrock, regular_simplex); }, w().method_parameters_act,
+             [this] { script().answers = {QStringLiteral("3")}; },
+             [this] { return dynamic_cast<regular_simplex_method*>(w().task().method())->side() == 3; }},
+            {"Nelder-Mead dialog OK", [this] { drawn(quadratic, nelder_mead); }, w().method_parameters_act,
+             nelder_mead_ok, [this] { return w().task().method() != nullptr; }},
+            {"region prompt after a new problem", [this] { act(w().file_new_act); }, w().graph_area_act,
+             [this] { script().answers = {QStringLiteral("20")}; },
+             [this] { return w().view().drawer().area_size() == 20; }},
+        };
+        for (const flag_case& c : cases) {
+            act(w().file_new_act);
+            c.prepare();
+            c.answer();
+            script().messages.clear();
+            refresh();
+            QMetaObject::invokeMethod(c.command, "trigger", Qt::QueuedConnection);
+            std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+            QCoreApplication::processEvents();
+            std::feclearexcept(FE_ALL_EXCEPT);
+            QVERIFY2(script().messages.empty(), qPrintable(QString::fromUtf8(c.name) + u' ' + script().texts().join(u'|')));
+            QVERIFY2(c.done(), c.name);
+        }
+        // A key in the function box: the box and the task name the same function.
+        refresh();
+        std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+        QTest::keyClick(w().function_box, Qt::Key_Down);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(u'|')));
+        QCOMPARE(w().function_box->currentIndex(), int(quadratic));
+        QVERIFY(w().task().function() != nullptr);
+    }
+
     void bars_and_table_hide_and_show() {
         struct bar {
             QAction* action;
@@ -574,17 +791,18 @@ private slots:
     }
 
     void an_escaping_exception_goes_to_the_error_box() {
-        // A start point whose pixel fits no 64-bit integer: the marker cannot be drawn.
-        script().dialog_steps.push_back(point_answer(QStringLiteral("1E3000"), QStringLiteral("0")));
-        QMetaObject::invokeMethod(w().action_set_point_act, "trigger", Qt::QueuedConnection);
-        QCoreApplication::processEvents();
+        start_where_rosenbrock_overflows();
+        press_f7();
         QCOMPARE(script().messages.size(), size_t(1));
         QCOMPARE(script().messages[0].kind, message::error);
-        QCOMPARE(script().messages[0].text, QString::fromUtf8(e_invalid_op().what()));
+        QCOMPARE(script().messages[0].text, QString::fromUtf8(e_overflow().what()));
+        QCOMPARE(rows(), 1);
         // The program goes on.
         script().dialog_steps.push_back(point_answer(QStringLiteral("1"), QStringLiteral("2")));
         act(w().action_set_point_act);
         QCOMPARE(cell(0, 1), QStringLiteral("1"));
+        press_f7();
+        QCOMPARE(rows(), 2);
         QCOMPARE(script().messages.size(), size_t(1));
     }
 

@@ -17,7 +17,6 @@
 #include "methods/method_abstract.h"
 #include "plot/draw/qt_map_view.h"
 #include "task/optimization_task.h"
-#include "ui/dialogs.h"
 
 using namespace contourlab;
 
@@ -61,10 +60,7 @@ class map_view_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void to_pixel_maps_the_region_onto_the_picture_data();
-    void to_pixel_maps_the_region_onto_the_picture();
-    void to_pixel_refuses_pixels_beyond_64_bits();
-    void pixel_to_point_reads_the_shown_picture();
+    void to_pixel_follows_the_settings();
     void zoom_stops_at_one_and_eight_and_never_rerenders();
     void default_side_is_half_the_screen();
     void quadratic_map_has_lines_and_axes();
@@ -75,73 +71,22 @@ private slots:
     void line_chains_follow_their_points();
     void cancel_keeps_a_partial_map();
     void unusable_settings_clear_the_picture();
-    void failure_closes_the_cancel_dialog();
+    void failure_ends_the_computation_hooks();
+    void shown_picture_keeps_lines_whole_when_smaller();
+    void shown_picture_redraws_the_overlays_at_a_new_side();
 };
 
-void map_view_test::to_pixel_maps_the_region_onto_the_picture_data() {
-    QTest::addColumn<double>("x1");
-    QTest::addColumn<double>("x2");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::newRow("origin") << 0.0 << 0.0 << 480 << 480;
-    QTest::newRow("top right") << 7.5 << 7.5 << 960 << 0;
-    QTest::newRow("bottom left") << -7.5 << -7.5 << 0 << 960;
-    QTest::newRow("half pixel rounds to even") << 0.5 / 64 << 1.5 / 64 << 480 << 478;
-    // 64 * (7.5 + x1) = 2^32 + 5: only the low 32 bits are kept.
-    QTest::newRow("low 32 bits") << (4294967296.0 + 5) / 64 - 7.5 << 0.0 << 5 << 480;
-}
-
-void map_view_test::to_pixel_maps_the_region_onto_the_picture() {
-    QFETCH(double, x1);
-    QFETCH(double, x2);
-    QFETCH(int, x);
-    QFETCH(int, y);
+void map_view_test::to_pixel_follows_the_settings() {
+    // The mapping itself is the core's (map_transform); the view's follows
+    // its side, region and offset.
     const auto view = make_view(960);
-    const pixel p = view->to_pixel(x1, x2);
-    QCOMPARE(p.x, x);
-    QCOMPARE(p.y, y);
-}
-
-void map_view_test::to_pixel_refuses_pixels_beyond_64_bits() {
-    const auto view = make_view(960);
-    // 64 * (7.5 + x1) must stay below 2^63.
-    const long double edge = 0x1p63L / 64 - 7.5L;
-    view->to_pixel(edge - 1, 0);
-    // edge - 2^-7 gives 2^63 - 1/2, which rounds to 2^63.
-    for (long double x1 : {edge, edge - 0x1p-7L, 0x1p58L, -0x1p58L, 1e4000L, -1e4000L, std::nanl("")}) {
-        bool thrown = false;
-        try {
-            view->to_pixel(x1, 0);
-        } catch (const e_invalid_op&) {
-            thrown = true;
-        }
-        QVERIFY2(thrown, "x1 far out");
-        thrown = false;
-        try {
-            view->to_pixel(0, -x1);
-        } catch (const e_invalid_op&) {
-            thrown = true;
-        }
-        QVERIFY2(thrown, "x2 far out");
-    }
-    // No stale flag is left for the next computation to trip over.
-    check_float_faults();
-}
-
-void map_view_test::pixel_to_point_reads_the_shown_picture() {
-    const auto view = make_view();
-    const point2 centre = view->pixel_to_point(300, 300, 600);
-    QCOMPARE(double(centre.x1), 0.0);
-    QCOMPARE(double(centre.x2), 0.0);
+    QCOMPARE(view->to_pixel(7.5L, 7.5L), (pixel{960, 0}));
+    view->set_area_size(30);
+    view->set_offset(1, -1);
+    QCOMPARE(view->to_pixel(0, 0), (pixel{512, 448}));
     const point2 corner = view->pixel_to_point(0, 0, 600);
-    QCOMPARE(double(corner.x1), -7.5);
-    QCOMPARE(double(corner.x2), 7.5);
-    // 15 * 1 / 7 = 2.142857...: cut to four digits.
-    const point2 cut = view->pixel_to_point(4, 2, 7);
-    QCOMPARE(double(cut.x1), double(2.142L));
-    QCOMPARE(double(cut.x2), double(2.142L));
-    const point2 none = view->pixel_to_point(5, 5, 0);
-    QCOMPARE(double(none.x1), 0.0);
+    QCOMPARE(double(corner.x1), -15.0);
+    QCOMPARE(double(corner.x2), 15.0);
 }
 
 void map_view_test::zoom_stops_at_one_and_eight_and_never_rerenders() {
@@ -246,7 +191,7 @@ void map_view_test::overlays_of_a_run() {
     // method, the blue simplex through the view.
     const auto view = make_view();
     optimization_task task(view.get());
-    view->set_task(&task);
+    view->set_drawn_hook([&] { task.show_start_point(false); });
     task.function_changed(0);
     task.method_changed(0);
     task.set_start_point(5, 5);
@@ -390,9 +335,10 @@ void map_view_test::unusable_settings_clear_the_picture() {
     QVERIFY(!empty->draw_map());
 }
 
-void map_view_test::failure_closes_the_cancel_dialog() {
+void map_view_test::failure_ends_the_computation_hooks() {
     // A function whose level equation degenerates: the tracer cannot thread
-    // it, and the exception leaves draw_map after the dialog is gone.
+    // it, and the exception leaves draw_map after the ended hook ran (the
+    // window's cancel dialog is gone).
     struct degenerate {
         static function_descriptor describe() {
             function_descriptor d;
@@ -405,9 +351,11 @@ void map_view_test::failure_closes_the_cancel_dialog() {
             return d;
         }
     };
-    QWidget parent;
     const auto view = make_view();
-    view->set_cancel_dialog_parent(&parent);
+    int started = 0, ended = 0, drawn = 0;
+    bool* flag = nullptr;
+    view->set_computation_hooks([&](bool& cancel) { ++started, flag = &cancel; }, [&] { ++ended; });
+    view->set_drawn_hook([&] { ++drawn; });
     view->set_function(degenerate::describe());
     bool thrown = false;
     try {
@@ -417,7 +365,114 @@ void map_view_test::failure_closes_the_cancel_dialog() {
     }
     QVERIFY(thrown);
     QVERIFY(view->drawer().needs_render());
-    QVERIFY(parent.findChildren<Tcancel_form*>().isEmpty());
+    QCOMPARE(started, 1);
+    QCOMPARE(ended, 1);
+    QCOMPARE(drawn, 0);
+    QCOMPARE(flag, &view->drawer().cancel_flag());
+
+    // A map that needs no computation shows again without them.
+    view->set_function(function(0).describe());
+    QVERIFY(view->draw_map());
+    QCOMPARE(drawn, 1);
+    QVERIFY(view->draw_map());
+    QCOMPARE(started, 2);
+    QCOMPARE(ended, 2);
+    QCOMPARE(drawn, 2);
+}
+
+namespace {
+
+// The share of line pixels with another line pixel among their eight
+// neighbours: near 1 for whole lines, far lower for lines broken into dots.
+double joined_share(const QImage& image, QColor lines) {
+    int total = 0, joined = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!is(image, x, y, lines)) continue;
+            ++total;
+            bool neighbour = false;
+            for (int dy = -1; dy <= 1 && !neighbour; ++dy)
+                for (int dx = -1; dx <= 1 && !neighbour; ++dx)
+                    neighbour = (dx || dy) && is(image, x + dx, y + dy, lines);
+            joined += neighbour;
+        }
+    return total ? double(joined) / total : 0.0;
+}
+
+}  // namespace
+
+void map_view_test::shown_picture_keeps_lines_whole_when_smaller() {
+    const auto view = make_view();
+    view->set_function(function(2).describe());
+    QVERIFY(view->draw_map());
+    const QColor lines = view->drawer().line_colour();
+    QCOMPARE(view->picture().size(), QSize(side, side));  // at N until told otherwise
+    const QImage at_n = view->picture();
+
+    const hyper_surface* first_line = view->drawer().lines().front().get();
+    const int small = side * 2 / 5;
+    view->set_shown_side(small);
+    // Drawn again, not computed again.
+    QCOMPARE(view->drawer().lines().front().get(), first_line);
+    const QImage& shown = view->picture();
+    QCOMPARE(shown.size(), QSize(small, small));
+    // Scaled down pixel by pixel, the lines of the picture fall apart ...
+    const QImage sampled = at_n.scaled(small, small, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QVERIFY2(joined_share(sampled, lines) < 0.95, qPrintable(QString::number(joined_share(sampled, lines))));
+    // ... drawn at the shown side they stay whole, with the axes in the middle.
+    QVERIFY2(joined_share(shown, lines) > 0.995, qPrintable(QString::number(joined_share(shown, lines))));
+    QVERIFY(count_colour(shown, lines) > 500);
+    for (int t = 0; t < small - 1; ++t) QVERIFY(is(shown, small / 2, t, QColor(0, 255, 0)));
+    QVERIFY(!view->drawer().needs_render());
+
+    // Back at N it is the picture it was.
+    view->set_shown_side(side);
+    QCOMPARE(view->picture(), at_n);
+
+    // Larger than the cap, the picture is drawn at the cap; clearing it
+    // clears what is shown.
+    view->set_shown_side(100 * side);
+    QCOMPARE(view->picture().width(), qt_map_view::max_shown_factor * side);
+    view->clear_picture();
+    QCOMPARE(count_colour(view->picture(), view->drawer().background_colour()),
+             view->picture().width() * view->picture().width());
+}
+
+void map_view_test::shown_picture_redraws_the_overlays_at_a_new_side() {
+    // A run of a simplex method drawn while shown at one side, then shown
+    // at another, looks exactly as the same run drawn at that side.
+    const auto run = [](qt_map_view& view, int shown_side_during_run) {
+        view.set_shown_side(shown_side_during_run);
+        optimization_task task(&view);
+        view.set_drawn_hook([&] { task.show_start_point(false); });
+        task.function_changed(2);
+        task.method_changed(6);
+        task.set_start_point(-2, 4);
+        task.set_start_point(-2, 3);  // the first marker is erased
+        [&] { QVERIFY(view.draw_map()); }();
+        task.set_map_shown(true);
+        for (int k = 0; k < 12; ++k) task.action_step();
+        view.set_drawn_hook({});
+        return view.to_pixel(task.current_point().get(1, 1), task.current_point().get(2, 1));
+    };
+    const auto first = make_view();
+    run(*first, 150);
+    const auto second = make_view();
+    const pixel reached = run(*second, 300);
+    first->set_shown_side(300);
+    QCOMPARE(first->picture(), second->picture());
+
+    const QImage& shown = second->picture();
+    QVERIFY(count_colour(shown, QColor(0, 0, 255)) > 20);
+    // The start marker keeps its five-pixel bars at the scaled place.
+    const pixel m = second->shown_pixel(second->start_marker());
+    for (int d = -2; d <= 2; ++d) {
+        QVERIFY(is(shown, m.x + d, m.y, QColor(255, 0, 0)) || is(shown, m.x + d, m.y, QColor(0, 0, 255)));
+        QVERIFY(is(shown, m.x, m.y + d, QColor(255, 0, 0)) || is(shown, m.x, m.y + d, QColor(0, 0, 255)));
+    }
+    // The focus is the end of the path: the current point.
+    QCOMPARE(second->focus(), reached);
+    QVERIFY(second->focus() != second->start_marker());
 }
 
 QTEST_MAIN(map_view_test)

@@ -188,7 +188,7 @@ TEST(Methods, FaultsDuringAStepStopIt) {
 TEST(Methods, WithoutSettingsNothingIsAsked) {
     scripted_method_dialogs dialogs;
     dialogs.result = dialog_result::confirmed;
-    for (int method : {descent, newton}) create_method(method)->edit_parameters();
+    for (int method : {descent, newton}) create_method(method)->edit_parameters(dialogs);
     EXPECT_EQ(dialogs.calls, 0);
 }
 

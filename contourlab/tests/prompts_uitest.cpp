@@ -5,8 +5,12 @@
 #include "ui/interaction.h"
 #include "ui/prompts.h"
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace contourlab;
 using contourlab::testing::scripted_session;
@@ -70,6 +74,25 @@ private slots:
         QVERIFY(value == 1.25e-3L);
     }
 
+    void the_query_answers_with_ok_and_otmena() {
+        // The toolkit's own input query, as the program shows it: its buttons
+        // read OK and Отмена like every other dialog's.
+        QStringList buttons;
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto* query = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(query);
+            caption = query->windowTitle();
+            for (QPushButton* b : query->findChildren<QPushButton*>()) buttons << b->text();
+            query->reject();
+        });
+        long double value = 15;
+        QVERIFY(!input_positive_real(QStringLiteral("Размер исследуемого пространства"), value, 15));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Отмена")}));
+        QCOMPARE(caption, display_title());
+    }
+
     void answers_refusals_and_cancels() {
         const prompt_case cases[] = {
             {"cancel at once", prompt_kind::positive_real, 15, 15, {std::nullopt}, false, 15, {}, {"15"}},
@@ -87,6 +110,8 @@ private slots:
              {QStringLiteral("-3"), QStringLiteral("7")}, true, 7, {negative}, {"10000", "-3"}},
             {"negative integer accepted by the plain prompt", prompt_kind::integer, 1, 1,
              {QStringLiteral("-3")}, true, -3, {}, {"1"}},
+            {"a real beyond the extended range", prompt_kind::positive_real, 15, 15,
+             {QStringLiteral("1e5000"), QStringLiteral("-1E5000"), std::nullopt}, false, 15, {bad, bad}, {"15", "15", "15"}},
             {"integer out of 32 bits", prompt_kind::integer, 1, 1,
              {QStringLiteral("3000000000"), std::nullopt}, false, 1, {bad}, {"1", "1"}},
         };

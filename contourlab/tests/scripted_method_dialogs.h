@@ -1,6 +1,6 @@
 #pragma once
 // A method_dialogs implementation that answers with prepared results and
-// records what it was shown; installed for the life of the object.
+// records what it was shown; a test passes it to edit_parameters.
 
 #include <string>
 
@@ -10,8 +10,7 @@ namespace contourlab {
 
 class scripted_method_dialogs : public method_dialogs {
 public:
-    scripted_method_dialogs() { install_method_dialogs(this); }
-    ~scripted_method_dialogs() override { install_method_dialogs(nullptr); }
+    scripted_method_dialogs() = default;
     scripted_method_dialogs(const scripted_method_dialogs&) = delete;
     scripted_method_dialogs& operator=(const scripted_method_dialogs&) = delete;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "algebra/matrix.h"
@@ -110,11 +111,7 @@ TEST(RegularSimplex, ZeroSideEndsTheRunAtOnce) {
     auto f = create_function(0);
     regular_simplex_method m(2);
     m.set_function(f->describe());
-    scripted_method_dialogs dialogs;
-    dialogs.side_confirmed = true;
-    dialogs.side_entered = 0;
-    m.edit_parameters();
-    ASSERT_EQ(m.side(), 0);
+    ASSERT_TRUE(m.set_side(0));
     matrix x = point(1, 2);
     m.start(x);
     EXPECT_EQ(m.step(x), 0);
@@ -126,9 +123,6 @@ TEST(RegularSimplex, ZeroSideEndsTheRunAtOnce) {
 TEST(RegularSimplex, SideDialogRebuildsAroundTheBestVertex) {
     auto f = create_function(0);
     regular_simplex_method m(2);
-    m.edit_parameters();  // nothing installed: nothing happens
-    EXPECT_EQ(m.side(), 2);
-
     scripted_method_dialogs dialogs;
     m.set_function(f->describe());
     matrix x = point(1, 1);
@@ -138,7 +132,7 @@ TEST(RegularSimplex, SideDialogRebuildsAroundTheBestVertex) {
 
     // Cancelled: nothing changes.
     const matrix before(simplex_of(m));
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(dialogs.prompt_shown, "Введите размер строны симплекса");
     EXPECT_EQ(dialogs.recommended_shown, 2);
     EXPECT_EQ(dialogs.side_shown, 2);
@@ -153,7 +147,7 @@ TEST(RegularSimplex, SideDialogRebuildsAroundTheBestVertex) {
             best = k;
     dialogs.side_confirmed = true;
     dialogs.side_entered = 0.5L;
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(m.side(), 0.5L);
     const matrix& after = simplex_of(m);
     expect_vertex(after, 1, before.get(1, best), before.get(2, best), 0);
@@ -163,7 +157,7 @@ TEST(RegularSimplex, SideDialogRebuildsAroundTheBestVertex) {
 
     // A negative answer breaks the dialog's contract and is ignored.
     dialogs.side_entered = -1;
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(m.side(), 0.5L);
 }
 
@@ -172,9 +166,36 @@ TEST(RegularSimplex, SideChangeWithoutAFunctionDoesNotRebuild) {
     scripted_method_dialogs dialogs;
     dialogs.side_confirmed = true;
     dialogs.side_entered = 3;
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(m.side(), 3);
     for (int k = 1; k <= 3; ++k) expect_vertex(simplex_of(m), k, 0, 0, 0);
+}
+
+TEST(SimplexSettings, SettersTakeWhatTheDialogsWouldTake) {
+    constexpr long double inf = std::numeric_limits<long double>::infinity();
+    constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+    struct side_case {
+        long double side;
+        bool taken;
+    };
+    // The side prompt accepts 0 and refuses negative numbers; a number the
+    // type cannot hold is never a setting.
+    for (const side_case& c : {side_case{0, true}, {2.5L, true}, {-1, false}, {inf, false}, {nan, false}}) {
+        regular_simplex_method m(2);
+        EXPECT_EQ(m.set_side(c.side), c.taken) << double(c.side);
+        EXPECT_EQ(m.side(), c.taken ? c.side : 2) << double(c.side);
+    }
+    // The coefficients dialog imposes no range, only numbers.
+    nelder_mid_method m(2);
+    EXPECT_TRUE(m.set_settings({0.9L, 0.4L, 2.5L, -3}));
+    EXPECT_EQ(m.settings().alpha, 0.9L);
+    EXPECT_EQ(m.settings().beta, 0.4L);
+    EXPECT_EQ(m.settings().gamma, 2.5L);
+    EXPECT_EQ(m.side(), -3);
+    EXPECT_FALSE(m.set_settings({1, 0.5L, inf, 2}));
+    EXPECT_FALSE(m.set_settings({nan, 0.5L, 2, 2}));
+    EXPECT_EQ(m.settings().gamma, 2.5L);
+    EXPECT_EQ(m.settings().alpha, 0.9L);
 }
 
 struct nelder_mead_case {
@@ -256,12 +277,12 @@ TEST(NelderMead, DialogSetsCoefficientsAndRebuilds) {
     dialogs.result = dialog_result::cancelled;
     dialogs.nelder_mead_entered = {1.1L, 0.4L, 2.5L, 0.25L};
     const matrix before(simplex_of(m));
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(m.settings().alpha, 1);
     EXPECT_EQ(simplex_of(m).get(1, 2), before.get(1, 2));
 
     dialogs.result = dialog_result::confirmed;
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(dialogs.nelder_mead_shown.side, 2);
     EXPECT_EQ(m.settings().alpha, 1.1L);
     EXPECT_EQ(m.settings().beta, 0.4L);
@@ -270,7 +291,7 @@ TEST(NelderMead, DialogSetsCoefficientsAndRebuilds) {
     EXPECT_NEAR(double(edge(simplex_of(m), 1, 3)), 0.25, 1e-18);
 
     dialogs.result = dialog_result::defaults;
-    m.edit_parameters();
+    m.edit_parameters(dialogs);
     EXPECT_EQ(m.settings().alpha, 1);
     EXPECT_EQ(m.settings().beta, 0.5L);
     EXPECT_EQ(m.settings().gamma, 2);

@@ -67,9 +67,7 @@ public:
         });
         task_.set_row_written([this](const task_row_values& v) { rows_.push_back(v); });
         task_.set_between_batches([this] { between_batches(); });
-        install_method_dialogs(&dialogs_);
     }
-    ~random_session() { install_method_dialogs(nullptr); }
 
     void run(int commands) {
         check("start");
@@ -183,7 +181,7 @@ private:
                 const bool a = task_.auto_on(), c = task_.complete_on();
                 task_.set_auto(false);
                 task_.set_complete(false);
-                task_.method()->edit_parameters();
+                task_.method()->edit_parameters(dialogs_);
                 task_.set_auto(a);
                 task_.set_complete(c);
                 check("method parameters");

@@ -360,6 +360,86 @@ TEST_F(TaskTest, PointBeyondThePixelRangeDivergesOnlyWithAView) {
     EXPECT_EQ(headless.table().cell(1, 2), "1E20");
 }
 
+TEST_F(TaskTest, StartRowShowsOnlyValuesOfTheCurrentProblem) {
+    // After a run the start row holds F and the gradient norm of that start
+    // point and function; whatever changes either empties both.
+    const std::function<void(optimization_task&)> changes[] = {
+        [](optimization_task& t) { t.set_start_point(1, 2); },
+        [](optimization_task& t) { t.function_changed(2); },
+        [](optimization_task& t) { t.function_changed(-1); },
+        [](optimization_task& t) { t.file_new(); },
+    };
+    for (const auto& change : changes) {
+        ready({{1, 0, 1}});
+        task->action_step();
+        ASSERT_EQ(row(1)[3], "22");
+        task->action_restart();
+        task->set_map_shown(false);
+        ASSERT_EQ(row(1)[4], "20");  // the restart keeps it: same point, same function
+        change(*task);
+        EXPECT_EQ(row(1)[3], "");
+        EXPECT_EQ(row(1)[4], "");
+        task->file_new();
+    }
+    // Choosing the method, or the same start point again, keeps them: they
+    // do not depend on the method.
+    ready({{1, 0, 1}});
+    task->action_step();
+    task->action_restart();
+    task->method_changed(0);
+    task->set_start_point(0, 0);
+    EXPECT_EQ(row(1)[4], "20");
+}
+
+TEST_F(TaskTest, StartPointWhereTheFunctionFailsIsRefused) {
+    struct refusal_case {
+        const char* name;
+        int function;  // -1: none chosen
+        long double x1, x2;
+        const char* fault;  // nullptr: the point can be used
+    };
+    const refusal_case cases[] = {
+        {"no function: nothing to check", -1, 1e3000L, 0, nullptr},
+        {"far but computable", 0, 1e1000L, -1e1000L, nullptr},
+        {"F of the quadratic overflows", 0, 1e3000L, 0, "Переполнение с плавающей точкой"},
+        {"F of Rosenbrock overflows", 2, 1e1300L, 0, "Переполнение с плавающей точкой"},
+    };
+    for (const refusal_case& c : cases) {
+        task->file_new();
+        task->set_decimal_point(',');
+        task->function_changed(c.function);
+        const auto refusal = task->start_point_refusal(c.x1, c.x2);
+        EXPECT_EQ(refusal.has_value(), c.fault != nullptr) << c.name;
+        if (refusal && c.fault) {
+            EXPECT_NE(refusal->find(c.fault), std::string::npos) << *refusal;
+            EXPECT_EQ(refusal->rfind("В точке (", 0), 0u) << *refusal;
+        }
+        EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << c.name;
+    }
+}
+
+TEST_F(TaskTest, StartPointBeyondThePixelRangeHasNoMarkerAndStillRuns) {
+    scripted_method* m = ready({{1, 0, 1}, {2, 0, 1}});
+    task->set_start_point(0.5L, 0);
+    view.calls.clear();
+    task->set_start_point(1e20L, 0);  // 10 pixels a unit: beyond 2^63
+    ASSERT_EQ(view.calls.size(), 1u);
+    EXPECT_EQ(view.calls[0].from, off_picture);
+    EXPECT_TRUE(view.calls[0].erase_previous);  // the cross at (0.5, 0) goes
+    EXPECT_EQ(row(1)[1], "1E20");
+    EXPECT_TRUE(messages.warnings.empty());
+
+    // The first step starts there, with no segment from the far point.
+    view.calls.clear();
+    task->action_step();
+    EXPECT_TRUE(view.of_kind(view_call::segment).empty());
+    EXPECT_FALSE(task->finished());
+    EXPECT_EQ(m->starts.at(0).x1, 1e20L);
+    task->action_step();
+    EXPECT_EQ(view.of_kind(view_call::segment).size(), 1u);  // from (1, 0) on
+    EXPECT_TRUE(messages.warnings.empty());
+}
+
 TEST_F(TaskTest, DrawsTheMarkerThePathAndTheSimplex) {
     ready({{1, 0, 1}, {1, -1, 1}});
     view.calls.clear();
@@ -453,9 +533,9 @@ TEST_F(TaskTest, RestartEmptiesTheStartValueAndKeepsTheGradientNorm) {
     EXPECT_EQ(view.calls[1].kind, view_call::start_marker);
     EXPECT_FALSE(view.calls[1].erase_previous);
 
-    // While no step is taken a new start point rewrites only its coordinates.
+    // A new start point shows its coordinates and no value of the old one.
     task->set_start_point(1.0L / 3, -2);
-    EXPECT_EQ(row(1), (cells{"Старт", "0.333333333333333", "-2", "", norm_text, ""}));
+    EXPECT_EQ(row(1), (cells{"Старт", "0.333333333333333", "-2", "", "", ""}));
 
     task->action_step();  // a fresh run from the new start point
     EXPECT_EQ(m->starts.size(), 2u);

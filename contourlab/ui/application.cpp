@@ -1,8 +1,8 @@
 #include "ui/application.h"
 
+#include "algebra/float_faults.h"
 #include "ui/interaction.h"
 
-#include <cfenv>
 #include <exception>
 
 namespace contourlab {
@@ -23,13 +23,14 @@ QString exception_text(const std::exception_ptr& failure) {
 }
 
 void process_pending_events() {
-    std::fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    const float_faults_kept keep;
     QCoreApplication::processEvents();
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 bool lab_application::notify(QObject* receiver, QEvent* event) {
+    // Also an event sent in the middle of a computation (a repaint, a
+    // nested dialog's click) leaves that computation's flags as they were.
+    const float_faults_kept keep;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -1,5 +1,9 @@
 #pragma once
-// The application object. Whatever exception escapes an event handler is
+// The application object. Every event reaches its handler with the
+// floating-point fault flags lowered, and the flags the handler leaves are
+// dropped when it returns: a command's arithmetic reports only its own
+// faults, never flags raised by the toolkit's event handling in between or
+// by an earlier command. Whatever exception escapes an event handler is
 // caught in `notify`, its message is shown in the error box, and the event
 // loop goes on.
 
@@ -15,9 +19,9 @@ public:
 };
 
 // Lets the application handle all pending events in the middle of a
-// computation. The floating-point status flags are kept as they were: the
-// toolkit's own arithmetic while painting may raise them, and the
-// computation tests them afterwards to detect its own faults.
+// computation. The computation's floating-point flags are kept as they
+// were: the events run with the flags lowered and whatever they raise is
+// dropped afterwards.
 void process_pending_events();
 
 // The text shown for an exception caught by the error box.

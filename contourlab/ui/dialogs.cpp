@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace contourlab {
 
 namespace {
@@ -42,13 +45,15 @@ QLabel* text_label(QWidget* parent, const QString& text, int x, int y) {
 Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Установка начальных координат"));
     use_dialog_font(this);
-    setFixedSize(270, 87);
-    text_label(this, QStringLiteral("X1:"), 16, 12);
-    x1 = place(new QLineEdit(this), 32, 8, 65, 21);
+    // Each edit starts where the form puts it, or after its label when the
+    // label is wider than the form allows.
+    const QLabel* label1 = text_label(this, QStringLiteral("X1:"), 16, 12);
+    x1 = place(new QLineEdit(this), std::max(32, label1->geometry().right() + 4), 8, 65, 21);
     x1->setObjectName(QStringLiteral("x1"));
-    text_label(this, QStringLiteral("X2:"), 152, 12);
-    x2 = place(new QLineEdit(this), 176, 8, 65, 21);
+    const QLabel* label2 = text_label(this, QStringLiteral("X2:"), std::max(152, x1->geometry().right() + 20), 12);
+    x2 = place(new QLineEdit(this), std::max(176, label2->geometry().right() + 4), 8, 65, 21);
     x2->setObjectName(QStringLiteral("x2"));
+    setFixedSize(std::max(270, x2->geometry().right() + 30), 87);
     btOK = place(new QPushButton(QStringLiteral("OK"), this), 56, 56, 75, 25);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
@@ -84,7 +89,6 @@ Tcancel_form::Tcancel_form(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Я думаю..."));
     use_dialog_font(this);
-    setFixedSize(239, 104);
     setModal(false);
     Label1 = place(new QLabel(QStringLiteral("Идет обработка данных. Для отмены нажмите кнопку"), this),
                    40, 16, 185, 32);
@@ -93,11 +97,16 @@ Tcancel_form::Tcancel_form(QWidget* parent)
     QFont big = Label1->font();
     big.setPixelSize(13);
     Label1->setFont(big);
+    // The text takes as many lines as it needs; the button goes below it.
+    const int text_height = std::max(32, Label1->heightForWidth(185));
+    Label1->resize(185, text_height);
+    const int button_top = std::max(56, 16 + text_height + 8);
+    setFixedSize(239, button_top + 48);
     SpeedButton1 = place(new QToolButton(this), 5, 16, 23, 22);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(pointing_hand_icon());
-    BitBtn1 = place(new QPushButton(QStringLiteral("Отмена"), this), 88, 56, 75, 25);
+    BitBtn1 = place(new QPushButton(QStringLiteral("Отмена"), this), 88, button_top, 75, 25);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     BitBtn1->setDefault(true);
@@ -124,7 +133,6 @@ void Tcancel_form::reject() { BitBtn1Click(); }
 Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("О программе"));
     use_dialog_font(this);
-    setFixedSize(356, 199);
     auto* icon = place(new QLabel(this), 8, 64, 33, 33);
     icon->setPixmap(program_icon().pixmap(33, 33));
 
@@ -140,18 +148,27 @@ Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent) {
         {"Авторы: разработчики contourlab", 112, false},
         {"Версия 1.0, 2026", 136, false},
     };
+    // The form is 356 wide; it grows when a line needs more room.
+    int width = 356;
+    std::vector<QLabel*> labels;
     for (const line& l : lines) {
-        const bool centred = l.y < 100;
-        auto* label = place(new QLabel(QString::fromUtf8(l.text), this), centred ? 8 : 56, l.y,
-                            centred ? 340 : 292, 20);
-        if (centred) label->setAlignment(Qt::AlignCenter);
+        auto* label = new QLabel(QString::fromUtf8(l.text), this);
         if (l.bold) {
             QFont bold = label->font();
             bold.setBold(true);
             label->setFont(bold);
         }
+        const bool centred = l.y < 100;
+        width = std::max(width, label->sizeHint().width() + (centred ? 16 : 64));
+        labels.push_back(label);
     }
-    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 272, 168, 75, 25);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const bool centred = lines[i].y < 100;
+        place(labels[i], centred ? 8 : 56, lines[i].y, width - (centred ? 16 : 64), 20);
+        if (centred) labels[i]->setAlignment(Qt::AlignCenter);
+    }
+    setFixedSize(width, 199);
+    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), width - 84, 168, 75, 25);
     ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

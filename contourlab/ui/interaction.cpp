@@ -1,5 +1,7 @@
 #include "ui/interaction.h"
 
+#include "algebra/float_faults.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -11,27 +13,38 @@ namespace {
 
 QWidget* dialog_parent() { return QApplication::activeWindow(); }
 
+// Every exchange runs a modal event loop in the middle of a command: the
+// command's floating-point flags are kept out of it and put back afterwards,
+// so what the toolkit raises meanwhile does not fail the command's next
+// check (application.h).
 class qt_interaction final : public interaction {
 public:
-    void warn(const QString& text) override {
-        QMessageBox::warning(dialog_parent(), display_title(), text, QMessageBox::Ok);
-    }
-    void inform(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, display_title(), text, QMessageBox::Ok, dialog_parent());
-        box.exec();
-    }
-    void error(const QString& text) override {
-        QMessageBox::critical(dialog_parent(), display_title(), text, QMessageBox::Ok);
-    }
+    void warn(const QString& text) override { message(QMessageBox::Warning, text); }
+    void inform(const QString& text) override { message(QMessageBox::NoIcon, text); }
+    void error(const QString& text) override { message(QMessageBox::Critical, text); }
     std::optional<QString> ask_text(const QString& caption, const QString& prompt,
                                     const QString& text) override {
-        bool ok = false;
-        QString answer =
-            QInputDialog::getText(dialog_parent(), caption, prompt, QLineEdit::Normal, text, &ok);
-        if (!ok) return std::nullopt;
-        return answer;
+        QInputDialog query(dialog_parent());
+        query.setWindowTitle(caption);
+        query.setLabelText(prompt);
+        query.setTextValue(text);
+        query.setOkButtonText(QStringLiteral("OK"));
+        query.setCancelButtonText(QStringLiteral("Отмена"));
+        const float_faults_kept keep;
+        if (query.exec() != QDialog::Accepted) return std::nullopt;
+        return query.textValue();
     }
-    int run_dialog(QDialog& dialog) override { return dialog.exec(); }
+    int run_dialog(QDialog& dialog) override {
+        const float_faults_kept keep;
+        return dialog.exec();
+    }
+
+private:
+    static void message(QMessageBox::Icon icon, const QString& text) {
+        QMessageBox box(icon, display_title(), text, QMessageBox::Ok, dialog_parent());
+        const float_faults_kept keep;
+        box.exec();
+    }
 };
 
 std::unique_ptr<interaction>& installed() {

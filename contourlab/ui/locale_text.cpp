@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace contourlab {
 
 char locale_decimal_point() {
@@ -17,7 +19,11 @@ QString real_text(long double x) {
 }
 
 std::optional<long double> read_real(const QString& text) {
-    return parse_real(text.toStdString(), locale_decimal_point());
+    // A number beyond the extended range reads as an infinity: it is not a
+    // value any setting can take.
+    const auto x = parse_real(text.toStdString(), locale_decimal_point());
+    if (x && !std::isfinite(*x)) return std::nullopt;
+    return x;
 }
 
 std::optional<std::int32_t> read_integer(const QString& text) {

@@ -16,6 +16,8 @@ char locale_decimal_point();
 
 // General format with up to 15 significant digits.
 QString real_text(long double x);
+// A real in the user's locale; none for a text that is not a number or a
+// number beyond the extended range (which would read as an infinity).
 std::optional<long double> read_real(const QString& text);
 std::optional<std::int32_t> read_integer(const QString& text);
 

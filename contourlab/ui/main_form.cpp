@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -36,6 +35,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace contourlab {
 
@@ -83,22 +83,18 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
       layout_scale_(std::max(1.0, fontMetrics().averageCharWidth() / 5.0)) {
     setWindowTitle(display_title());
     setWindowIcon(program_icon());
-    resize(scaled(765), scaled(350));
 
-    if (map_side <= 0) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        map_side = screen ? screen->size().width() / 2 : 512;
-    }
     view_ = std::make_unique<qt_map_view>(map_side);
     messages_ = std::make_unique<message_sink>();
     method_dialogs_ = std::make_unique<qt_method_dialogs>();
-    install_method_dialogs(method_dialogs_.get());
 
     create_actions();
     create_menus();
     create_tool_bar();
     create_central();
     create_status_bar();
+    // The form's size, and wide enough for the whole tool bar and status bar.
+    resize(std::max({scaled(765), _main_toolbar->sizeHint().width() + 8, statusBar()->sizeHint().width()}), scaled(350));
 
     task_ = std::make_unique<optimization_task>(view_.get());
     task_->set_messages(messages_.get());
@@ -108,8 +104,13 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
         _graph_image->update();
         process_pending_events();
     });
-    view_->set_task(task_.get());
-    view_->set_cancel_dialog_parent(this);
+    view_->set_computation_hooks(
+        [this](bool& cancel_flag) {
+            cancel_form_ = std::make_unique<Tcancel_form>(this);
+            cancel_form_->show_for(cancel_flag);
+        },
+        [this] { cancel_form_.reset(); });
+    view_->set_drawn_hook([this] { task_->show_start_point(false); });
     view_->set_pending_events_hook(process_pending_events);
     model_ = new results_model(task_->table(), this);
     _results_grid->setModel(model_);
@@ -135,7 +136,6 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
 }
 
 T_main_form::~T_main_form() {
-    if (installed_method_dialogs() == method_dialogs_.get()) install_method_dialogs(nullptr);
     // The widgets outlive this body (Qt deletes them afterwards): they let go
     // of the table and the picture first. The task draws through the view,
     // so it goes before the view.
@@ -336,7 +336,6 @@ void T_main_form::create_tool_bar() {
     function_label->setToolTip(function_hint);
     t->addWidget(function_label);
     function_box = new QComboBox(t);
-    function_box->setFixedWidth(scaled(109));
     function_box->setToolTip(function_hint);
     for (QAction* a : function_items) function_box->addItem(a->text());
     t->addWidget(function_box);
@@ -348,11 +347,15 @@ void T_main_form::create_tool_bar() {
     method_label = new QLabel(QStringLiteral(" Метод: "), t);
     t->addWidget(method_label);
     method_box = new QComboBox(t);
-    method_box->setFixedWidth(scaled(166));
     method_box->setToolTip(QStringLiteral("Выбор метода решения задачи"));
     for (QAction* a : method_items) method_box->addItem(a->text());
-    for (QComboBox* box : {function_box, method_box})
+    // Each box as wide as its longest name, at least as the form has it.
+    const std::pair<QComboBox*, int> widths[] = {{function_box, 109}, {method_box, 166}};
+    for (const auto& [box, width] : widths) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setFixedWidth(std::max(scaled(width), box->sizeHint().width()));
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth() + 8);
+    }
     t->addWidget(method_box);
     t->addSeparator();
     t->addAction(method_parameters_act);
@@ -378,6 +381,13 @@ void T_main_form::create_central() {
     _graph_scroll_box->installEventFilter(this);
     _graph_image = new map_widget;
     _graph_image->set_popup(_graph_popup_menu);
+    // Where the user scrolls to (the position the action gives the bar, before
+    // the bar takes it on).
+    QScrollBar* h = _graph_scroll_box->horizontalScrollBar();
+    QScrollBar* v = _graph_scroll_box->verticalScrollBar();
+    connect(h, &QScrollBar::actionTriggered, this, [this, h, v] { remember_centre(h->sliderPosition(), v->value()); });
+    connect(v, &QScrollBar::actionTriggered, this, [this, h, v] { remember_centre(h->value(), v->sliderPosition()); });
+    for (QScrollBar* bar : {h, v}) connect(bar, &QScrollBar::rangeChanged, this, &T_main_form::keep_centre);
     _graph_scroll_box->setWidget(_graph_image);
     connect(_graph_image, &map_widget::mouse_moved, this, &T_main_form::_graph_mouse_move);
 
@@ -405,12 +415,19 @@ void T_main_form::create_status_bar() {
     bar->setFixedHeight(25);
     bar->setSizeGripEnabled(false);
     bar->setToolTip(QStringLiteral("Целевая функция с коэффициентами"));
+    const QFontMetrics metrics(bar->font());
+    // The status text takes what it needs (a long run's text is the widest).
     status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    status_panel->setFixedWidth(scaled(300));
+    status_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000")));
+    // The formula panel is as wide as the widest formula.
+    int formula = 0;
+    for (int i = 0; !function_name(i).empty(); ++i)
+        formula = std::max(formula, formula_picture(QString::fromStdString(contourlab::function_picture(i))).width());
     function_panel = new picture_panel(function_picture_, bar);
-    function_panel->setFixedWidth(scaled(324));
+    function_panel->setFixedWidth(formula + 8);
+    // The readout takes the rest, and at least room for a point and its F.
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
-    mouse_panel->setMinimumWidth(50);
+    mouse_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     bar->addWidget(status_panel);
     bar->addWidget(function_panel);
     bar->addWidget(mouse_panel, 1);
@@ -432,14 +449,37 @@ void T_main_form::show_changes() {
 }
 
 void T_main_form::sync_table() {
-    if (!model_->sync()) return;
+    const bool added = model_->sync();
+    fit_columns();
+    if (!added) return;
     const QModelIndex current = model_->index(task_->table().current_row() - 1, 0);
     _results_grid->setCurrentIndex(current);
     _results_grid->scrollTo(current);
 }
 
+// The step and number columns grow to the widest text they show, so that
+// none is cut; a text is measured only when it is at least as long as the
+// longest one so far, which keeps a complete run from measuring every row.
+void T_main_form::fit_columns() {
+    const results_table& table = task_->table();
+    const int rows = table.row_count();
+    if (rows < measured_rows_) measured_rows_ = 1;  // shortened: the start row may have changed
+    const QFontMetrics metrics(_results_grid->font());
+    for (int c = 0; c <= 4; ++c) {
+        for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
+            const std::string& text = table.cell(c, r);
+            if (text.size() < longest_[c]) continue;
+            longest_[c] = text.size();
+            const int needed = metrics.horizontalAdvance(QString::fromStdString(text)) + 8;
+            if (needed > _results_grid->columnWidth(c)) _results_grid->setColumnWidth(c, needed);
+        }
+    }
+    measured_rows_ = rows;
+}
+
 void T_main_form::file_new() {
     view_->set_zoom(1);
+    centre_x_ = centre_y_ = 0.5;
     _resize_graph_image();
     task_->file_new();
     function_changed(-1);
@@ -494,7 +534,7 @@ void T_main_form::method_parameters() {
             task.set_complete(c);
         }
     } guard{*task_, auto_was, complete_was};
-    method->edit_parameters();
+    method->edit_parameters(*method_dialogs_);
 }
 
 void T_main_form::function_parameters_change() {
@@ -530,7 +570,7 @@ void T_main_form::graph_draw() {
 
 void T_main_form::graph_area_size_change() {
     long double size = view_->drawer().area_size();
-    if (input_positive_real(table_text(str_area_prompt), size, 15)) {
+    if (input_positive_real(table_text(str_area_prompt), size, optimization_task::default_area_size)) {
         view_->set_area_size(size);
         write_setting_captions();
     }
@@ -538,7 +578,7 @@ void T_main_form::graph_area_size_change() {
 
 void T_main_form::graph_grid_size_change() {
     std::int32_t size = view_->drawer().grid_size();
-    if (input_positive_integer(table_text(str_grid_prompt), size, 10000)) {
+    if (input_positive_integer(table_text(str_grid_prompt), size, optimization_task::default_grid_size)) {
         view_->set_grid_size(size);
         write_setting_captions();
     }
@@ -546,7 +586,7 @@ void T_main_form::graph_grid_size_change() {
 
 void T_main_form::graph_surface_density() {
     std::int32_t steps = view_->drawer().level_steps();
-    if (input_positive_integer(table_text(str_levels_prompt), steps, 30)) {
+    if (input_positive_integer(table_text(str_levels_prompt), steps, optimization_task::default_level_steps)) {
         view_->set_level_steps(steps);
         write_setting_captions();
     }
@@ -561,7 +601,7 @@ void T_main_form::graph_dispose() {
 
 void T_main_form::action_mistake() {
     long double tolerance = task_->stop_tolerance();
-    if (input_positive_real(table_text(str_tolerance_prompt), tolerance, 1e-5L)) {
+    if (input_positive_real(table_text(str_tolerance_prompt), tolerance, optimization_task::default_stop_tolerance)) {
         task_->set_stop_tolerance(tolerance);
         write_setting_captions();
     }
@@ -569,15 +609,28 @@ void T_main_form::action_mistake() {
 
 void T_main_form::action_set_point() {
     long double x1 = task_->start_point().get(1, 1), x2 = task_->start_point().get(2, 1);
-    edit_point(std::nullopt, x1, x2);
-    // Also after a cancel: the marker is drawn again in place.
-    task_->set_start_point(x1, x2);
-    show_changes();
+    if (edit_point(std::nullopt, x1, x2)) {
+        set_start_point(x1, x2);
+    } else {
+        // Also after a cancel: the marker is drawn again in place.
+        task_->set_start_point(x1, x2);
+        show_changes();
+    }
 }
 
 void T_main_form::action_set_current_point() {
     const point2 p = view_->pixel_to_point(mouse_x_, mouse_y_, _graph_image->width());
-    task_->set_start_point(p.x1, p.x2);
+    set_start_point(p.x1, p.x2);
+}
+
+// A point where the function cannot be evaluated is refused with a warning;
+// the start point, its row and its marker stay as they were.
+void T_main_form::set_start_point(long double x1, long double x2) {
+    if (const auto refusal = task_->start_point_refusal(x1, x2)) {
+        messages_->warning(*refusal);
+        return;
+    }
+    task_->set_start_point(x1, x2);
     show_changes();
 }
 
@@ -630,13 +683,28 @@ void T_main_form::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void T_main_form::view_zoom_out() {
-    view_->zoom_larger();
-    _resize_graph_image();
-}
+void T_main_form::view_zoom_out() { zoom_to(view_->zoom() + 1); }
 
-void T_main_form::view_zoom_in() {
-    view_->zoom_smaller();
+void T_main_form::view_zoom_in() { zoom_to(view_->zoom() - 1); }
+
+// The zoom keeps the point of interest where the user sees it: the run's
+// current point (or the start marker) when it is in view, otherwise the
+// middle of the view.
+void T_main_form::zoom_to(int zoom) {
+    const int old_side = _graph_image->width();
+    view_->set_zoom(zoom);
+    const int side = graph_side();
+    const pixel at = view_->focus();
+    const QSize viewport = _graph_scroll_box->viewport()->size();
+    if (view_->transform().on_picture(at) && old_side > 0) {
+        const double fx = (at.x + 0.5) / view_->side(), fy = (at.y + 0.5) / view_->side();
+        const int seen_x = int(fx * old_side) - _graph_scroll_box->horizontalScrollBar()->value();
+        const int seen_y = int(fy * old_side) - _graph_scroll_box->verticalScrollBar()->value();
+        if (seen_x >= 0 && seen_y >= 0 && seen_x < viewport.width() && seen_y < viewport.height()) {
+            centre_x_ = fx + (viewport.width() / 2.0 - seen_x) / side;
+            centre_y_ = fy + (viewport.height() / 2.0 - seen_y) / side;
+        }
+    }
     _resize_graph_image();
 }
 
@@ -665,14 +733,40 @@ void T_main_form::_graph_mouse_move(int x, int y) {
         }
     }
     mouse_panel->setText(text);
+    mouse_panel->setToolTip(text);
+}
+
+// The client area as if no scroll bar were shown, so the side does not
+// depend on whether the previous side needed scroll bars.
+int T_main_form::graph_side() const {
+    const QSize client = _graph_scroll_box->maximumViewportSize();
+    return std::max(client.width(), client.height()) * view_->zoom();
 }
 
 void T_main_form::_resize_graph_image() {
-    // The client area as if no scroll bar were shown, so the side does not
-    // depend on whether the previous side needed scroll bars.
-    const QSize client = _graph_scroll_box->maximumViewportSize();
-    const int side = std::max(client.width(), client.height()) * view_->zoom();
+    const int side = graph_side();
     _graph_image->setFixedSize(side, side);
+    view_->set_shown_side(side);
+    keep_centre();
+}
+
+// The point of the map the user looks at stays in the middle of the view: a
+// new side (zoom, a resized window) scales the picture about it, not about
+// its top left corner. Also when the scroll area sets its bars' ranges
+// after a resize.
+void T_main_form::keep_centre() {
+    const int side = _graph_image->width();
+    const QSize viewport = _graph_scroll_box->viewport()->size();
+    _graph_scroll_box->horizontalScrollBar()->setValue(int(std::lround(centre_x_ * side - viewport.width() / 2.0)));
+    _graph_scroll_box->verticalScrollBar()->setValue(int(std::lround(centre_y_ * side - viewport.height() / 2.0)));
+}
+
+void T_main_form::remember_centre(int x, int y) {
+    const int side = _graph_image->width();
+    if (side <= 0) return;
+    const QSize viewport = _graph_scroll_box->viewport()->size();
+    centre_x_ = std::clamp((x + viewport.width() / 2.0) / side, 0.0, 1.0);
+    centre_y_ = std::clamp((y + viewport.height() / 2.0) / side, 0.0, 1.0);
 }
 
 bool T_main_form::eventFilter(QObject* watched, QEvent* event) {
@@ -721,6 +815,7 @@ void T_main_form::update_controls() {
     if (status != shown_status_) {
         shown_status_ = status;
         status_panel->setText(status);
+        status_panel->setToolTip(status);
     }
     sync_table();
 }

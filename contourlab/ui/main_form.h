@@ -30,12 +30,13 @@ namespace contourlab {
 class map_widget;
 class qt_map_view;
 class results_model;
+class Tcancel_form;
 
 class T_main_form : public QMainWindow {
     Q_OBJECT
 public:
     // map_side: the side N of the square map picture, in pixels; 0 means
-    // half the primary screen's width.
+    // the map view's default (half the primary screen's width).
     explicit T_main_form(int map_side = 0, QWidget* parent = nullptr);
     ~T_main_form() override;
 
@@ -113,7 +114,14 @@ private:
     void write_setting_captions();
     void show_changes();
     void sync_table();
+    void fit_columns();
     void _resize_graph_image();
+    void zoom_to(int zoom);
+    int graph_side() const;
+    // The middle of the view at these scroll positions, as a share of the map's side.
+    void remember_centre(int x, int y);
+    void keep_centre();
+    void set_start_point(long double x1, long double x2);
 
     int scaled(int pixels) const { return int(pixels * layout_scale_); }
 
@@ -123,12 +131,16 @@ private:
     std::unique_ptr<message_sink> messages_;
     std::unique_ptr<optimization_task> task_;
     std::unique_ptr<method_dialogs> method_dialogs_;
+    std::unique_ptr<Tcancel_form> cancel_form_;  // while the map is computed
     results_model* model_ = nullptr;  // owned by the window (Qt parent)
     QImage function_picture_;
     QActionGroup *function_group_, *method_group_;
     int mouse_x_ = 0, mouse_y_ = 0;  // last mouse position over the map
+    double centre_x_ = 0.5, centre_y_ = 0.5;  // the map's point in the middle of the view
     bool busy_ = false;              // the map is being computed
     QString shown_status_;
+    int measured_rows_ = 1;          // table rows whose widths fit_columns has seen
+    std::size_t longest_[6] = {};    // the longest text seen in each column
 };
 
 }  // namespace contourlab

@@ -25,7 +25,12 @@ void map_widget::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), palette().base());
         return;
     }
-    // Nearest-neighbour scaling: every map pixel stays one sharp block.
+    if (picture_->size() == size()) {
+        painter.drawImage(event->rect(), *picture_, event->rect());
+        return;
+    }
+    // Larger than the picture: nearest-neighbour scaling keeps every line
+    // whole, each map pixel one sharp block.
     painter.drawImage(rect(), *picture_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The map on screen: shows the map view's picture stretched to the widget's
-// square size, reports the mouse position over it and opens the map's
-// pop-up menu.
+// The map on screen: shows the map view's picture (drawn at the
+// widget's side, or scaled up to it beyond the view's cap), reports the
+// mouse position over it and opens the map's pop-up menu.
 
 #include <QWidget>
 

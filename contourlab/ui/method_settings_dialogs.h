@@ -1,8 +1,9 @@
 #pragma once
 // The methods' settings dialogs on Qt: the line-search choice, the simplex
-// side prompt and the Nelder-Mead coefficients. The program installs one
-// object of qt_method_dialogs at start; each dialog is created for one call
-// and shown through the interaction layer.
+// side prompt and the Nelder-Mead coefficients. The main window keeps one
+// object of qt_method_dialogs and passes it to a method's edit_parameters;
+// each dialog is created for one call and shown through the interaction
+// layer.
 
 #include "methods/method_dialogs.h"
 

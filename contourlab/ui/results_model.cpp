@@ -27,6 +27,7 @@ QVariant results_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::ToolTipRole:  // the whole number where a narrowed column cuts it
             // cell() answers an empty text for a row the table no longer has.
             return QString::fromStdString(table_.cell(index.column(), index.row() + 1));
         case Qt::BackgroundRole:

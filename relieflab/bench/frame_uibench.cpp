@@ -23,10 +23,10 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/interaction.h"
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
 #include "numeric/problem.h"
-#include "view/interaction.h"
 #include "view/main_window.h"
 #include "view/scene.h"
 

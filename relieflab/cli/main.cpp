@@ -1,7 +1,14 @@
 // relieflab-run: runs one method of relieflab on one test function without
 // the window and prints the iteration log, for reports and reproducible runs.
 //
-// Exit status: 0 after a run (or a build), 2 for a bad command line.
+// Standard output holds the log, with the build figures before it and the
+// step count after it; with --csv it holds exactly one CSV table, and the
+// build figures and the step count go to standard error. Notices about the
+// run (a step limit reached, constraints ignored, a breakdown of the
+// arithmetic) and messages always go to standard error.
+//
+// Exit status: 0 after a run (or a build), 1 when the surface cannot be
+// built, 2 for a bad command line.
 
 #include <cstdio>
 #include <iostream>
@@ -11,6 +18,7 @@
 #include "cli/options.h"
 #include "numeric/number_format.h"
 #include "numeric/problem.h"
+#include "numeric/program_info.h"
 #include "numeric/runs.h"
 #include "numeric/state.h"
 #include "view/mesh/surface.h"
@@ -20,18 +28,18 @@ namespace {
 
 bool IsSimplexMethod(const Options& o) { return o.method && (*o.method == 5 || *o.method == 6); }
 
+// The build figures, one "name: value" line each: on standard output, or
+// with --csv on standard error in full precision.
 void PrintBuild(bool csv) {
-    auto line = [csv](const char* name, const std::string& value) {
-        std::cout << name << (csv ? "," : ": ") << value << '\n';
-    };
-    const char* separator = csv ? "," : " ";
+    std::ostream& out = csv ? std::cerr : std::cout;
+    auto line = [&out](const char* name, const std::string& value) { out << name << ": " << value << '\n'; };
     auto general = [csv](double v) {
         if (csv) return FullPrecisionText(v);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.15g", v);
         return std::string(buf);
     };
-    line("Centre", general(MeshCentre.X1) + separator + general(MeshCentre.X2));
+    line("Centre", general(MeshCentre.X1) + " " + general(MeshCentre.X2));
     line("ExtentX1", general(ExtentX1));
     line("ExtentX2", general(ExtentX2));
     line("TopLevel", general(TopLevel));
@@ -67,7 +75,7 @@ void PrintLog(bool csv, bool withSimplices) {
         }
         std::cout << '\n';
     }
-    std::cout << "StepCount: " << StepCount << '\n';
+    (csv ? std::cerr : std::cout) << "StepCount: " << StepCount << '\n';
 }
 
 int Main(const std::vector<std::string>& args) {
@@ -88,7 +96,11 @@ int Main(const std::vector<std::string>& args) {
     SetSingularMatrixHook([](std::string_view message) { std::cerr << message << '\n'; });
 
     if (options.build) {
-        BuildSurface(FuncKind);  // with MethodKind as the window starts: 0
+        const std::string problem = BuildSurface(FuncKind);  // with MethodKind as the window starts: 0
+        if (!problem.empty()) {
+            std::cerr << problem << '\n';
+            return 1;
+        }
         PrintBuild(options.csv);
     }
     if (options.method) {
@@ -96,6 +108,10 @@ int Main(const std::vector<std::string>& args) {
         RunMethod(MethodKind, StartPoint(options));
     }
     PrintLog(options.csv, options.csv && IsSimplexMethod(options));
+    if (options.method) {
+        const std::string notice = RunNotice(MethodKind);
+        if (!notice.empty()) std::cerr << notice << '\n';
+    }
     return 0;
 }
 
@@ -103,6 +119,9 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace relieflab::cli
 
 int main(int argc, char** argv) {
+    if (const auto status =
+            relieflab::AnswerProgramInfo(argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::UsageText}, std::cout))
+        return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
     return relieflab::cli::Main(args);
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "numeric/problem.h"
+#include "numeric/runs.h"
+#include "numeric/step_log.h"
 
 namespace relieflab::cli {
 
@@ -18,14 +20,21 @@ const char* const UsageText =
     "     4 Davidon-Fletcher-Powell, 5 regular simplex, 6 Nelder-Mead\n"
     "  KIND:VALUES: linear:A,B,C,Z  x1:A,C  x2:A,C  quadratic:A,B,C,Z\n"
     "  REL: = (equality) or => (inequality), e.g. --constraint linear:1,1,0,-1:=\n"
-    "  --build builds the surface of F first (--method is then optional)\n";
+    "       a run meets A*x1+B*x2+C = Z, A*x1 = C, A*x2 = C, A*x1^2+B*x2+C = Z\n"
+    "  --start defaults to -2,1\n"
+    "  --build builds the surface of F first (--method is then optional)\n"
+    "  --csv   the log as one CSV table on standard output; the build figures,\n"
+    "          the step count and any notice go to standard error\n"
+    "  --help shows this help, --version the version\n"
+    "Exit status: 0 after a run (or a build), 1 when the surface cannot be built,\n"
+    "2 for a bad command line.\n";
 
 namespace {
 
-[[noreturn]] void Bad(std::string_view option, std::string_view value, std::string_view why = {}) {
+[[noreturn]] void Bad(std::string_view option, const std::string& value, const std::string& why = {}) {
     std::string message = "bad value for ";
-    message.append(option).append(": '").append(value).append("'");
-    if (!why.empty()) message.append(" (").append(why).append(")");
+    message.append(option).append(": '").append(Printable(value)).append("'");
+    if (!why.empty()) message.append(" (").append(Printable(why)).append(")");
     throw UsageError(message);
 }
 
@@ -82,26 +91,26 @@ std::uint8_t Choice(std::string_view option, const std::string& value, int count
     Bad(option, value, "expected 0.." + std::to_string(count - 1));
 }
 
-ConstraintOption Constraint(const std::string& value) {
+ConstraintEntry Constraint(const std::string& value) {
     constexpr std::string_view option = "--constraint";
     const std::size_t first = value.find(':'), last = value.rfind(':');
     if (first == std::string::npos || first == last) Bad(option, value, "expected KIND:VALUES:REL");
     const std::string kind = value.substr(0, first);
     const std::string numbers = value.substr(first + 1, last - first - 1);
     const std::string relation = value.substr(last + 1);
-    ConstraintOption c;
+    ConstraintEntry c;
     if (relation == "=")
-        c.equality = true;
+        c.Equality = true;
     else if (relation != "=>")
         Bad(option, value, "relation must be = or =>");
     if (kind == "linear" || kind == "quadratic") {
         const auto v = NumberList<4>(option, value, numbers);
-        c.flag = kind == "linear" ? LinearFlag : QuadFlag;
-        c.record = {v[0], v[1], v[2], v[3]};
+        c.Flag = kind == "linear" ? LinearFlag : QuadFlag;
+        c.Record = {v[0], v[1], v[2], v[3]};
     } else if (kind == "x1" || kind == "x2") {
         const auto v = NumberList<2>(option, value, numbers);
-        c.flag = kind == "x1" ? X1BoundFlag : X2BoundFlag;
-        c.record = {v[0], 0.0, v[1], 0.0};  // coefficient into A, value into C
+        c.Flag = kind == "x1" ? X1BoundFlag : X2BoundFlag;
+        c.Record = {v[0], 0.0, v[1], 0.0};  // coefficient into A, value into C
     } else {
         Bad(option, value, "kind must be linear, x1, x2 or quadratic");
     }
@@ -110,9 +119,33 @@ ConstraintOption Constraint(const std::string& value) {
 
 }  // namespace
 
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     bool haveFunction = false;
+    std::string lineStepText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
@@ -132,7 +165,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             "--quad",     "--biquad", "--rosen",  "--constraint"};
         bool known = false;
         for (std::string_view name : withValue) known = known || option == name;
-        if (!known) throw UsageError("unknown option: '" + option + "'");
+        if (!known) throw UsageError("unknown option: '" + Printable(option) + "'");
         if (i + 1 >= args.size()) throw UsageError("missing value for " + option);
         const std::string& value = args[++i];
 
@@ -149,6 +182,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.lineSearch = Choice(option, value, 3);
         } else if (option == "--line-step") {
             o.lineStep = Number(option, value);
+            lineStepText = value;
         } else if (option == "--quad") {
             o.quad = NumberList<6>(option, value);
         } else if (option == "--biquad") {
@@ -161,6 +195,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (!haveFunction) throw UsageError("missing option --function");
     if (!o.method && !o.build) throw UsageError("missing option --method (required without --build)");
+    if (o.lineStep) {
+        const std::string problem = LineStepProblem(o.lineSearch.value_or(0), *o.lineStep);
+        if (!problem.empty()) Bad("--line-step", lineStepText, problem);
+    }
     return o;
 }
 
@@ -172,27 +210,11 @@ void ApplyOptions(const Options& o) {
     if (o.epsilon) Epsilon = *o.epsilon;
     if (o.lineSearch) LineSearchKind = *o.lineSearch;
     if (o.lineStep) LineSearchStep[LineSearchKind] = *o.lineStep;
-
-    if (o.constraints.empty()) return;
-    ConstraintFlags = 0;
-    for (const ConstraintOption& c : o.constraints) {
-        ConstraintFlags |= c.flag;
-        int slot = LinearSlot;
-        TConstraint* record = &LinearConstraint;  // non-owning: one of the four globals
-        switch (c.flag) {
-        case QuadFlag: slot = QuadSlot, record = &QuadConstraint; break;
-        case X1BoundFlag: slot = X1BoundSlot, record = &X1Bound; break;
-        case X2BoundFlag: slot = X2BoundSlot, record = &X2Bound; break;
-        default: break;
-        }
-        *record = c.record;
-        ConstraintIsEquality[slot] = c.equality ? 1 : 0;
-    }
-    BuildConstraintLineTable();
+    if (!o.constraints.empty()) SetConstraints(o.constraints);
 }
 
 TVector StartPoint(const Options& o) {
-    if (!o.start) return TVector{};
+    if (!o.start) return MakeVector(2, DefaultStartX1, DefaultStartX2);
     return MakeVector(2, (*o.start)[0], (*o.start)[1]);
 }
 

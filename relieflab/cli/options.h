@@ -14,17 +14,16 @@
 
 namespace relieflab::cli {
 
-// A bad command line: the message names the option and the value.
+// A bad command line: the message names the option and the value, on one
+// line (control characters of the value are escaped, see Printable).
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-struct ConstraintOption {
-    std::uint16_t flag = 0;  // LinearFlag, X1BoundFlag, X2BoundFlag or QuadFlag
-    TConstraint record;
-    bool equality = false;
-};
+// `text` with every control character written as an escape (\n, \t, \r,
+// \\ for a backslash, \xHH for the rest), so that it prints on one line.
+std::string Printable(const std::string& text);
 
 struct Options {
     bool help = false;
@@ -37,20 +36,21 @@ struct Options {
     std::optional<std::array<double, 6>> quad;
     std::optional<std::array<double, 6>> biquad;
     std::optional<std::array<double, 5>> rosen;
-    std::vector<ConstraintOption> constraints;
+    std::vector<ConstraintEntry> constraints;
     bool build = false;
     bool csv = false;
 };
 
-// Parses the arguments after the program name; throws UsageError.
+// Parses the arguments after the program name; throws UsageError (also for
+// a line step that the chosen search cannot walk, see LineStepProblem).
 Options ParseOptions(const std::vector<std::string>& args);
 
 // Writes the settings into the state (after ResetState): function,
-// coefficients, tolerance, line search, constraints (flags, records,
-// relations, line table, as the constraints dialog does when it closes).
+// coefficients, tolerance, line search, constraints (through SetConstraints,
+// as the constraints dialog does when it closes).
 void ApplyOptions(const Options& options);
 
-// The start point of the run: (x1, x2) with Count 2, or Count 0 without --start.
+// The start point of the run: --start, or the default start (-2, 1).
 TVector StartPoint(const Options& options);
 
 extern const char* const UsageText;

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "view/number_text.h"
+#include "dialogs/interaction.h"
+#include "dialogs/number_text.h"
 
 namespace relieflab {
 
@@ -36,14 +37,15 @@ QHBoxLayout* FormulaRow(std::initializer_list<QWidget*> widgets) {
   return row;
 }
 
-bool ReadNumbers(std::initializer_list<const QLineEdit*> fields, std::vector<double>& values,
-                 QString& bad_text) {
+bool ReadNumbers(const std::vector<QLineEdit*>& fields, std::vector<double>& values,
+                 FieldError& error) {
   std::vector<double> read;
   read.reserve(fields.size());
-  for (const QLineEdit* field : fields) {
+  for (QLineEdit* field : fields) {
     double v = 0.0;
-    if (!ParseNumber(field->text(), v)) {
-      bad_text = field->text();
+    const QString problem = ReadNumber(field->text(), v);
+    if (!problem.isEmpty()) {
+      error = {field, problem};
       return false;
     }
     read.push_back(v);
@@ -52,16 +54,17 @@ bool ReadNumbers(std::initializer_list<const QLineEdit*> fields, std::vector<dou
   return true;
 }
 
-QString NotANumberMessage(const QString& text) {
-  return QStringLiteral("«%1» не является числом").arg(text);
+void RefuseField(QWidget* dialog, QLineEdit* field, const QString& message) {
+  CurrentInteraction().Warn(dialog, message);
+  field->setFocus(Qt::OtherFocusReason);
+  field->selectAll();
 }
 
 ProblemDialog::ProblemDialog(QWidget* parent) : QDialog(parent) {
   close_button_ = new QPushButton(QStringLiteral("Закрыть"), this);
   close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   connect(close_button_, &QPushButton::clicked, this, [this] {
-    Apply();
-    reject();
+    if (Apply()) reject();
   });
 }
 

@@ -5,9 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/number_text.h"
 #include "numeric/problem.h"
-#include "view/interaction.h"
-#include "view/number_text.h"
 
 namespace relieflab {
 
@@ -57,20 +56,19 @@ void TFKoef::ShowCoefficients() {
   for (int i = 0; i < 5; ++i) kr_[i]->setText(GeneralText(RosenCoef[i]));
 }
 
-void TFKoef::Apply() {
+bool TFKoef::Apply() {
   std::vector<double> v;
-  QString bad;
-  const bool ok = ReadNumbers({kk_[0], kk_[1], kk_[2], kk_[3], kk_[4], kk_[5], kb_[0], kb_[1],
-                               kb_[2], kb_[3], kb_[4], kb_[5], kr_[0], kr_[1], kr_[2], kr_[3],
-                               kr_[4]},
-                              v, bad);
-  if (!ok) {
-    CurrentInteraction().Warn(this, NotANumberMessage(bad));
-    return;
+  FieldError error;
+  if (!ReadNumbers({kk_[0], kk_[1], kk_[2], kk_[3], kk_[4], kk_[5], kb_[0], kb_[1], kb_[2], kb_[3],
+                    kb_[4], kb_[5], kr_[0], kr_[1], kr_[2], kr_[3], kr_[4]},
+                   v, error)) {
+    RefuseField(this, error.field, error.message);
+    return false;
   }
   for (int i = 0; i < 6; ++i) QuadCoef[i] = v[i];
   for (int i = 0; i < 6; ++i) BiquadCoef[i] = v[6 + i];
   for (int i = 0; i < 5; ++i) RosenCoef[i] = v[12 + i];
+  return true;
 }
 
 }  // namespace relieflab

@@ -1,8 +1,9 @@
 #pragma once
 // "Коэффициенты при функциях": the coefficients of the three functions.
 // Shown, every field receives its coefficient; "Закрыть" reads all 17
-// fields back, and changes nothing (after a message) when one of them is
-// not a number; "Default" loads the second coefficient set at once.
+// fields back, and when one of them is not a usable number changes nothing,
+// says why and stays open on that field; "Default" loads the second
+// coefficient set at once.
 
 #include <array>
 
@@ -28,7 +29,7 @@ class TFKoef final : public ProblemDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void Apply() override;
+  bool Apply() override;
 
  private:
   void ShowCoefficients();

@@ -1,6 +1,7 @@
 #pragma once
-// "Установка Х0": two fields for a start point and an OK button. The
-// window reads the fields only when the dialog closes with OK.
+// "Установка Х0": two fields for a start point and an OK button. OK closes
+// the dialog only when both fields hold usable numbers (otherwise it says
+// why and stays open on the bad field); the window then takes X1() and X2().
 
 #include <QDialog>
 
@@ -16,11 +17,18 @@ class Tfnx0 final : public QDialog {
   QLineEdit* Edit1() const { return edit1_; }
   QLineEdit* Edit2() const { return edit2_; }
   QPushButton* OkButton() const { return ok_button_; }
+  // The numbers of the fields when the dialog last closed with OK.
+  double X1() const { return x1_; }
+  double X2() const { return x2_; }
 
  private:
+  void OkClick();
+
   QLineEdit* edit1_;
   QLineEdit* edit2_;
   QPushButton* ok_button_;
+  double x1_ = 0.0;
+  double x2_ = 0.0;
 };
 
 }  // namespace relieflab

@@ -6,9 +6,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "dialogs/number_text.h"
 #include "numeric/constraints.h"
-#include "view/interaction.h"
-#include "view/number_text.h"
 
 namespace relieflab {
 
@@ -26,6 +25,14 @@ QComboBox* RelationBox(const QString& name) {
 }
 
 std::uint8_t IsEquality(const QComboBox* box) { return box->currentText() == "=" ? 1 : 0; }
+
+// A row of the dialog and the constraint it edits.
+struct Row {
+  QCheckBox* box;
+  QComboBox* relation;
+  std::uint16_t flag;
+  int slot;
+};
 
 }  // namespace
 
@@ -71,11 +78,6 @@ TFOgr::TFOgr(QWidget* parent) : ProblemDialog(parent) {
   QuadConstraint = StartQuadConstraint;
 }
 
-WallBoxes TFOgr::Boxes() const {
-  return {linear_->isChecked(), quadratic_->isChecked(), x1_bound_->isChecked(),
-          x2_bound_->isChecked()};
-}
-
 QCheckBox* TFOgr::CheckBox(int i) const {
   switch (i) {
     case 1: return linear_;
@@ -117,46 +119,52 @@ void TFOgr::showEvent(QShowEvent* event) {
   quad_[1]->setText(GeneralText(QuadConstraint.B));
   quad_[2]->setText(GeneralText(QuadConstraint.C));
   quad_[3]->setText(GeneralText(QuadConstraint.Z));
+  // The ticks and relations of the constraints in force (the dialog may
+  // have been closed without applying what was ticked in it).
+  const Row rows[4] = {{linear_, combos_[0], LinearFlag, LinearSlot},
+                       {x1_bound_, combos_[2], X1BoundFlag, X1BoundSlot},
+                       {x2_bound_, combos_[3], X2BoundFlag, X2BoundSlot},
+                       {quadratic_, combos_[1], QuadFlag, QuadSlot}};
+  for (const Row& row : rows) {
+    const bool active = (ConstraintFlags & row.flag) != 0;
+    row.box->setChecked(active);
+    if (active && IsEquality(row.relation) != ConstraintIsEquality[row.slot])
+      row.relation->setCurrentIndex(ConstraintIsEquality[row.slot] == 1 ? 0 : 1);
+  }
   ProblemDialog::showEvent(event);
 }
 
 // Every ticked row is read before anything changes, so that a field that is
 // not a number cannot leave the constraints half rebuilt.
-void TFOgr::Apply() {
-  std::vector<double> lin, x1, x2, quad;
-  QString bad;
-  const bool ok = (!linear_->isChecked() || ReadNumbers({lin_[0], lin_[1], lin_[2], lin_[3]}, lin, bad)) &&
-                  (!x1_bound_->isChecked() || ReadNumbers({x1_[0], x1_[1]}, x1, bad)) &&
-                  (!x2_bound_->isChecked() || ReadNumbers({x2_[0], x2_[1]}, x2, bad)) &&
-                  (!quadratic_->isChecked() || ReadNumbers({quad_[0], quad_[1], quad_[2], quad_[3]}, quad, bad));
-  if (!ok) {
-    CurrentInteraction().Warn(this, QStringLiteral("Введите правильное значение"));
-    return;
+bool TFOgr::Apply() {
+  struct Ticked {
+    const QCheckBox* box;
+    std::vector<QLineEdit*> fields;
+    std::uint16_t flag;
+    const QComboBox* relation;
+  };
+  const Ticked rows[4] = {{linear_, {lin_[0], lin_[1], lin_[2], lin_[3]}, LinearFlag, combos_[0]},
+                          {x1_bound_, {x1_[0], x1_[1]}, X1BoundFlag, combos_[2]},
+                          {x2_bound_, {x2_[0], x2_[1]}, X2BoundFlag, combos_[3]},
+                          {quadratic_, {quad_[0], quad_[1], quad_[2], quad_[3]}, QuadFlag, combos_[1]}};
+  std::vector<ConstraintEntry> entries;
+  for (const Ticked& row : rows) {
+    if (!row.box->isChecked()) continue;
+    std::vector<double> v;
+    FieldError error;
+    if (!ReadNumbers(row.fields, v, error)) {
+      RefuseField(this, error.field, QStringLiteral("Введите правильное значение: ") + error.message);
+      return false;
+    }
+    ConstraintEntry entry;
+    entry.Flag = row.flag;
+    entry.Equality = IsEquality(row.relation) == 1;
+    // A bound: its coefficient into A and its value into C.
+    entry.Record = v.size() == 4 ? TConstraint{v[0], v[1], v[2], v[3]} : TConstraint{v[0], 0.0, v[1], 0.0};
+    entries.push_back(entry);
   }
-  ConstraintFlags = 0;
-  if (linear_->isChecked()) {
-    LinearConstraint = {lin[0], lin[1], lin[2], lin[3]};
-    ConstraintFlags |= LinearFlag;
-    ConstraintIsEquality[LinearSlot] = IsEquality(combos_[0]);
-  }
-  if (x1_bound_->isChecked()) {
-    X1Bound.A = x1[0];
-    X1Bound.C = x1[1];
-    ConstraintFlags |= X1BoundFlag;
-    ConstraintIsEquality[X1BoundSlot] = IsEquality(combos_[2]);
-  }
-  if (x2_bound_->isChecked()) {
-    X2Bound.A = x2[0];
-    X2Bound.C = x2[1];
-    ConstraintFlags |= X2BoundFlag;
-    ConstraintIsEquality[X2BoundSlot] = IsEquality(combos_[3]);
-  }
-  if (quadratic_->isChecked()) {
-    QuadConstraint = {quad[0], quad[1], quad[2], quad[3]};
-    ConstraintFlags |= QuadFlag;
-    ConstraintIsEquality[QuadSlot] = IsEquality(combos_[1]);
-  }
-  BuildConstraintLineTable();
+  SetConstraints(entries);
+  return true;
 }
 
 }  // namespace relieflab

@@ -1,13 +1,14 @@
 #pragma once
 // "Список ограничений": the four constraints, each ticked on or off, with
 // its coefficients and its relation ("=" an equality, any other text an
-// inequality). "Закрыть" reads every ticked row; when all fields are
-// numbers it rebuilds ConstraintFlags, the records, the relations and the
-// constraint line table, otherwise it reports "Введите правильное значение"
-// and leaves the constraint state as it was.
+// inequality). Shown, the ticks and relations are those of the active
+// constraints and the fields hold the records. "Закрыть" reads every ticked
+// row; when all fields are numbers it makes exactly the ticked constraints
+// active (SetConstraints), otherwise it reports "Введите правильное
+// значение" with the reason, leaves the constraint state as it was and
+// stays open on the bad field.
 
 #include "dialogs/dialog_parts.h"
-#include "view/view_state.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,9 +19,6 @@ class TFOgr final : public ProblemDialog {
   Q_OBJECT
  public:
   explicit TFOgr(QWidget* parent = nullptr);
-
-  // The ticks, as the scene draws the walls.
-  WallBoxes Boxes() const;
 
   // CheckBox1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
   // CheckBox5 bound on x2.
@@ -35,7 +33,7 @@ class TFOgr final : public ProblemDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void Apply() override;
+  bool Apply() override;
 
  private:
   QCheckBox* linear_;

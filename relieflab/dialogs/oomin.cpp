@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/number_text.h"
 #include "numeric/problem.h"
-#include "view/interaction.h"
-#include "view/number_text.h"
+#include "numeric/step_log.h"
 
 namespace relieflab {
 
@@ -45,17 +45,27 @@ void TFoomin::showEvent(QShowEvent* event) {
   ProblemDialog::showEvent(event);
 }
 
-void TFoomin::Apply() {
+bool TFoomin::Apply() {
   std::vector<double> v;
-  QString bad;
-  if (!ReadNumbers({edits_[2], edits_[0], edits_[1]}, v, bad)) {
-    CurrentInteraction().Warn(this, NotANumberMessage(bad));
-    return;
+  FieldError error;
+  if (!ReadNumbers({edits_[2], edits_[0], edits_[1]}, v, error)) {
+    RefuseField(this, error.field, error.message);
+    return false;
+  }
+  // The field and the button of each search, by kind.
+  QLineEdit* const fields[3] = {edits_[2], edits_[0], edits_[1]};
+  const QRadioButton* const names[3] = {radios_[2], radios_[0], radios_[1]};
+  for (std::uint8_t kind = 0; kind < 3; ++kind) {
+    const std::string problem = LineStepProblem(kind, v[kind]);
+    if (problem.empty()) continue;
+    RefuseField(this, fields[kind], names[kind]->text() + QStringLiteral(": ") + QString::fromStdString(problem));
+    return false;
   }
   LineSearchStep = {v[0], v[1], v[2]};
   if (radios_[2]->isChecked()) LineSearchKind = 0;
   if (radios_[0]->isChecked()) LineSearchKind = 1;
   if (radios_[1]->isChecked()) LineSearchKind = 2;
+  return true;
 }
 
 }  // namespace relieflab

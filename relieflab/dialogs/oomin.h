@@ -1,6 +1,7 @@
 #pragma once
 // "Выберите метод одномерной минимизации": the line search and the step
-// (or tolerance) of each of the three searches.
+// (or tolerance) of each of the three searches. A step that its search
+// cannot use (see LineStepProblem) keeps the dialog open on its field.
 
 #include "dialogs/dialog_parts.h"
 
@@ -19,7 +20,7 @@ class TFoomin final : public ProblemDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void Apply() override;
+  bool Apply() override;
 
  private:
   QLineEdit* edits_[3];

@@ -4,9 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/number_text.h"
 #include "numeric/problem.h"
-#include "view/interaction.h"
-#include "view/number_text.h"
 
 namespace relieflab {
 
@@ -25,14 +24,21 @@ void TFWwod::showEvent(QShowEvent* event) {
   ProblemDialog::showEvent(event);
 }
 
-void TFWwod::Apply() {
+bool TFWwod::Apply() {
   std::vector<double> v;
-  QString bad;
-  if (!ReadNumbers({edit1_}, v, bad)) {
-    CurrentInteraction().Warn(this, NotANumberMessage(bad));
-    return;
+  FieldError error;
+  if (!ReadNumbers({edit1_}, v, error)) {
+    RefuseField(this, error.field, error.message);
+    return false;
+  }
+  // A tolerance of 0 or below is never met: every run would go on to its
+  // step limit.
+  if (!(v[0] > 0.0)) {
+    RefuseField(this, edit1_, QStringLiteral("Погрешность должна быть больше нуля"));
+    return false;
   }
   Epsilon = v[0];
+  return true;
 }
 
 }  // namespace relieflab

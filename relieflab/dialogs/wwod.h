@@ -1,5 +1,6 @@
 #pragma once
-// "Погрешность": the stopping tolerance Epsilon of every method.
+// "Погрешность": the stopping tolerance Epsilon of every method, a finite
+// number above 0.
 
 #include "dialogs/dialog_parts.h"
 
@@ -13,7 +14,7 @@ class TFWwod final : public ProblemDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void Apply() override;
+  bool Apply() override;
 
  private:
   QLineEdit* edit1_;

@@ -119,15 +119,17 @@ TVector ConstraintSetup(TVector start) {
         PackedIndex[2 + entry.slot] = static_cast<std::uint8_t>(next);
         p(2 + entry.slot) = 1.0;
         const TConstraint& r = *entry.record;
+        // The boundary of each constraint as entered: the left-hand side
+        // minus the right-hand side. 0.0 - C keeps a value of 0 a plain +0.
         switch (entry.slot) {
-        case X1BoundSlot:  // A x1 + C
-            ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = 0.0, ActiveC[entry.slot] = r.C;
+        case X1BoundSlot:  // A x1 - C
+            ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = 0.0, ActiveC[entry.slot] = 0.0 - r.C;
             break;
-        case X2BoundSlot:  // A x2 + C
-            ActiveA[entry.slot] = 0.0, ActiveB[entry.slot] = r.A, ActiveC[entry.slot] = r.C;
+        case X2BoundSlot:  // A x2 - C
+            ActiveA[entry.slot] = 0.0, ActiveB[entry.slot] = r.A, ActiveC[entry.slot] = 0.0 - r.C;
             break;
-        default:
-            ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = r.B, ActiveC[entry.slot] = r.C;
+        default:  // A x1 + B x2 + C - Z, A x1^2 + B x2 + C - Z
+            ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = r.B, ActiveC[entry.slot] = r.C - r.Z;
             break;
         }
     }
@@ -234,6 +236,26 @@ TMatrix LagrangeHessian(TVector p) {
         set(pk, pk, q.s[k] * value[k]);
     }
     return m;
+}
+
+void SetConstraints(std::span<const ConstraintEntry> entries) {
+    ConstraintFlags = 0;
+    for (const ConstraintEntry& c : entries) {
+        int slot = 0;
+        TConstraint* record = nullptr;  // non-owning: one of the four globals
+        switch (c.Flag) {
+        case LinearFlag: slot = LinearSlot, record = &LinearConstraint; break;
+        case X1BoundFlag: slot = X1BoundSlot, record = &X1Bound; break;
+        case X2BoundFlag: slot = X2BoundSlot, record = &X2Bound; break;
+        case QuadFlag: slot = QuadSlot, record = &QuadConstraint; break;
+        default: continue;
+        }
+        ConstraintFlags |= c.Flag;
+        *record = c.Record;
+        if (c.Flag == X1BoundFlag || c.Flag == X2BoundFlag) record->B = record->Z = 0.0;
+        ConstraintIsEquality[slot] = c.Equality ? 1 : 0;
+    }
+    BuildConstraintLineTable();
 }
 
 void BuildConstraintLineTable() {

@@ -2,13 +2,20 @@
 // Constraints and the Lagrange residual.
 //
 // Up to four constraints on the quadratic function, each an equality or an
-// inequality. Slot order (fixed everywhere, unlike the flag bits):
-//   slot 1 linear      g1 = A1 x1 + B1 x2 + C1
-//   slot 2 bound x1    g2 = A2 x1 + C2
-//   slot 3 bound x2    g3 = B3 x2 + C3
-//   slot 4 quadratic   g4 = -(A4 x1^2 + B4 x2 + C4)
-// with the active coefficients ActiveA/B/C that ConstraintSetup copies from
-// the four records. A constrained run moves the extended point
+// inequality, stated as the user enters them:
+//   linear      A x1 + B x2 + C  against Z
+//   bound x1    A x1             against the value C
+//   bound x2    A x2             against the value C
+//   quadratic   A x1^2 + B x2 + C  against Z
+// Each becomes a constraint function g_k that is zero on the constraint's
+// boundary, in a fixed slot order (unlike the flag bits):
+//   slot 1 linear      g1 = A1 x1 + B1 x2 + C1        (C1 = C - Z)
+//   slot 2 bound x1    g2 = A2 x1 + C2                (A2 = A, C2 = -C)
+//   slot 3 bound x2    g3 = B3 x2 + C3                (B3 = A, C3 = -C)
+//   slot 4 quadratic   g4 = -(A4 x1^2 + B4 x2 + C4)   (C4 = C - Z)
+// with the active coefficients ActiveA/B/C that ConstraintSetup derives from
+// the four records. With Z = 0 and bound values 0 the active constants are
+// the records' C themselves. A constrained run moves the extended point
 //   (x1, x2, lambda_1 .. lambda_4 at fixed positions 3..6), Count = 2 + active,
 // and measures gradients and steps in the packed layout
 //   (x1, x2, multipliers of the active slots in slot order).
@@ -30,6 +37,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "numeric/vectors.h"
 
@@ -76,6 +84,19 @@ extern std::array<std::uint8_t, MaxDim + 1> PackedIndex; // positions 1..10
 // x2 = i, column 1 x2 of the quadratic constraint's curve at x1 = i^3/250,
 // column 2 zero.
 extern double ConstraintLineTable[LineTableRows][3];
+
+// One constraint as the user states it, for SetConstraints.
+struct ConstraintEntry {
+    std::uint16_t Flag = 0;  // LinearFlag, X1BoundFlag, X2BoundFlag or QuadFlag
+    TConstraint Record;      // a bound: coefficient in A, value in C
+    bool Equality = false;   // "=", otherwise "=>"
+};
+
+// Makes exactly the listed constraints active: ConstraintFlags, their records
+// (a bound keeps B and Z at 0), their relations, and the line table.
+// Constraints not listed become inactive and keep their records and
+// relations. Used by the constraints dialog and the command-line runner.
+void SetConstraints(std::span<const ConstraintEntry> entries);
 
 // Builds the extended point from a start point (multipliers 1.0) and fills
 // ActiveA/B/C and PackedIndex for the current run.

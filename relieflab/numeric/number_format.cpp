@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace relieflab {
 
@@ -26,6 +27,37 @@ std::string FixedNumberText(double v, int precision, int decimals) {
     std::from_chars(buf, end, rounded);
     end = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals).ptr;
     return std::string(buf, end);
+}
+
+NumberError ParseUserNumber(std::string_view text, double& out) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    std::string s(text);
+    std::replace(s.begin(), s.end(), ',', '.');
+    // from_chars takes a minus sign but no plus sign.
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.erase(0, 1);
+    if (s.empty()) return NumberError::NotANumber;
+    double v = 0;
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (ptr != end || ec == std::errc::invalid_argument) return NumberError::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        // Over- or underflow: the wider extended format tells which, and
+        // beyond its range the sign of the exponent does.
+        long double wide = 0;
+        bool tiny;
+        if (std::from_chars(s.data(), end, wide).ec == std::errc{}) {
+            tiny = std::fabs(wide) < 1;
+        } else {
+            const std::size_t e = s.find_first_of("eE");
+            tiny = e != std::string::npos && s.compare(e + 1, 1, "-") == 0;
+        }
+        return tiny ? NumberError::TooSmall : NumberError::TooLarge;
+    }
+    if (!std::isfinite(v)) return NumberError::NotFinite;
+    out = v;
+    return NumberError::None;
 }
 
 std::string FullPrecisionText(double v) {

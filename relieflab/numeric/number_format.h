@@ -4,6 +4,7 @@
 // the point for the locale's separator.
 
 #include <string>
+#include <string_view>
 
 namespace relieflab {
 
@@ -17,5 +18,19 @@ std::string FixedNumberText(double v, int precision, int decimals);
 // The shortest round-trip-safe text: 17 significant digits, general format
 // ("nan", "inf", "-inf" for non-finite values).
 std::string FullPrecisionText(double v);
+
+// Why a typed text is not a usable number.
+enum class NumberError {
+    None,        // a finite number
+    NotANumber,  // not a number at all (or something left over after it)
+    NotFinite,   // "nan", "inf", "infinity" in any case, with a sign or not
+    TooLarge,    // beyond the largest double
+    TooSmall,    // a nonzero number below the smallest double
+};
+
+// Reads a number as a user types it: blanks around it are allowed, "." and
+// "," both serve as the decimal separator (no group separators), a sign
+// and an exponent may be given. `out` is written only on success.
+NumberError ParseUserNumber(std::string_view text, double& out);
 
 }  // namespace relieflab

@@ -1,5 +1,6 @@
 #include "numeric/runs.h"
 
+#include <cmath>
 #include <utility>
 
 #include "numeric/constraints.h"
@@ -30,6 +31,36 @@ double Search(const TVector& x, const TVector& d) { return LineSearch(x, d, Line
 
 }  // namespace
 
+RunStop EndedBy(double measure) { return std::isnan(measure) ? RunStop::NotFinite : RunStop::Tolerance; }
+
+std::int32_t StepLimitOf(std::uint8_t method) {
+    switch (method) {
+    case 0:
+    case 1:
+    case 4: return GradientStepLimit;
+    case 2:
+    case 3: return NewtonStepLimit;
+    case 5: return RegularSimplexStepLimit;
+    case 6: return NelderMeadStepLimit;
+    default: return 0;
+    }
+}
+
+bool IgnoresConstraints(std::uint8_t method) { return method == 6 && ConstraintFlags != 0; }
+
+std::string RunNotice(std::uint8_t method) {
+    std::string notice;
+    auto add = [&notice](const std::string& text) {
+        if (!notice.empty()) notice += ". ";
+        notice += text;
+    };
+    if (LogStop == RunStop::StepLimit)
+        add("Остановлено по пределу в " + std::to_string(StepLimitOf(method)) + " шагов: точность не достигнута");
+    if (LogStop == RunStop::NotFinite) add("Вычисление прервано: получено нечисловое значение");
+    if (IgnoresConstraints(method)) add("Метод не учитывает ограничения");
+    return notice;
+}
+
 void SetSingularMatrixHook(MessageHook hook) { singularMatrixHook = std::move(hook); }
 
 void RunSteepestDescent(TVector start) {
@@ -41,16 +72,21 @@ void RunSteepestDescent(TVector start) {
     LogPoint(x, gn);
     StepRecordAt(StepCount).Note = NoteStart;
     while (gn >= Epsilon) {
-        x = Move(x, d, Search(x, d));
-        ++StepCount;
-        LogPoint(x, gn);
-        d = AntiGradient(x);
-        gn = VecNorm(d);
         // The limit ends the loop whatever Epsilon is (a norm of 0 would
         // not end it for an Epsilon of 0 or below).
-        if (StepCount >= GradientStepLimit) break;
+        if (StepCount >= GradientStepLimit) {
+            LogStop = RunStop::StepLimit;
+            return;
+        }
+        x = Move(x, d, Search(x, d));
+        ++StepCount;
+        // Every record carries the norm at its own point, the last one
+        // included: the one that met the tolerance.
+        d = AntiGradient(x);
+        gn = VecNorm(d);
+        LogPoint(x, gn);
     }
-    --StepCount;
+    LogStop = EndedBy(gn);
 }
 
 void RunConjugateGradients(TVector start) {
@@ -60,7 +96,10 @@ void RunConjugateGradients(TVector start) {
     std::int32_t restart = 10;
     if (Constrained()) x = ConstraintSetup(x);
     TVector r = AntiGradient(x);
-    if (VecNorm(r) <= Epsilon) return;
+    if (VecNorm(r) <= Epsilon) {
+        LogStop = RunStop::Tolerance;
+        return;
+    }
     TVector p = r;
     while (VecNorm(r) > Epsilon) {
         x = Move(x, p, Search(x, p));
@@ -83,8 +122,13 @@ void RunConjugateGradients(TVector start) {
             p = VecAdd(r, VecScale(p, beta));
         }
         LogPoint(x, VecNorm(p));
-        if (StepCount >= GradientStepLimit) break;
+        if (StepCount >= GradientStepLimit) {
+            // The limit, unless this very step also met the tolerance.
+            LogStop = VecNorm(r) > Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(r));
+            return;
+        }
     }
+    LogStop = EndedBy(VecNorm(r));
 }
 
 void RunNewton(TVector start) {
@@ -110,6 +154,7 @@ void RunNewton(TVector start) {
         bool singular = false;
         MatInvert(hi, det, singular);
         if (singular) {
+            LogStop = RunStop::SingularMatrix;
             if (singularMatrixHook) singularMatrixHook(SingularMatrixMessage);
             return;
         }
@@ -121,8 +166,13 @@ void RunNewton(TVector start) {
         ++StepCount;
         LogPoint(x, VecNorm(g));
         evaluate();
-        if (StepCount >= NewtonStepLimit) break;
+        if (StepCount >= NewtonStepLimit) {
+            // The limit, unless this very step also met the tolerance.
+            LogStop = VecNorm(g) >= Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(g));
+            return;
+        }
     }
+    LogStop = EndedBy(VecNorm(g));
 }
 
 void RunDFP(TVector start) {
@@ -147,8 +197,13 @@ void RunDFP(TVector start) {
         x = next;
         r = rNext;
         LogPoint(x, VecNorm(r));
-        if (StepCount >= GradientStepLimit) break;
+        if (StepCount >= GradientStepLimit) {
+            // The limit, unless this very step also met the tolerance.
+            LogStop = VecNorm(r) >= Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(r));
+            return;
+        }
     }
+    LogStop = EndedBy(VecNorm(r));
 }
 
 void RunMethod(std::uint8_t method, TVector start) {

@@ -13,8 +13,8 @@
 // the end (L = index of the last record written):
 //   0 RunSteepestDescent      x += s d, d = antigradient, s by LineSearch.
 //                             Stops when |d| < Epsilon. Logs the norm at
-//                             the point before the step; record 0 note "0".
-//                             Limit 9999; StepCount = L - 1.
+//                             each record's own point; record 0 note "0".
+//                             Limit 9999; StepCount = L.
 //   1 RunConjugateGradients   d = r + beta d with beta making d conjugate to
 //                             the previous direction with respect to the
 //                             Hessian (Polak-Ribiere-like with constraints);
@@ -42,10 +42,14 @@
 //                             contraction 0.5 ("сжатие"), reduction 0.5
 //                             ("редукция") of a triangle with side 2, ordered
 //                             by f. Stops when the best vertex's gradient norm
-//                             is <= Epsilon. Limit 99999; StepCount = L, or
-//                             L + 1 when the limit stopped it.
+//                             is <= Epsilon. Limit 99999; StepCount = L.
 // The simplex runs have no start record: record i is the vertex step i
-// produced, SimplexLog[i] the triangle after it.
+// produced, SimplexLog[i] the triangle after it; a run that meets the
+// tolerance ends with a record of the best vertex, which has no triangle.
+//
+// After every run StepCount is the index of the last record written,
+// SimplexCount the number of triangles written, and LogStop tells how the
+// run ended (the tolerance, the step limit, a singular matrix, or a NaN).
 //
 // Parameters (program-wide state, with the window's start values):
 //   Epsilon 0.001            the stopping tolerance of every run
@@ -57,6 +61,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "numeric/step_log.h"
@@ -92,6 +97,26 @@ TSimplex SortSimplexByValue(TSimplex v);
 // Runs method list item `method` (0..6, 2 and 3 both RunNewton) from start;
 // any other value runs nothing. Does not change MethodKind.
 void RunMethod(std::uint8_t method, TVector start);
+
+// The start point of a run when the user has chosen none (the start point
+// dialog's first values).
+constexpr double DefaultStartX1 = -2.0;
+constexpr double DefaultStartX2 = 1.0;
+
+// How a run ends whose loop test failed on `measure`: NotFinite for a NaN,
+// otherwise Tolerance.
+RunStop EndedBy(double measure);
+
+// The step limit of method list item `method` (0 for any other value).
+std::int32_t StepLimitOf(std::uint8_t method);
+// True when `method` does not take the active constraints into account
+// (Nelder-Mead while any constraint is active).
+bool IgnoresConstraints(std::uint8_t method);
+// What the user should know about the last run of `method`, empty when it
+// met its tolerance: that it stopped at its step limit, that it ignored
+// the active constraints, or that its arithmetic broke down. Several
+// notices are joined with ". ".
+std::string RunNotice(std::uint8_t method);
 
 // The step at which each run stops at the latest.
 constexpr std::int32_t GradientStepLimit = 9999;

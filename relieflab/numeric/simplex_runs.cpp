@@ -103,7 +103,8 @@ void RunRegularSimplex(TVector start) {
     Triangle v = StartTriangle(x0, n);
     while (gradNorm(v[0]) > Epsilon) {
         if (StepCount >= RegularSimplexStepLimit) {
-            --StepCount;
+            --StepCount;  // the last step's record is the last record
+            LogStop = RunStop::StepLimit;
             return;
         }
         if (constrained) {
@@ -131,6 +132,7 @@ void RunRegularSimplex(TVector start) {
         ++StepCount;
     }
     LogStep(extended(v[0]), gradNorm(v[0]));
+    LogStop = EndedBy(gradNorm(v[0]));
 }
 
 // Nelder-Mead works on the plain function even while constraints are
@@ -143,7 +145,13 @@ void RunNelderMead(TVector start) {
 
     Triangle v = StartTriangle(start, 2);
     while (gradNorm(v[0]) > Epsilon) {
-        if (StepCount >= NelderMeadStepLimit) return;
+        if (StepCount >= NelderMeadStepLimit) {
+            // As for the regular simplex: the last step's record is the last
+            // record, so no uncomputed record follows it.
+            --StepCount;
+            LogStop = RunStop::StepLimit;
+            return;
+        }
         v = SortSimplexByValue(v);
         TStepRecord& record = StepRecordAt(StepCount);
         record.Note = {};
@@ -176,6 +184,7 @@ void RunNelderMead(TVector start) {
         ++StepCount;
     }
     LogStep(v[0], gradNorm(v[0]));
+    LogStop = EndedBy(gradNorm(v[0]));
 }
 
 }  // namespace relieflab

@@ -1,5 +1,7 @@
 #include "numeric/step_log.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,11 +15,13 @@ std::array<TStepRecord, StepLogSize> StepLog;
 std::int32_t StepCount = 0;
 std::array<TSimplex, StepLogSize> SimplexLog;
 std::int32_t SimplexCount = 0;
+RunStop LogStop = RunStop::None;
 
 void ClearStepLog() {
     StepLog.fill(TStepRecord{});
     StepCount = 0;
     SimplexCount = 0;
+    LogStop = RunStop::None;
 }
 
 TStepRecord& StepRecordAt(std::int32_t index) {
@@ -48,6 +52,11 @@ std::int64_t WalkLength(Real q) {
     return static_cast<std::int64_t>(q);
 }
 
+// The walk lengths of the sequential search (its points) and of the uniform
+// search (its coarse points) for step h on [a, b].
+std::int64_t SequentialPoints(Real h, Real a, Real b) { return WalkLength((b - a) / h); }
+std::int64_t CoarsePoints(Real h, Real a, Real b) { return WalkLength((b - a) / (h * 10)); }
+
 TVector Trial(const TVector& x, const TVector& d, Real t) {
     const TVector step = VecScale(d, static_cast<double>(t));
     return ConstraintFlags != 0 ? AddPacked(x, step) : VecAdd(x, step);
@@ -60,10 +69,16 @@ double WalkValue(const TVector& y) {
 
 // The walk y_i = x + (i h scale) d for i = first..last, each point compared
 // with the one before it (the first with x itself): the index before the
-// first rise of the value, or `never` when the walk does not rise.
+// first rise of the value, or `never` when the walk does not rise. A walk
+// longer than MaxWalkPoints stops after that many points and, seeing no
+// rise, returns its last index.
 std::int64_t LastBeforeRise(const TVector& x, const TVector& d, Real h, Real scale, std::int64_t first,
                             std::int64_t last, std::int64_t never) {
     TVector y = x;
+    if (last - first >= MaxWalkPoints) {
+        last = first + MaxWalkPoints - 1;
+        never = last;
+    }
     for (std::int64_t i = first; i <= last; ++i) {
         const double f0 = WalkValue(y);
         y = Trial(x, d, i * h * scale);
@@ -74,7 +89,7 @@ std::int64_t LastBeforeRise(const TVector& x, const TVector& d, Real h, Real sca
 }
 
 double SequentialSearch(const TVector& x, const TVector& d, Real h, Real a, Real b) {
-    const std::int64_t n = WalkLength((b - a) / h);
+    const std::int64_t n = SequentialPoints(h, a, b);
     std::int64_t best = LastBeforeRise(x, d, h, 1, 1, n, n);
     if (best == 0) best = 1;
     return static_cast<double>(best * h);
@@ -83,7 +98,7 @@ double SequentialSearch(const TVector& x, const TVector& d, Real h, Real a, Real
 double UniformSearch(const TVector& x, const TVector& d, Real h, Real a, Real b) {
     // Coarse steps of 10 h find where the value rises, fine steps of h then
     // walk from x over that stretch again.
-    const std::int64_t coarse = WalkLength((b - a) / (h * 10));
+    const std::int64_t coarse = CoarsePoints(h, a, b);
     const std::int64_t rise = LastBeforeRise(x, d, h, 10, 1, coarse, -1);
     const std::int64_t m = rise < 0 ? coarse : rise * 10;
     std::int64_t best = LastBeforeRise(x, d, h, 1, m, 10 * m, 0);
@@ -107,7 +122,26 @@ double Dichotomy(const TVector& x, const TVector& d, double delta, double a, dou
     return (a + b) / 2;
 }
 
+// The most points the search compares on [0, 1] with step h.
+std::int64_t WorstWalk(std::uint8_t kind, Real h) {
+    if (kind == 0) return SequentialPoints(h, 0, 1);
+    const std::int64_t coarse = CoarsePoints(h, 0, 1);
+    // The fine walk runs from M to 10 M, M = 10 (i - 1) for a rise at coarse
+    // point i, or M = coarse points when there is none.
+    const std::int64_t m = std::max<std::int64_t>(10 * (coarse - 1), coarse);
+    return coarse + 9 * m + 1;
+}
+
 }  // namespace
+
+std::string LineStepProblem(std::uint8_t kind, double step) {
+    if (!(step > 0) || std::isinf(step)) return "шаг должен быть положительным числом";
+    if (kind > 1 || WorstWalk(kind, step) <= MaxWalkPoints) return {};
+    char minimum[32];
+    char* end = std::to_chars(minimum, minimum + sizeof minimum, MinWalkStep[kind]).ptr;
+    return std::string("шаг слишком мал: поиск проверял бы больше ") + std::to_string(MaxWalkPoints) +
+           " точек; нужен шаг не меньше " + std::string(minimum, end);
+}
 
 double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b) {
     if (kind > 2) return 0.0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "numeric/vectors.h"
@@ -29,16 +30,28 @@ using TSimplex = std::array<TVector, 3>;  // best, second, vertex changed by the
 
 constexpr int StepLogSize = 100001;  // indices 0..100000
 
+// How the last run ended.
+enum class RunStop {
+    None,            // no run since the log was cleared
+    Tolerance,       // the progress measure met Epsilon
+    StepLimit,       // the run's step limit ended it first
+    SingularMatrix,  // Newton's matrix could not be inverted
+    NotFinite,       // the measure became NaN: the arithmetic broke down
+};
+
 // One instance each for the life of the program.
 extern std::array<TStepRecord, StepLogSize> StepLog;
-extern std::int32_t StepCount;  // after a run: the index of the last step shown
+// After a run: the index of the last record it wrote (records 0..StepCount).
+extern std::int32_t StepCount;
 extern std::array<TSimplex, StepLogSize> SimplexLog;
 // Number of SimplexLog entries (0..SimplexCount-1) the last run wrote; 0
 // after a run of a gradient method. ClearStepLog resets it; SimplexLog
 // itself is not cleared.
 extern std::int32_t SimplexCount;
+extern RunStop LogStop;  // how the run that wrote the log ended
 
-// Zeroes every record (numbers 0, empty note), StepCount := 0, SimplexCount := 0.
+// Zeroes every record (numbers 0, empty note), StepCount := 0,
+// SimplexCount := 0, LogStop := None.
 void ClearStepLog();
 
 // StepLog[index], or a scratch record that is no part of the log when index
@@ -61,10 +74,28 @@ void LogStep(const TVector& x, double gradNorm);
 //     midpoint.
 // The quotients that set the walk lengths are truncated from 80-bit
 // extended precision (1/0.001 gives 999); a step that allows no walk (0,
-// negative, NaN) gives the single step h. Kinds 0 and 1 compare the
+// negative, NaN) gives the single step h. Every walk stops after
+// MaxWalkPoints points, which bounds the work of one search (a step that
+// would walk further is refused by LineStepProblem). Kinds 0 and 1 compare the
 // Lagrange residual while constraints are active, kind 2 always compares f.
 // Trial points move with AddPacked in a constrained run. Any other kind
 // returns 0.
 double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b);
+
+// The most points one sequential or uniform search may compare. The walks
+// of a search never go beyond it, and LineStepProblem refuses the steps
+// that would need more, so that a run of up to 9999 steps ends in seconds
+// however small a step is typed (about ten on this project's machines when
+// every search walks its whole length).
+constexpr std::int64_t MaxWalkPoints = 10000;
+// The smallest steps of the sequential (kind 0) and uniform (kind 1)
+// searches on [0, 1] within that bound: the sequential walk compares 1/h
+// points, the uniform one up to 1/(10 h) coarse and about 9/h fine points.
+constexpr double MinWalkStep[2] = {1e-4, 1e-3};
+// Empty when `step` suits search `kind` on [0, 1]; otherwise a message that
+// says why not: not a positive number, or (kinds 0 and 1) a step whose walk
+// would need more than MaxWalkPoints points. The dichotomy takes any
+// positive tolerance: its halving ends when the interval stops shrinking.
+std::string LineStepProblem(std::uint8_t kind, double step);
 
 }  // namespace relieflab

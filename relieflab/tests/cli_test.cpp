@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--function", "0", "--method", "1", "--constraint", "linear:1,2,3:="}, "linear:1,2,3:="},
                       BadCase{{"--function", "0", "--method", "1", "--constraint", "x1:1,0:<"}, "x1:1,0:<"},
                       BadCase{{"--function", "0", "--method", "1", "--constraint", "x2:1,0"}, "x2:1,0"},
-                      BadCase{{"--function", "0", "--method", "1", "--frobnicate"}, "--frobnicate"}));
+                      BadCase{{"--function", "0", "--method", "1", "--frobnicate"}, "--frobnicate"},
+                      // Steps a search cannot walk in bounded time, or at all.
+                      BadCase{{"--function", "0", "--method", "1", "--line-step", "1e-12"}, "--line-step 1e-12"},
+                      BadCase{{"--function", "0", "--method", "1", "--line-search", "1", "--line-step", "5e-5"},
+                              "--line-step 5e-5"},
+                      BadCase{{"--function", "0", "--method", "1", "--line-step", "0"}, "--line-step 0"},
+                      BadCase{{"--function", "0", "--method", "3", "--line-search", "2", "--line-step", "-1"},
+                              "--line-step -1"},
+                      // A newline in an argument is written as \n: the message stays one line.
+                      BadCase{{"--function", "0", "--method", "1\n2"}, "--method 1\\n2"},
+                      BadCase{{"--function", "0", "--method", "1", "--bad\noption"}, "--bad\\noption"}));
 
 // The table output: one line per record 0..StepCount with six tab-separated
 // fields in the table's fixed formats, then "StepCount: n".
@@ -143,8 +154,8 @@ TEST(RunnerOutput, NotesOfSteepestDescentAndNelderMead) {
     ASSERT_EQ(r.exitCode, 0);
     auto lines = Lines(r.out);
     EXPECT_EQ(Fields(lines[0], '\t')[5], "0");
-    EXPECT_EQ(lines.back(), "StepCount: 16");
-    EXPECT_EQ(lines.size(), 18u);  // records 0..16
+    EXPECT_EQ(lines.back(), "StepCount: 17");
+    EXPECT_EQ(lines.size(), 19u);  // records 0..17
 
     // The table has no vertex columns; the notes of the simplex steps are the
     // last field.
@@ -160,10 +171,46 @@ TEST(RunnerOutput, NotesOfSteepestDescentAndNelderMead) {
     EXPECT_EQ(notes, (std::set<std::string>{"", "растяжение", "сжатие"}));
 }
 
-TEST(RunnerOutput, WithoutStartTheRunStartsFromTheEmptyPoint) {
+TEST(RunnerOutput, WithoutStartTheRunStartsFromTheDefaultStart) {
     const Result r = RunRunner({"--function", "0", "--method", "2"});
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "0\t0.0000\t0.0000\t22.000000\t0.000000\t\nStepCount: 0\n");
+    EXPECT_EQ(r.out, RunRunner({"--function", "0", "--method", "2", "--start", "-2,1"}).out);
+    EXPECT_EQ(Lines(r.out)[0], "0\t-2.0000\t1.0000\t57.001000\t0.000000\t");
+}
+
+// A constrained Newton run ends on its wall: the constraint as entered, with
+// its right-hand side.
+TEST(RunnerOutput, ConstrainedNewtonEndsOnTheStatedConstraint) {
+    Result r = RunRunner({"--function", "0", "--method", "2", "--constraint", "x1:1,1:=", "--csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = Lines(r.out);
+    EXPECT_EQ(Fields(lines.back(), ',')[1], "1");  // x1 = 1, not -1
+    r = RunRunner({"--function", "0", "--method", "2", "--constraint", "linear:10,5,10,5:=", "--csv"});
+    lines = Lines(r.out);
+    const double x1 = std::strtod(Fields(lines.back(), ',')[1].c_str(), nullptr);
+    const double x2 = std::strtod(Fields(lines.back(), ',')[2].c_str(), nullptr);
+    EXPECT_NEAR(10 * x1 + 5 * x2 + 10, 5.0, 1e-9);
+}
+
+// Notices go to standard error: a step limit reached, constraints ignored.
+TEST(RunnerOutput, NoticesOnStandardError) {
+    Result r = RunRunner({"--function", "0", "--method", "5", "--constraint", "linear:10,5,10,0:="});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "Остановлено по пределу в 999 шагов: точность не достигнута\n");
+    r = RunRunner({"--function", "0", "--method", "6", "--constraint", "linear:10,5,10,0:="});
+    EXPECT_EQ(r.err, "Метод не учитывает ограничения\n");
+    r = RunRunner({"--function", "0", "--method", "1"});
+    EXPECT_EQ(r.err, "");
+}
+
+// A quadratic without closed level curves has no surface: a message on
+// standard error, nothing on standard output, status 1.
+TEST(RunnerOutput, BuildRefusedForOpenLevelCurves) {
+    const Result r = RunRunner({"--function", "0", "--build", "--quad", "1,-1,0,0,0,0", "--method", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("не замкнуты"), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u);
 }
 
 TEST(RunnerOutput, SingularMatrixGoesToStandardError) {
@@ -193,6 +240,26 @@ TEST(RunnerOutput, BuildPrintsTheSurfaceFigures) {
     EXPECT_EQ(lines[6].rfind("0\t2.0000\t2.0000\t", 0), 0u) << lines[6];
 }
 
+// With --csv and --build standard output is still one table; the build
+// figures and the step count go to standard error.
+TEST(RunnerOutput, CsvBuildKeepsOneTable) {
+    const Result r = RunRunner({"--function", "2", "--build", "--method", "1", "--start", "-1,1", "--csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "index,x1,x2,f,grad_norm,note");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto fields = Fields(lines[i], ',');
+        ASSERT_EQ(fields.size(), 6u) << lines[i];
+        EXPECT_EQ(fields[0], std::to_string(i - 1));
+    }
+    const auto err = Lines(r.err);
+    ASSERT_EQ(err.size(), 7u) << r.err;
+    EXPECT_EQ(err[0].rfind("Centre: ", 0), 0u) << err[0];
+    EXPECT_EQ(err[4], "RingCount: 12");
+    EXPECT_EQ(err[6], "StepCount: " + std::to_string(lines.size() - 2));
+}
+
 // CSV numbers against the same run in this process, digit for digit.
 struct CsvCase {
     const char* name;
@@ -217,8 +284,9 @@ TEST_P(CsvAgainstCore, SameNumbers) {
     MethodKind = c.method;
     RunMethod(c.method, c.start);
     const bool simplex = c.method >= 5;
+    // Standard output is one table: the heading and records 0..StepCount.
     const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(StepCount) + 3) << c.name;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(StepCount) + 2) << c.name;
     EXPECT_EQ(lines[0], std::string("index,x1,x2,f,grad_norm,note") +
                             (simplex ? ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2" : ""));
     for (int i = 0; i <= StepCount; ++i) {
@@ -241,7 +309,8 @@ TEST_P(CsvAgainstCore, SameNumbers) {
                     EXPECT_TRUE(text.empty()) << c.name << " record " << i;
             }
     }
-    EXPECT_EQ(lines.back(), "StepCount: " + std::to_string(StepCount));
+    const auto err = Lines(r.err);
+    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(StepCount)), err.end()) << r.err;
     // 17 significant digits read back to the same double.
     EXPECT_EQ(std::strtod(Fields(lines[1], ',')[3].c_str(), nullptr), StepLog[0].F);
 }
@@ -285,11 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                     FuncKind = 0;
                     LineSearchKind = 2;
-                    ConstraintFlags = LinearFlag | X2BoundFlag;
-                    LinearConstraint = {10, 5, 10, 0};
-                    X2Bound = {1, 0, 0.5, 0};
-                    ConstraintIsEquality[LinearSlot] = 1;
-                    ConstraintIsEquality[X2BoundSlot] = 0;
+                    const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
+                                                       {X2BoundFlag, {1, 0, 0.5, 0}, false}};
+                    SetConstraints(entries);
                 },
                 0, MakeVector(2, -2, 1)},
         CsvCase{"ConstrainedNewtonQuadraticInequality",
@@ -308,10 +375,8 @@ TEST(RunnerOutput, NonFiniteInputsDoNotCrash) {
         {"--function", "0", "--method", "0", "--start", "nan,inf"},
         {"--function", "1", "--method", "6", "--start", "1e308,-1e308"},
         {"--function", "2", "--method", "2", "--rosen", "0,0,0,0,0", "--start", "1,1"},
-        {"--function", "0", "--method", "1", "--line-step", "0", "--start", "1,1"},
-        {"--function", "0", "--method", "3", "--line-search", "2", "--line-step", "-1", "--start", "1,1"},
         {"--function", "0", "--method", "5", "--constraint", "linear:0,0,0,0:=", "--start", "1,1"},
-        {"--function", "0", "--build", "--quad", "0,0,0,0,0,0"},
+        {"--function", "1", "--build", "--biquad", "0,0,0,0,0,0"},
     };
     for (const auto& args : cases) {
         const Result r = RunRunner(args);

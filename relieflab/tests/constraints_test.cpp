@@ -59,13 +59,13 @@ TEST_F(ConstraintsTest, AllFourInSlotOrder) {
     EXPECT_EQ(p.Count, 6);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(PackedIndex[k], k);
     for (int k = 3; k <= 6; ++k) EXPECT_EQ(p(k), 1.0);
-    // x1 bound: A x1 + C; x2 bound: A x2 + C, its coefficient moved to B
+    // x1 bound: A x1 - C; x2 bound: A x2 - C, its coefficient moved to B
     EXPECT_EQ(ActiveA[X1BoundSlot], 2.0);
     EXPECT_EQ(ActiveB[X1BoundSlot], 0.0);
-    EXPECT_EQ(ActiveC[X1BoundSlot], 3.0);
+    EXPECT_EQ(ActiveC[X1BoundSlot], -3.0);
     EXPECT_EQ(ActiveA[X2BoundSlot], 0.0);
     EXPECT_EQ(ActiveB[X2BoundSlot], -1.0);
-    EXPECT_EQ(ActiveC[X2BoundSlot], 4.0);
+    EXPECT_EQ(ActiveC[X2BoundSlot], -4.0);
     EXPECT_EQ(ActiveA[LinearSlot], 10.0);
 }
 
@@ -122,14 +122,83 @@ TEST_F(ConstraintsTest, UncheckedConstraintAddsNothing) {
     EXPECT_EQ(LagrangeResidual(ConstraintSetup(x)), withLeftover);
 }
 
-TEST_F(ConstraintsTest, BoundWithUnitCoefficientHoldsAtMinusItsValue) {
-    ConstraintFlags = X1BoundFlag;
-    ConstraintIsEquality[X1BoundSlot] = 1;
-    X1Bound = {1, 0, 3, 0};
-    TVector p = ConstraintSetup(MakeVector(2, -3, 0.5));
-    EXPECT_EQ(LagrangeGradient(p)(3), 0.0);  // w (x1 + 3)
-    p(1) = 3;
-    EXPECT_EQ(LagrangeGradient(p)(3), 6.0);
+// Each constraint as the user states it, and points on and off its
+// boundary: g_k (read through the Newton system's row w_k g_k of an
+// equality) vanishes exactly on the stated boundary, Z and a bound's value
+// included.
+struct RuleCase {
+    const char* name;
+    std::uint16_t flag;
+    TConstraint record;
+    TVector onBoundary, offBoundary;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class ConstraintRule : public ConstraintsTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ConstraintRule, ZeroExactlyOnTheStatedBoundary) {
+    const RuleCase& c = GetParam();
+    const ConstraintEntry entry{c.flag, c.record, true};
+    SetConstraints({&entry, 1});
+    const auto g = [](const TVector& x) { return LagrangeGradient(ConstraintSetup(x))(3); };
+    EXPECT_NEAR(g(c.onBoundary), 0.0, 1e-12);
+    EXPECT_GT(std::fabs(g(c.offBoundary)), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConstraintRule,
+    ::testing::Values(
+        // 2 x1 - x2 + 1 = 4 at (2, 1); without Z the line would pass (0, 1)
+        RuleCase{"Linear", LinearFlag, {2, -1, 1, 4}, MakeVector(2, 2, 1), MakeVector(2, 0, 1)},
+        // 1 x1 = 1 at x1 = 1, not at -1
+        RuleCase{"BoundX1", X1BoundFlag, {1, 0, 1, 0}, MakeVector(2, 1, 7), MakeVector(2, -1, 7)},
+        // -2 x2 = 3 at x2 = -1.5, not at 1.5
+        RuleCase{"BoundX2", X2BoundFlag, {-2, 0, 3, 0}, MakeVector(2, 4, -1.5), MakeVector(2, 4, 1.5)},
+        // x1^2 - 6 x2 - 2 = 4 at (6, 5); without Z the curve would pass (0, -1/3)
+        RuleCase{"Quadratic", QuadFlag, {1, -6, -2, 4}, MakeVector(2, 6, 5), MakeVector(2, 0, -1.0 / 3.0)}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConstraintsTest, ZeroRightHandSidesKeepTheConstantsAsEntered) {
+    // With Z = 0 and bound values 0 the active constants are exactly the
+    // records' C (bounds: +0), bit for bit.
+    const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
+                                       {X1BoundFlag, {3, 0, 0, 0}, false},
+                                       {X2BoundFlag, {-1, 0, 0, 0}, true},
+                                       {QuadFlag, {1, -6, -2, 0}, false}};
+    SetConstraints(entries);
+    ConstraintSetup(MakeVector(2, 0, 0));
+    EXPECT_EQ(ActiveC[LinearSlot], 10.0);
+    EXPECT_EQ(ActiveC[QuadSlot], -2.0);
+    for (int slot : {X1BoundSlot, X2BoundSlot}) {
+        EXPECT_EQ(ActiveC[slot], 0.0);
+        EXPECT_FALSE(std::signbit(ActiveC[slot]));
+    }
+}
+
+TEST_F(ConstraintsTest, SetConstraintsActivatesExactlyTheListedOnes) {
+    ConstraintIsEquality = {0, 1, 1, 1, 1};
+    const ConstraintEntry first[] = {{LinearFlag, {1, 2, 3, 4}, true}, {X2BoundFlag, {5, 9, 6, 9}, false}};
+    SetConstraints(first);
+    EXPECT_EQ(ConstraintFlags, LinearFlag | X2BoundFlag);
+    EXPECT_EQ(LinearConstraint.Z, 4.0);
+    EXPECT_EQ(X2Bound.A, 5.0);
+    EXPECT_EQ(X2Bound.C, 6.0);
+    EXPECT_EQ(X2Bound.B, 0.0);  // a bound has no B and no Z
+    EXPECT_EQ(X2Bound.Z, 0.0);
+    EXPECT_EQ(ConstraintIsEquality[LinearSlot], 1);
+    EXPECT_EQ(ConstraintIsEquality[X2BoundSlot], 0);
+    EXPECT_DOUBLE_EQ(ConstraintLineTable[12][0], (4.0 - 3.0) / 1.0);  // x1 of the line at x2 = 0
+
+    // Listed no more: inactive, record and relation kept.
+    const ConstraintEntry second[] = {{QuadFlag, {1, -6, -2, 0}, true}};
+    SetConstraints(second);
+    EXPECT_EQ(ConstraintFlags, QuadFlag);
+    EXPECT_EQ(LinearConstraint.C, 3.0);
+    EXPECT_EQ(ConstraintIsEquality[LinearSlot], 1);
+    EXPECT_EQ(ConstraintLineTable[12][0], 0.0);
+    SetConstraints({});
+    EXPECT_EQ(ConstraintFlags, 0);
 }
 
 TEST_F(ConstraintsTest, LineTableFromTheDialogStartValues) {
@@ -178,10 +247,10 @@ TEST_P(PackedDerivatives, MatchCentralDifferences) {
     const ConstraintSet& set = GetParam();
     ConstraintFlags = set.flags;
     ConstraintIsEquality = set.equality;
-    LinearConstraint = {1.5, -2, 0.5, 0};
+    LinearConstraint = {1.5, -2, 0.5, 0.7};
     X1Bound = {0.8, 0, -0.4, 0};
     X2Bound = {-1.2, 0, 0.3, 0};
-    QuadConstraint = {0.7, -1.1, 0.2, 0};
+    QuadConstraint = {0.7, -1.1, 0.2, -0.4};
     QuadCoef = DefaultQuadCoef;
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-2, 2);
@@ -232,7 +301,7 @@ TEST_F(ConstraintsTest, EqualityRowsHaveZeroDiagonal) {
     const TVector p = ConstraintSetup(MakeVector(2, 1, 2));
     const TMatrix j = LagrangeHessian(p);
     EXPECT_EQ(j(3, 3), 0.0);                   // linear equality
-    EXPECT_EQ(j(4, 4), 1.0 * 1 - 6.0 * 2 - 2); // quadratic inequality: A x1^2 + B x2 + C
+    EXPECT_EQ(j(4, 4), 1.0 * 1 - 6.0 * 2 - 2); // quadratic inequality: A x1^2 + B x2 + C - Z
 }
 
 }  // namespace

@@ -94,6 +94,40 @@ TEST_F(LineSearchTest, DegenerateStepsGiveAResult) {
     }
 }
 
+// A step is refused when it is not a positive number, or when its walk
+// would compare more than MaxWalkPoints points; the dichotomy takes any
+// positive tolerance.
+struct StepCase {
+    std::uint8_t kind;
+    double step;
+    bool usable;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "kind " << int(c.kind) << " step " << c.step; }
+
+class LineSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(LineSteps, RefusedWhenTheSearchCannotUseThem) {
+    const StepCase& c = GetParam();
+    EXPECT_EQ(LineStepProblem(c.kind, c.step).empty(), c.usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineSteps,
+                         ::testing::Values(StepCase{0, 0.001, true}, StepCase{0, MinWalkStep[0], true},
+                                           StepCase{0, 0.9 * MinWalkStep[0], false}, StepCase{0, 1e-12, false},
+                                           StepCase{1, 0.001, true}, StepCase{1, MinWalkStep[1], true},
+                                           StepCase{1, 0.9 * MinWalkStep[1], false}, StepCase{2, 1e-12, true},
+                                           StepCase{0, 0.0, false}, StepCase{1, -0.001, false},
+                                           StepCase{2, 0.0, false}, StepCase{2, NAN, false},
+                                           StepCase{0, INFINITY, false}));
+
+TEST_F(LineSearchTest, WalksStopAfterTheirBound) {
+    // A step of 1e-9 along a falling direction would walk 10^9 points; the
+    // walk ends after MaxWalkPoints of them.
+    LineSearchStep[0] = 1e-9;
+    EXPECT_NEAR(Along(0, 10.0), MaxWalkPoints * 1e-9, 1e-15);
+}
+
 // With the linear constraint x1 - 0.5 (multiplier 1) the residual along -x1
 // from the origin is 5 t^2 - 3 t + 1.25, lowest at t = 0.3, while f = t^2
 // rises at once.

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
 #include "numeric_fixture.h"
@@ -218,9 +223,113 @@ TEST_F(MeshTest, NoFunctionBuildsNothing) {
   EXPECT_EQ(ExtentX1, 0.0);
 }
 
-// Coefficients for which roots are missing, the quadratic is degenerate or
-// everything is NaN: each build still returns, and the biquadratic rings
-// hold empty points rather than NaN.
+// The quadratic rings for random positive definite coefficient sets, every
+// orientation of the ellipses included: each ring is a closed loop of finite
+// points that goes once around the centre, its arcs (points 0..59) lie on
+// the ring's level and the rest are their reflections through the centre.
+TEST_F(MeshTest, QuadraticRingsForRandomPositiveDefiniteSets) {
+  constexpr std::uint32_t kSeed = 20240611;
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  std::mt19937 rng(kSeed);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  FuncKind = FuncQuadratic;
+  for (int trial = 0; trial < 60; ++trial) {
+    // a, b in (0.05, 20) on a log scale, c anywhere inside 4ab > c^2;
+    // every fifth set axis-parallel (c = 0), and circles among them.
+    const double a = 0.05 * std::pow(400.0, (unit(rng) + 1) / 2);
+    const double b = trial % 10 == 0 ? a : 0.05 * std::pow(400.0, (unit(rng) + 1) / 2);
+    const double c = trial % 5 == 0 ? 0.0 : 0.999 * unit(rng) * 2 * std::sqrt(a * b);
+    QuadCoef = {a, b, c, 10 * unit(rng), 10 * unit(rng), 10 * unit(rng)};
+    SCOPED_TRACE(::testing::PrintToString(QuadCoef));
+    ASSERT_TRUE(SurfaceProblem(FuncQuadratic).empty());
+    ASSERT_TRUE(BuildQuadraticSurface());
+    ASSERT_EQ(RingCount, 10);
+    EXPECT_TRUE(std::isfinite(ExtentX1) && ExtentX1 > 0.0);
+    EXPECT_EQ(ExtentX2, ExtentX1);
+    EXPECT_EQ(TopLevel, Value(MeshCentre.X1 + 10, MeshCentre.X2 + 10));
+    for (int d = 1; d <= 10; ++d) {
+      const double level = Value(MeshCentre.X1 + d, MeshCentre.X2 + d);
+      EXPECT_NEAR(RingPoints[d][120](1), RingPoints[d][0](1), 1e-9 * (1 + std::fabs(RingPoints[d][0](1))));
+      EXPECT_NEAR(RingPoints[d][120](2), RingPoints[d][0](2), 1e-9 * (1 + std::fabs(RingPoints[d][0](2))));
+      double turned = 0.0;  // total angle around the centre along the ring
+      for (int k = 0; k <= 120; ++k) {
+        const TVector& p = RingPoints[d][k];
+        ASSERT_TRUE(std::isfinite(p(1)) && std::isfinite(p(2))) << "ring " << d << " point " << k;
+        if (k < 60) {
+          EXPECT_NEAR(RingValues[d][k], level, 1e-7 * std::fabs(level) + 1e-9) << d << "/" << k;
+        }
+        if (k == 0) continue;
+        const TVector& q = RingPoints[d][k - 1];
+        const double step = std::atan2(p(2) - MeshCentre.X2, p(1) - MeshCentre.X1) -
+                            std::atan2(q(2) - MeshCentre.X2, q(1) - MeshCentre.X1);
+        const double wrapped = std::remainder(step, 2 * std::numbers::pi);
+        EXPECT_LT(wrapped, 0.0) << "ring " << d << " turns back at point " << k;  // clockwise
+        turned += wrapped;
+      }
+      EXPECT_NEAR(turned, -2 * std::numbers::pi, 1e-6) << "ring " << d;
+    }
+  }
+}
+
+// Coefficients whose quadratic has no closed level curves: no surface, no
+// run, the arrays and the log as they were, and a message.
+struct OpenCase {
+  const char* name;
+  std::array<double, 6> coef;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenLevelCurves : public MeshTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenLevelCurves, BuildRefused) {
+  FuncKind = FuncQuadratic;
+  BuildSurface(FuncQuadratic);  // a surface of the start coefficients
+  const double top = TopLevel;
+  const TVector ring_point = RingPoints[4][17];
+  StepLog[0].X1 = 12345.0;  // a log the refused build must leave alone
+  StepCount = 0;
+  QuadCoef = GetParam().coef;
+  const std::string problem = BuildSurface(FuncQuadratic);
+  EXPECT_NE(problem.find("не замкнуты"), std::string::npos) << problem;
+  EXPECT_FALSE(BuildQuadraticSurface());
+  EXPECT_EQ(TopLevel, top);
+  EXPECT_EQ(RingPoints[4][17](1), ring_point(1));
+  EXPECT_EQ(StepLog[0].X1, 12345.0);
+}
+
+const double kNaN = std::nan("");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenLevelCurves,
+    ::testing::Values(OpenCase{"Saddle", {1, -1, 0, 0, 0, 0}}, OpenCase{"NoX2Square", {6, 0, -4, 8.944, 17.889, 22}},
+                      OpenCase{"ParabolicCylinder", {1, 1, 2, 0, 0, 0}}, OpenCase{"Maximum", {-6, -3, 4, 0, 0, 0}},
+                      OpenCase{"Plane", {0, 0, 0, 1, 1, 0}}, OpenCase{"NaN", {kNaN, 3, -4, 8.944, 17.889, 22}},
+                      OpenCase{"Infinite", {6, 3, -4, HUGE_VAL, 17.889, 22}}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// The surface is the graph of f: with constraints active the builders
+// still centre it on the minimum of f, and keep the constraints.
+TEST_F(MeshTest, ConstraintsDoNotMoveTheSurface) {
+  std::vector<double> plain[3];
+  for (const std::uint8_t func : {FuncQuadratic, FuncBiquadratic, FuncRosenbrock}) {
+    FuncKind = func;
+    BuildSurface(func);
+    plain[func] = {MeshCentre.X1, MeshCentre.X2, TopLevel, ExtentX1};
+  }
+  const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
+  SetConstraints({&wall, 1});
+  for (const std::uint8_t func : {FuncQuadratic, FuncBiquadratic, FuncRosenbrock}) {
+    FuncKind = func;
+    BuildSurface(func);
+    EXPECT_EQ(plain[func], (std::vector<double>{MeshCentre.X1, MeshCentre.X2, TopLevel, ExtentX1})) << int(func);
+  }
+  EXPECT_EQ(ConstraintFlags, LinearFlag);
+}
+
+// Coefficients for which roots are missing or everything is NaN: each
+// build still returns, and the biquadratic rings hold empty points rather
+// than NaN.
 struct OddCase {
   const char* name;
   std::uint8_t func;
@@ -234,10 +343,9 @@ class OddCoefficientsTest : public MeshTest, public ::testing::WithParamInterfac
 TEST_P(OddCoefficientsTest, BuildCompletes) {
   const OddCase c = GetParam();
   FuncKind = c.func;
-  if (c.func == FuncQuadratic) QuadCoef = c.coef;
   if (c.func == FuncBiquadratic) BiquadCoef = c.coef;
   if (c.func == FuncRosenbrock) RosenCoef = {c.coef[0], c.coef[1], c.coef[2], c.coef[3], c.coef[4]};
-  BuildSurface(c.func);
+  EXPECT_EQ(BuildSurface(c.func), "");
   EXPECT_GT(RingCount, 0);
   if (c.func == FuncBiquadratic) {
     for (int i = 1; i <= RingCount; ++i)
@@ -247,16 +355,9 @@ TEST_P(OddCoefficientsTest, BuildCompletes) {
   }
 }
 
-const double kNaN = std::nan("");
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddCoefficientsTest,
     ::testing::Values(
-        OddCase{"AxisParallelEllipse", FuncQuadratic, {1, 2, 0, 0, 0, 0}},
-        OddCase{"LongAxisRisingLeft", FuncQuadratic, {6, 3, 4, -8.944, 17.889, 22}},
-        OddCase{"NoX2Square", FuncQuadratic, {6, 0, -4, 8.944, 17.889, 22}},
-        OddCase{"Saddle", FuncQuadratic, {1, -1, 0, 0, 0, 0}},
-        OddCase{"NaNQuadratic", FuncQuadratic, {kNaN, 3, -4, 8.944, 17.889, 22}},
         OddCase{"DefaultBiquadratic", FuncBiquadratic, {0.6, -0.4, 0.3, -0.1, -0.2, -0.2}},
         OddCase{"NoQuarticTerms", FuncBiquadratic, {0, 0, 0, -1, -1, 0}},
         OddCase{"NaNBiquadratic", FuncBiquadratic, {6, -4, kNaN, -8.944, -17.889, 22}},

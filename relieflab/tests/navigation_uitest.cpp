@@ -188,7 +188,7 @@ class NavigationTest : public QObject {
     QCOMPARE(w.State().StartPoint(2), 1.0);
     QVERIFY(w.State().ShowPath);
     QCOMPARE(w.State().CurrentStep, steps);
-    QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("начальная точка не изменена")));
+    QVERIFY(w.NoticeText().contains(QStringLiteral("начальная точка не изменена")));
     QCOMPARE(Shown(), before);
 
     const QPoint on_surface = Project(-3.0, -4.0, TargetValue(MakeVector(2, -3.0, -4.0)));

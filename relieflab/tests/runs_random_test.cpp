@@ -88,20 +88,14 @@ struct StepRule {
 
 StepRule RuleOf(std::uint8_t method) {
     switch (method) {
-    case 0: return {-1, GradientStepLimit - 1};
+    case 0:
     case 1:
     case 4: return {0, GradientStepLimit};
     case 2:
     case 3: return {0, NewtonStepLimit};
     case 5: return {0, RegularSimplexStepLimit - 1};
-    default: return {0, NelderMeadStepLimit};
+    default: return {0, NelderMeadStepLimit - 1};
     }
-}
-
-std::int32_t LastRecord(std::uint8_t method) {
-    if (method == 0) return StepCount + 1;
-    if (method == 6 && StepCount == NelderMeadStepLimit) return StepCount - 1;
-    return StepCount;
 }
 
 TEST_F(RandomRuns, EveryMethodEndsWithinItsLog) {
@@ -119,20 +113,23 @@ TEST_F(RandomRuns, EveryMethodEndsWithinItsLog) {
             const StepRule rule = RuleOf(method);
             ASSERT_GE(StepCount, rule.lowest);
             ASSERT_LE(StepCount, rule.highest);
-            const std::int32_t last = LastRecord(method);
+            // StepCount is the last record of every run.
+            const std::int32_t last = StepCount;
             EXPECT_TRUE(Cleared(last + 1)) << "a record after the last one, StepCount " << StepCount;
+            EXPECT_NE(LogStop, RunStop::None);
+            if (LogStop == RunStop::StepLimit) {
+                EXPECT_EQ(StepCount, RuleOf(method).highest);
+            }
             for (std::int32_t i = 0; i <= last; ++i) {
                 const TStepRecord& r = StepLog[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(SameValue(r.F, TargetValue(MakeVector(2, r.X1, r.X2))))
                     << "record " << i << " of " << last;
             }
-            if (method == 5) {
-                // One triangle per step; the limit leaves no final record.
-                const bool limit = StepCount == RegularSimplexStepLimit - 1 && Cleared(StepCount + 1) &&
-                                   SimplexCount == RegularSimplexStepLimit;
-                EXPECT_TRUE(SimplexCount == StepCount || limit) << SimplexCount << " " << StepCount;
-            } else if (method == 6) {
-                EXPECT_EQ(SimplexCount, StepCount);
+            if (method == 5 || method == 6) {
+                // One triangle per step: the final record of the best vertex
+                // has none, and the limit leaves no final record.
+                const std::int32_t triangles = LogStop == RunStop::StepLimit ? StepCount + 1 : StepCount;
+                EXPECT_EQ(SimplexCount, triangles) << StepCount;
             } else {
                 EXPECT_EQ(SimplexCount, 0);
             }

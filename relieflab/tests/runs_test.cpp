@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -45,18 +46,16 @@ void ExpectCleared(int i) {
 // steps.
 TEST_F(RunsTest, SteepestDescentNeedsSeventeenSteps) {
     Run(0, Start);
-    EXPECT_EQ(StepCount, 16);  // the last record is 17; the run ends one below it
+    EXPECT_EQ(StepCount, 17);  // the last record is the one that met the tolerance
     EXPECT_EQ(StepLog[0].Note, "0");
     EXPECT_NEAR(StepLog[0].F, 57.001, 1e-12);
-    // Each record carries the norm at the point before it.
-    const double startNorm = VecNorm(TargetGradient(Start));
-    EXPECT_DOUBLE_EQ(StepLog[0].GradNorm, startNorm);
-    EXPECT_DOUBLE_EQ(StepLog[1].GradNorm, startNorm);
-    for (int i = 2; i <= 17; ++i) EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i - 1))));
-    EXPECT_GE(StepLog[17].GradNorm, Epsilon);
-    EXPECT_LT(VecNorm(TargetGradient(Point(17))), Epsilon);
+    // Each record carries the norm at its own point.
+    for (int i = 0; i <= 17; ++i) EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i)))) << i;
+    for (int i = 0; i < 17; ++i) EXPECT_GE(StepLog[i].GradNorm, Epsilon) << i;
+    EXPECT_LT(StepLog[17].GradNorm, Epsilon);
     EXPECT_NEAR(StepLog[17].X1, -Root5, 1e-3);
     EXPECT_NEAR(StepLog[17].X2, -2 * Root5, 1e-3);
+    EXPECT_EQ(LogStop, RunStop::Tolerance);
     ExpectCleared(18);
 }
 
@@ -129,9 +128,8 @@ TEST_F(RunsTest, ConjugateGradientsRestartEveryTenSteps) {
     EXPECT_GT(VecDot(step, anti), 0.0);
 }
 
-// A start point whose gradient norm is already below Epsilon, and the start
-// point with no elements that the window passes before one is set: record 0
-// only (steepest descent ends at -1).
+// A start point whose gradient norm is already below Epsilon, and a start
+// point with no elements (the origin with a zero gradient): record 0 only.
 struct ConvergedCase {
     std::uint8_t method;
     std::int32_t stepCount;
@@ -163,7 +161,7 @@ TEST_P(ConvergedStart, StartWithoutElementsIsTheOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMethod, ConvergedStart,
-                         ::testing::Values(ConvergedCase{0, -1}, ConvergedCase{1, 0}, ConvergedCase{2, 0},
+                         ::testing::Values(ConvergedCase{0, 0}, ConvergedCase{1, 0}, ConvergedCase{2, 0},
                                            ConvergedCase{3, 0}, ConvergedCase{4, 0}, ConvergedCase{5, 0},
                                            ConvergedCase{6, 0}));
 
@@ -237,11 +235,10 @@ TEST_P(ConstrainedGradientRuns, ReachTheConstrainedPoint) {
     const GradientCase c = GetParam();
     Run(c.method, Start);
     const TVector s = Solution();
-    const int last = c.method == 0 ? StepCount + 1 : StepCount;
-    ASSERT_GT(last, 1);
+    ASSERT_GT(StepCount, 1);
     ASSERT_LT(StepCount, GradientStepLimit - 1);
-    EXPECT_NEAR(StepLog[last].X1, s(1), c.tolerance);
-    EXPECT_NEAR(StepLog[last].X2, s(2), c.tolerance);
+    EXPECT_NEAR(StepLog[StepCount].X1, s(1), c.tolerance);
+    EXPECT_NEAR(StepLog[StepCount].X2, s(2), c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
@@ -432,9 +429,10 @@ TEST_F(RunsTest, RegularSimplexStopsAt999Steps) {
 TEST_F(RunsTest, NelderMeadStopsAt99999Steps) {
     Epsilon = -1;
     Run(6, Start);
-    EXPECT_EQ(StepCount, 99999);  // one past the last record
+    EXPECT_EQ(StepCount, 99998);  // the last record, as for the regular simplex
     EXPECT_EQ(SimplexCount, 99999);
     EXPECT_FALSE(StepLog[99998].Note.empty() && StepLog[99998].F == 0.0 && StepLog[99998].X1 == 0.0);
+    EXPECT_EQ(LogStop, RunStop::StepLimit);
     ExpectCleared(99999);
 }
 
@@ -459,13 +457,13 @@ TEST_P(StepLimits, EndAtTheLimit) {
     }
     Run(c.method, Start);
     EXPECT_EQ(StepCount, c.stepCount);
-    const int last = c.method == 0 ? c.stepCount + 1 : c.stepCount;
-    EXPECT_NE(StepLog[last].X1, 0.0);
-    ExpectCleared(last + 1);
+    EXPECT_NE(StepLog[StepCount].X1, 0.0);
+    EXPECT_EQ(LogStop, RunStop::StepLimit);
+    ExpectCleared(StepCount + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(GradientMethods, StepLimits,
-                         ::testing::Values(LimitCase{0, 9998}, LimitCase{2, 999}, LimitCase{3, 999}));
+                         ::testing::Values(LimitCase{0, 9999}, LimitCase{2, 999}, LimitCase{3, 999}));
 
 TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
     // The limit sets the norm to 0, which a tolerance of 0 or below would let
@@ -475,9 +473,93 @@ TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
         QuadCoef = {0, 0, 0, 1, 1, 0};
         LineSearchKind = 2;
         Run(0, Start);
-        EXPECT_EQ(StepCount, 9998) << eps;
+        EXPECT_EQ(StepCount, 9999) << eps;
         ExpectCleared(10000);
     }
+}
+
+// Newton's method on the quadratic under one equality constraint, stated
+// with a nonzero right-hand side: the run ends on the constraint as the
+// dialog states it (where its wall stands), at the point where the gradient
+// of f is normal to the constraint.
+struct WallCase {
+    const char* name;
+    ConstraintEntry constraint;
+    double (*violation)(double x1, double x2);       // stated left minus right side
+    std::array<double, 2> (*normal)(double x1, double x2);  // of the constraint's curve
+};
+
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonOnTheWall : public RunsTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(NewtonOnTheWall, EndsOnTheStatedConstraint) {
+    const WallCase& c = GetParam();
+    SetConstraints({&c.constraint, 1});
+    Epsilon = 1e-10;  // Newton then ends on the solution to rounding
+    Run(2, Start);
+    ASSERT_GT(StepCount, 0);
+    ASSERT_EQ(LogStop, RunStop::Tolerance);
+    const double x1 = StepLog[StepCount].X1, x2 = StepLog[StepCount].X2;
+    EXPECT_NEAR(c.violation(x1, x2), 0.0, 1e-9) << x1 << ", " << x2;
+    const TVector g = TargetGradient(MakeVector(2, x1, x2));
+    const auto n = c.normal(x1, x2);
+    EXPECT_NEAR(g(1) * n[1] - g(2) * n[0], 0.0, 1e-6 * (1 + VecNorm(g)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NewtonOnTheWall,
+    ::testing::Values(
+        WallCase{"Linear",
+                 {LinearFlag, {10, 5, 10, 5}, true},
+                 [](double x1, double x2) { return 10 * x1 + 5 * x2 + 10 - 5; },
+                 [](double, double) { return std::array<double, 2>{10, 5}; }},
+        WallCase{"BoundX1",
+                 {X1BoundFlag, {1, 0, 1, 0}, true},
+                 [](double x1, double) { return x1 - 1; },
+                 [](double, double) { return std::array<double, 2>{1, 0}; }},
+        WallCase{"BoundX2",
+                 {X2BoundFlag, {2, 0, -3, 0}, true},
+                 [](double, double x2) { return 2 * x2 + 3; },
+                 [](double, double) { return std::array<double, 2>{0, 2}; }},
+        WallCase{"Quadratic",
+                 {QuadFlag, {1, -6, -2, 3}, true},
+                 [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2 - 3; },
+                 [](double x1, double) { return std::array<double, 2>{2 * x1, -6}; }}),
+    [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+
+// How each run ended, and what the window and the runner are told.
+TEST_F(RunsTest, RunsTellHowTheyEnded) {
+    Run(1, Start);
+    EXPECT_EQ(LogStop, RunStop::Tolerance);
+    EXPECT_EQ(RunNotice(1), "");
+
+    QuadCoef = {1, 1, 2, 1, 0, 0};  // singular Hessian
+    Run(2, Start);
+    EXPECT_EQ(LogStop, RunStop::SingularMatrix);
+
+    QuadCoef = {NAN, 1, 0, 0, 0, 0};
+    Run(4, Start);
+    EXPECT_EQ(LogStop, RunStop::NotFinite);
+    EXPECT_EQ(RunNotice(4), "Вычисление прервано: получено нечисловое значение");
+
+    QuadCoef = StartQuadCoef;
+    Epsilon = -1;
+    Run(5, Start);
+    EXPECT_EQ(LogStop, RunStop::StepLimit);
+    EXPECT_EQ(RunNotice(5), "Остановлено по пределу в 999 шагов: точность не достигнута");
+}
+
+TEST_F(RunsTest, NelderMeadSaysItIgnoresTheConstraints) {
+    const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
+    SetConstraints({&wall, 1});
+    Run(6, Start);
+    EXPECT_TRUE(IgnoresConstraints(6));
+    EXPECT_EQ(RunNotice(6), "Метод не учитывает ограничения");
+    EXPECT_FALSE(IgnoresConstraints(5));
+    SetConstraints({});
+    EXPECT_FALSE(IgnoresConstraints(6));
+    EXPECT_EQ(RunNotice(6), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // surfaces, the path and simplices of a run, the constraint walls, the
 // flat view, keypad rotation and picking the start point with the mouse.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -10,12 +11,15 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "dialogs/koef.h"
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
+#include "dialogs/wwod.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
@@ -168,28 +172,107 @@ class SceneTest : public QObject {
     QVERIFY(!Near(Grab(), edge_middle(0), 2, kRed));
   }
 
-  void constraintWalls() {
+  // The constraints dialog, driven through the window: the wall appears and
+  // disappears with the constraint as soon as the dialog closes, and a
+  // dialog left on a bad field draws nothing.
+  void constraintWallsFollowTheDialogAtOnce() {
     TfrmGl& w = *window_;
     w.ChooseFunction(0);
     for (int i = 0; i < 10; ++i) w.FormKeyDown(98);  // tilt to see the wall's side
-    interaction_->script = [](QDialog& d) {
-      auto& dialog = static_cast<TFOgr&>(d);
-      dialog.CheckBox(1)->setChecked(true);
-      dialog.CloseButton()->click();
-      return int(QDialog::Rejected);
-    };
-    const int before = Count(Grab(), kLinearWallFill);
-    w.Button3Click();
+    QCOMPARE(Count(Shown(), kLinearWallFill), 0);
+    TickLinear(true);
     QCOMPARE(int(ConstraintFlags), 1);
-    w.Repaint();
-    const QImage frame = Grab();
-    QCOMPARE(before, 0);
+    QImage frame = Shown();
     QVERIFY(Count(frame, kLinearWallFill) > 1000);
     QVERIFY(Count(frame, kLinearWallLine) > 100);
     w.CheckBox1()->setChecked(true);  // wireframe: both passes draw outlines
-    const QImage wire = Grab();
+    const QImage wire = Shown();
     QCOMPARE(Count(wire, kLinearWallFill), 0);
     QVERIFY(Count(wire, kLinearWallLine) > 100);
+    w.CheckBox1()->setChecked(false);
+
+    TickLinear(false);
+    QCOMPARE(int(ConstraintFlags), 0);
+    frame = Shown();
+    QCOMPARE(Count(frame, kLinearWallFill), 0);
+    QCOMPARE(Count(frame, kLinearWallLine), 0);
+
+    // Ticked, but a bad field: the dialog stays open and is then left
+    // without applying; no constraint, no wall.
+    interaction_->script = [](QDialog& d) {
+      auto& dialog = static_cast<TFOgr&>(d);
+      dialog.CheckBox(1)->setChecked(true);
+      dialog.Edit(10)->setText(QStringLiteral("a"));
+      dialog.CloseButton()->click();
+      return int(QDialog::Rejected);
+    };
+    w.Action(QStringLiteral("Ограничения"))->trigger();
+    QCOMPARE(interaction_->warnings.size(), 1);
+    QCOMPARE(int(ConstraintFlags), 0);
+    QCOMPARE(Count(Shown(), kLinearWallFill), 0);
+  }
+
+  // A change of the problem after a run takes the path off the surface at
+  // once; a run from the methods menu after stepping draws the whole path.
+  void pathFollowsTheLog() {
+    TfrmGl& w = *window_;
+    RunOnQuadratic(0);
+    QVERIFY(Count(Shown(), kGreen) > 100);
+    interaction_->script = [](QDialog& d) {
+      static_cast<TFWwod&>(d).Edit1()->setText(QStringLiteral("0,1"));
+      static_cast<TFWwod&>(d).CloseButton()->click();
+      return d.result();
+    };
+    w.Action(QStringLiteral("Погрешность"))->trigger();
+    QCOMPARE(Count(Shown(), kGreen), 0);
+
+    w.ComboBox2()->setCurrentIndex(1);
+    w.Action(QStringLiteral("Старт/шаг"))->trigger();
+    w.Action(QStringLiteral("Наискорейшего спуска"))->trigger();
+    QCOMPARE(w.State().CurrentStep, StepCount);
+    QVERIFY(StepCount > 3);
+    const TStepRecord& a = StepLog[2];  // a step beyond the one shown before
+    const TStepRecord& b = StepLog[3];
+    const double m1 = (a.X1 + b.X1) / 2, m2 = (a.X2 + b.X2) / 2;
+    QVERIFY(Near(Shown(), Project(m1, m2, Value(m1, m2) + 2.0), 2, kGreen));
+  }
+
+  // The quadratic surface for a positive c (the ellipses' long axis rising
+  // to the left): surface faces everywhere inside the outer ring, none
+  // beyond it, also turned.
+  void quadraticSurfaceForEveryOrientation() {
+    TfrmGl& w = *window_;
+    SetQuadraticCoefficient(3, QStringLiteral("4"));
+    w.Action(QStringLiteral("Квадратичная"))->trigger();
+    for (int i = 0; i < 12; ++i) w.FormKeyDown(98);
+    const QImage frame = Shown();
+    QRect ring;
+    for (int k = 0; k <= 120; ++k) {
+      const TVector& p = RingPoints[10][k];
+      ring |= QRect(Project(p(1), p(2), RingValues[10][k]), QSize(1, 1));
+    }
+    ring = ring.adjusted(-3, -3, 3, 3);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x)
+        if (kSurface(frame.pixel(x, y))) ++(ring.contains(x, y) ? inside : outside);
+    QVERIFY2(inside > 5000, qPrintable(QString::number(inside)));
+    QCOMPARE(outside, 0);
+    // Every ring point lies on its level.
+    for (int d = 1; d <= 10; ++d) QVERIFY(std::abs(RingValues[d][10] - RingValues[d][0]) < 1e-6 * RingValues[d][0]);
+  }
+
+  // Coefficients without closed level curves: a message and no surface.
+  void noSurfaceForOpenLevelCurves() {
+    TfrmGl& w = *window_;
+    w.ChooseFunction(1);
+    QVERIFY(Count(Shown(), kSurfaceOrOutline) > 1000);
+    SetQuadraticCoefficient(1, QStringLiteral("-6"));
+    w.Action(QStringLiteral("Квадратичная"))->trigger();
+    QCOMPARE(interaction_->warnings.size(), 1);
+    const QImage frame = Shown();
+    QCOMPARE(Count(frame, kSurfaceOrOutline), 0);
+    QVERIFY(Near(frame, ProjectUnit(1.2, 0, 0), 1, kYellow));  // the axes stay
   }
 
   void rightClickPicksTheStartPointOnTheSurface() {
@@ -275,6 +358,15 @@ class SceneTest : public QObject {
  private:
   QImage Grab() { return window_->Scene()->grabFramebuffer(); }
 
+  // What the screen shows of the scene once the event loop has run: the
+  // frames the window asked for itself, not one rendered for the test.
+  QImage Shown() {
+    QTest::qWait(200);
+    SceneView* scene = window_->Scene();
+    const QPoint origin = scene->mapToGlobal(QPoint(0, 0));
+    return scene->screen()->grabWindow(0, origin.x(), origin.y(), scene->width(), scene->height()).toImage();
+  }
+
   // Pixel of a point in unit (unscaled) coordinates.
   QPoint ProjectUnit(double x, double y, double z) const {
     const SceneView& s = *window_->Scene();
@@ -303,6 +395,30 @@ class SceneTest : public QObject {
   }
 
   void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
+
+  // Types `text` into the quadratic coefficient field kk<i> of the
+  // coefficients dialog, opened from the window's menu, and closes it.
+  void SetQuadraticCoefficient(int i, const QString& text) {
+    interaction_->script = [i, text](QDialog& d) {
+      auto& dialog = static_cast<TFKoef&>(d);
+      dialog.kk(i)->setText(text);
+      dialog.CloseButton()->click();
+      return dialog.result();
+    };
+    window_->Action(QStringLiteral("Коэффициенты"))->trigger();
+  }
+
+  // Ticks or unticks the linear constraint in the constraints dialog,
+  // opened from the window's menu, and closes it.
+  void TickLinear(bool on) {
+    interaction_->script = [on](QDialog& d) {
+      auto& dialog = static_cast<TFOgr&>(d);
+      dialog.CheckBox(1)->setChecked(on);
+      dialog.CloseButton()->click();
+      return dialog.result();
+    };
+    window_->Action(QStringLiteral("Ограничения"))->trigger();
+  }
   void RunOnQuadratic(int method) { testing::RunOnQuadratic(*window_, *interaction_, method); }
 
   std::unique_ptr<TfrmGl> window_;

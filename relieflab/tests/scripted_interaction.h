@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "dialogs/interaction.h"
 #include "dialogs/nx0.h"
-#include "view/interaction.h"
 #include "view/main_window.h"
 
 namespace relieflab::testing {
@@ -40,13 +40,14 @@ class ScriptedInteraction final : public Interaction {
 };
 
 // Sets the window's start point through its start point dialog, as a person
-// typing both coordinates in the user's locale and confirming.
+// typing both coordinates in the user's locale and pressing OK.
 inline void SetStartThroughDialog(TfrmGl& window, ScriptedInteraction& interaction, double x1, double x2) {
   interaction.script = [x1, x2](QDialog& d) {
     auto& dialog = static_cast<Tfnx0&>(d);
     dialog.Edit1()->setText(QLocale().toString(x1));
     dialog.Edit2()->setText(QLocale().toString(x2));
-    return int(QDialog::Accepted);
+    dialog.OkButton()->click();
+    return dialog.result();
   };
   window.N17Click();
   interaction.script = nullptr;

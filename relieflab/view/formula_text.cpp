@@ -1,7 +1,7 @@
 #include "view/formula_text.h"
 
+#include "dialogs/number_text.h"
 #include "numeric/problem.h"
-#include "view/number_text.h"
 
 namespace relieflab {
 

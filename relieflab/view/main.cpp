@@ -5,11 +5,24 @@
 #include <QSurfaceFormat>
 #include <cfenv>
 #include <exception>
+#include <iostream>
 
-#include "view/interaction.h"
+#include "dialogs/interaction.h"
+#include "numeric/program_info.h"
 #include "view/main_window.h"
 
 namespace {
+
+const char* const Help =
+    "usage: relieflab [--help | --version]\n"
+    "\n"
+    "Opens the relieflab window: a test function of two variables as an OpenGL\n"
+    "surface turned with the mouse and the keypad, optional constraints, a whole\n"
+    "minimization run played back step by step. Qt's own options\n"
+    "(-platform NAME, -style NAME, ...) are accepted too.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 
 // Whatever escapes an event handler is shown and the program goes on.
 class Application final : public QApplication {
@@ -30,6 +43,9 @@ class Application final : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the application exists, so no window opens.
+  if (const auto status = relieflab::AnswerProgramInfo(argc, argv, {"relieflab", LABS_VERSION, Help}, std::cout))
+    return *status;
   // Every floating-point fault yields an infinity or a NaN and runs on.
   std::fenv_t environment;
   std::feholdexcept(&environment);

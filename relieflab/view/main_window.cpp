@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -17,27 +19,30 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "dialogs/about.h"
-#include "dialogs/dialog_parts.h"
+#include "dialogs/interaction.h"
 #include "dialogs/koef.h"
+#include "dialogs/number_text.h"
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
 #include "dialogs/oomin.h"
 #include "dialogs/wwod.h"
+#include "numeric/constraints.h"
+#include "numeric/playback.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/state.h"
 #include "numeric/step_log.h"
 #include "view/formula_text.h"
-#include "view/interaction.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/pick.h"
 #include "view/mesh/surface.h"
-#include "view/number_text.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 
@@ -45,11 +50,12 @@ namespace relieflab {
 
 namespace {
 
-constexpr int kTablePanelWidth = 301;
-constexpr int kNoticeTime = 5000;  // ms a notice stays in the status bar
+constexpr int kTablePanelWidth = 301;  // at least
 
 // A combo box item index as the 8-bit kind it selects (none selected: 255).
 std::uint8_t KindOf(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
+
+constexpr int kToolButtonSize = 22;
 
 QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -57,7 +63,35 @@ QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidge
   button->setToolTip(hint);
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
+  button->setFixedSize(kToolButtonSize, kToolButtonSize);
   return button;
+}
+
+// The formula and pointer readout of the status bar. When the bar is too
+// narrow beside a notice, the text loses its beginning (the formula), shown
+// with an ellipsis, never the coordinates and the value at its end; the
+// whole text is the tooltip. It never widens the window.
+class ReadoutLabel final : public QLabel {
+ public:
+  ReadoutLabel() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideLeft, area.width()));
+  }
+};
+
+// A drop-down list just wide enough for its longest item.
+void FitToItems(QComboBox* box) {
+  int text = 0;
+  for (int i = 0; i < box->count(); ++i)
+    text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  box->setFixedWidth(std::max(box->sizeHint().width(), text + 30));
 }
 
 }  // namespace
@@ -67,6 +101,9 @@ TfrmGl::TfrmGl() {
   ResetState();
   ResetSurface();
   state_ = ViewState{};
+  // Every run starts from a point: the default one until the user sets
+  // another.
+  state_.StartPoint = MakeVector(2, DefaultStartX1, DefaultStartX2);
   SetSingularMatrixHook([this](std::string_view message) {
     CurrentInteraction().Inform(this, QString::fromUtf8(message.data(), qsizetype(message.size())));
   });
@@ -105,7 +142,13 @@ TfrmGl::TfrmGl() {
   small.setPixelSize(10);
   small.setBold(false);
   sg1_->setFont(small);
-  sg1_->setTextElideMode(Qt::ElideNone);
+  QFont small_heading = small;
+  small_heading.setBold(true);
+  sg1_->horizontalHeader()->setFont(small_heading);
+  // Columns are fitted to what they hold (FitStepColumns); a column that the
+  // user narrows ends its texts in an ellipsis, never cuts off a sign or a
+  // leading digit, and the cell's tooltip shows the whole text.
+  sg1_->setTextElideMode(Qt::ElideRight);
   sg1_->setWordWrap(false);
   sg1_->verticalHeader()->hide();
   sg1_->verticalHeader()->setDefaultSectionSize(20);
@@ -114,9 +157,8 @@ TfrmGl::TfrmGl() {
   sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
   sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sg1_->setShowGrid(true);
-  const int widths[6] = {28, 46, 46, 74, 62, 43};
-  for (int c = 0; c < 6; ++c) sg1_->setColumnWidth(c, widths[c]);
-  sg1_->horizontalHeader()->setStretchLastSection(true);
+  sg1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  panel1->setFixedWidth(std::max(kTablePanelWidth, TypicalStepTableWidth(*sg1_)));
   connect(sg1_, &QTableView::clicked, this, [this] { FocusScene(); });
   panel1_layout->addWidget(sg1_);
   middle->addWidget(panel1);
@@ -135,11 +177,18 @@ TfrmGl::TfrmGl() {
   column->addWidget(panel3_);
   setCentralWidget(central);
 
-  status_label_ = new QLabel;
+  status_label_ = new ReadoutLabel;
   QFont status_font = status_label_->font();
   status_font.setBold(true);
   status_label_->setFont(status_font);
   statusBar()->addWidget(status_label_, 1);
+  notice_label_ = new QLabel;
+  notice_label_->setFont(status_font);
+  notice_label_->setContentsMargins(0, 0, 6, 0);
+  QPalette warning = notice_label_->palette();
+  warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
+  notice_label_->setPalette(warning);
+  statusBar()->addPermanentWidget(notice_label_);
   statusBar()->setFixedHeight(24);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->setAutoFillBackground(true);
@@ -175,44 +224,43 @@ QWidget* TfrmGl::BuildToolBar() {
   bold.setBold(true);
   panel4->setFont(bold);
   auto* row = new QHBoxLayout(panel4);
-  row->setContentsMargins(4, 0, 4, 0);
-  row->setSpacing(2);
+  row->setContentsMargins(2, 0, 2, 0);
+  row->setSpacing(1);
 
   row->addWidget(new QLabel(QStringLiteral("Функция"), panel4));
   combo_function_ = new QComboBox(panel4);
   combo_function_->setEditable(true);
   combo_function_->setInsertPolicy(QComboBox::NoInsert);
-  combo_function_->setFixedWidth(153);
   QFont plain = combo_function_->font();
   plain.setBold(false);
   combo_function_->setFont(plain);
   for (int i = 0; i < 3; ++i) combo_function_->addItem(QString::fromUtf8(FunctionName(i).data(), qsizetype(FunctionName(i).size())));
+  FitToItems(combo_function_);
   combo_function_->setCurrentIndex(-1);
   combo_function_->setEditText(QString());
-  connect(combo_function_, &QComboBox::activated, this, [this] {
-    FocusScene();
-    if (combo_method_->currentIndex() != MethodKind) state_.CurrentStep = 0;
-  });
+  // The function changes with the next build; until then the log still
+  // belongs to the surface shown.
+  connect(combo_function_, &QComboBox::activated, this, [this] { FocusScene(); });
   row->addWidget(combo_function_);
 
   auto* build = ToolButton(QStyle::SP_BrowserReload, QStringLiteral("Построить f(x,y)"), panel4);
   connect(build, &QToolButton::clicked, this, &TfrmGl::Button1Click);
   row->addWidget(build);
-  row->addSpacing(8);
+  row->addSpacing(3);
 
   row->addWidget(new QLabel(QStringLiteral("Метод"), panel4));
   combo_method_ = new QComboBox(panel4);
   combo_method_->setEditable(true);
   combo_method_->setInsertPolicy(QComboBox::NoInsert);
-  combo_method_->setFixedWidth(176);
   combo_method_->setFont(plain);
   for (int i = 0; i < 7; ++i) combo_method_->addItem(QString::fromUtf8(MethodName(i).data(), qsizetype(MethodName(i).size())));
+  FitToItems(combo_method_);  // every method name shows whole
   combo_method_->setCurrentIndex(-1);
   combo_method_->setEditText(QString());
+  // Another method: the log of the last one is dropped.
   connect(combo_method_, &QComboBox::activated, this, [this] {
-    label7_->setText(QStringLiteral("0"));
+    Repaint();
     FocusScene();
-    if (combo_method_->currentIndex() != MethodKind) state_.CurrentStep = 0;
   });
   row->addWidget(combo_method_);
 
@@ -233,23 +281,31 @@ QWidget* TfrmGl::BuildToolBar() {
   connect(restart, &QToolButton::clicked, this, &TfrmGl::SpeedButton6Click);
   row->addWidget(restart);
 
-  view_toggle_ = new QAction(QStringLiteral("2D / 3D"), this);
+  // The view switch shows its name; pressed in the flat view.
+  view_toggle_ = new QAction(QStringLiteral("2D/3D"), this);
   view_toggle_->setCheckable(true);
-  view_toggle_->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+  view_toggle_->setToolTip(QStringLiteral("Плоский вид / объемный вид"));
   connect(view_toggle_, &QAction::triggered, this, &TfrmGl::SpeedButton7Click);
   auto* toggle = new QToolButton(panel4);
   toggle->setDefaultAction(view_toggle_);
+  toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
   toggle->setAutoRaise(true);
   toggle->setFocusPolicy(Qt::NoFocus);
+  toggle->setFixedHeight(kToolButtonSize);
   row->addWidget(toggle);
-  row->addSpacing(8);
+  row->addSpacing(3);
 
+  // The length of the log shown, and the step the playback has reached (the
+  // steps listed); room for the longest logs, so that the tool bar never
+  // widens the window.
+  const int count_width = QFontMetrics(bold).horizontalAdvance(QStringLiteral("99999")) + 2;
   row->addWidget(new QLabel(QStringLiteral("Кол-во итераций:"), panel4));
-  label4_ = new QLabel(QStringLiteral("1"), panel4);
-  label4_->setMinimumWidth(48);
+  label4_ = new QLabel(QStringLiteral("0"), panel4);
+  label4_->setFixedWidth(count_width);
   row->addWidget(label4_);
+  row->addWidget(new QLabel(QStringLiteral("шаг:"), panel4));
   label7_ = new QLabel(QStringLiteral("0"), panel4);
-  label7_->setMinimumWidth(48);
+  label7_->setFixedWidth(count_width);
   row->addWidget(label7_);
   row->addStretch(1);
 
@@ -279,7 +335,8 @@ void TfrmGl::BuildMenus() {
     connect(action, &QAction::triggered, this, handler);
     return action;
   };
-  auto inert = [](QMenu* menu, const char* text) { menu->addAction(QString::fromUtf8(text)); };
+  // Items without a command are shown, greyed out.
+  auto inert = [](QMenu* menu, const char* text) { menu->addAction(QString::fromUtf8(text))->setEnabled(false); };
 
   QMenu* file = bar->addMenu(QStringLiteral("Файл"));
   inert(file, "Создать");
@@ -304,7 +361,10 @@ void TfrmGl::BuildMenus() {
     QAction* action = methods->addAction(combo_method_->itemText(i));
     // The generalised Newton method and the deformable polyhedron are
     // chosen in the tool bar only.
-    if (i == 3 || i == 6) continue;
+    if (i == 3 || i == 6) {
+      action->setEnabled(false);
+      continue;
+    }
     connect(action, &QAction::triggered, this, [this, i] { ChooseMethodAndRun(i); });
   }
 
@@ -335,7 +395,12 @@ QAction* TfrmGl::Action(const QString& text) const {
 
 QString TfrmGl::StatusText() const { return status_label_->text(); }
 
-void TfrmGl::SetStatusText(const QString& text) { status_label_->setText(text); }
+QString TfrmGl::NoticeText() const { return notice_label_->text(); }
+
+void TfrmGl::SetStatusText(const QString& text) {
+  status_label_->setText(text);
+  status_label_->setToolTip(text);
+}
 
 void TfrmGl::FocusScene() { scene_->setFocus(Qt::OtherFocusReason); }
 
@@ -344,45 +409,89 @@ void TfrmGl::showEvent(QShowEvent* event) {
   FocusScene();
 }
 
+RunSettings TfrmGl::Settings() const { return CurrentSettings(KindOf(combo_method_), state_.StartPoint); }
+
 void TfrmGl::Repaint() {
+  if (playback_.Follow(Settings())) notice_.clear();
+  if (!playback_.HasLog()) {
+    // Nothing of a run is shown: neither its selected row nor its timing.
+    sg1_->clearSelection();
+    panel3_->clear();
+  }
+  state_.ShowPath = playback_.HasLog();
+  state_.CurrentStep = playback_.Position();
+  const TVector& start = state_.StartPoint;
+  const TStartDisplay shown = state_.StartDisplay;
+  state_.StartDisplay = {start(1), start(2), TargetValue(start)};
+  if (std::memcmp(&shown, &state_.StartDisplay, sizeof shown) != 0) ++table_generation_;
+
   table_->Refresh();
+  // Columns fitted again only when the listed rows changed.
+  if (fitted_generation_ != table_generation_ || fitted_rows_ != table_->rowCount()) {
+    FitStepColumns(*sg1_, *table_);
+    fitted_generation_ = table_generation_;
+    fitted_rows_ = table_->rowCount();
+  }
+  label4_->setText(QString::number(playback_.LogSteps()));
+  label7_->setText(QString::number(playback_.Position()));
+  notice_label_->setText(notice_);
   scene_->Refresh();
 }
 
+void TfrmGl::SetStartPoint(double x1, double x2) {
+  state_.StartPoint = MakeVector(2, x1, x2);
+  Repaint();
+}
+
 void TfrmGl::Button1Click() {
-  state_.CurrentStep = 0;
-  state_.ShowPath = false;
-  state_.StartDisplay = TStartDisplay{};
   FuncKind = KindOf(combo_function_);
-  BuildSurface(FuncKind);
+  const std::string problem = BuildSurface(FuncKind);
+  // A refused build leaves no surface of another function or coefficient
+  // set behind: the frame shows the axes only.
+  if (!problem.empty()) ResetSurface();
+  playback_.Drop();  // the builder's own run replaced the log
+  notice_.clear();
+  ++table_generation_;
   formula_text_ = QStringLiteral("  f(X)=") + FormulaOf(FuncKind);
   SetStatusText(formula_text_);
   Repaint();
+  if (!problem.empty()) CurrentInteraction().Warn(this, QString::fromStdString(problem));
   FocusScene();
 }
 
-void TfrmGl::Button2Click() {
-  label7_->setText(QStringLiteral("0"));
-  MethodKind = KindOf(combo_method_);
+bool TfrmGl::RunChosenMethod() {
+  ++table_generation_;
+  if (FuncKind > FuncRosenbrock) {
+    notice_ = QStringLiteral("Сначала постройте функцию (меню «Функции»)");
+    return false;
+  }
+  const std::uint8_t method = KindOf(combo_method_);
+  if (method > 6) {
+    notice_ = QStringLiteral("Выберите метод в списке «Метод»");
+    return false;
+  }
+  MethodKind = method;
   const auto t0 = std::chrono::steady_clock::now();
   try {
     RunMethod(MethodKind, state_.StartPoint);
   } catch (...) {
-    return;  // a failed run changes nothing on the window
+    notice_.clear();
+    return false;  // a failed run shows no log
   }
-  if (step_mode_ == 0) state_.CurrentStep = StepCount;
-  state_.ShowPath = true;
-  label4_->setText(QString::number(StepCount));
   const auto t1 = std::chrono::steady_clock::now();
   const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-  Repaint();
+  panel3_->setText(QStringLiteral(" Число тактов: ") + QString::number(ticks));
+  notice_ = QString::fromStdString(RunNotice(MethodKind));
+  return true;
+}
+
+void TfrmGl::ShowLastRow() {
   const int last_row = table_->rowCount() - 1;
   sg1_->selectRow(last_row);
   sg1_->scrollTo(table_->index(last_row, 0));
-  label7_->setText(QString::number(table_->GridRowCount() - 2));
-  panel3_->setText(QStringLiteral(" Число тактов: ") + QString::number(ticks));
-  FocusScene();
 }
+
+void TfrmGl::Button2Click() { SpeedButton4Click(); }
 
 void TfrmGl::Button3Click() {
   CurrentInteraction().RunDialog(*ogr_);
@@ -392,36 +501,25 @@ void TfrmGl::Button3Click() {
 
 void TfrmGl::N17Click() {
   if (CurrentInteraction().RunDialog(*nx0_) != QDialog::Accepted) return;
-  double x1 = 0.0, x2 = 0.0;
-  for (auto [field, out] : {std::pair{nx0_->Edit1(), &x1}, std::pair{nx0_->Edit2(), &x2}}) {
-    if (!ParseNumber(field->text(), *out)) {
-      CurrentInteraction().Warn(this, NotANumberMessage(field->text()));
-      return;
-    }
-  }
-  state_.StartPoint = MakeVector(2, x1, x2);
-  state_.StartDisplay = {x1, x2, TargetValue(state_.StartPoint)};
-  state_.CurrentStep = 0;
-  Repaint();
+  SetStartPoint(nx0_->X1(), nx0_->X2());
 }
 
 void TfrmGl::SpeedButton4Click() {
-  step_mode_ = 0;
-  Button2Click();
+  playback_.Automatic(Settings(), [this] { return RunChosenMethod(); });
+  Repaint();
+  ShowLastRow();
+  FocusScene();
 }
 
 void TfrmGl::SpeedButton5Click() {
-  step_mode_ = 1;
-  if (state_.CurrentStep == 0) Repaint();
-  if (StepCount == state_.CurrentStep)
-    state_.CurrentStep = 1;
-  else
-    ++state_.CurrentStep;
-  Button2Click();
+  playback_.Step(Settings(), [this] { return RunChosenMethod(); });
+  Repaint();
+  ShowLastRow();
+  FocusScene();
 }
 
 void TfrmGl::SpeedButton6Click() {
-  state_.CurrentStep = 0;
+  playback_.Restart();
   Repaint();
 }
 
@@ -453,26 +551,24 @@ void TfrmGl::ChooseFunction(int index) {
   Button1Click();
 }
 
+// A run from the methods menu shows its whole log, however the log was
+// played before.
 void TfrmGl::ChooseMethodAndRun(int index) {
   combo_method_->setCurrentIndex(index);
-  Button2Click();
+  SpeedButton4Click();
 }
 
 void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
   if (button == Qt::RightButton) {
+    // Only a point of the surface becomes the start point.
     const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
     if (!hit) {
-      statusBar()->showMessage(QStringLiteral("Под указателем нет поверхности: начальная точка не изменена"),
-                               kNoticeTime);
+      notice_ = QStringLiteral("Под указателем нет поверхности: начальная точка не изменена");
+      notice_label_->setText(notice_);
       return;
     }
-    statusBar()->clearMessage();
-    state_.ShowPath = false;
-    state_.StartPoint = MakeVector(2, hit->x1, hit->x2);
-    state_.StartDisplay = {hit->x1, hit->x2, TargetValue(state_.StartPoint)};
-    state_.CurrentStep = 0;
-    label7_->setText(QStringLiteral("0"));
-    Repaint();
+    notice_.clear();
+    SetStartPoint(hit->x1, hit->x2);
   } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
     // A drag turns the scene by the pointer's movement from here on.
     rotate_drag_ = true;

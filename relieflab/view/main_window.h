@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "numeric/playback.h"
 #include "view/view_state.h"
 
 class QAction;
@@ -48,7 +49,7 @@ class TfrmGl final : public QMainWindow {
 
   // Commands, named after the controls that carry them.
   void Button1Click();        // build the surface of the chosen function
-  void Button2Click();        // run the chosen method into the log
+  void Button2Click();        // run the chosen method and show its whole log
   void Button3Click();        // constraints dialog
   void N17Click();            // start point dialog
   void SpeedButton4Click();   // automatic run: the whole log at once
@@ -77,8 +78,12 @@ class TfrmGl final : public QMainWindow {
   // positive.
   void FormWheel(int angle_delta);
 
-  // Redraws the frame and brings the step table up to date with it.
+  // The problem or the log may have changed: drops a log that no longer
+  // belongs to the problem, brings the start row, the step table, the
+  // counters and the notice up to date and redraws the frame.
   void Repaint();
+  // Makes (x1, x2) the start point of the next run (start row and marker).
+  void SetStartPoint(double x1, double x2);
 
   // Read access for the tests and the screenshot script.
   const ViewState& State() const { return state_; }
@@ -92,6 +97,10 @@ class TfrmGl final : public QMainWindow {
   QLabel* Label7() const { return label7_; }
   QLabel* Panel3() const { return panel3_; }
   QString StatusText() const;
+  // What the status bar says about the last command (a step limit, ignored
+  // constraints, a command that needs a function or a method); empty when
+  // there is nothing to say.
+  QString NoticeText() const;
   const QString& FormulaText() const { return formula_text_; }
   QAction* Action(const QString& text) const;
   TFKoef* KoefDialog() const { return koef_.get(); }
@@ -111,9 +120,20 @@ class TfrmGl final : public QMainWindow {
   void SetStatusText(const QString& text);
   void FocusScene();
   static int VirtualKey(const QKeyEvent& event);
+  // The settings a run of the chosen method would use now.
+  RunSettings Settings() const;
+  // Runs the chosen method from the start point into the log, timed;
+  // false (with a notice) when there is no function or no method to run.
+  bool RunChosenMethod();
+  // Shows the last listed row of the step table after a run.
+  void ShowLastRow();
 
   ViewState state_;
-  std::uint8_t step_mode_ = 0;   // 1 after start/step, 0 after an automatic run
+  Playback playback_;
+  QString notice_;
+  int table_generation_ = 0;  // counts the logs and start points listed
+  int fitted_generation_ = -1;
+  int fitted_rows_ = -1;
   QString formula_text_;
   bool rotate_drag_ = false;  // a left or middle button is held on the scene
   int last_pointer_x_ = 0;    // pointer position of the last rotation step
@@ -130,6 +150,7 @@ class TfrmGl final : public QMainWindow {
   QLabel* label7_ = nullptr;
   QLabel* panel3_ = nullptr;
   QLabel* status_label_ = nullptr;
+  QLabel* notice_label_ = nullptr;
   QAction* view_toggle_ = nullptr;
   std::unique_ptr<StepTableModel> table_;
 

@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 
+class QTableView;
+
 namespace relieflab {
 
 struct ViewState;
@@ -18,10 +20,12 @@ class StepTableModel final : public QAbstractTableModel {
 
   // Rows as the grid counts them, the heading row included (at least 2).
   int GridRowCount() const { return rows_ + 1; }
-  // Applies the listing rule of a frame: without the path the table is cut
-  // to the heading and start rows; with it, to the steps 1..CurrentStep
-  // (CurrentStep 0 keeps the rows as they are).
+  // Lists what the scene draws: the start row, and with the path the steps
+  // 1..CurrentStep; every listed cell is read again (the log or the start
+  // point may have changed).
   void Refresh();
+  // The text of a cell as the table shows it; the start point is row 0.
+  QString CellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,5 +38,18 @@ class StepTableModel final : public QAbstractTableModel {
   const ViewState* state_;  // not owned
   int rows_ = 1;            // start row plus listed steps
 };
+
+// Sets every column of `view` (showing `model`) to the width of its widest
+// listed cell or its heading, so that no number is ever cut; a table wider
+// than its panel scrolls sideways. Cells are measured by the shape of their
+// text (every digit as the font's widest digit), so a long log costs one
+// formatting pass.
+void FitStepColumns(QTableView& view, const StepTableModel& model);
+
+// The width of a table whose columns hold a typical run whole (up to 999
+// steps, coordinates below 10 and values below 100 in magnitude, the
+// longest note) beside a vertical scroll bar: the table panel is made this
+// wide, and wider contents scroll sideways.
+int TypicalStepTableWidth(const QTableView& view);
 
 }  // namespace relieflab

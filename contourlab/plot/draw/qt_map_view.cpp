@@ -7,11 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-
-#include "task/optimization_task.h"
-#include "task/truncate_digits.h"
-#include "ui/dialogs.h"
 
 namespace contourlab {
 
@@ -19,6 +14,13 @@ namespace {
 
 constexpr QColor axis_colour(0, 255, 0);
 constexpr QColor marker_colour(255, 0, 0);
+
+// How far back an overlay is looked for before it is recorded again: a run
+// that has come to rest draws the same simplex and segment step after step.
+constexpr std::size_t repeat_window = 8;
+
+// floor(a / b) for b > 0.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
@@ -42,7 +44,18 @@ void qt_map_view::set_pending_events_hook(std::function<void()> hook) {
     drawer_.set_pending_events_hook(std::move(hook));
 }
 
-pixel qt_map_view::to_pixel(long double x1, long double x2) const { return drawer_.to_pixel(x1, x2); }
+void qt_map_view::set_computation_hooks(std::function<void(bool&)> started, std::function<void()> ended) {
+    computing_started_ = std::move(started);
+    computing_ended_ = std::move(ended);
+}
+
+map_transform qt_map_view::transform() const { return {side_, drawer_.area_size(), drawer_.offset()}; }
+
+pixel qt_map_view::to_pixel(long double x1, long double x2) const { return transform().to_pixel(x1, x2); }
+
+point2 qt_map_view::pixel_to_point(int x, int y, int shown_side) const {
+    return transform().to_point(x, y, shown_side);
+}
 
 void qt_map_view::set_function(const function_descriptor& descriptor) { drawer_.set_function(descriptor); }
 void qt_map_view::set_area_size(long double size) { drawer_.set_area_size(size); }
@@ -50,19 +63,46 @@ void qt_map_view::set_grid_size(std::int32_t size) { drawer_.set_grid_size(size)
 void qt_map_view::set_level_steps(std::int32_t steps) { drawer_.set_level_steps(steps); }
 void qt_map_view::set_offset(long double x1, long double x2) { drawer_.set_offset(x1, x2); }
 
-void qt_map_view::clear_picture() { picture_.fill(drawer_.background_colour()); }
+void qt_map_view::clear_picture() {
+    picture_.fill(drawer_.background_colour());
+    overlays_.clear();
+    map_on_picture_ = false;
+}
 
 void qt_map_view::restore_map() {
     QPainter painter(&picture_);
     painter.drawImage(0, 0, map_bitmap_);
+    overlays_.clear();
+    map_on_picture_ = true;
 }
 
-void qt_map_view::draw_cross(pixel at, const QColor& colour) {
-    // Two bars of five pixels centred on the pixel; the 64-bit arithmetic
-    // keeps a marker at the edge of the 32-bit range from wrapping.
-    QPainter painter(&picture_);
-    const std::int64_t x = at.x, y = at.y;
-    const QRect bounds = picture_.rect();
+pixel qt_map_view::shown_pixel(pixel at) const {
+    // The nearest pixel of the shown side (halves up); clamped pixels stay
+    // far outside.
+    const std::int64_t n = side_, w = picture_.width();
+    if (w == n) return at;
+    const auto scale = [&](std::int32_t v) {
+        return static_cast<std::int32_t>(floor_div(2 * std::int64_t{v} * w + n, 2 * n));
+    };
+    return {scale(at.x), scale(at.y)};
+}
+
+void qt_map_view::draw_on(QImage& image, const overlay& o) const {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const pixel from = shown_pixel(o.from);
+    if (o.kind == overlay::segment) {
+        const pixel to = shown_pixel(o.to);
+        painter.setPen(QPen(o.colour, 1, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+        return;
+    }
+    // Two bars of five pixels centred on the pixel, whatever the side; the
+    // 64-bit arithmetic keeps a marker at the edge of the 32-bit range from
+    // wrapping.
+    const QColor colour = o.kind == overlay::marker ? o.colour : drawer_.background_colour();
+    const std::int64_t x = from.x, y = from.y;
+    const QRect bounds = image.rect();
     const auto fill = [&](std::int64_t left, std::int64_t top, int w, int h) {
         if (left + w <= bounds.left() || left > bounds.right() || top + h <= bounds.top() || top > bounds.bottom())
             return;
@@ -72,54 +112,88 @@ void qt_map_view::draw_cross(pixel at, const QColor& colour) {
     fill(x, y - 2, 1, 5);
 }
 
+void qt_map_view::draw(const overlay& o) {
+    draw_on(picture_, o);
+    if (o.kind == overlay::segment) {
+        // Drawing a segment again changes nothing unless a marker was erased
+        // since; such a repeat is not recorded.
+        const std::size_t n = overlays_.size();
+        for (std::size_t i = n; i > 0 && n - i < repeat_window; --i) {
+            const overlay& before = overlays_[i - 1];
+            if (before.kind == overlay::erase_marker) break;
+            if (before.kind == overlay::segment && before.from == o.from && before.to == o.to &&
+                before.colour == o.colour)
+                return;
+        }
+    }
+    overlays_.push_back(o);
+}
+
 void qt_map_view::draw_start_marker(pixel at, bool erase_previous) {
-    if (erase_previous) draw_cross(marker_, drawer_.background_colour());
+    if (erase_previous) draw({overlay::erase_marker, marker_, {}, {}});
     marker_ = at;
-    draw_cross(at, marker_colour);
+    focus_ = at;
+    draw({overlay::marker, at, {}, marker_colour});
 }
 
 void qt_map_view::draw_segment(pixel from, pixel to, rgb_colour colour) {
-    QPainter painter(&picture_);
+    if (colour == path_colour) focus_ = to;
+    draw({overlay::segment, from, to, QColor(colour.red, colour.green, colour.blue)});
+}
+
+void qt_map_view::draw_axes(QImage& image) {
+    const int w = image.width();
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(colour.red, colour.green, colour.blue), 1, Qt::SolidLine, Qt::SquareCap));
-    painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    painter.setPen(QPen(axis_colour, 1, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(w / 2, 0, w / 2, w - 1);
+    painter.drawLine(0, w / 2, w - 1, w / 2);
 }
 
 bool qt_map_view::draw_map() {
     if (drawer_.needs_render()) {
         drawer_.cancel_flag() = false;
-        std::unique_ptr<Tcancel_form> dialog;
-        if (dialog_parent_) {
-            dialog = std::make_unique<Tcancel_form>(dialog_parent_);
-            dialog->show_for(drawer_.cancel_flag());
-        }
+        if (computing_started_) computing_started_(drawer_.cancel_flag());
+        struct ended {
+            const std::function<void()>& hook;
+            ~ended() {
+                if (hook) hook();
+            }
+        } guard{computing_ended_};
         const bool ok = drawer_.render(map_bitmap_);
-        dialog.reset();  // also on an exception, by unwinding
         if (!ok) {
             clear_picture();
             return false;
         }
     }
-    {
-        const int w = map_bitmap_.width();
-        QPainter painter(&map_bitmap_);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(axis_colour, 1, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(w / 2, 0, w / 2, w - 1);
-        painter.drawLine(0, w / 2, w - 1, w / 2);
-    }
+    draw_axes(map_bitmap_);
+    map_drawn_ = true;
     restore_map();
-    if (task_) task_->show_start_point(false);
+    if (drawn_) drawn_();
     return true;
 }
 
-point2 qt_map_view::pixel_to_point(int x, int y, int shown_side) const {
-    if (shown_side <= 0) return {};
-    const std::int64_t w = shown_side;
-    const long double s = drawer_.area_size();
-    const long double x1 = s * static_cast<long double>(x - w / 2) / w;
-    const long double x2 = s * static_cast<long double>(w / 2 - y) / w;
-    return {truncate_digits(4, x1), truncate_digits(4, x2)};
+void qt_map_view::set_shown_side(int side) {
+    const int d = std::clamp(side, 1, max_shown_factor * side_);
+    if (d == picture_.width()) return;
+    drawer_.set_picture_size(d);
+    // The lines drawn again at the new side when the map bitmap holds them
+    // (and they are still current); the picture from it and its overlays.
+    map_drawn_ = map_drawn_ && !drawer_.dirty() && drawer_.render(map_bitmap_);
+    if (map_drawn_) {
+        draw_axes(map_bitmap_);
+    } else {
+        map_bitmap_ = QImage(d, d, QImage::Format_RGB32);
+        map_bitmap_.fill(drawer_.background_colour());
+    }
+    picture_ = QImage(d, d, QImage::Format_RGB32);
+    if (map_on_picture_ && map_drawn_) {
+        QPainter painter(&picture_);
+        painter.drawImage(0, 0, map_bitmap_);
+    } else {
+        picture_.fill(drawer_.background_colour());
+    }
+    for (const overlay& o : overlays_) draw_on(picture_, o);
 }
 
 void qt_map_view::set_zoom(int zoom) { zoom_ = std::clamp(zoom, min_zoom, max_zoom); }

@@ -1,21 +1,29 @@
 #pragma once
-// The map on a square picture of side N: level lines, axes and the run's
-// overlays, as the optimization task and the main window ask for them.
+// The map as the window shows it: level lines, axes and the run's overlays,
+// as the optimization task and the main window ask for them.
 //
-// Three N x N bitmaps: the drawer's own (the rendered lines, a cache), the
-// map bitmap (a copy of it plus the green axes through the middle: the clean
-// map) and the picture (a copy of the map plus the start marker, the red
-// path and the blue simplex: what the window shows, stretched). N is fixed
-// at construction; zooming changes only the displayed side, so it never
-// re-renders.
+// The task speaks in the pixels of a square picture of side N, fixed at
+// construction (task/map_transform.h). The window shows the map at another
+// side D (half the screen is seldom what the window has room for, and
+// zooming multiplies it); scaling an N x N bitmap down to D would break its
+// one-pixel lines into dashes. So the view's bitmaps have the shown side D:
+// the drawer's own (the rendered lines, a cache), the map bitmap (a copy of
+// it plus the green axes through the middle: the clean map) and the picture
+// (a copy of the map plus the start marker, the red path and the blue
+// simplex: what the window shows). A new D draws the cached lines again
+// (no recomputation) and every overlay since the picture was last cleared,
+// its pixels scaled from N to D, the start marker at its five-pixel size.
+// D is capped at max_shown_factor * N; beyond it the window scales the
+// picture up, which keeps lines whole. Until the window sets it, D = N.
 //
 // Use from the window:
-//   qt_map_view view(side);               // side <= 0: default_side()
-//   view.set_task(&task);                 // draw_map re-draws the start marker
-//   view.set_cancel_dialog_parent(this);  // draw_map shows the cancel dialog
-//   widget shows view.picture()           // a stable reference; repaint after commands
-//   view.draw_map();                      // the draw command; false: nothing to show
-//   view.pixel_to_point(x, y, shown_side) // mouse position -> world point
+//   qt_map_view view(side);                  // side <= 0: default_side()
+//   view.set_computation_hooks(show, hide);  // the cancel dialog around a computation
+//   view.set_drawn_hook(f);                  // after the map is drawn (the start marker)
+//   view.set_shown_side(w);                  // the side the window shows
+//   widget shows view.picture()              // a stable reference; repaint after commands
+//   view.draw_map();                         // the draw command; false: nothing to show
+//   view.pixel_to_point(x, y, shown_side)    // mouse position -> world point
 // While draw_map computes it calls the pending-events hook (by default
 // QCoreApplication::processEvents) once per level and once per line, so the
 // cancel dialog's button can stop it; the window must keep other commands
@@ -24,31 +32,32 @@
 #include <QImage>
 
 #include <functional>
+#include <vector>
 
 #include "functions/function_abstract.h"
 #include "plot/draw/solutions_drawer.h"
+#include "task/map_transform.h"
 #include "task/map_view.h"
 
-class QWidget;
-
 namespace contourlab {
-
-class optimization_task;
 
 class qt_map_view : public map_view {
 public:
     static constexpr int min_zoom = 1;
     static constexpr int max_zoom = 8;
+    // The shown picture is drawn at most at this multiple of N.
+    static constexpr int max_shown_factor = 2;
 
-    // N = side, or default_side() when side <= 0. The bitmaps start blank.
+    // N = side, or default_side() when side <= 0. The bitmaps start blank,
+    // at side N until set_shown_side.
     explicit qt_map_view(int side = 0);
     ~qt_map_view() override;
 
     // Half the primary screen's width; 960 when there is no screen.
     static int default_side();
 
-    // --- map_view (the task) ---
-    // The drawer's pixel; throws e_invalid_op beyond the 64-bit integers.
+    // --- map_view (the task), in pixels of the N x N picture ---
+    // The transform's pixel: clamped, e_invalid_op beyond the 64-bit integers.
     pixel to_pixel(long double x1, long double x2) const override;
     void set_function(const function_descriptor& descriptor) override;
     void set_area_size(long double size) override;
@@ -62,23 +71,25 @@ public:
     // A red cross of two five-pixel bars centred on the pixel; with
     // erase_previous the previous cross is first painted in the window colour.
     void draw_start_marker(pixel at, bool erase_previous) override;
-    // A one-pixel line on the picture, both end pixels included.
+    // A one-pixel line on the picture, both end pixels included (scaled to
+    // the shown side).
     void draw_segment(pixel from, pixel to, rgb_colour colour) override;
 
     // --- the window ---
     // The draw command. When the lines are stale: clears the cancel flag,
-    // shows the cancel dialog (if a parent is set), renders into the map
-    // bitmap and closes the dialog, also when rendering throws (the
-    // exception propagates). A rendering that cannot run (N < 1, a zero
-    // setting, no function) clears the picture and returns false. Then the
-    // axes go onto the map bitmap, the picture becomes a copy of it, and the
-    // task (if set) re-draws its start marker. Returns true.
+    // calls the computation-started hook with it, renders into the map
+    // bitmap and calls the computation-ended hook, also when rendering
+    // throws (the exception propagates). A rendering that cannot run
+    // (a zero setting, no function) clears the picture and returns false.
+    // Then the axes go onto the map bitmap, the picture becomes a copy of
+    // it, and the drawn hook runs. Returns true.
     bool draw_map();
 
     // The world point under (x, y) of the picture shown with side
-    // `shown_side`: S (x - W div 2) / W and S (W div 2 - y) / W, each cut to
-    // 4 digits; the offset is not applied. (0, 0) when the side is not positive.
+    // `shown_side` (map_transform::to_point).
     point2 pixel_to_point(int x, int y, int shown_side) const;
+    // The mapping of the current settings onto the N x N picture.
+    map_transform transform() const;
 
     // The display magnification, 1..8; the window sizes its picture widget
     // as max(client width, client height) * zoom.
@@ -87,33 +98,64 @@ public:
     void zoom_larger() { set_zoom(zoom_ + 1); }
     void zoom_smaller() { set_zoom(zoom_ - 1); }
 
+    // The side W at which the window shows the picture; the bitmaps are
+    // drawn again at D = min(W, max_shown_factor * N) when D changes.
+    void set_shown_side(int side);
+    // D, the side of the bitmaps.
+    int shown_side() const { return picture_.width(); }
+    // A pixel of the N x N picture on the D x D bitmaps.
+    pixel shown_pixel(pixel at) const;
+
+    // N.
     int side() const { return side_; }
-    // What the window shows; the reference stays valid for the view's life.
+    // What the window shows (D x D); the reference stays valid for the
+    // view's life.
     const QImage& picture() const { return picture_; }
     const QImage& map_bitmap() const { return map_bitmap_; }
     const solutions_drawer& drawer() const { return drawer_; }
     solutions_drawer& drawer() { return drawer_; }
     // The pixel of the last start marker.
     pixel start_marker() const { return marker_; }
+    // Where the run stands on the picture: the end of the last path
+    // segment, or the start marker when it was drawn since.
+    pixel focus() const { return focus_; }
 
-    // Not owned; may be null. draw_map calls its show_start_point(false).
-    void set_task(optimization_task* task) { task_ = task; }
-    // Not owned; may be null (no dialog is shown then).
-    void set_cancel_dialog_parent(QWidget* parent) { dialog_parent_ = parent; }
+    // Called with the cancel flag before stale lines are computed (the
+    // window shows its cancel dialog bound to it), and after the computation
+    // (the window closes it), also when the computation throws. Either may
+    // be empty.
+    void set_computation_hooks(std::function<void(bool& cancel_flag)> started, std::function<void()> ended);
+    // Called at the end of a successful draw_map (the window has the task
+    // draw its start marker again). May be empty.
+    void set_drawn_hook(std::function<void()> hook) { drawn_ = std::move(hook); }
     // Called while draw_map computes and draws; empty: no event handling.
     void set_pending_events_hook(std::function<void()> hook);
 
 private:
-    void draw_cross(pixel at, const QColor& colour);
+    // One overlay drawn since the picture was last cleared or restored.
+    struct overlay {
+        enum kind_t { marker, erase_marker, segment } kind;
+        pixel from, to;
+        QColor colour;
+    };
+    // Draws an overlay on the picture and records it.
+    void draw(const overlay& o);
+    void draw_on(QImage& image, const overlay& o) const;
+    static void draw_axes(QImage& image);
 
     int side_;
     solutions_drawer drawer_;
     QImage map_bitmap_;
     QImage picture_;
+    bool map_drawn_ = false;       // the map bitmap holds lines and axes
+    bool map_on_picture_ = false;  // the picture holds the clean map, not the window colour
+    std::vector<overlay> overlays_;
     int zoom_ = min_zoom;
     pixel marker_;
-    optimization_task* task_ = nullptr;  // not owned
-    QWidget* dialog_parent_ = nullptr;   // not owned
+    pixel focus_;
+    std::function<void(bool&)> computing_started_;
+    std::function<void()> computing_ended_;
+    std::function<void()> drawn_;
 };
 
 }  // namespace contourlab

@@ -12,44 +12,6 @@
 
 namespace contourlab {
 
-namespace {
-
-// Pixel coordinates beyond this are clamped while drawing: they lie far
-// outside any bitmap, and the painter's fixed-point geometry stays exact.
-constexpr long double draw_limit = 1 << 24;
-
-// The nearest integer, halves to even, for |v| <= 2^62 and the default
-// rounding: with 2^63 added the 64-bit significand keeps no fraction bits,
-// so the addition itself rounds. (The library's nearbyint saves and
-// restores the floating-point environment on every call: far too slow for
-// every point of every line.)
-long double round_half_even(long double v) {
-    constexpr long double shift = 0x1p63L;
-    return v >= 0 ? (v + shift) - shift : -((-v + shift) - shift);
-}
-
-int drawing_coordinate(long double v) {
-    if (!(v >= -draw_limit)) return -static_cast<int>(draw_limit);  // NaN too
-    if (v > draw_limit) return static_cast<int>(draw_limit);
-    return static_cast<int>(round_half_even(v));
-}
-
-// Nearest 64-bit integer (halves to even), low 32 bits kept; the range is
-// checked before the conversion. The overflow or division flags raised on
-// the way to an unusable value belong to this fault and are lowered.
-std::int32_t pixel_coordinate(long double v) {
-    // 2^63 - 1/2 is a long double and rounds (to even) up to 2^63.
-    constexpr long double limit = 0x1p63L;
-    if (!(v >= -limit && v < limit - 0.5L)) {
-        clear_float_faults();
-        throw e_invalid_op();
-    }
-    const long long n = std::llrint(v);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(n)));
-}
-
-}  // namespace
-
 solutions_drawer::solutions_drawer()
     : window_(QGuiApplication::palette().color(QPalette::Window)),
       window_text_(QGuiApplication::palette().color(QPalette::WindowText)) {}
@@ -59,15 +21,6 @@ void solutions_drawer::set_picture_size(int n) {
     size_changed_ = true;
     bitmap_ = n > 0 ? QImage(n, n, QImage::Format_RGB32) : QImage();
     picture_size_ = n;
-}
-
-pixel solutions_drawer::to_pixel(long double x1, long double x2) const {
-    const long double s = area_size();
-    const long double scale = static_cast<long double>(picture_size_) / s;
-    const point2 o = offset();
-    const long double x = scale * (s / 2 + x1 + o.x1);
-    const long double y = scale * (s / 2 - x2 + o.x2);
-    return {pixel_coordinate(x), pixel_coordinate(y)};
 }
 
 void solutions_drawer::complete_line(hyper_surface& line) {
@@ -89,19 +42,6 @@ void solutions_drawer::complete_line(hyper_surface& line) {
         points.first(head);
         points.last(tail);
         if (head.x2 > 0 && tail.x1 != head.x1) points.prepend({head.x1, 0});
-    }
-}
-
-void solutions_drawer::to_pixels(const points_list& points) {
-    const long double k = static_cast<long double>(picture_size_) / area_size();
-    const long double hs = area_size() / 2;
-    const point2 o = offset();
-    const long double left = hs + o.x1;
-    const long double top = hs + o.x2;
-    pixels_.clear();
-    for (const plot_point& p : points.points()) {
-        const QPoint q(drawing_coordinate((left + p.x1) * k), drawing_coordinate((-p.x2 + top) * k));
-        if (pixels_.empty() || pixels_.back() != q) pixels_.push_back(q);
     }
 }
 
@@ -128,44 +68,68 @@ void solutions_drawer::draw_line_points(QPainter& painter, std::span<const QPoin
     painter.drawPath(path);
 }
 
+void solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& line,
+                                 std::vector<QPoint>& pixels) const {
+    const map_transform::line_mapping map = transform().with_side(n).for_lines();
+    pixels.clear();
+    for (const plot_point& p : line.get_line(0)->points()) {
+        const pixel at = map(p.x1, p.x2);
+        const QPoint q(at.x, at.y);
+        if (pixels.empty() || pixels.back() != q) pixels.push_back(q);
+    }
+    const std::uint8_t traits = descriptor().traits;
+    draw_line_points(painter, pixels);
+    if (traits & trait_mirror_x1) {
+        for (QPoint& p : pixels) p.setX(n - 1 - p.x());
+        draw_line_points(painter, pixels);
+        if (traits & trait_mirror_x2) {
+            for (QPoint& p : pixels) p.setY(n - p.y());
+            draw_line_points(painter, pixels);
+            for (QPoint& p : pixels) p.setX(n - 1 - p.x());
+            draw_line_points(painter, pixels);
+        }
+    } else if (traits & trait_mirror_x2) {
+        for (QPoint& p : pixels) p.setY(n - p.y());
+        draw_line_points(painter, pixels);
+    }
+}
+
+namespace {
+
+// The lines' pen and brush on a bitmap.
+void prepare(QPainter& painter, const QColor& lines) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(lines, 1, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
 bool solutions_drawer::render(QImage& target) {
     if (picture_size_ < 1 || !ready()) return false;
     bool result = false;
-    if (needs_render()) {
+    if (!dirty() && size_changed_) {
+        // Only the side changed: the lines are current and drawn again.
+        draw_lines(bitmap_);
+        result = true;
+        size_changed_ = false;
+    } else if (needs_render()) {
         bitmap_.fill(window_);
+        drawn_lines_ = 0;
         produce();
         // A cancel while computing has been answered by ending the walk; the
         // lines found so far are drawn in full.
         const bool cancelled_while_computing = cancel_requested();
 
         QPainter painter(&bitmap_);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(window_text_, 1, Qt::SolidLine));
-        painter.setBrush(Qt::NoBrush);
-        const int n = picture_size_;
-        const std::uint8_t traits = descriptor().traits;
-        const auto draw = [&] { draw_line_points(painter, pixels_); };
-
+        prepare(painter, window_text_);
         for (auto& line : mutable_lines()) {
             handle_pending_events();
             if (cancel_requested() && !cancelled_while_computing) break;
+            ++drawn_lines_;
             if (line->line_count() == 0 || line->get_line(0)->empty()) continue;
             complete_line(*line);
-            to_pixels(*line->get_line(0));
-            draw();
-            if (traits & trait_mirror_x1) {
-                for (QPoint& p : pixels_) p.setX(n - 1 - p.x());
-                draw();
-                if (traits & trait_mirror_x2) {
-                    for (QPoint& p : pixels_) p.setY(n - p.y());
-                    draw();
-                    for (QPoint& p : pixels_) p.setX(n - 1 - p.x());
-                    draw();
-                }
-            } else if (traits & trait_mirror_x2) {
-                for (QPoint& p : pixels_) p.setY(n - p.y());
-                draw();
-            }
+            draw_line(painter, picture_size_, *line, pixels_);
         }
         // Pixel arithmetic on far-out points may overflow; such points were
         // clamped, and the flags must not fail a later computation.
@@ -175,6 +139,21 @@ bool solutions_drawer::render(QImage& target) {
     }
     target = bitmap_;
     return result;
+}
+
+void solutions_drawer::draw_lines(QImage& target) const {
+    const float_faults_kept keep;
+    target.fill(window_);
+    if (area_size() == 0) return;
+    QPainter painter(&target);
+    prepare(painter, window_text_);
+    std::vector<QPoint> pixels;
+    const auto& all = lines();
+    for (std::size_t i = 0; i < drawn_lines_ && i < all.size(); ++i) {
+        const hyper_surface& line = *all[i];
+        if (line.line_count() == 0 || line.get_line(0)->empty()) continue;
+        draw_line(painter, target.width(), line, pixels);
+    }
 }
 
 }  // namespace contourlab

@@ -1,11 +1,7 @@
 #pragma once
 // The level lines drawn into a square bitmap of side N.
 //
-// World point (x1, x2) in the region of side S centred on the offset
-// (o1, o2) maps to the pixel
-//     x = N / S * (S / 2 + x1 + o1),   y = N / S * (S / 2 - x2 + o2),
-// rounded to the nearest integer (halves to even): x1 grows to the right,
-// x2 upwards, the origin sits in the middle.
+// World points map to pixels as task/map_transform.h describes.
 //
 // A line's points, head to tail, become pixels (a pixel equal to the one
 // before is dropped) and are drawn as a chain of cubic Bezier curves in
@@ -18,7 +14,9 @@
 // top to bottom (y -> N - y); with both, four times.
 //
 // The rendered lines are cached in the drawer's own bitmap; `render`
-// recomputes and redraws only when the lines are stale or N changed.
+// recomputes and redraws only when the lines are stale, and only redraws
+// them when just N changed: a picture shown smaller or larger keeps
+// one-pixel lines without a new computation.
 
 #include <QColor>
 #include <QImage>
@@ -28,6 +26,7 @@
 #include <vector>
 
 #include "plot/solutions_produccer.h"
+#include "task/map_transform.h"
 #include "task/map_view.h"
 
 class QPainter;
@@ -47,20 +46,25 @@ public:
     // The lines are stale or N changed since the last rendering.
     bool needs_render() const { return dirty() || size_changed_; }
 
-    // Computes and draws the lines when `needs_render`, then copies the
-    // drawer's bitmap into target (N x N). Returns false, leaving target
-    // untouched, when N < 1 or the settings are not `ready`; false also when
-    // nothing had to be redrawn; true after a (possibly cancelled) redraw.
+    // Computes and draws the lines when they are stale (draws them again
+    // when only N changed), then copies the drawer's bitmap into target
+    // (N x N). Returns false, leaving target untouched, when N < 1 or the
+    // settings are not `ready`; false also when nothing had to be redrawn;
+    // true after a (possibly cancelled) redraw.
     // The pending-events hook is called once per level and once per line;
     // a cancel while drawing stops the drawing, a cancel while computing
     // draws the lines computed so far. Exceptions of `produce` and of the
     // function's level_roots propagate; the lines then stay stale.
     bool render(QImage& target);
 
-    // The pixel of a world point, keeping the low 32 bits of the rounded
-    // coordinates. Throws e_invalid_op when a coordinate is not a number or
-    // its pixel lies outside the 64-bit integers.
-    pixel to_pixel(long double x1, long double x2) const;
+    // Fills target (side x side) with the window colour and draws the lines
+    // of the last rendering into it at that side, mirrors included; the
+    // lines a cancel kept from being drawn stay out here too. The caller's
+    // floating-point flags are kept.
+    void draw_lines(QImage& target) const;
+
+    // The mapping of the current settings onto a picture of side N.
+    map_transform transform() const { return {picture_size_, area_size(), offset()}; }
 
     // The cached rendering.
     const QImage& bitmap() const { return bitmap_; }
@@ -74,11 +78,13 @@ private:
     // Adds the points the left-half sampling cannot see (at x1 = 0) and the
     // joint on the x1 axis, as the function's symmetries ask.
     void complete_line(hyper_surface& line);
-    // The line's points as pixels, consecutive duplicates dropped, into pixels_.
-    void to_pixels(const points_list& points);
+    // Draws one completed line at the painter's picture side n, with its
+    // mirror images; `pixels` is scratch space.
+    void draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels) const;
 
     int picture_size_ = 0;
     bool size_changed_ = true;
+    std::size_t drawn_lines_ = 0;  // lines of the last rendering that were drawn
     QImage bitmap_;
     QColor window_;
     QColor window_text_;

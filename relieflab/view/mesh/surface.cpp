@@ -1,8 +1,10 @@
 #include "view/mesh/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
@@ -57,11 +59,6 @@ Quadratic LevelEquation(std::uint8_t kind, double coord, double level) {
   }
 }
 
-double Distance(double t, double y) {
-  return std::sqrt((MeshCentre.X1 - t) * (MeshCentre.X1 - t) +
-                   (MeshCentre.X2 - y) * (MeshCentre.X2 - y));
-}
-
 TVector Point(double x1, double x2) { return MakeVector(2, x1, x2); }
 
 TVector Reflect(const TVector& p) {
@@ -113,27 +110,69 @@ void BiquadraticRing(double level, TVector (&points)[kRingPoints],
   StoreRing(p, points, values);
 }
 
-// Walk along the upper branch (kind 1) from the centre in steps of 1e-4 in
-// x1. To the right the walk goes on while the distance to the centre does
-// not fall (a NaN distance stops it); to the left while it does not rise (a
-// NaN distance lets it run on to the cap). The point one step past the
-// farthest (right) or nearest (left) point is returned.
-TVector WalkUpperBranch(double level, bool to_right) {
-  constexpr int kMaxSteps = 1000000;
-  double t = MeshCentre.X1;
-  double y = LevelRoot(1, t, level);
-  double dist = Distance(t, y);
-  int i = 0;
-  for (;;) {
-    const double d = Distance(t, y);
-    if (to_right ? !(d >= dist) : d > dist) break;
-    dist = d;
-    t = to_right ? MeshCentre.X1 + i / 10000.0 : MeshCentre.X1 - i / 10000.0;
-    y = LevelRoot(1, t, level);
-    ++i;
-    if (i > kMaxSteps) break;
+// The centring runs look for the minimum of f itself: the surface is the
+// graph of f, whatever constraints a run may add.
+class PlainRuns {
+ public:
+  PlainRuns() : saved_(ConstraintFlags) { ConstraintFlags = 0; }
+  ~PlainRuns() { ConstraintFlags = saved_; }
+  PlainRuns(const PlainRuns&) = delete;
+  PlainRuns& operator=(const PlainRuns&) = delete;
+
+ private:
+  std::uint16_t saved_;
+};
+
+// The level ellipse f = L of a positive definite quadratic
+//   f = a x1^2 + b x2^2 + c x1 x2 + d x1 + e x2 + f
+// around its exact minimum m*. Its axes point along the eigenvectors of the
+// form [[a, c/2], [c/2, b]]: u at the angle phi with tan 2 phi = c / (a - b)
+// (the larger eigenvalue) and v = u turned by 90 degrees; the semi-axis
+// along a unit vector w is sqrt((L - f(m*)) / (w' Q w)).
+struct LevelEllipse {
+  TVector centre;       // m*
+  double min_value;     // f(m*)
+  double dir[4][2];     // u, v, -u, -v: each the one before turned by 90 degrees
+  double form[2];       // w' Q w along u and along v
+};
+
+LevelEllipse QuadraticEllipse() {
+  const auto& [a, b, c, d, e, f] = QuadCoef;
+  LevelEllipse el;
+  const double det4 = 4.0 * a * b - c * c;
+  el.centre = Point((c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
+  el.min_value = TargetValue(el.centre);
+  const double phi = 0.5 * std::atan2(c, a - b);
+  const double cu = std::cos(phi), su = std::sin(phi);
+  const double dirs[4][2] = {{cu, su}, {-su, cu}, {-cu, -su}, {su, -cu}};
+  for (int k = 0; k < 4; ++k) {
+    el.dir[k][0] = dirs[k][0];
+    el.dir[k][1] = dirs[k][1];
   }
-  return Point(t, LevelRoot(1, t, level));
+  auto form = [&](double x, double y) { return a * x * x + c * x * y + b * y * y; };
+  el.form[0] = form(cu, su);
+  el.form[1] = form(-su, cu);
+  return el;
+}
+
+// The two axis ends of the level-L ellipse that bound its upper arc: A, the
+// end whose direction from the centre lies in the quadrant x >= 0, y > 0,
+// and B, the next end counter-clockwise (x < 0, y >= 0). The arc from B to A
+// passes the topmost point and is the upper root x2(x1) of the level
+// equation; the arc from A to the reflection of B passes the rightmost point
+// and is the right root x1(x2). The four half-open quadrants hold one end
+// each, whatever the ellipse's orientation.
+void UpperArcEnds(const LevelEllipse& el, double level, TVector& a_end, TVector& b_end,
+                  double& long_semi_axis) {
+  const double rise = level - el.min_value;
+  const double semi[2] = {std::sqrt(rise / el.form[0]), std::sqrt(rise / el.form[1])};
+  long_semi_axis = std::max(semi[0], semi[1]);
+  int k = 0;
+  while (k < 3 && !(el.dir[k][0] >= 0.0 && el.dir[k][1] > 0.0)) ++k;
+  const int next = (k + 1) % 4;
+  a_end = Point(el.centre(1) + semi[k % 2] * el.dir[k][0], el.centre(2) + semi[k % 2] * el.dir[k][1]);
+  b_end = Point(el.centre(1) + semi[next % 2] * el.dir[next][0],
+                el.centre(2) + semi[next % 2] * el.dir[next][1]);
 }
 
 }  // namespace
@@ -163,18 +202,34 @@ double LevelRoot(std::uint8_t kind, double coord, double level) {
   }
 }
 
-void BuildQuadraticSurface() {
-  RunConjugateGradients(Point(2.0, 2.0));
+std::string SurfaceProblem(std::uint8_t func_kind) {
+  if (func_kind != FuncQuadratic) return {};
+  const auto& [a, b, c, d, e, f] = QuadCoef;
+  const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
+                      std::isfinite(e) && std::isfinite(f);
+  if (finite && a > 0.0 && 4.0 * a * b - c * c > 0.0) return {};
+  return "Поверхность не построена: линии уровня квадратичной функции не замкнуты "
+         "(нужно a > 0 и 4ab > c²)";
+}
+
+bool BuildQuadraticSurface() {
+  if (!SurfaceProblem(FuncQuadratic).empty()) return false;
+  {
+    const PlainRuns plain;
+    RunConjugateGradients(Point(2.0, 2.0));
+  }
   CentreFromLog(false);
   const double m1 = MeshCentre.X1;
   const double m2 = MeshCentre.X2;
+  const LevelEllipse ellipse = QuadraticEllipse();
   RingCount = 10;
   TVector r[121];
   for (int d = 10; d >= 1; --d) {
     const double level = TargetValue(Point(m1 + d, m2 + d));
-    const TVector a = WalkUpperBranch(level, true);
-    const TVector b = WalkUpperBranch(level, false);
-    // Upper branch from B to A, sampled evenly in x1.
+    TVector a, b;
+    double long_semi_axis = 0.0;
+    UpperArcEnds(ellipse, level, a, b, long_semi_axis);
+    // Upper arc from B to A, sampled evenly in x1.
     r[0] = b;
     r[30] = a;
     const double h1 = (a(1) - b(1)) / 30.0;
@@ -185,7 +240,7 @@ void BuildQuadraticSurface() {
     for (int k = 1; k <= 30; ++k) r[k + 60] = Reflect(r[k]);
     const TVector b_mirror = Reflect(b);
     r[60] = b_mirror;
-    // Right branch from A down to B', sampled evenly in x2.
+    // Right arc from A down to B', sampled evenly in x2.
     const double h2 = (b_mirror(2) - a(2)) / 30.0;
     for (int k = 31; k <= 59; ++k) {
       const double s = a(2) + (k - 30) * h2;
@@ -197,17 +252,23 @@ void BuildQuadraticSurface() {
       RingValues[d][k] = TargetValue(r[k]);
     }
     if (d == 10) {
-      ExtentX1 = std::fabs(a(1));
-      ExtentX2 = std::fabs(a(1));
+      // The divisors: the x1 of the outer ring's corner A, unless that
+      // corner lies so near the x2 axis that the picture would blow up; at
+      // least a quarter of the ring's long semi-axis.
+      ExtentX1 = ExtentX2 = std::max(std::fabs(a(1)), long_semi_axis / 4.0);
       TopLevel = level;
     }
   }
   FillCentreRing(121);
   GridStep = 1.0;
+  return true;
 }
 
 void BuildBiquadraticSurface() {
-  RunConjugateGradients(Point(-2.0, -4.0));
+  {
+    const PlainRuns plain;
+    RunConjugateGradients(Point(-2.0, -4.0));
+  }
   CentreFromLog(true);
   const double f0 = TargetValue(Point(MeshCentre.X1, MeshCentre.X2));
   RingCount = 15;
@@ -237,7 +298,10 @@ void BuildBiquadraticSurface() {
 }
 
 void BuildRosenbrockSurface() {
-  RunNewton(Point(2.0, 2.0));
+  {
+    const PlainRuns plain;
+    RunNewton(Point(2.0, 2.0));
+  }
   CentreFromLog(true);
   const double m1 = MeshCentre.X1;
   RingCount = 12;
@@ -266,13 +330,16 @@ void BuildRosenbrockSurface() {
   }
 }
 
-void BuildSurface(std::uint8_t func_kind) {
+std::string BuildSurface(std::uint8_t func_kind) {
+  std::string problem = SurfaceProblem(func_kind);
+  if (!problem.empty()) return problem;
   switch (func_kind) {
-    case 0: BuildQuadraticSurface(); break;
-    case 1: BuildBiquadraticSurface(); break;
-    case 2: BuildRosenbrockSurface(); break;
+    case FuncQuadratic: BuildQuadraticSurface(); break;
+    case FuncBiquadratic: BuildBiquadraticSurface(); break;
+    case FuncRosenbrock: BuildRosenbrockSurface(); break;
     default: break;
   }
+  return {};
 }
 
 void ResetSurface() {

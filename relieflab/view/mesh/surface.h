@@ -13,6 +13,7 @@
 // biquadratic function); nothing here traps on a floating-point fault.
 
 #include <cstdint>
+#include <string>
 
 #include "numeric/vectors.h"
 
@@ -56,13 +57,31 @@ double LevelDiscriminant(std::uint8_t kind, double coord, double level);
 // The root of the level equation that the kind selects (see above).
 double LevelRoot(std::uint8_t kind, double coord, double level);
 
-// The three builders. Each runs a minimization from a fixed start point to
-// find the centre, so each replaces StepLog and StepCount.
-void BuildQuadraticSurface();
+// Empty when the surface of `func_kind` can be built from the current
+// coefficients, otherwise the message that says why not: the quadratic's
+// level curves are closed ellipses only when its quadratic part is positive
+// definite (a > 0 and 4ab > c^2, all coefficients finite).
+std::string SurfaceProblem(std::uint8_t func_kind);
+
+// The three builders. Each runs a minimization of f (without the
+// constraints) from a fixed start point to find the centre, so each
+// replaces StepLog and StepCount.
+//
+// The quadratic rings: for ring d the level L = f(centre + (d, d)), and four
+// arcs of 30 steps between the ends of the ellipse's axes: the upper arc
+// from B to A (upper root, evenly in x1), the right arc from A to the
+// reflection B' of B through the centre (right root, evenly in x2), and the
+// reflections of both. A and B are the axis ends that bound the upper arc,
+// found in closed form from the minimum and the axes of the ellipse, for
+// every orientation. Returns false, building nothing and running nothing,
+// when SurfaceProblem refuses the coefficients.
+bool BuildQuadraticSurface();
 void BuildBiquadraticSurface();
 void BuildRosenbrockSurface();
-// The builder of FuncKind 0, 1 or 2; any other kind builds nothing.
-void BuildSurface(std::uint8_t func_kind);
+// The builder of FuncKind 0, 1 or 2; any other kind builds nothing. Returns
+// SurfaceProblem's message (and builds nothing) when the surface cannot be
+// built, otherwise an empty text.
+std::string BuildSurface(std::uint8_t func_kind);
 
 // Zeroes every array and divisor, as at program start (for test fixtures).
 void ResetSurface();

@@ -1,6 +1,7 @@
 #pragma once
 // Number texts of the window and its dialogs, in the user's locale (the
-// decimal separator of QLocale(), a comma in a Russian locale), both ways.
+// decimal separator of QLocale(), a comma in a Russian locale). A typed
+// number may use "." or "," as its decimal separator, whatever the locale.
 
 #include <QString>
 
@@ -14,9 +15,10 @@ QString GeneralText(double v);
 // digits than the precision allows falls back to scientific notation.
 QString FixedText(double v, int precision, int decimals);
 
-// Reads a number written with the locale's decimal separator; surrounding
-// blanks are allowed. Returns false (and leaves `out` alone) when the text
-// is not a number.
-bool ParseNumber(const QString& text, double& out);
+// Reads a typed number: blanks around it are allowed, "." or "," is the
+// decimal separator. Returns an empty text and sets `out`, or the message
+// that says what is wrong with `text` (not a number, not finite, too large
+// or too small in magnitude), leaving `out` alone.
+QString ReadNumber(const QString& text, double& out);
 
 }  // namespace relieflab

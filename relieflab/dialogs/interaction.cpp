@@ -1,4 +1,4 @@
-#include "view/interaction.h"
+#include "dialogs/interaction.h"
 
 #include <QApplication>
 #include <QDialog>

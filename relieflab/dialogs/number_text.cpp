@@ -1,4 +1,4 @@
-#include "view/number_text.h"
+#include "dialogs/number_text.h"
 
 #include <QLocale>
 #include <cmath>
@@ -38,11 +38,16 @@ QString FixedText(double v, int precision, int decimals) {
   return Localised(FixedNumberText(v, precision, decimals).c_str());
 }
 
-bool ParseNumber(const QString& text, double& out) {
-  bool ok = false;
-  const double v = UserLocale().toDouble(text.trimmed(), &ok);
-  if (ok) out = v;
-  return ok;
+QString ReadNumber(const QString& text, double& out) {
+  const QString shown = text.trimmed();
+  switch (ParseUserNumber(shown.toStdString(), out)) {
+    case NumberError::None: return {};
+    case NumberError::NotFinite: return QStringLiteral("«%1» не является конечным числом").arg(shown);
+    case NumberError::TooLarge: return QStringLiteral("«%1»: число слишком велико по модулю").arg(shown);
+    case NumberError::TooSmall: return QStringLiteral("«%1»: число слишком близко к нулю").arg(shown);
+    case NumberError::NotANumber: break;
+  }
+  return QStringLiteral("«%1» не является числом").arg(shown);
 }
 
 }  // namespace relieflab

@@ -1,0 +1,149 @@
+// The playback of the iteration log: what each command does to the position
+// and to the log shown, for sequences of commands, and with real runs that
+// the settings of the problem make stale.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numeric/playback.h"
+#include "numeric/step_log.h"
+#include "numeric_fixture.h"
+
+namespace relieflab {
+namespace {
+
+// Commands: S start/step, A automatic, R restart, C a change of the problem
+// noticed, K the problem looked at again unchanged, B a build; s and a are
+// start/step and automatic whose run fails, z a start/step whose run logs
+// no step at all. Every run that succeeds logs three steps (StepCount 3).
+struct Sequence {
+    const char* name;
+    const char* commands;
+    // After each command: the position, or -1 when no log is shown.
+    std::vector<int> positions;
+    int runs;  // how many times the method ran
+};
+
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name << " " << s.commands; }
+
+using PlaybackState = testing::NumericState;
+
+class PlaybackSequences : public testing::NumericState, public ::testing::WithParamInterface<Sequence> {};
+
+TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
+    const Sequence& seq = GetParam();
+    Playback play;
+    RunSettings settings = CurrentSettings(0, MakeVector(2, -2, 1));
+    int runs = 0;
+    auto run_logging = [&](std::int32_t steps, bool ok) {
+        return [&runs, steps, ok] {
+            ++runs;
+            ClearStepLog();
+            StepCount = steps;
+            return ok;
+        };
+    };
+    const std::string commands = seq.commands;
+    ASSERT_EQ(commands.size(), seq.positions.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        switch (commands[i]) {
+        case 'S': play.Step(settings, run_logging(3, true)); break;
+        case 's': play.Step(settings, run_logging(3, false)); break;
+        case 'z': play.Step(settings, run_logging(0, true)); break;
+        case 'A': play.Automatic(settings, run_logging(3, true)); break;
+        case 'a': play.Automatic(settings, run_logging(3, false)); break;
+        case 'R': play.Restart(); break;
+        case 'C':
+            settings.Epsilon *= 0.5;
+            play.Follow(settings);
+            break;
+        case 'K': play.Follow(settings); break;
+        case 'B': play.Drop(); break;
+        default: FAIL() << "unknown command " << commands[i];
+        }
+        const int expected = seq.positions[i];
+        SCOPED_TRACE(std::string("after ") + commands.substr(0, i + 1));
+        EXPECT_EQ(play.HasLog(), expected >= 0);
+        EXPECT_EQ(play.Position(), expected < 0 ? 0 : expected);
+        EXPECT_LE(play.Position(), play.LogSteps());
+        EXPECT_EQ(play.LogSteps(), play.HasLog() ? StepCount : 0);
+    }
+    EXPECT_EQ(runs, seq.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaybackSequences,
+    ::testing::Values(
+        // Each step runs the method again in full and shows one step more;
+        // after the last step the next one shows step 1.
+        Sequence{"StepsWrapAround", "SSSS", {1, 2, 3, 1}, 4},
+        Sequence{"AutomaticShowsEveryStep", "AS", {3, 1}, 2},
+        Sequence{"RestartKeepsTheLog", "ARSS", {3, 0, 1, 2}, 3},
+        Sequence{"RestartWithoutALog", "R", {-1}, 0},
+        // A change of the problem drops the log at once; the next command
+        // runs afresh from step 1.
+        Sequence{"ChangeDropsTheLog", "SSCS", {1, 2, -1, 1}, 3},
+        Sequence{"ChangeThenAutomatic", "ACA", {3, -1, 3}, 2},
+        Sequence{"UnchangedKeepsTheLog", "SSKS", {1, 2, 2, 3}, 3},
+        Sequence{"BuildDropsTheLog", "ASBS", {3, 1, -1, 1}, 3},
+        // A failed run shows no log, whatever was shown before.
+        Sequence{"FailedStep", "SSs", {1, 2, -1}, 3},
+        Sequence{"FailedAutomatic", "Aa", {3, -1}, 2},
+        // A run without steps shows its start only, never a step it did not
+        // compute.
+        Sequence{"RunWithoutSteps", "zz", {0, 0}, 2}),
+    [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+// Every setting a run reads makes a log stale; equal settings keep it.
+TEST_F(PlaybackState, SettingsOfEveryKindMakeTheLogStale) {
+    FuncKind = FuncQuadratic;
+    const TVector start = MakeVector(2, -2, 1);
+    const RunSettings base = CurrentSettings(1, start);
+    EXPECT_TRUE(SameSettings(base, CurrentSettings(1, start)));
+    EXPECT_FALSE(SameSettings(base, CurrentSettings(2, start)));
+    EXPECT_FALSE(SameSettings(base, CurrentSettings(1, MakeVector(2, -2, 1.5))));
+    const std::vector<void (*)()> changes = {
+        [] { FuncKind = FuncRosenbrock; },
+        [] { QuadCoef[2] = -3.5; },
+        [] { BiquadCoef[5] = 1; },
+        [] { RosenCoef[0] = 2; },
+        [] { Epsilon = 1e-4; },
+        [] { LineSearchKind = 2; },
+        [] { LineSearchStep[1] = 0.01; },
+        [] { ConstraintFlags = X1BoundFlag; },
+        [] { QuadConstraint.Z = 1; },
+        [] { ConstraintIsEquality[LinearSlot] = 1; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        ResetState();
+        FuncKind = FuncQuadratic;
+        changes[i]();
+        EXPECT_FALSE(SameSettings(base, CurrentSettings(1, start))) << "change " << i;
+    }
+}
+
+// With real runs: the log shown is always the log of the current problem.
+TEST_F(PlaybackState, RealRunsFollowTheProblem) {
+    FuncKind = FuncQuadratic;
+    Playback play;
+    const TVector start = MakeVector(2, -2, 1);
+    auto run = [&] {
+        RunMethod(0, start);
+        return true;
+    };
+    play.Automatic(CurrentSettings(0, start), run);
+    EXPECT_EQ(play.LogSteps(), 17);
+    EXPECT_EQ(play.Position(), 17);
+    Epsilon = 0.1;  // a looser tolerance: the shown log is stale
+    EXPECT_TRUE(play.Follow(CurrentSettings(0, start)));
+    EXPECT_FALSE(play.HasLog());
+    play.Step(CurrentSettings(0, start), run);
+    EXPECT_EQ(play.Position(), 1);
+    EXPECT_LT(play.LogSteps(), 17);
+    EXPECT_EQ(play.LogSteps(), StepCount);
+}
+
+}  // namespace
+}  // namespace relieflab
