@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "numeric/constraints.h"
@@ -207,6 +208,68 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"quadratic", QuadFlag, 24}, WallCase{"x1 bound", X1BoundFlag, 20},
                       WallCase{"x2 bound", X2BoundFlag, 20},
                       WallCase{"all four", LinearFlag | QuadFlag | X1BoundFlag | X2BoundFlag, 88}));
+
+// Newton's method under one equality constraint ends on the constraint as
+// the dialog states it; the wall of that constraint must stand there: the
+// end point lies on one of its quads (on the boundary piece in the x1-x2
+// plane, the curve's chord within its sag) and within its height.
+struct RunEndCase {
+  const char* name;
+  ConstraintEntry constraint;
+  double across;  // how far the end point may lie from the wall's piece
+};
+
+void PrintTo(const RunEndCase& c, std::ostream* os) { *os << c.name; }
+
+class WallAtRunEnd : public OverlaysTest, public ::testing::WithParamInterface<RunEndCase> {};
+
+TEST_P(WallAtRunEnd, TheWallHoldsTheEndOfAConstrainedNewtonRun) {
+  const RunEndCase& c = GetParam();
+  BuildSurface(FuncQuadratic);
+  SetConstraints({&c.constraint, 1});
+  Epsilon = 1e-10;
+  MethodKind = 2;
+  RunMethod(2, MakeVector(2, -2.0, 1.0));
+  ASSERT_EQ(LogStop, RunStop::Tolerance);
+  const Point3 end{StepLog[StepCount].X1, StepLog[StepCount].X2, StepLog[StepCount].F};
+
+  DrawList list;
+  AppendWalls(list, false);
+  const auto walls = Primitives(list, Primitive::Quads);
+  ASSERT_FALSE(walls.empty());
+  double nearest = INFINITY;
+  bool within_height = false;
+  for (const auto& batch : walls) {
+    for (std::size_t q = 0; q + 3 < batch.size(); q += 4) {
+      // Every quad of a wall is vertical: two distinct points in the plane,
+      // each at two heights.
+      Point3 a = batch[q], b = batch[q];
+      double low = batch[q].z, high = batch[q].z;
+      for (std::size_t k = q; k < q + 4; ++k) {
+        if (std::hypot(batch[k].x - a.x, batch[k].y - a.y) > 1e-9) b = batch[k];
+        low = std::min(low, batch[k].z);
+        high = std::max(high, batch[k].z);
+      }
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      if (len2 == 0.0) continue;
+      const double t = std::clamp(((end.x - a.x) * dx + (end.y - a.y) * dy) / len2, 0.0, 1.0);
+      const double d = std::hypot(end.x - a.x - t * dx, end.y - a.y - t * dy);
+      if (d <= c.across) within_height |= end.z >= low && end.z <= high;
+      nearest = std::min(nearest, d);
+    }
+  }
+  EXPECT_LE(nearest, c.across) << "end point " << end.x << ", " << end.y;
+  EXPECT_TRUE(within_height) << "value " << end.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatedConstraints, WallAtRunEnd,
+    ::testing::Values(RunEndCase{"Linear", {LinearFlag, {10, 5, 10, 5}, true}, 1e-5},
+                      RunEndCase{"BoundX1", {X1BoundFlag, {2, 0, 1, 0}, true}, 1e-6},
+                      RunEndCase{"BoundX2", {X2BoundFlag, {2, 0, -3, 0}, true}, 1e-6},
+                      // x2 = (x1^2 - 5) / 6 drawn as chords between x1 = i^3/250
+                      RunEndCase{"Quadratic", {QuadFlag, {1, -6, -2, 3}, true}, 0.03}),
+    [](const ::testing::TestParamInfo<RunEndCase>& info) { return std::string(info.param.name); });
 
 // Outlines first, then faces (outlines again in wireframe); the wall of
 // the bound on x2 has no style of its own and keeps whatever came before.
