@@ -22,6 +22,7 @@
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "scripted_interaction.h"
+#include "shown_window.h"
 #include "view/main_window.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/overlays.h"
@@ -76,12 +77,7 @@ class NavigationTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-  void init() {
-    window_ = std::make_unique<TfrmGl>();
-    interaction_ = std::make_unique<testing::ScriptedInteraction>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+  void init() { QVERIFY(testing::ShowFreshWindow(window_, interaction_)); }
   void cleanup() {
     interaction_.reset();
     window_.reset();

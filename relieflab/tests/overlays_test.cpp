@@ -15,7 +15,7 @@
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
-#include "numeric_fixture.h"
+#include "surface_fixture.h"
 #include "view/mesh/overlays.h"
 #include "view/mesh/surface.h"
 
@@ -43,16 +43,11 @@ std::vector<std::vector<Point3>> Primitives(const DrawList& list, Primitive prim
 // Float vertices against double values.
 double Tol(double v) { return 2e-6 * std::max(1.0, std::fabs(v)); }
 
-class OverlaysTest : public testing::NumericState {
+class OverlaysTest : public testing::SurfaceState {
  protected:
   void SetUp() override {
-    NumericState::SetUp();
-    ResetSurface();
+    SurfaceState::SetUp();
     FuncKind = FuncQuadratic;
-  }
-  void TearDown() override {
-    ResetSurface();
-    NumericState::TearDown();
   }
 
   OverlayInput Input(std::uint8_t method, std::int32_t steps, bool show_path) const {

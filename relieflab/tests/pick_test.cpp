@@ -7,24 +7,15 @@
 #include <cmath>
 
 #include "numeric/problem.h"
-#include "numeric_fixture.h"
+#include "surface_fixture.h"
 #include "view/mesh/pick.h"
 #include "view/mesh/surface.h"
 
 namespace relieflab {
 namespace {
 
-class PickTest : public testing::NumericState {
+class PickTest : public testing::SurfaceState {
  protected:
-  void SetUp() override {
-    NumericState::SetUp();
-    ResetSurface();
-  }
-  void TearDown() override {
-    ResetSurface();
-    NumericState::TearDown();
-  }
-
   // The ray from (x1, x2, v) to (y1, y2, w), given in function
   // coordinates.
   static PointerRay Ray(double x1, double x2, double v, double y1, double y2, double w) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "numeric/problem.h"
-#include "numeric_fixture.h"
+#include "surface_fixture.h"
 #include "view/mesh/overlays.h"
 #include "view/mesh/scene_lists.h"
 #include "view/mesh/surface.h"
@@ -21,17 +21,7 @@
 namespace relieflab {
 namespace {
 
-class SceneListsTest : public testing::NumericState {
- protected:
-  void SetUp() override {
-    NumericState::SetUp();
-    ResetSurface();
-  }
-  void TearDown() override {
-    ResetSurface();
-    NumericState::TearDown();
-  }
-};
+using SceneListsTest = testing::SurfaceState;
 
 struct Point3 {
   double x, y, z;

@@ -24,6 +24,7 @@
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
+#include "shown_window.h"
 #include "view/main_window.h"
 #include "view/mesh/surface.h"
 #include "view/scene.h"
@@ -68,12 +69,7 @@ class SceneTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-  void init() {
-    window_ = std::make_unique<TfrmGl>();
-    interaction_ = std::make_unique<testing::ScriptedInteraction>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  }
+  void init() { QVERIFY(testing::ShowFreshWindow(window_, interaction_)); }
   void cleanup() {
     interaction_.reset();
     window_.reset();
