@@ -1,11 +1,15 @@
 #include "cli/levels_mode.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <new>
-#include <optional>
 #include <string_view>
+#include <tuple>
 
+#include "cli/arguments.h"
 #include "functions/function_abstract.h"
 #include "plot/solutions_produccer.h"
 #include "task/number_text.h"
@@ -13,6 +17,12 @@
 namespace contourlab {
 
 namespace {
+
+// What the runner computes at most: this many levels, and this many
+// abscissa-levels in all (a root pair each, and up to two points for the
+// lines: at most 1 GiB of points, a second or two of computing).
+constexpr std::size_t max_levels = std::size_t{1} << 20;
+constexpr std::size_t max_roots = std::size_t{1} << 24;
 
 struct levels_settings {
     int function = -1;
@@ -22,45 +32,28 @@ struct levels_settings {
     long double offset_x1 = 0;
     long double offset_x2 = 0;
     bool csv = false;
-};
-
-// A command-line fault: the text after "contourlab-run: ".
-struct usage_error {
-    std::string message;
+    // The settings as given, for messages.
+    std::string area_text = "15", offset_text = "0,0";
 };
 
 int parse_function(std::string_view text) {
     static constexpr std::string_view names[] = {"quadratic", "biquadratic", "rosenbrock"};
     for (int i = 0; i < function_count; ++i)
         if (text == names[i] || text == std::to_string(i)) return i;
-    throw usage_error{"--function " + std::string(text) +
-                      ": expected 0, 1, 2, quadratic, biquadratic or rosenbrock"};
+    throw usage_error{option_value("--function", text) + ": expected 0, 1, 2, quadratic, biquadratic or rosenbrock"};
 }
 
 long double parse_positive_real(const std::string& option, const std::string& text) {
-    const auto x = parse_real(text, '.');
-    if (!x) throw usage_error{option + " " + text + ": not a number"};
-    if (!(*x > 0)) throw usage_error{option + " " + text + ": must be positive"};
-    return *x;
+    const long double x = parse_finite(option, text);
+    if (!(x > 0)) throw usage_error{option_value(option, text) + ": must be positive"};
+    return x;
 }
 
 std::int32_t parse_positive_int(const std::string& option, const std::string& text) {
     const auto n = parse_int32(text);
-    if (!n) throw usage_error{option + " " + text + ": not an integer"};
-    if (*n <= 0) throw usage_error{option + " " + text + ": must be positive"};
+    if (!n) throw usage_error{option_value(option, text) + ": not an integer"};
+    if (*n <= 0) throw usage_error{option_value(option, text) + ": must be positive"};
     return *n;
-}
-
-void parse_offset(const std::string& text, levels_settings& s) {
-    const auto comma = text.find(',');
-    std::optional<long double> x1, x2;
-    if (comma != std::string::npos) {
-        x1 = parse_real(std::string_view(text).substr(0, comma), '.');
-        x2 = parse_real(std::string_view(text).substr(comma + 1), '.');
-    }
-    if (!x1 || !x2) throw usage_error{"--offset " + text + ": expected two numbers X1,X2"};
-    s.offset_x1 = *x1;
-    s.offset_x2 = *x2;
 }
 
 levels_settings parse_arguments(const std::vector<std::string>& args) {
@@ -74,14 +67,22 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
         }
         const bool takes_value = a == "--function" || a == "--area" || a == "--grid" ||
                                  a == "--level-steps" || a == "--offset";
-        if (!takes_value) throw usage_error{a + ": unknown option"};
+        if (!takes_value) throw usage_error{shown(a) + ": unknown option"};
         if (i + 1 == args.size()) throw usage_error{a + ": missing value"};
         const std::string& v = args[++i];
-        if (a == "--function") s.function = parse_function(v);
-        else if (a == "--area") s.area = parse_positive_real(a, v);
-        else if (a == "--grid") s.grid = parse_positive_int(a, v);
-        else if (a == "--level-steps") s.level_steps = parse_positive_int(a, v);
-        else parse_offset(v, s);
+        if (a == "--function") {
+            s.function = parse_function(v);
+        } else if (a == "--area") {
+            s.area = parse_positive_real(a, v);
+            s.area_text = v;
+        } else if (a == "--grid") {
+            s.grid = parse_positive_int(a, v);
+        } else if (a == "--level-steps") {
+            s.level_steps = parse_positive_int(a, v);
+        } else {
+            std::tie(s.offset_x1, s.offset_x2) = parse_finite_pair(a, v);
+            s.offset_text = v;
+        }
     }
     if (s.function < 0) throw usage_error{"--function: missing"};
     if (static_cast<std::size_t>(s.grid) + 1 > solutions_produccer::max_abscissae)
@@ -89,20 +90,75 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
     return s;
 }
 
+// The settings that decide how much there is to compute, as given.
+std::string sampling_options(const levels_settings& s) {
+    return "--grid " + std::to_string(s.grid) + " --level-steps " + std::to_string(s.level_steps) + " " +
+           option_value("--area", s.area_text) + " " + option_value("--offset", s.offset_text);
+}
+
+// Output gathered in a block and written a block at a time.
+class block_writer {
+public:
+    explicit block_writer(std::ostream& out) : out_(out) { buffer_.resize(block + line_room); }
+    ~block_writer() { flush(); }
+    block_writer(const block_writer&) = delete;
+    block_writer& operator=(const block_writer&) = delete;
+
+    // Room for one line of at most line_room characters.
+    char* line() {
+        if (used_ >= block) flush();
+        return buffer_.data() + used_;
+    }
+    void done(char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void flush() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+        used_ = 0;
+    }
+
+    static constexpr std::size_t line_room = 4 * exact_text_room + 64;
+
+private:
+    static constexpr std::size_t block = std::size_t{1} << 16;
+    std::ostream& out_;
+    std::string buffer_;
+    std::size_t used_ = 0;
+};
+
+char* append(char* to, std::string_view text) { return std::copy(text.begin(), text.end(), to); }
+
 void print_lines(const solutions_produccer& p, bool csv, std::ostream& out) {
-    if (csv) out << "line,level,x1,x2\n";
+    block_writer w(out);
+    if (csv) w.done(append(w.line(), "line,level,x1,x2\n"));
     std::size_t number = 0;
     for (const auto& line : p.lines()) {
         ++number;
         const points_list& points = *line->get_line(0);
-        const std::string level = csv ? format_exact(line->level()) : format_general(line->level(), '.');
-        if (!csv) out << "level " << level << ": " << points.count() << " points\n";
-        for (const plot_point& q : points.points()) {
-            if (csv)
-                out << number << ',' << level << ',' << format_exact(q.x1) << ',' << format_exact(q.x2)
-                    << '\n';
-            else
-                out << format_general(q.x1, '.') << '\t' << format_general(q.x2, '.') << '\n';
+        if (csv) {
+            // "n,level," once per line, then the two coordinates of each point.
+            char prefix[block_writer::line_room];
+            char* end = std::to_chars(prefix, prefix + 24, number).ptr;
+            *end++ = ',';
+            end = write_exact(end, line->level());
+            *end++ = ',';
+            const std::string_view head(prefix, static_cast<std::size_t>(end - prefix));
+            for (const plot_point& q : points.points()) {
+                char* to = append(w.line(), head);
+                to = write_exact(to, q.x1);
+                *to++ = ',';
+                to = write_exact(to, q.x2);
+                *to++ = '\n';
+                w.done(to);
+            }
+        } else {
+            w.flush();
+            out << "level " << format_general(line->level(), '.') << ": " << points.count() << " points\n";
+            for (const plot_point& q : points.points()) {
+                char* to = append(w.line(), format_general(q.x1, '.'));
+                *to++ = '\t';
+                to = append(to, format_general(q.x2, '.'));
+                *to++ = '\n';
+                w.done(to);
+            }
         }
     }
 }
@@ -126,21 +182,34 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
         producer.set_grid_size(s.grid);
         producer.set_level_steps(s.level_steps);
         producer.set_offset(s.offset_x1, s.offset_x2);
+
+        // Decided before computing: the walk's levels are known from the
+        // function's values alone, the abscissae from the settings.
+        const solutions_produccer::size size = producer.measure(max_levels);
+        const std::size_t columns = std::max<std::size_t>(size.abscissae, 1);
+        if (size.levels > max_levels || size.levels > max_roots / columns) {
+            err << "contourlab-run: " << sampling_options(s) << ": "
+                << (size.levels > max_levels ? "more than " + std::to_string(max_levels) : std::to_string(size.levels))
+                << " levels of " << size.abscissae << " abscissae, more than the " << max_roots
+                << " roots the runner computes\n";
+            return 2;
+        }
+        producer.set_level_limit(std::min(max_levels, max_roots / columns));
         producer.produce();
         print_lines(producer, s.csv, out);
         out.flush();
+        if (producer.lines().empty())
+            err << "contourlab-run: " << sampling_options(s) << ": no level line crosses the region\n";
     } catch (const e_sampling_too_large& e) {
         // The abscissae of a mirrored function depend on the offset too.
         if (e.which() == e_sampling_too_large::limit::abscissae)
-            err << "contourlab-run: --grid " << s.grid << " --offset " << format_general(s.offset_x1, '.') << ','
-                << format_general(s.offset_x2, '.') << ": too many abscissae to allocate\n";
+            err << "contourlab-run: --grid " << s.grid << " " << option_value("--offset", s.offset_text)
+                << ": too many abscissae to allocate\n";
         else
-            err << "contourlab-run: --grid " << s.grid << " --level-steps " << s.level_steps
-                << ": the level lines are too large to allocate\n";
+            err << "contourlab-run: " << sampling_options(s) << ": the level lines are too large to compute\n";
         return 2;
     } catch (const std::bad_alloc&) {
-        err << "contourlab-run: --grid " << s.grid << " --level-steps " << s.level_steps
-            << ": too large to allocate\n";
+        err << "contourlab-run: " << sampling_options(s) << ": too large to allocate\n";
         return 2;
     } catch (const std::exception& e) {
         err << "contourlab-run: " << e.what() << '\n';

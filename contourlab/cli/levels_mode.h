@@ -12,9 +12,13 @@
 // "line,level,x1,x2" and one row per point, lines numbered from 1, every
 // number written exactly. Numbers use '.' as the decimal point.
 //
-// Exit status: 0 done; 2 a bad command line or settings the computation
-// cannot hold in memory (one line on err naming the option and the value);
-// 1 the computation failed (its message on err).
+// Before computing, the settings are measured (the abscissae and an upper
+// bound of the walk's levels): at most 2^20 levels and 2^24 roots in all are
+// computed. When no line crosses the region, a note says so on err.
+//
+// Exit status: 0 done; 2 a bad command line or settings beyond those limits
+// (one line on err naming the options and their values); 1 the computation
+// failed (its message on err).
 
 #include <ostream>
 #include <string>

@@ -1,5 +1,6 @@
 #include "cli/run_mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/arguments.h"
 #include "functions/function_abstract.h"
 #include "methods/method_abstract.h"
 #include "methods/method_dialogs.h"
@@ -43,13 +45,6 @@ struct run_settings {
     std::optional<long double> alpha, beta, gamma;
 };
 
-// A command-line fault: the text after "contourlab-run: ".
-struct usage_error {
-    std::string message;
-};
-
-std::string option_value(const std::string& option, const std::string& value) { return option + " " + value; }
-
 int parse_choice(const std::string& option, const std::string& text,
                  std::initializer_list<std::string_view> names, const char* expected) {
     int i = 0;
@@ -60,15 +55,15 @@ int parse_choice(const std::string& option, const std::string& text,
     throw usage_error{option_value(option, text) + ": expected " + expected};
 }
 
-long double parse_number(const std::string& option, const std::string& text) {
-    const auto x = parse_real(text, '.');
-    if (!x || !std::isfinite(*x)) throw usage_error{option_value(option, text) + ": not a number"};
-    return *x;
+long double parse_non_negative(const std::string& option, const std::string& text) {
+    const long double x = parse_finite(option, text);
+    if (x < 0) throw usage_error{option_value(option, text) + ": must not be negative"};
+    return x;
 }
 
-long double parse_non_negative(const std::string& option, const std::string& text) {
-    const long double x = parse_number(option, text);
-    if (x < 0) throw usage_error{option_value(option, text) + ": must not be negative"};
+long double parse_positive(const std::string& option, const std::string& text) {
+    const long double x = parse_finite(option, text);
+    if (!(x > 0)) throw usage_error{option_value(option, text) + ": must be positive"};
     return x;
 }
 
@@ -102,7 +97,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             "--segments", "--search-tolerance", "--side", "--alpha", "--beta", "--gamma"};
         bool known = false;
         for (std::string_view v : valued) known = known || option == v;
-        if (!known) throw usage_error{option + ": unknown option"};
+        if (!known) throw usage_error{shown(option) + ": unknown option"};
         if (!value) {
             if (i + 1 == args.size()) throw usage_error{option + ": missing value"};
             value = args[++i];
@@ -116,15 +111,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
                 option, v, {"steepest", "conjugate", "newton", "newton-general", "dfp", "simplex", "nelder-mead"},
                 "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
         } else if (option == "--start") {
-            const auto comma = v.find(',');
-            std::optional<long double> x1, x2;
-            if (comma != std::string::npos) {
-                x1 = parse_real(std::string_view(v).substr(0, comma), '.');
-                x2 = parse_real(std::string_view(v).substr(comma + 1), '.');
-            }
-            if (!x1 || !x2 || !std::isfinite(*x1) || !std::isfinite(*x2))
-                throw usage_error{option_value(option, v) + ": expected two numbers X1,X2"};
-            s.start = {*x1, *x2};
+            s.start = parse_finite_pair(option, v);
         } else if (option == "--tolerance") {
             s.tolerance = parse_non_negative(option, v);
         } else if (option == "--max-steps") {
@@ -173,11 +160,13 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         if (kind == 0)
             throw usage_error{option_value("--search-tolerance", *search_tolerance_text) +
                               ": the uniform search uses no tolerance"};
-        s.search_tolerance = parse_number("--search-tolerance", *search_tolerance_text);
+        // The searches stop when their interval is shorter than the
+        // tolerance: at 0 or below they run to their pass limit every step.
+        s.search_tolerance = parse_positive("--search-tolerance", *search_tolerance_text);
     }
     if (side_text) {
         if (s.method == simplex) s.side = parse_non_negative("--side", *side_text);
-        else if (s.method == nelder_mead) s.side = parse_number("--side", *side_text);
+        else if (s.method == nelder_mead) s.side = parse_finite("--side", *side_text);
         else reject("--side", *side_text);
     }
     const std::pair<const char*, std::optional<std::string>*> coefficients[] = {
@@ -187,7 +176,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         const auto& [option, text] = coefficients[i];
         if (!*text) continue;
         if (s.method != nelder_mead) reject(option, **text);
-        *targets[i] = parse_number(option, **text);
+        *targets[i] = parse_finite(option, **text);
     }
     return s;
 }
@@ -247,17 +236,15 @@ void write_csv_row(std::ostream& out, const task_row_values& v) {
         << ',' << csv_field(v.note) << '\n';
 }
 
-// The table as the window shows it, with the headings it draws itself.
-void write_table(std::ostream& out, const optimization_task& task) {
-    const results_table& t = task.table();
-    for (int r = 0; r < t.row_count(); ++r) {
-        for (int c = 0; c < results_table::column_count; ++c) {
-            if (c > 0) out << '\t';
-            if (r == 0 && c >= 1 && c <= 3) out << (c == 1 ? "x1" : c == 2 ? "x2" : "F(x1, x2)");
-            else out << t.cell(c, r);
-        }
-        out << '\n';
+// One row of the table as the window shows it, cells separated by tabs; the
+// headings row with the column names the window draws itself.
+void write_table_row(std::ostream& out, const results_table& t, int row) {
+    for (int c = 0; c < results_table::column_count; ++c) {
+        if (c > 0) out << '\t';
+        if (row == 0 && c >= 1 && c <= 3) out << (c == 1 ? "x1" : c == 2 ? "x2" : "F(x1, x2)");
+        else out << t.cell(c, row);
     }
+    out << '\n';
 }
 
 }  // namespace
@@ -285,10 +272,23 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
     if (s.tolerance) task.set_stop_tolerance(*s.tolerance);
     task.set_map_shown(true);
 
+    // The rows go out as the task writes them, and the table keeps only the
+    // newest: the memory of a run stays bounded however many steps it takes.
+    // A step that fails may leave its row half filled without writing it;
+    // such a row is written after the run. The row count is an int, which
+    // bounds a run to 2^31 - 3 steps.
+    task.keep_newest_rows(2);
+    const std::int32_t max_steps = std::min(s.max_steps, std::int32_t{INT32_MAX - 2});
+    int next_row = 0;  // of the table, to write
+    const auto write_rows_to = [&](int last) {
+        for (; next_row <= last; ++next_row) write_table_row(out, task.table(), next_row);
+    };
     if (s.csv) out << "step,x1,x2,f,grad_norm,measure,note\n";
+    else write_rows_to(0);
     task.set_row_written([&](const task_row_values& v) {
         if (s.csv) write_csv_row(out, v);
-        if (v.row - 1 >= s.max_steps) task.set_complete(false);
+        else write_rows_to(v.row);
+        if (v.row - 1 >= max_steps) task.set_complete(false);
     });
 
     int status = exit_finished;
@@ -301,7 +301,7 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
         status = exit_failed;
     }
     if (!s.csv) {
-        write_table(out, task);
+        write_rows_to(task.table().row_count() - 1);
         out << task.status_text(false) << '\n';
     }
     out.flush();

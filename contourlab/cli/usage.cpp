@@ -26,6 +26,7 @@ const char* const runner_help =
     "  --search KIND       uniform, golden or iteration (conjugate, newton-general, dfp)\n"
     "  --segments N        10..1000, steps of the uniform walk\n"
     "  --search-tolerance T  tolerance of the golden section and the iteration\n"
+    "                      (positive)\n"
     "  --side S            edge of the initial simplex (simplex, nelder-mead)\n"
     "  --alpha A, --beta B, --gamma G  reflection, contraction, expansion (nelder-mead)\n"
     "\n"
@@ -39,8 +40,11 @@ const char* const runner_help =
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
+    "Rows are written as the steps are taken. --levels computes at most 2^24\n"
+    "roots (abscissae times levels), decided before computing.\n"
+    "\n"
     "Exit status: 0 the run finished (or the lines were printed); 1 a step or the\n"
-    "computation failed; 2 a bad argument (one line naming it); 3 --max-steps ran\n"
-    "out first.\n";
+    "computation failed; 2 a bad argument (one line naming it), also level lines\n"
+    "larger than the runner computes; 3 --max-steps ran out first.\n";
 
 }  // namespace contourlab

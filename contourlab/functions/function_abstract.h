@@ -91,8 +91,9 @@ public:
     // Roots x2 of f(x1, x2) = level.
     virtual level_solution level_roots(long double x1, long double level) const = 0;
     // out[i] := level_roots(x1[i], level) for every i: one indirect call for a
-    // whole column sweep. Subclasses override it with the same loop over
-    // their own (then inlined) level_roots.
+    // whole column sweep. Subclasses override it with a loop that writes the
+    // answers in place, so entries of roots that count does not cover may
+    // keep what they held before.
     virtual void level_roots_many(std::span<const long double> x1, long double level, level_solution* out) const;
     // f at the 2x1 point p.
     virtual long double value(const matrix& p) const = 0;
@@ -120,13 +121,6 @@ public:
     static long double pow4(long double x) { return x * (x * (x * x)); }
 
 protected:
-    // The loop of level_roots_many over F's own level_roots, called without
-    // virtual dispatch so that it inlines.
-    template <class F>
-    static void level_roots_of(const F& f, std::span<const long double> x1, long double level, level_solution* out) {
-        for (std::size_t i = 0; i < x1.size(); ++i) out[i] = f.F::level_roots(x1[i], level);
-    }
-
     std::vector<long double> coefficients_;
 };
 

@@ -55,18 +55,22 @@ matrix& simple_square_function::hessian(const matrix&, matrix& h) const {
     return h;
 }
 
-level_solution simple_square_function::level_roots(long double x1, long double level) const {
+inline void simple_square_function::roots_into(level_solution& r, long double x1, long double level) const {
     const auto& a = coefficients_;
-    level_solution r;
     r.count = std::int8_t(solve_quadratic(a[2], x1 * a[1] + a[4], pow2(x1) * a[0] + (a[5] - level) + x1 * a[3],
                                           r.roots[1], r.roots[2]));
     r.ends = 2;
+}
+
+level_solution simple_square_function::level_roots(long double x1, long double level) const {
+    level_solution r;
+    roots_into(r, x1, level);
     return r;
 }
 
 [[gnu::flatten]] void simple_square_function::level_roots_many(std::span<const long double> x1, long double level,
-                                              level_solution* out) const {
-    level_roots_of(*this, x1, level, out);
+                                                              level_solution* out) const {
+    for (std::size_t i = 0; i < x1.size(); ++i) roots_into(out[i], x1[i], level);
 }
 
 // ---- biquadratic -----------------------------------------------------------
@@ -108,9 +112,9 @@ matrix& simple_bisquare_function::hessian(const matrix& p, matrix& h) const {
     return h;
 }
 
-level_solution simple_bisquare_function::level_roots(long double x1, long double level) const {
+inline void simple_bisquare_function::roots_into(level_solution& r, long double x1, long double level) const {
     // The quadratic's equation with u = x1^2 gives the roots t = x2^2.
-    level_solution r = simple_square_function::level_roots(pow2(x1), level);
+    simple_square_function::roots_into(r, pow2(x1), level);
     r.ends = 0;
     if (r.count == 1) {
         if (r.roots[1] != 0) throw e_function_description();
@@ -128,12 +132,17 @@ level_solution simple_bisquare_function::level_roots(long double x1, long double
             r.count = 0;
         }
     }
+}
+
+level_solution simple_bisquare_function::level_roots(long double x1, long double level) const {
+    level_solution r;
+    roots_into(r, x1, level);
     return r;
 }
 
 [[gnu::flatten]] void simple_bisquare_function::level_roots_many(std::span<const long double> x1, long double level,
-                                                level_solution* out) const {
-    level_roots_of(*this, x1, level, out);
+                                                                level_solution* out) const {
+    for (std::size_t i = 0; i < x1.size(); ++i) roots_into(out[i], x1[i], level);
 }
 
 // ---- Rosenbrock ------------------------------------------------------------
@@ -167,22 +176,26 @@ matrix& rosenbrock_function::hessian(const matrix& p, matrix& h) const {
     return h;
 }
 
-level_solution rosenbrock_function::level_roots(long double x1, long double level) const {
+inline void rosenbrock_function::roots_into(level_solution& r, long double x1, long double level) const {
     // In y = a2 x2 the level equation is a0 y^2 - 2 a0 x1^2 y + (a0 x1^4 + (x1 - a1)^2 - level) = 0.
     const auto& a = coefficients_;
-    level_solution r;
     r.count = std::int8_t(solve_quadratic(a[0], pow2(x1) * (a[0] * -2),
                                           pow4(x1) * a[0] + pow2(x1) - x1 * (a[1] * 2) + pow2(a[1]) - level,
                                           r.roots[1], r.roots[2]));
     for (int i = 1; i <= r.count; ++i)
         if (r.roots[i] != 0) r.roots[i] /= a[2];
     r.ends = 2;
+}
+
+level_solution rosenbrock_function::level_roots(long double x1, long double level) const {
+    level_solution r;
+    roots_into(r, x1, level);
     return r;
 }
 
 [[gnu::flatten]] void rosenbrock_function::level_roots_many(std::span<const long double> x1, long double level,
-                                           level_solution* out) const {
-    level_roots_of(*this, x1, level, out);
+                                                           level_solution* out) const {
+    for (std::size_t i = 0; i < x1.size(); ++i) roots_into(out[i], x1[i], level);
 }
 
 }  // namespace contourlab

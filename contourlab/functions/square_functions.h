@@ -13,7 +13,10 @@
 //
 // Gradients and Hessians are the exact derivatives. level_roots solves the
 // level equation, which is quadratic in x2 (quadratic), in x2^2
-// (biquadratic) or in a2 x2 (Rosenbrock), with solve_quadratic.
+// (biquadratic) or in a2 x2 (Rosenbrock), with solve_quadratic;
+// level_roots_many does the same column by column, writing each answer in
+// place (a level_solution returned by value and copied costs more than the
+// solving: its 80-bit stores are reloaded as 128-bit words).
 
 #include "functions/function_abstract.h"
 
@@ -39,6 +42,10 @@ public:
     point2 get_solution() const override { return solution_; }
 
 protected:
+    // level_roots written into r: count, ends and the roots count says; the
+    // other entries of r.roots are left as they are.
+    void roots_into(level_solution& r, long double x1, long double level) const;
+
     point2 solution_;
 };
 
@@ -59,6 +66,9 @@ public:
     std::uint8_t traits() const override {
         return trait_mirror_x1 | trait_mirror_x2 | trait_quadratic_family | trait_test_function;
     }
+
+private:
+    void roots_into(level_solution& r, long double x1, long double level) const;
 };
 
 class rosenbrock_function : public square_based_function {
@@ -74,6 +84,9 @@ public:
     std::uint8_t traits() const override { return trait_test_function; }
     // (1, 1) whatever the coefficients.
     point2 get_solution() const override { return {1, 1}; }
+
+private:
+    void roots_into(level_solution& r, long double x1, long double level) const;
 };
 
 }  // namespace contourlab

@@ -35,7 +35,7 @@ public:
     // e_unhandled_root_count for a count outside 0..2; the line and the
     // remembered count are then unchanged. Inline: the sweep calls it once
     // per abscissa and level.
-    void add_roots(const level_solution& r, long double x1) {
+    void add_roots(const level_solution& r, const long double& x1) {
         const int count = r.count;
         if (count < 0 || count > 2) throw e_unhandled_root_count();
         for (int i = 1; i <= count && !inside_; ++i) inside_ = std::fabs(r.roots[i]) <= half_size_;
@@ -67,8 +67,9 @@ public:
     // Root count of the previous column (0 before the first).
     int previous_count() const { return previous_count_; }
 
-    // Prepares room for a sweep over `columns` abscissae, so that adding
-    // roots does not reallocate (each column adds at most one point per end).
+    // Prepares room for a sweep over `columns` abscissae and the drawer's
+    // completion, so that adding roots does not reallocate (each column adds
+    // at most one point per end; closing and completing add two more).
     void reserve_columns(std::size_t columns);
 
 private:

@@ -96,6 +96,10 @@ public:
     void set_row_written(std::function<void(const task_row_values&)> hook) {
         row_written_ = std::move(hook);
     }
+    // The table keeps the texts of only the newest `rows` step rows (0: all,
+    // the default), for a headless run that writes its rows out as they are
+    // written: its memory then stays bounded however long the run.
+    void keep_newest_rows(int rows) { table_.keep_newest_rows(rows); }
     // The high-resolution counter: a reading in ticks, or none when the
     // reading failed. Defaults to a steady clock of 10 MHz.
     void set_tick_source(std::function<std::optional<std::uint64_t>()> source);

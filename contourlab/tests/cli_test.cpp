@@ -141,6 +141,15 @@ TEST(Runner, BadArgumentsAreNamed) {
         {{"--function", "0", "--method", "5", "--side", "-1"}, "--side -1"},
         {{"--function", "0", "--method", "5", "--gamma", "2"}, "--gamma 2"},
         {{"--function", "0", "--method", "6", "--beta", "x"}, "--beta x"},
+        // A search that could never stop, and numbers beyond the extended range.
+        {{"--function", "0", "--method", "1", "--search-tolerance", "0"}, "--search-tolerance 0: must be positive"},
+        {{"--function", "0", "--method", "4", "--search-tolerance=-1e-3"}, "--search-tolerance -1e-3"},
+        {with(q, {"--tolerance", "1e5000"}), "--tolerance 1e5000: not a finite number"},
+        {{"--function", "0", "--method", "6", "--alpha", "-1e5000"}, "--alpha -1e5000"},
+        // Arguments that would break the line are shown escaped.
+        {with(q, {"--start", "1,\n2"}), "--start \"1,\\n2\""},
+        {with(q, {"--new\nline"}), "\"--new\\nline\": unknown option"},
+        {{"--function", "0\r", "--method", "0"}, "--function \"0\\r\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -151,6 +160,37 @@ TEST(Runner, BadArgumentsAreNamed) {
         EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
+}
+
+// A run that never reaches its tolerance writes its rows as it takes its
+// steps and keeps only the newest: its memory does not grow with the steps
+// (the whole table of 100000 steps would take some 35 MB).
+TEST(Runner, LongRunsKeepTheirMemoryBounded) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back";
+#endif
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "csv" : "table");
+        std::vector<std::string> args = {"--function", "rosenbrock", "--method", "simplex",
+                                         "--tolerance", "0", "--max-steps", "100000"};
+        if (csv) args.push_back("--csv");
+        const run_result r = testing_support::run_runner(args, false);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, "");
+        EXPECT_LT(testing_support::peak_child_memory_kib(), 16 * 1024);
+    }
+}
+
+// The table streamed row by row is the table the window shows.
+TEST(Runner, StreamedTableHasEveryRow) {
+    const run_result r = run({"--function", "rosenbrock", "--method", "simplex", "--tolerance", "0",
+                              "--max-steps", "1000"});
+    EXPECT_EQ(r.status, 3);
+    const auto lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 1003u);  // heading, start, 1000 steps, status
+    EXPECT_EQ(lines[0], heading);
+    for (int k = 1; k <= 1000; ++k) ASSERT_TRUE(lines[static_cast<std::size_t>(k) + 1].starts_with(std::to_string(k) + "\t")) << k;
+    EXPECT_EQ(lines.back(), "Вычисление");
 }
 
 TEST(Runner, CsvNumbersReadBackExactly) {

@@ -2,7 +2,9 @@
 // column's roots into a line, and the sampler's settings, walk and faults.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -160,6 +162,27 @@ TEST(HyperSurface, UnhandledRootCountLeavesTheLineAsItWas) {
     EXPECT_EQ(line.get_line(0)->count(), 3u);
 }
 
+// A line of a fine grid must never move in memory while it grows: one move
+// copies every point so far, far more work than a sweep does between two
+// calls of the pending-events hook. Every column's two roots, the closing
+// and the drawer's three completing points fit in the room reserved.
+TEST(HyperSurface, ReservedRoomHoldsAWholeSweepWithoutMoving) {
+    const std::size_t columns = 1000;
+    hyper_surface line(10, 0);
+    line.reserve_columns(columns);
+    points_list& points = *line.get_line(0);
+    line.add_roots(roots(2, 1, -1), 0);
+    const plot_point* const first_appended = &points.points().back();
+    for (std::size_t i = 1; i < columns; ++i) line.add_roots(roots(2, 1, -1), -static_cast<long double>(i));
+    line.add_roots(roots(0), -1000);  // closes
+    points.prepend({0, 1});
+    points.prepend({0, 2});
+    points.append({0, 3});
+    ASSERT_EQ(points.count(), 2 * columns + 4);
+    // Two completing points and a root of each column lie before it.
+    EXPECT_EQ(&points.points()[columns + 2], first_appended);
+}
+
 // -------------------------------------------------------- solutions_produccer
 
 // f = x1^2 + x2^2 with its exact roots: circles about the origin.
@@ -170,6 +193,7 @@ struct circle_function {
     int degenerate_after = -1;        // level_roots says -1 from this level on (0-based)
     int levels_seen = 0;
     long double last_level = std::numeric_limits<long double>::quiet_NaN();
+    std::size_t columns_solved = 0;  // calls of level_roots
 
     function_descriptor describe() {
         function_descriptor d;
@@ -178,6 +202,7 @@ struct circle_function {
             return p.get(1, 1) * p.get(1, 1) + p.get(2, 1) * p.get(2, 1);
         };
         d.level_roots = [this](long double x1, long double level) {
+            ++columns_solved;
             if (level != last_level) {
                 last_level = level;
                 ++levels_seen;
@@ -215,6 +240,15 @@ void small_settings(solutions_produccer& p) {
     p.set_grid_size(8);
     p.set_level_steps(4);
     p.set_offset(0, 0);
+}
+
+// Region 15 about the origin, as the program's settings, with a grid and a
+// number of level steps of the test's own.
+void region_15(solutions_produccer& p, const function_descriptor& f, std::int32_t grid, std::int32_t level_steps) {
+    p.set_function(f);
+    p.set_area_size(15);
+    p.set_grid_size(grid);
+    p.set_level_steps(level_steps);
 }
 
 TEST(SolutionsProduccer, CirclesOnASmallGrid) {
@@ -291,10 +325,7 @@ TEST(SolutionsProduccer, DefaultSamplingIsARunningSum) {
         circle_function f;
         f.traits = traits;
         solutions_produccer p;
-        p.set_function(f.describe());
-        p.set_area_size(15);
-        p.set_grid_size(10000);
-        p.set_level_steps(30);
+        region_15(p, f.describe(), 10000, 30);
         ASSERT_TRUE(p.produce());
         const auto xs = p.abscissae();
         const bool mirrored = traits != 0;
@@ -403,6 +434,138 @@ TEST(SolutionsProduccer, CancelKeepsTheLinesSoFarAsCurrent) {
     EXPECT_GT(p.lines().size(), 3u);
 }
 
+// A grid far finer than the default: the hook comes within every level, at
+// most columns_per_event columns apart, and a cancel there stops the sweep
+// at once and drops the unfinished level.
+TEST(SolutionsProduccer, LongLevelsLetEventsThroughAndStopAtOnce) {
+    const std::size_t interval = solutions_produccer::columns_per_event;
+    const auto fine = static_cast<std::int32_t>(interval * 3 + 1000);  // 3 calls within each level
+    circle_function f;
+    solutions_produccer p;
+    p.set_function(f.describe());
+    small_settings(p);
+    p.set_grid_size(fine);
+
+    std::size_t at_last_call = 0, widest_gap = 0, calls = 0;
+    p.set_pending_events_hook([&] {
+        widest_gap = std::max(widest_gap, f.columns_solved - at_last_call);
+        at_last_call = f.columns_solved;
+        ++calls;
+    });
+    ASSERT_TRUE(p.produce());
+    const std::size_t levels = p.lines().size() + 1;  // the last sweep finds nothing
+    EXPECT_EQ(f.columns_solved, levels * p.abscissae().size());
+    EXPECT_GE(calls, levels * 4);
+    EXPECT_LE(widest_gap, interval);
+
+    // Cancelled at the second call within the second level.
+    circle_function g;
+    solutions_produccer q;
+    q.set_function(g.describe());
+    small_settings(q);
+    q.set_grid_size(fine);
+    int calls_in_second = 0;
+    std::size_t at_cancel = 0;
+    q.set_pending_events_hook([&] {
+        if (g.levels_seen == 2 && ++calls_in_second == 2) {
+            q.request_cancel();
+            at_cancel = g.columns_solved;
+        }
+    });
+    ASSERT_TRUE(q.produce());
+    EXPECT_EQ(calls_in_second, 2);
+    EXPECT_EQ(g.columns_solved, at_cancel);  // not one column more
+    ASSERT_EQ(q.lines().size(), 1u);         // the first level only
+    EXPECT_FALSE(q.dirty());
+}
+
+// Discarding the map (a new function, a changed setting) gives back what a
+// fine grid took: the lines, the abscissae and every buffer of the sweep.
+TEST(SolutionsProduccer, DiscardedLinesGiveTheirMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no malloc statistics";
+#endif
+    // Bytes handed out by malloc, from its heap and as mapped blocks.
+    const auto held = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const auto function = create_function(0);
+    solutions_produccer p;
+    region_15(p, function->describe(), 1000000, 4);
+    const std::size_t before = held();
+    ASSERT_TRUE(p.produce());
+    EXPECT_GT(held(), before + 1000000 * sizeof(long double));
+    EXPECT_FALSE(p.lines().empty());
+
+    p.set_function(function->describe());
+    EXPECT_TRUE(p.lines().empty());
+    EXPECT_TRUE(p.abscissae().empty());
+    EXPECT_LT(held(), before + 64 * 1024);
+}
+
+// The size of a computation, found before it runs: the abscissae exactly,
+// the levels as an upper bound that is not far above the real walk.
+TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
+    struct size_case {
+        int function;
+        std::int32_t grid;
+        std::int32_t level_steps;
+        std::size_t abscissae;
+    };
+    const size_case cases[] = {
+        {0, 10000, 30, 10001}, {1, 10000, 30, 5001}, {2, 10000, 30, 10001},
+        {0, 500, 300, 501},    {2, 99, 7, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << function_name(c.function) << " grid " << c.grid << " steps "
+                                        << c.level_steps);
+        const auto function = create_function(c.function);
+        solutions_produccer p;
+        region_15(p, function->describe(), c.grid, c.level_steps);
+        const auto size = p.measure(100000);
+        EXPECT_EQ(size.abscissae, c.abscissae);
+        ASSERT_TRUE(p.produce());
+        const std::size_t swept = p.lines().size() + 1;
+        EXPECT_GE(size.levels, swept);
+        EXPECT_LE(size.levels, 2 * swept + 2);
+    }
+}
+
+TEST(SolutionsProduccer, LimitsHoldBeforeAndDuringTheWalk) {
+    const auto function = create_function(2);
+    solutions_produccer p;
+    region_15(p, function->describe(), 1000, 3000);
+    EXPECT_EQ(p.measure(50).levels, 51u);  // goes on beyond the limit
+
+    p.set_level_limit(50);
+    try {
+        p.produce();
+        FAIL() << "no exception";
+    } catch (const e_sampling_too_large& e) {
+        EXPECT_EQ(e.which(), e_sampling_too_large::limit::levels);
+    }
+    EXPECT_TRUE(p.dirty());
+    EXPECT_EQ(p.lines().size(), 50u);
+
+    // Lines beyond their memory limit are of no use and are given back.
+    p.set_level_limit(SIZE_MAX);
+    p.set_line_memory_limit(100 * 1024);
+    try {
+        p.produce();
+        FAIL() << "no exception";
+    } catch (const e_sampling_too_large& e) {
+        EXPECT_EQ(e.which(), e_sampling_too_large::limit::line_memory);
+    }
+    EXPECT_TRUE(p.dirty());
+    EXPECT_TRUE(p.lines().empty());
+    EXPECT_TRUE(p.abscissae().empty());
+
+    // Not ready: nothing to measure.
+    solutions_produccer q;
+    EXPECT_EQ(q.measure(50).levels, 0u);
+}
+
 TEST(SolutionsProduccer, FaultsStopTheWalkAndKeepTheResultStale) {
     {
         SCOPED_TRACE("zero gradient");
@@ -447,10 +610,7 @@ TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
         SCOPED_TRACE(function_name(index));
         const auto function = create_function(index);
         solutions_produccer p;
-        p.set_function(function->describe());
-        p.set_area_size(15);
-        p.set_grid_size(1000);
-        p.set_level_steps(30);
+        region_15(p, function->describe(), 1000, 30);
         ASSERT_TRUE(p.produce());
         ASSERT_GE(p.lines().size(), 5u);
 
@@ -485,10 +645,7 @@ TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
 TEST(SolutionsProduccer, InnerQuadraticEllipsesAreClosed) {
     const auto function = create_function(0);
     solutions_produccer p;
-    p.set_function(function->describe());
-    p.set_area_size(15);
-    p.set_grid_size(10000);
-    p.set_level_steps(30);
+    region_15(p, function->describe(), 10000, 30);
     ASSERT_TRUE(p.produce());
     ASSERT_GE(p.lines().size(), 3u);
     // Levels rise outward.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -53,6 +54,19 @@ TEST(LevelsCli, BadCommandLinesGetOneLineAndStatusTwo) {
         {{"--levels", "--function", "0", "--offset", "a,b"}, 2, "--offset a,b"},
         // A mirrored function is sampled from 0 out to the shifted region.
         {{"--levels", "--function", "biquadratic", "--offset", "-1e4000,0"}, 2, "--offset"},
+        // Beyond the extended range.
+        {{"--levels", "--function", "0", "--area", "1e5000"}, 2, "--area 1e5000: not a finite number"},
+        {{"--levels", "--function", "0", "--offset", "1e5000,0"}, 2, "--offset 1e5000,0"},
+        {{"--levels", "--function", "0", "--offset", "0,-1e5000"}, 2, "--offset 0,-1e5000"},
+        // Arguments that would break the line are shown escaped.
+        {{"--levels", "--function", "0\n1"}, 2, "--function \"0\\n1\""},
+        {{"--levels", "--function", "0", "--bo\tgus"}, 2, "\"--bo\\tgus\": unknown option"},
+        {{"--levels", "--function", "0", "--area", "1\r\n"}, 2, "--area \"1\\r\\n\""},
+        // More than the runner computes, refused before computing: a grid
+        // at the limit of the abscissae, and a walk of some 500000 levels.
+        {{"--levels", "--function", "0", "--grid", "16777215"}, 2, "--grid 16777215 --level-steps 30"},
+        {{"--levels", "--function", "rosenbrock", "--level-steps", "1000000", "--area", "1e6"}, 2,
+         "--level-steps 1000000 --area 1e6"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -63,6 +77,49 @@ TEST(LevelsCli, BadCommandLinesGetOneLineAndStatusTwo) {
         EXPECT_TRUE(r.out.empty());
         EXPECT_NE(r.err.find(c.mentioned), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// Settings whose levels never cross the sampled region give no lines: the
+// listing is empty (the CSV has its header) and a note says why.
+TEST(LevelsCli, NoLineAtAllIsSaidOnErr) {
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "csv" : "plain");
+        std::vector<std::string> args = {"--levels", "--function", "biquadratic", "--area", "3.3"};
+        if (csv) args.push_back("--csv");
+        const run_result r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, csv ? "line,level,x1,x2\n" : "");
+        EXPECT_NE(r.err.find("--area 3.3"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("no level line"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// Every level, root and point at the program's settings, written exactly,
+// stays what it was when the lines were first checked against the Parts'
+// arithmetic: the CSV of each function, byte for byte (its FNV-1a hash).
+TEST(LevelsCli, CsvAtTheDefaultsIsUnchanged) {
+    struct golden {
+        const char* function;
+        std::size_t bytes;
+        std::size_t rows;
+        std::uint64_t hash;
+    };
+    const golden cases[] = {
+        {"quadratic", 20997279, 303314, 0xfc00cfd999f00ce9},
+        {"biquadratic", 2886498, 42076, 0x9e98138a493ea9f8},
+        {"rosenbrock", 18807546, 278718, 0xfe251b19886a1921},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        const run_result r = run({"--levels", "--function", c.function, "--csv"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.size(), c.bytes);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.rows);
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (unsigned char byte : r.out) hash = (hash ^ byte) * 0x100000001b3;
+        EXPECT_EQ(hash, c.hash);
     }
 }
 

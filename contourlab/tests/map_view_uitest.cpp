@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
@@ -17,6 +20,7 @@
 #include "methods/method_abstract.h"
 #include "plot/draw/qt_map_view.h"
 #include "task/optimization_task.h"
+#include "ui/dialogs.h"
 
 using namespace contourlab;
 
@@ -47,6 +51,24 @@ bool is(const QImage& image, int x, int y, QColor colour) {
     return image.rect().contains(x, y) && image.pixel(x, y) == colour.rgb();
 }
 
+// A function's descriptor whose sweeps count the columns they solve.
+function_descriptor counted(const function_abstract& f, std::size_t& columns) {
+    function_descriptor d = f.describe();
+    d.level_roots_many = [many = d.level_roots_many, &columns](std::span<const long double> x1, long double level,
+                                                                level_solution* out) {
+        columns += x1.size();
+        many(x1, level, out);
+    };
+    return d;
+}
+
+// The cancel dialog's button, pressed as the user presses it.
+void press_cancel(QWidget& parent) {
+    auto* dialog = parent.findChild<Tcancel_form*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+}
+
 int count_colour(const QImage& image, QColor colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -70,6 +92,7 @@ private slots:
     void line_chains_follow_their_points_data();
     void line_chains_follow_their_points();
     void cancel_keeps_a_partial_map();
+    void cancel_acts_within_long_levels_and_lines();
     void unusable_settings_clear_the_picture();
     void failure_ends_the_computation_hooks();
     void shown_picture_keeps_lines_whole_when_smaller();
@@ -288,13 +311,17 @@ void map_view_test::cancel_keeps_a_partial_map() {
     const std::size_t all = view->drawer().lines().size();
     const int full = count_colour(view->picture(), view->drawer().line_colour());
 
+    // Each level calls the hook as it starts and again before its line is
+    // drawn. Pressed as the fourth level starts: that level is still
+    // computed, but nothing more is drawn.
     view->set_grid_size(9999);  // stale again
     int calls = 0;
     solutions_drawer& drawer = view->drawer();
     view->set_pending_events_hook([&] {
-        if (++calls == 4) drawer.request_cancel();  // while the fourth level is prepared
+        if (++calls == 7) drawer.request_cancel();
     });
     QVERIFY(view->draw_map());
+    QCOMPARE(calls, 8);
     QCOMPARE(view->drawer().lines().size(), std::size_t(4));
     QVERIFY(view->drawer().lines().size() < all);
     const QImage partial = view->picture();
@@ -307,20 +334,71 @@ void map_view_test::cancel_keeps_a_partial_map() {
     QVERIFY(view->draw_map());
     QCOMPARE(view->picture(), partial);
 
-    // A cancel while the lines are drawn stops the drawing.
+    // Pressed just before the third line is drawn: two lines show.
     view->set_grid_size(10000);
-    int drawn_lines = 0;
+    calls = 0;
     view->set_pending_events_hook([&] {
-        // The walk calls once per level; the drawing once per line after it.
-        // Computing calls it for every line and for the empty level that
-        // ends the walk; two lines are drawn before the cancel.
-        if (++drawn_lines == int(all) + 4) drawer.request_cancel();
+        if (++calls == 6) drawer.request_cancel();
     });
     QVERIFY(view->draw_map());
-    QCOMPARE(view->drawer().lines().size(), all);
+    QCOMPARE(view->drawer().lines().size(), std::size_t(3));
     const int fewer = count_colour(view->picture(), view->drawer().line_colour());
     QVERIFY(fewer > 0);
-    QVERIFY(fewer < full);
+    QVERIFY(fewer < drawn);
+}
+
+// A grid forty times the default: the view lets events through after a
+// bounded amount of work inside every level and every line, so the cancel
+// button acts at once however long a level or a line is.
+void map_view_test::cancel_acts_within_long_levels_and_lines() {
+    // The cancel dialog shown around the computation, as the window shows it.
+    QWidget parent;
+    std::unique_ptr<Tcancel_form> dialog;
+    const auto view = make_view();
+    view->set_computation_hooks(
+        [&](bool& cancel) {
+            dialog = std::make_unique<Tcancel_form>(&parent);
+            dialog->show_for(cancel);
+        },
+        [&] { dialog.reset(); });
+    std::size_t columns = 0;
+    view->set_function(counted(function(0), columns));
+    view->set_grid_size(400000);
+    const std::size_t per_level = 400001;
+    const solutions_drawer& drawer = view->drawer();
+
+    // Pressed at the second call within the third level's sweep.
+    std::size_t at_last_call = 0, widest_gap = 0, at_press = 0;
+    int calls_in_third = 0;
+    view->set_pending_events_hook([&] {
+        widest_gap = std::max(widest_gap, columns - at_last_call);
+        at_last_call = columns;
+        if (columns > 2 * per_level && columns < 3 * per_level && ++calls_in_third == 2) {
+            press_cancel(parent);
+            at_press = columns;
+        }
+    });
+    QVERIFY(view->draw_map());
+    QCOMPARE(calls_in_third, 2);
+    QCOMPARE(columns, at_press);  // not one column solved after the press
+    QVERIFY(widest_gap <= solutions_produccer::columns_per_event);
+    QCOMPARE(drawer.lines().size(), std::size_t(2));
+    QVERIFY(count_colour(view->picture(), drawer.line_colour()) > 0);  // the two lines are drawn
+    QVERIFY(parent.findChildren<Tcancel_form*>().isEmpty());
+
+    // Pressed while the first line, of some 400000 points, is converted:
+    // nothing of it is drawn, and the next level is never started.
+    view->set_level_steps(3);  // the first level lies far out
+    columns = 0;
+    int drawing_calls = 0;
+    view->set_pending_events_hook([&] {
+        if (columns == per_level && ++drawing_calls == 2) press_cancel(parent);
+    });
+    QVERIFY(view->draw_map());
+    QCOMPARE(drawing_calls, 2);
+    QCOMPARE(columns, per_level);
+    QVERIFY(drawer.lines().front()->get_line(0)->count() > 2 * solutions_produccer::columns_per_event);
+    QCOMPARE(count_colour(view->picture(), drawer.line_colour()), 0);
 }
 
 void map_view_test::unusable_settings_clear_the_picture() {

@@ -92,6 +92,34 @@ TEST(ResultsTable, KeepsAtLeastTwoRowsAndIgnoresCellsOutside) {
     EXPECT_EQ(t.cell(5, 4), "");    // rows that come back are empty
 }
 
+// Keeping only the newest step rows: the count and the headings and start
+// row stay, older step rows read as empty, and a restart starts afresh.
+TEST(ResultsTable, KeepsOnlyTheNewestStepRowsWhenAsked) {
+    results_table t;
+    t.keep_newest_rows(3);
+    t.set_cell(1, 0, "heading");
+    t.set_cell(1, 1, "start");
+    for (int row = 2; row < 12; ++row) {
+        t.set_row_count(row + 1);
+        t.set_cell(0, row, std::to_string(row - 1));
+    }
+    EXPECT_EQ(t.row_count(), 12);
+    EXPECT_EQ(t.cell(1, 0), "heading");
+    EXPECT_EQ(t.cell(1, 1), "start");
+    for (int row = 2; row < 9; ++row) EXPECT_EQ(t.cell(0, row), "") << row;
+    for (int row = 9; row < 12; ++row) EXPECT_EQ(t.cell(0, row), std::to_string(row - 1)) << row;
+    t.set_cell(0, 5, "ignored");
+    EXPECT_EQ(t.cell(0, 5), "");
+
+    t.set_row_count(2);  // a restart
+    t.set_row_count(4);
+    t.set_cell(0, 2, "1");
+    t.set_cell(0, 3, "2");
+    EXPECT_EQ(t.cell(0, 2), "1");
+    EXPECT_EQ(t.cell(0, 3), "2");
+    EXPECT_EQ(t.cell(1, 1), "start");
+}
+
 // ---------------------------------------------------------------------------
 // The task
 

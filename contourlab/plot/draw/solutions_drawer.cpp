@@ -5,8 +5,10 @@
 #include <QPainterPath>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "algebra/float_faults.h"
 
@@ -68,14 +70,18 @@ void solutions_drawer::draw_line_points(QPainter& painter, std::span<const QPoin
     painter.drawPath(path);
 }
 
-void solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& line,
-                                 std::vector<QPoint>& pixels) const {
+bool solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels,
+                                 const std::function<bool()>& go_on) const {
     const map_transform::line_mapping map = transform().with_side(n).for_lines();
     pixels.clear();
-    for (const plot_point& p : line.get_line(0)->points()) {
-        const pixel at = map(p.x1, p.x2);
-        const QPoint q(at.x, at.y);
-        if (pixels.empty() || pixels.back() != q) pixels.push_back(q);
+    const auto all = line.get_line(0)->points();
+    for (std::size_t begin = 0; begin < all.size(); begin += columns_per_event) {
+        if (begin > 0 && go_on && !go_on()) return false;
+        for (const plot_point& p : all.subspan(begin, std::min(columns_per_event, all.size() - begin))) {
+            const pixel at = map(p.x1, p.x2);
+            const QPoint q(at.x, at.y);
+            if (pixels.empty() || pixels.back() != q) pixels.push_back(q);
+        }
     }
     const std::uint8_t traits = descriptor().traits;
     draw_line_points(painter, pixels);
@@ -92,6 +98,7 @@ void solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& 
         for (QPoint& p : pixels) p.setY(n - p.y());
         draw_line_points(painter, pixels);
     }
+    return true;
 }
 
 namespace {
@@ -116,21 +123,25 @@ bool solutions_drawer::render(QImage& target) {
     } else if (needs_render()) {
         bitmap_.fill(window_);
         drawn_lines_ = 0;
-        produce();
-        // A cancel while computing has been answered by ending the walk; the
-        // lines found so far are drawn in full.
-        const bool cancelled_while_computing = cancel_requested();
-
         QPainter painter(&bitmap_);
         prepare(painter, window_text_);
-        for (auto& line : mutable_lines()) {
+        const std::function<bool()> go_on = [this] {
             handle_pending_events();
-            if (cancel_requested() && !cancelled_while_computing) break;
+            return !cancel_requested();
+        };
+        // Each line is drawn as soon as its level is computed, so that a
+        // cancel leaves nothing more to do than the line in hand: the lines
+        // drawn are those finished before it. The picture is the same as
+        // when all lines are computed first.
+        produce_lines([&](hyper_surface& line) {
+            if (!go_on()) return false;
+            if (line.line_count() != 0 && !line.get_line(0)->empty()) {
+                complete_line(line);
+                if (!draw_line(painter, picture_size_, line, pixels_, go_on)) return false;
+            }
             ++drawn_lines_;
-            if (line->line_count() == 0 || line->get_line(0)->empty()) continue;
-            complete_line(*line);
-            draw_line(painter, picture_size_, *line, pixels_);
-        }
+            return true;
+        });
         // Pixel arithmetic on far-out points may overflow; such points were
         // clamped, and the flags must not fail a later computation.
         clear_float_faults();

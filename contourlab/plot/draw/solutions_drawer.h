@@ -16,12 +16,14 @@
 // The rendered lines are cached in the drawer's own bitmap; `render`
 // recomputes and redraws only when the lines are stale, and only redraws
 // them when just N changed: a picture shown smaller or larger keeps
-// one-pixel lines without a new computation.
+// one-pixel lines without a new computation. Each line is drawn as soon as
+// its level is computed.
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -51,10 +53,13 @@ public:
     // (N x N). Returns false, leaving target untouched, when N < 1 or the
     // settings are not `ready`; false also when nothing had to be redrawn;
     // true after a (possibly cancelled) redraw.
-    // The pending-events hook is called once per level and once per line;
-    // a cancel while drawing stops the drawing, a cancel while computing
-    // draws the lines computed so far. Exceptions of `produce` and of the
-    // function's level_roots propagate; the lines then stay stale.
+    // Each line is drawn as soon as its level is computed. The
+    // pending-events hook is called once per level and once per line, and
+    // within long levels and lines after a bounded amount of work; a cancel
+    // stops computing and drawing at the next call: the picture shows the
+    // lines finished before it (`lines` may hold one more, computed but not
+    // drawn). Exceptions of `produce` and of the function's level_roots
+    // propagate; the lines then stay stale.
     bool render(QImage& target);
 
     // Fills target (side x side) with the window colour and draws the lines
@@ -79,8 +84,12 @@ private:
     // joint on the x1 axis, as the function's symmetries ask.
     void complete_line(hyper_surface& line);
     // Draws one completed line at the painter's picture side n, with its
-    // mirror images; `pixels` is scratch space.
-    void draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels) const;
+    // mirror images; `pixels` is scratch space. A line of a fine grid holds
+    // millions of points: go_on (when given) is called after every
+    // columns_per_event of them, and when it says no nothing is drawn and
+    // the result is false.
+    bool draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels,
+                   const std::function<bool()>& go_on = {}) const;
 
     int picture_size_ = 0;
     bool size_changed_ = true;

@@ -2,6 +2,7 @@
 // Starts the real contourlab-run (RUNNER_PATH) as a process and collects its
 // exit status, standard output and standard error.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,19 +46,30 @@ inline std::string temp_file() {
     return pattern;
 }
 
-inline run_result run_runner(const std::vector<std::string>& args) {
-    const std::string out_path = temp_file(), err_path = temp_file();
+// keep_out false sends the standard output to /dev/null (r.out stays empty).
+inline run_result run_runner(const std::vector<std::string>& args, bool keep_out = true) {
+    const std::string out_path = keep_out ? temp_file() : "/dev/null", err_path = temp_file();
     std::string command = shell_quoted(RUNNER_PATH);
     for (const auto& a : args) command += " " + shell_quoted(a);
     command += " >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path);
     const int raw = std::system(command.c_str());
     run_result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_all(out_path);
+    if (keep_out) {
+        r.out = read_all(out_path);
+        std::remove(out_path.c_str());
+    }
     r.err = read_all(err_path);
-    std::remove(out_path.c_str());
     std::remove(err_path.c_str());
     return r;
+}
+
+// The largest peak memory (resident set, KiB) of the processes this one has
+// started and waited for so far.
+inline long peak_child_memory_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
 }
 
 // The fields of text between separators; a trailing separator other than a

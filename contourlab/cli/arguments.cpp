@@ -1,0 +1,61 @@
+#include "cli/arguments.h"
+
+#include <cmath>
+#include <optional>
+
+#include "task/number_text.h"
+
+namespace contourlab {
+
+std::string shown(std::string_view text) {
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7f; };
+    bool printable = true;
+    for (unsigned char c : text) printable = printable && plain(c);
+    if (printable) return std::string(text);
+
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (plain(c)) {
+                    out += static_cast<char>(c);
+                } else {
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                }
+        }
+    }
+    return out + '"';
+}
+
+std::string option_value(std::string_view option, std::string_view value) {
+    return std::string(option) + " " + shown(value);
+}
+
+long double parse_finite(std::string_view option, std::string_view text) {
+    const auto x = parse_real(text, '.');
+    if (!x) throw usage_error{option_value(option, text) + ": not a number"};
+    if (!std::isfinite(*x)) throw usage_error{option_value(option, text) + ": not a finite number"};
+    return *x;
+}
+
+std::pair<long double, long double> parse_finite_pair(std::string_view option, std::string_view text) {
+    const auto comma = text.find(',');
+    std::optional<long double> x1, x2;
+    if (comma != std::string_view::npos) {
+        x1 = parse_real(text.substr(0, comma), '.');
+        x2 = parse_real(text.substr(comma + 1), '.');
+    }
+    if (!x1 || !x2 || !std::isfinite(*x1) || !std::isfinite(*x2))
+        throw usage_error{option_value(option, text) + ": expected two finite numbers X1,X2"};
+    return {*x1, *x2};
+}
+
+}  // namespace contourlab

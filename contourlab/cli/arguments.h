@@ -1,0 +1,36 @@
+#pragma once
+// What the runner's two modes share in reading their command lines: the
+// fault of a bad argument, argument texts made safe for the one-line error
+// message, and readers of the numbers the computations can use.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace contourlab {
+
+// A command-line fault: the text after "contourlab-run: " on the one line
+// of the error message.
+struct usage_error {
+    std::string message;
+};
+
+// An argument as the error message shows it: unchanged when every byte is
+// printable (UTF-8 letters are); otherwise in double quotes with C escapes
+// (\n, \r, \t, \", \\ and \xHH for other control bytes), so that the
+// message stays on one line.
+std::string shown(std::string_view text);
+
+// "option value", the value shown as above.
+std::string option_value(std::string_view option, std::string_view value);
+
+// A real with '.' as the decimal point that the computation can use: a usage
+// error "not a number" for a text that is none, "not a finite number" for
+// one beyond the extended range (1e5000).
+long double parse_finite(std::string_view option, std::string_view text);
+
+// Two such reals written X1,X2; a usage error "expected two finite numbers
+// X1,X2" otherwise.
+std::pair<long double, long double> parse_finite_pair(std::string_view option, std::string_view text);
+
+}  // namespace contourlab
