@@ -2,20 +2,28 @@
 // the window and prints the iteration log, for reports and reproducible runs.
 //
 // Standard output holds the log, with the build figures before it and the
-// step count after it; with --csv it holds exactly one CSV table, and the
-// build figures and the step count go to standard error. Notices about the
-// run (a step limit reached, constraints ignored, a breakdown of the
+// step count after it; with --csv it holds exactly one CSV table (each
+// record with the evaluations counted when it was written), and the build
+// figures and the step count go to standard error. Notices about the run
+// (a step limit reached, constraints ignored, a breakdown of the
 // arithmetic) and messages always go to standard error.
 //
-// Exit status: 0 after a run (or a build), 1 when the surface cannot be
-// built, 2 for a bad command line.
+// With --compare standard output holds the comparison of all seven methods
+// instead of a log: an aligned table, or with --csv one CSV table.
+//
+// Exit status: 0 after a run, a comparison or a build, 1 when the surface
+// cannot be built, 2 for a bad command line.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "numeric/compare.h"
+#include "numeric/known_minima.h"
 #include "numeric/number_format.h"
 #include "numeric/problem.h"
 #include "numeric/program_info.h"
@@ -53,7 +61,7 @@ void PrintLog(bool csv, bool withSimplices) {
     if (csv) {
         std::cout << "index,x1,x2,f,grad_norm,note";
         if (withSimplices) std::cout << ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2";
-        std::cout << '\n';
+        std::cout << ",nf,ng,nh\n";
     }
     const char sep = csv ? ',' : '\t';
     for (std::int32_t i = 0; i <= StepCount && i < StepLogSize; ++i) {
@@ -73,9 +81,97 @@ void PrintLog(bool csv, bool withSimplices) {
             for (const TVector& v : SimplexLog[static_cast<std::size_t>(i)])
                 for (int k = 1; k <= 2; ++k) std::cout << sep << (has ? FullPrecisionText(v(k)) : "");
         }
+        if (csv) {
+            const TEvalCounts& n = StepCounts[static_cast<std::size_t>(i)];
+            std::cout << sep << n.Values << sep << n.Gradients << sep << n.Hessians;
+        }
         std::cout << '\n';
     }
     (csv ? std::cerr : std::cout) << "StepCount: " << StepCount << '\n';
+}
+
+constexpr const char* MethodNames[MethodCount] = {"steepest descent",        "conjugate gradients",
+                                                 "Newton",                  "generalized Newton",
+                                                 "Davidon-Fletcher-Powell", "regular simplex",
+                                                 "Nelder-Mead"};
+
+std::string Ended(const MethodResult& r) {
+    std::string text;
+    if (!r.Fault.empty()) {
+        text = "fault: " + Printable(r.Fault);
+    } else {
+        switch (r.Stop) {
+        case RunStop::Tolerance: text = "tolerance"; break;
+        case RunStop::StepLimit: text = "step limit"; break;
+        case RunStop::SingularMatrix: text = "singular matrix"; break;
+        case RunStop::NotFinite: text = "not a number"; break;
+        case RunStop::None: text = "not run"; break;
+        }
+    }
+    if (r.IgnoredConstraints) text += " (constraints ignored)";
+    return text;
+}
+
+std::string General(double v, int digits) {
+    if (std::isnan(v)) return "nan";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    return buf;
+}
+
+// A CSV field: quoted when it holds a separator, a quote or a line break.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// One row per method: steps, nf, ng, nh, the final point, f, |grad f|, the
+// distance to the nearest known minimum, how the run ended, the time in
+// milliseconds. CSV in full precision (an empty distance when no minimum is
+// known); otherwise columns aligned with blanks, the numbers in 8 (points,
+// values) or 3 (norms, distances) significant digits.
+void PrintComparison(const std::vector<MethodResult>& rows, bool csv) {
+    const std::vector<std::string> heading = {"method", "name", "steps", "nf", "ng", "nh", "x1", "x2",
+                                              "f", "grad_norm", "distance", "ended", "time_ms"};
+    const bool known = FunctionMinima().Count > 0;
+    std::vector<std::vector<std::string>> table;
+    for (const MethodResult& r : rows) {
+        auto number = [csv](double v, int digits) { return csv ? FullPrecisionText(v) : General(v, digits); };
+        table.push_back({std::to_string(r.Method), MethodNames[r.Method], std::to_string(r.Steps),
+                         std::to_string(r.Counts.Values), std::to_string(r.Counts.Gradients),
+                         std::to_string(r.Counts.Hessians), number(r.X1, 8), number(r.X2, 8), number(r.F, 8),
+                         number(r.GradNorm, 3), known ? number(r.Distance, 3) : (csv ? "" : "-"), Ended(r),
+                         General(r.Seconds * 1e3, csv ? 6 : 3)});
+    }
+    if (csv) {
+        for (std::size_t c = 0; c < heading.size(); ++c) std::cout << (c ? "," : "") << heading[c];
+        std::cout << '\n';
+        for (const auto& row : table) {
+            for (std::size_t c = 0; c < row.size(); ++c) std::cout << (c ? "," : "") << CsvField(row[c]);
+            std::cout << '\n';
+        }
+        return;
+    }
+    // Text columns flush left, numbers flush right.
+    std::vector<std::size_t> width(heading.size());
+    for (std::size_t c = 0; c < heading.size(); ++c) width[c] = heading[c].size();
+    for (const auto& row : table)
+        for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+    auto left = [](std::size_t c) { return c == 1 || c == 11; };
+    auto print = [&](const std::vector<std::string>& row) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::string pad(width[c] - row[c].size(), ' ');
+            if (c) line += "  ";
+            line += left(c) ? row[c] + pad : pad + row[c];
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::cout << line << '\n';
+    };
+    print(heading);
+    for (const auto& row : table) print(row);
 }
 
 int Main(const std::vector<std::string>& args) {
@@ -102,6 +198,10 @@ int Main(const std::vector<std::string>& args) {
             return 1;
         }
         PrintBuild(options.csv);
+    }
+    if (options.compare) {
+        PrintComparison(CompareMethods(StartPoint(options)), options.csv);
+        return 0;
     }
     if (options.method) {
         MethodKind = *options.method;

@@ -11,8 +11,8 @@
 namespace relieflab::cli {
 
 const char* const UsageText =
-    "usage: relieflab-run --function F --method M [--start X1,X2] [--epsilon E]\n"
-    "                     [--line-search 0|1|2] [--line-step H]\n"
+    "usage: relieflab-run --function F (--method M | --compare) [--start X1,X2]\n"
+    "                     [--epsilon E] [--line-search 0|1|2] [--line-step H]\n"
     "                     [--quad a,b,c,d,e,f] [--biquad a,b,c,d,e,f] [--rosen a,b,c,d,e]\n"
     "                     [--constraint KIND:VALUES:REL]... [--build] [--csv]\n"
     "  F: 0 quadratic, 1 biquadratic, 2 rosenbrock\n"
@@ -23,11 +23,16 @@ const char* const UsageText =
     "       a run meets A*x1+B*x2+C = Z, A*x1 = C, A*x2 = C, A*x1^2+B*x2+C = Z\n"
     "  --start defaults to -2,1\n"
     "  --build builds the surface of F first (--method is then optional)\n"
-    "  --csv   the log as one CSV table on standard output; the build figures,\n"
-    "          the step count and any notice go to standard error\n"
+    "  --compare runs all seven methods from the start point and prints one row\n"
+    "          each: steps, evaluations of f, its gradient and its Hessian\n"
+    "          (nf, ng, nh), the final point, f, |grad f|, the distance to the\n"
+    "          nearest known minimum of F, how the run ended, the time\n"
+    "  --csv   the log (or the comparison) as one CSV table on standard output,\n"
+    "          the log with cumulative nf,ng,nh columns; the build figures, the\n"
+    "          step count and any notice go to standard error\n"
     "  --help shows this help, --version the version\n"
-    "Exit status: 0 after a run (or a build), 1 when the surface cannot be built,\n"
-    "2 for a bad command line.\n";
+    "Exit status: 0 after a run, a comparison or a build, 1 when the surface cannot\n"
+    "be built, 2 for a bad command line.\n";
 
 namespace {
 
@@ -160,6 +165,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.csv = true;
             continue;
         }
+        if (option == "--compare") {
+            o.compare = true;
+            continue;
+        }
         static const std::vector<std::string_view> withValue = {
             "--function", "--method", "--start",  "--epsilon", "--line-search", "--line-step",
             "--quad",     "--biquad", "--rosen",  "--constraint"};
@@ -194,7 +203,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!haveFunction) throw UsageError("missing option --function");
-    if (!o.method && !o.build) throw UsageError("missing option --method (required without --build)");
+    if (o.compare && o.method) throw UsageError("--compare runs every method: leave out --method");
+    if (!o.method && !o.build && !o.compare)
+        throw UsageError("missing option --method (required without --build and --compare)");
     if (o.lineStep) {
         const std::string problem = LineStepProblem(o.lineSearch.value_or(0), *o.lineStep);
         if (!problem.empty()) Bad("--line-step", lineStepText, problem);

@@ -38,6 +38,7 @@ struct Options {
     std::optional<std::array<double, 5>> rosen;
     std::vector<ConstraintEntry> constraints;
     bool build = false;
+    bool compare = false;
     bool csv = false;
 };
 

@@ -26,23 +26,22 @@ int PackedPosition(int k) {
     return pos >= 1 && pos < NotPacked ? pos : 0;
 }
 
-// The quantities of the current run at one extended point. Slots that are
-// not active have on == false and take no part in anything.
-struct LagrangeTerms {
+// The constraint part of the quantities at one extended point. Slots that
+// are not active have on == false and take no part in anything.
+struct ConstraintTerms {
     double x1 = 0, x2 = 0;
     bool on[5] = {};
     int pos[5] = {};      // packed position of each slot
-    double l[5] = {};       // multipliers
+    double l[5] = {};     // multipliers
     double A[5] = {}, B[5] = {}, C[5] = {};
-    double w[5] = {};       // 1 for an equality, lambda for an inequality
-    double z[5] = {};       // 0 for an equality, lambda for an inequality
-    double s[5] = {};       // d w / d lambda: 0 for an equality, 1 for an inequality
+    double w[5] = {};     // 1 for an equality, lambda for an inequality
+    double z[5] = {};     // 0 for an equality, lambda for an inequality
+    double s[5] = {};     // d w / d lambda: 0 for an equality, 1 for an inequality
     double g[5] = {};     // constraint functions g_k
-    double t1 = 0, t2 = 0;  // partial derivatives of the Lagrange function
 };
 
-LagrangeTerms Terms(const TVector& p) {
-    LagrangeTerms q;
+ConstraintTerms Constraints(const TVector& p) {
+    ConstraintTerms q;
     q.x1 = p(1);
     q.x2 = p(2);
     for (int k = 1; k <= 4; ++k) {
@@ -63,14 +62,25 @@ LagrangeTerms Terms(const TVector& p) {
     if (q.on[2]) q.g[2] = q.A[2] * x1 + q.C[2];
     if (q.on[3]) q.g[3] = q.B[3] * x2 + q.C[3];
     if (q.on[4]) q.g[4] = -(q.A[4] * x1 * x1 + q.B[4] * x2 + q.C[4]);
+    return q;
+}
 
-    const auto& [a, b, c, d, e, f] = QuadCoef;
-    double t1 = 2 * a * x1 + c * x2 + d;
-    double t2 = 2 * b * x2 + c * x1 + e;
+// t1, t2: the partial derivatives of L = f + sum lambda_k g_k in x1 and x2,
+// from the gradient of f at the point (one gradient evaluation).
+struct LagrangeTerms : ConstraintTerms {
+    double t1 = 0, t2 = 0;
+};
+
+LagrangeTerms Terms(const TVector& p) {
+    LagrangeTerms q;
+    static_cast<ConstraintTerms&>(q) = Constraints(p);
+    const TPartials1 grad = GradientAt(q.x1, q.x2);
+    double t1 = grad.G1;
+    double t2 = grad.G2;
     if (q.on[1]) t1 += q.l[1] * q.A[1], t2 += q.l[1] * q.B[1];
     if (q.on[2]) t1 += q.l[2] * q.A[2];
     if (q.on[3]) t2 += q.l[3] * q.B[3];
-    if (q.on[4]) t1 -= 2 * q.l[4] * q.A[4] * x1, t2 -= q.l[4] * q.B[4];
+    if (q.on[4]) t1 -= 2 * q.l[4] * q.A[4] * q.x1, t2 -= q.l[4] * q.B[4];
     q.t1 = t1;
     q.t2 = t2;
     return q;
@@ -161,10 +171,12 @@ double LagrangeResidual(TVector p) {
 
 TVector LagrangeResidualGradient(TVector p) {
     const LagrangeTerms q = Terms(p);
-    const auto& [a, b, c, d, e, f] = QuadCoef;
+    const TPartials2 h = HessianAt(q.x1, q.x2);
     const double t1 = q.t1, t2 = q.t2;
-    double e1 = t1 * (2 * a - 2 * q.l[4] * q.A[4]) + c * t2;
-    double e2 = c * t1 + 2 * b * t2;
+    // The derivatives of t1 and t2 in x: the Hessian of f plus the second
+    // derivatives of the constraints (only the quadratic one has any).
+    double e1 = t1 * (h.H11 - 2 * q.l[4] * q.A[4]) + h.H12 * t2;
+    double e2 = h.H12 * t1 + h.H22 * t2;
     if (q.on[1]) e1 += q.w[1] * q.w[1] * q.A[1] * q.g[1], e2 += q.w[1] * q.w[1] * q.B[1] * q.g[1];
     if (q.on[2]) e1 += q.w[2] * q.w[2] * q.A[2] * q.g[2];
     if (q.on[3]) e2 += q.w[3] * q.w[3] * q.B[3] * q.g[3];
@@ -184,11 +196,11 @@ TVector LagrangeResidualGradient(TVector p) {
 }
 
 TVector LagrangeGradient(TVector p) {
-    const LagrangeTerms q = Terms(p);
-    const auto& [a, b, c, d, e, f] = QuadCoef;
+    const ConstraintTerms q = Constraints(p);
     const double x1 = q.x1, x2 = q.x2;
-    double e1 = 2 * a * x1 + c * x2 + d;
-    double e2 = 2 * b * x2 + c * x1 + e;
+    const TPartials1 grad = GradientAt(x1, x2);
+    double e1 = grad.G1;
+    double e2 = grad.G2;
     if (q.on[1]) e1 += q.l[1] * q.A[1], e2 += q.l[1] * q.B[1];
     if (q.on[2]) e1 += q.l[2] * q.A[2];
     if (q.on[3]) e2 += q.l[3] * q.B[3];
@@ -206,19 +218,19 @@ TVector LagrangeGradient(TVector p) {
 }
 
 TMatrix LagrangeHessian(TVector p) {
-    const LagrangeTerms q = Terms(p);
-    const auto& [a, b, c, d, e, f] = QuadCoef;
+    const ConstraintTerms q = Constraints(p);
     const double x1 = q.x1, x2 = q.x2;
+    const TPartials2 h = HessianAt(x1, x2);
     TMatrix m;
     m.Rows = m.Cols = p.Count;
     const int n = ActiveCount(p);
     auto set = [&](int i, int j, double v) {
         if (i >= 1 && i <= n && j >= 1 && j <= n) m(i, j) = v;
     };
-    set(1, 1, 2 * a + (q.on[4] ? 2 * q.l[4] * q.A[4] : 0));
-    set(1, 2, c);
-    set(2, 1, c);
-    set(2, 2, 2 * b);
+    set(1, 1, h.H11 + (q.on[4] ? 2 * q.l[4] * q.A[4] : 0));
+    set(1, 2, h.H12);
+    set(2, 1, h.H12);
+    set(2, 2, h.H22);
     // The rows of x1 and x2 against the multipliers, and each multiplier's
     // row: its constraint's derivatives times w, and d w / d lambda times the
     // constraint on the diagonal.

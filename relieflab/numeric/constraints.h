@@ -1,7 +1,7 @@
 #pragma once
 // Constraints and the Lagrange residual.
 //
-// Up to four constraints on the quadratic function, each an equality or an
+// Up to four constraints on the active function f, each an equality or an
 // inequality, stated as the user enters them:
 //   linear      A x1 + B x2 + C  against Z
 //   bound x1    A x1             against the value C
@@ -22,18 +22,26 @@
 // PackedIndex maps extended positions to packed positions (NotPacked for
 // positions not in use).
 //
-// With w_k = 1 for an equality and lambda_k for an inequality and the partial
-// derivatives of L = f + sum lambda_k g_k
-//   t1 = 2a x1 + c x2 + d + l1 A1 + l2 A2 - 2 l4 A4 x1
-//   t2 = 2b x2 + c x1 + e + l1 B1 + l3 B3 - l4 B4
-// the residual R = t1^2 + t2^2 + sum g_k^2 w_k^2 is zero exactly at a
+// With w_k = 1 for an equality and lambda_k for an inequality, f1, f2 the
+// gradient and f11, f12, f22 the Hessian of f, the partial derivatives of
+// L = f + sum lambda_k g_k are
+//   t1 = f1 + l1 A1 + l2 A2 - 2 l4 A4 x1
+//   t2 = f2 + l1 B1 + l3 B3 - l4 B4
+// and the residual R = t1^2 + t2^2 + sum g_k^2 w_k^2 is zero exactly at a
 // stationary point of L where every equality holds and every inequality has
-// lambda_k g_k = 0. Newton's method instead solves the system G = 0 of
-// LagrangeGradient with its Jacobian LagrangeHessian, which writes the
-// quadratic constraint with the opposite sign.
+// lambda_k g_k = 0. Its gradient needs the derivatives of t1 and t2 in x:
+// f11 - 2 l4 A4, f12 and f22. Newton's method instead solves the system
+// G = 0 of LagrangeGradient (grad f + sum lambda_k grad g_k, w_k g_k) with
+// its Jacobian LagrangeHessian, which writes the quadratic constraint with
+// the opposite sign. For the quadratic f = a x1^2 + b x2^2 + c x1 x2 + d x1
+// + e x2 + f the derivatives are f1 = 2a x1 + c x2 + d, f2 = 2b x2 + c x1
+// + e, f11 = 2a, f12 = c, f22 = 2b, computed in exactly these forms.
 //
-// Every constrained quantity uses the quadratic coefficients QuadCoef,
-// whichever function is active.
+// The derivatives of f come from GradientAt and HessianAt and are counted
+// as evaluations of f (EvalCounts): LagrangeResidual and LagrangeGradient
+// each cost one gradient, LagrangeResidualGradient one gradient and one
+// Hessian, LagrangeHessian one Hessian. The constraints themselves cost
+// nothing.
 
 #include <array>
 #include <cstdint>

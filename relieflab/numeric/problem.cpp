@@ -12,6 +12,7 @@ RosenCoefs RosenCoef = StartRosenCoef;
 double Epsilon = 0.001;
 std::uint8_t LineSearchKind = 0;
 std::array<double, 3> LineSearchStep = {0.001, 0.001, 0.001};
+TEvalCounts EvalCounts;
 
 namespace {
 
@@ -37,6 +38,7 @@ void LoadDefaultCoefficients() {
 }
 
 double TargetValue(TVector x) {
+    ++EvalCounts.Values;
     const double x1 = x(1), x2 = x(2);
     switch (FuncKind) {
     case FuncQuadratic: {
@@ -59,74 +61,67 @@ double TargetValue(TVector x) {
     }
 }
 
-TVector TargetGradient(TVector x) {
-    TVector g;
-    g.Count = x.Count;
-    const double x1 = x(1), x2 = x(2);
-    double g1 = 0, g2 = 0;
+TPartials1 GradientAt(double x1, double x2) {
+    ++EvalCounts.Gradients;
     switch (FuncKind) {
     case FuncQuadratic: {
         const auto& [a, b, c, d, e, f] = QuadCoef;
-        g1 = 2 * a * x1 + c * x2 + d;
-        g2 = 2 * b * x2 + c * x1 + e;
-        break;
+        return {2 * a * x1 + c * x2 + d, 2 * b * x2 + c * x1 + e};
     }
     case FuncBiquadratic: {
         const auto& [a, b, c, d, e, f] = BiquadCoef;
-        g1 = 4 * a * x1 * x1 * x1 + 2 * b * x1 * x2 * x2 + 2 * d * x1;
-        g2 = 4 * c * x2 * x2 * x2 + 2 * b * x1 * x1 * x2 + 2 * e * x2;
-        break;
+        return {4 * a * x1 * x1 * x1 + 2 * b * x1 * x2 * x2 + 2 * d * x1,
+                4 * c * x2 * x2 * x2 + 2 * b * x1 * x1 * x2 + 2 * e * x2};
     }
     case FuncRosenbrock: {
         const auto& [a, b, c, d, e] = RosenCoef;
-        g1 = 4 * a * x1 * x1 * x1 + 4 * a * b * x1 * x2 + 2 * c * d * d * x1 + 2 * c * d * e;
-        g2 = 2 * a * b * x1 * x1 + 2 * a * b * b * x2;
-        break;
+        return {4 * a * x1 * x1 * x1 + 4 * a * b * x1 * x2 + 2 * c * d * d * x1 + 2 * c * d * e,
+                2 * a * b * x1 * x1 + 2 * a * b * b * x2};
     }
     default:
-        break;
+        return {};
     }
+}
+
+TPartials2 HessianAt(double x1, double x2) {
+    ++EvalCounts.Hessians;
+    switch (FuncKind) {
+    case FuncQuadratic: {
+        const auto& [a, b, c, d, e, f] = QuadCoef;
+        return {2 * a, c, 2 * b};
+    }
+    case FuncBiquadratic: {
+        const auto& [a, b, c, d, e, f] = BiquadCoef;
+        return {12 * a * x1 * x1 + 2 * b * x2 * x2 + 2 * d, 4 * b * x1 * x2, 12 * c * x2 * x2 + 2 * b * x1 * x1 + 2 * e};
+    }
+    case FuncRosenbrock: {
+        const auto& [a, b, c, d, e] = RosenCoef;
+        return {12 * a * x1 * x1 + 4 * a * b * x2 + 2 * c * d * d, 4 * a * b * x1, 2 * a * b * b};
+    }
+    default:
+        return {};
+    }
+}
+
+TVector TargetGradient(TVector x) {
+    const TPartials1 p = GradientAt(x(1), x(2));
+    TVector g;
+    g.Count = x.Count;
     // Only the active block is written: a point with Count 0 (no start
     // point yet) has the zero vector as its gradient.
-    if (x.Count >= 1) g(1) = g1;
-    if (x.Count >= 2) g(2) = g2;
+    if (x.Count >= 1) g(1) = p.G1;
+    if (x.Count >= 2) g(2) = p.G2;
     return g;
 }
 
 TMatrix TargetHessian(TVector x) {
+    const TPartials2 p = HessianAt(x(1), x(2));
     TMatrix h;
     h.Rows = h.Cols = x.Count;
-    const double x1 = x(1), x2 = x(2);
-    double h11 = 0, h12 = 0, h22 = 0;
-    switch (FuncKind) {
-    case FuncQuadratic: {
-        const auto& [a, b, c, d, e, f] = QuadCoef;
-        h11 = 2 * a;
-        h12 = c;
-        h22 = 2 * b;
-        break;
-    }
-    case FuncBiquadratic: {
-        const auto& [a, b, c, d, e, f] = BiquadCoef;
-        h11 = 12 * a * x1 * x1 + 2 * b * x2 * x2 + 2 * d;
-        h12 = 4 * b * x1 * x2;
-        h22 = 12 * c * x2 * x2 + 2 * b * x1 * x1 + 2 * e;
-        break;
-    }
-    case FuncRosenbrock: {
-        const auto& [a, b, c, d, e] = RosenCoef;
-        h11 = 12 * a * x1 * x1 + 4 * a * b * x2 + 2 * c * d * d;
-        h12 = 4 * a * b * x1;
-        h22 = 2 * a * b * b;
-        break;
-    }
-    default:
-        break;
-    }
-    if (x.Count >= 1) h(1, 1) = h11;
+    if (x.Count >= 1) h(1, 1) = p.H11;
     if (x.Count >= 2) {
-        h(1, 2) = h(2, 1) = h12;
-        h(2, 2) = h22;
+        h(1, 2) = h(2, 1) = p.H12;
+        h(2, 2) = p.H22;
     }
     return h;
 }

@@ -56,10 +56,50 @@ std::string_view MethodName(int kind);
 // Loads the "Default" coefficient sets into QuadCoef, BiquadCoef, RosenCoef.
 void LoadDefaultCoefficients();
 
+// How often the active function has been evaluated: each TargetValue adds
+// one value, each TargetGradient or GradientAt one gradient, each
+// TargetHessian or HessianAt one Hessian, whatever the function (also "no
+// function"). Every run starts counting from zero (ClearStepLog), so after
+// a run the counts are the work that run did. Counting is the only thing
+// these evaluations write.
+struct TEvalCounts {
+    std::int64_t Values = 0;
+    std::int64_t Gradients = 0;
+    std::int64_t Hessians = 0;
+
+    friend bool operator==(const TEvalCounts&, const TEvalCounts&) = default;
+};
+extern TEvalCounts EvalCounts;
+
+// The evaluations made while an object of this class lives are not
+// counted: what a run computes only to show it (the values and norms it
+// writes into its log for the table) is no work of the method.
+class UncountedEvaluations {
+public:
+    UncountedEvaluations() : saved_(EvalCounts) {}
+    ~UncountedEvaluations() { EvalCounts = saved_; }
+    UncountedEvaluations(const UncountedEvaluations&) = delete;
+    UncountedEvaluations& operator=(const UncountedEvaluations&) = delete;
+
+private:
+    TEvalCounts saved_;
+};
+
+// The first and second partial derivatives of the active function.
+struct TPartials1 {
+    double G1 = 0, G2 = 0;  // df/dx1, df/dx2
+};
+struct TPartials2 {
+    double H11 = 0, H12 = 0, H22 = 0;  // d2f/dx1^2, d2f/dx1dx2, d2f/dx2^2
+};
+TPartials1 GradientAt(double x1, double x2);
+TPartials2 HessianAt(double x1, double x2);
+
 double TargetValue(TVector x);
-// Count of x; elements 1, 2 = df/dx1, df/dx2; the rest 0.
+// Count of x; elements 1, 2 = df/dx1, df/dx2 (GradientAt); the rest 0.
 TVector TargetGradient(TVector x);
-// Rows = Cols = Count of x; the 2 x 2 block of second derivatives, the rest 0.
+// Rows = Cols = Count of x; the 2 x 2 block of second derivatives
+// (HessianAt), the rest 0.
 TMatrix TargetHessian(TVector x);
 // The direction the gradient methods follow: minus the gradient of f in a
 // plain run, minus LagrangeResidualGradient while any constraint is active.

@@ -63,6 +63,8 @@ std::string RunNotice(std::uint8_t method) {
 
 void SetSingularMatrixHook(MessageHook hook) { singularMatrixHook = std::move(hook); }
 
+const MessageHook& SingularMatrixHook() { return singularMatrixHook; }
+
 void RunSteepestDescent(TVector start) {
     ClearStepLog();
     TVector x = start;
@@ -206,7 +208,9 @@ void RunDFP(TVector start) {
     LogStop = EndedBy(VecNorm(r));
 }
 
-void RunMethod(std::uint8_t method, TVector start) {
+namespace {
+
+void RunItem(std::uint8_t method, const TVector& start) {
     switch (method) {
     case 0: RunSteepestDescent(start); break;
     case 1: RunConjugateGradients(start); break;
@@ -217,6 +221,18 @@ void RunMethod(std::uint8_t method, TVector start) {
     case 6: RunNelderMead(start); break;
     default: break;
     }
+}
+
+}  // namespace
+
+void RunMethod(std::uint8_t method, TVector start) {
+    // Every run clears the log, which starts the count from zero; what the
+    // run does after writing its last record (the measures that ended it)
+    // is counted in that record too.
+    if (method > 6) return;
+    RunItem(method, start);
+    LogCounts = EvalCounts;
+    StepCountsAt(StepCount) = LogCounts;
 }
 
 }  // namespace relieflab

@@ -77,6 +77,8 @@ constexpr std::string_view SingularMatrixMessage = "матрица вырожд�
 // leaves it alone.
 using MessageHook = std::function<void(std::string_view message)>;
 void SetSingularMatrixHook(MessageHook hook);
+// The hook installed now (empty when none).
+const MessageHook& SingularMatrixHook();
 
 void RunSteepestDescent(TVector start);
 void RunConjugateGradients(TVector start);
@@ -95,7 +97,21 @@ TSimplex SortSimplex(TSimplex v);
 TSimplex SortSimplexByValue(TSimplex v);
 
 // Runs method list item `method` (0..6, 2 and 3 both RunNewton) from start;
-// any other value runs nothing. Does not change MethodKind.
+// any other value runs nothing. Does not change MethodKind. Afterwards
+// LogCounts and the Counts of the last record hold the evaluations of the
+// function, the gradient and the Hessian that the run made (see below).
+//
+// What counts: every evaluation the method makes to find its way, each call
+// of TargetValue, TargetGradient or TargetHessian at a point counted as one,
+// also where it evaluates a point it has evaluated before (the methods keep
+// no values between their tests: the walking line searches evaluate both
+// ends of every piece of the walk, the simplex methods order their vertices
+// by evaluating all three at every step). Line searches count with the
+// method that calls them. In a constrained run the methods evaluate the
+// Lagrange quantities, which count the derivatives of f they need (see
+// constraints.h): a residual one gradient, its gradient one gradient and one
+// Hessian. What a run writes into its log only for the table (the F of
+// every record, the norm column of the simplex methods) is not counted.
 void RunMethod(std::uint8_t method, TVector start);
 
 // The start point of a run when the user has chosen none (the start point

@@ -66,6 +66,13 @@ TVector Shrink(const TVector& v1, const TVector& v) {
     return VecAdd(v1, VecScale(VecSub(v, v1), ShrinkFactor));
 }
 
+// A measure computed only to be written into the log: not counted.
+template <typename Measure>
+double Shown(Measure measure) {
+    const UncountedEvaluations shown;
+    return measure();
+}
+
 void StoreSimplex(const Triangle& t) {
     if (StepCount < 0 || StepCount >= StepLogSize) return;
     SimplexLog[static_cast<std::size_t>(StepCount)] = t;
@@ -127,12 +134,14 @@ void RunRegularSimplex(TVector start) {
             v[2] = Shrink(v[0], v[2]);
             StepRecordAt(StepCount).Note = NoteReduction;
         }
-        LogStep(extended(v[2]), gradNorm(v[2]));
+        LogStep(extended(v[2]), Shown([&] { return gradNorm(v[2]); }));
         StoreSimplex(extendedTriangle(v));
         ++StepCount;
     }
-    LogStep(extended(v[0]), gradNorm(v[0]));
-    LogStop = EndedBy(gradNorm(v[0]));
+    // The norm the loop test has just measured.
+    const double last = Shown([&] { return gradNorm(v[0]); });
+    LogStep(extended(v[0]), last);
+    LogStop = EndedBy(last);
 }
 
 // Nelder-Mead works on the plain function even while constraints are
@@ -179,12 +188,13 @@ void RunNelderMead(TVector start) {
                 record.Note = NoteReduction;
             }
         }
-        LogStep(v[2], gradNorm(v[2]));
+        LogStep(v[2], Shown([&] { return gradNorm(v[2]); }));
         StoreSimplex(v);
         ++StepCount;
     }
-    LogStep(v[0], gradNorm(v[0]));
-    LogStop = EndedBy(gradNorm(v[0]));
+    const double last = Shown([&] { return gradNorm(v[0]); });
+    LogStep(v[0], last);
+    LogStop = EndedBy(last);
 }
 
 }  // namespace relieflab

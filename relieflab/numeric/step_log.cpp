@@ -13,15 +13,21 @@ namespace relieflab {
 
 std::array<TStepRecord, StepLogSize> StepLog;
 std::int32_t StepCount = 0;
+std::array<TEvalCounts, StepLogSize> StepCounts;
 std::array<TSimplex, StepLogSize> SimplexLog;
 std::int32_t SimplexCount = 0;
 RunStop LogStop = RunStop::None;
+TEvalCounts LogCounts;
 
 void ClearStepLog() {
     StepLog.fill(TStepRecord{});
+    std::fill(StepCounts.begin(), StepCounts.begin() + std::clamp<std::int32_t>(StepCount + 1, 1, StepLogSize),
+              TEvalCounts{});
     StepCount = 0;
     SimplexCount = 0;
     LogStop = RunStop::None;
+    LogCounts = {};
+    EvalCounts = {};
 }
 
 TStepRecord& StepRecordAt(std::int32_t index) {
@@ -30,12 +36,22 @@ TStepRecord& StepRecordAt(std::int32_t index) {
     return StepLog[static_cast<std::size_t>(index)];
 }
 
+TEvalCounts& StepCountsAt(std::int32_t index) {
+    static TEvalCounts scratch;
+    if (index < 0 || index >= StepLogSize) return scratch;
+    return StepCounts[static_cast<std::size_t>(index)];
+}
+
 void LogStep(const TVector& x, double gradNorm) {
     TStepRecord& r = StepRecordAt(StepCount);
     r.X1 = x(1);
     r.X2 = x(2);
-    r.F = TargetValue(x);
+    {
+        const UncountedEvaluations shown;
+        r.F = TargetValue(x);
+    }
     r.GradNorm = gradNorm;
+    StepCountsAt(StepCount) = EvalCounts;
 }
 
 namespace {

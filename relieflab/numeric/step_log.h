@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/problem.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
@@ -43,23 +44,36 @@ enum class RunStop {
 extern std::array<TStepRecord, StepLogSize> StepLog;
 // After a run: the index of the last record it wrote (records 0..StepCount).
 extern std::int32_t StepCount;
+// StepCounts[i]: the evaluations the run had made when it wrote record i
+// (the last record of a run holds the run's totals, see RunMethod). Kept
+// beside the records, not in them, so that clearing the whole log costs no
+// more than it did; like the records, entries 0..StepCount are the run's.
+extern std::array<TEvalCounts, StepLogSize> StepCounts;
 extern std::array<TSimplex, StepLogSize> SimplexLog;
 // Number of SimplexLog entries (0..SimplexCount-1) the last run wrote; 0
 // after a run of a gradient method. ClearStepLog resets it; SimplexLog
 // itself is not cleared.
 extern std::int32_t SimplexCount;
 extern RunStop LogStop;  // how the run that wrote the log ended
+// The evaluations of the function, its gradient and its Hessian that the
+// run which wrote the log made (set by RunMethod).
+extern TEvalCounts LogCounts;
 
-// Zeroes every record (numbers 0, empty note), StepCount := 0,
-// SimplexCount := 0, LogStop := None.
+// Zeroes every record (numbers 0, empty note) and the counts of the records
+// the last run wrote, StepCount := 0, SimplexCount := 0, LogStop := None,
+// LogCounts := 0; the run that clears the log counts its evaluations from
+// zero (EvalCounts := 0).
 void ClearStepLog();
 
 // StepLog[index], or a scratch record that is no part of the log when index
 // lies outside 0..StepLogSize-1: no computed index reaches past the array.
 TStepRecord& StepRecordAt(std::int32_t index);
+// StepCounts[index], or a scratch entry outside the array.
+TEvalCounts& StepCountsAt(std::int32_t index);
 
-// Writes x at StepCount: X1, X2, F = TargetValue(x) and the given norm. The
-// note of the record is kept.
+// Writes x at StepCount: X1, X2, F = TargetValue(x), the given norm and the
+// evaluations counted so far. F is written for the table only and is not
+// counted. The note of the record is kept.
 void LogStep(const TVector& x, double gradNorm);
 
 // Step length along d from x on the interval [a, b] by the search `kind`

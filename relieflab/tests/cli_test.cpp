@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "numeric/compare.h"
+#include "numeric/constraints.h"
 #include "numeric/number_format.h"
 #include "numeric_fixture.h"
 
@@ -124,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--function", "0", "--method", "1", "--constraint", "x1:1,0:<"}, "x1:1,0:<"},
                       BadCase{{"--function", "0", "--method", "1", "--constraint", "x2:1,0"}, "x2:1,0"},
                       BadCase{{"--function", "0", "--method", "1", "--frobnicate"}, "--frobnicate"},
+                      BadCase{{"--function", "0", "--method", "1", "--compare"}, "--compare --method"},
+                      BadCase{{"--compare"}, "--function"},
                       // Steps a search cannot walk in bounded time, or at all.
                       BadCase{{"--function", "0", "--method", "1", "--line-step", "1e-12"}, "--line-step 1e-12"},
                       BadCase{{"--function", "0", "--method", "1", "--line-search", "1", "--line-step", "5e-5"},
@@ -247,10 +251,10 @@ TEST(RunnerOutput, CsvBuildKeepsOneTable) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "index,x1,x2,f,grad_norm,note");
+    EXPECT_EQ(lines[0], "index,x1,x2,f,grad_norm,note,nf,ng,nh");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto fields = Fields(lines[i], ',');
-        ASSERT_EQ(fields.size(), 6u) << lines[i];
+        ASSERT_EQ(fields.size(), 9u) << lines[i];
         EXPECT_EQ(fields[0], std::to_string(i - 1));
     }
     const auto err = Lines(r.err);
@@ -288,10 +292,16 @@ TEST_P(CsvAgainstCore, SameNumbers) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(StepCount) + 2) << c.name;
     EXPECT_EQ(lines[0], std::string("index,x1,x2,f,grad_norm,note") +
-                            (simplex ? ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2" : ""));
+                            (simplex ? ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2" : "") + ",nf,ng,nh");
     for (int i = 0; i <= StepCount; ++i) {
         const auto f = Fields(lines[static_cast<std::size_t>(i) + 1], ',');
-        ASSERT_EQ(f.size(), simplex ? 12u : 6u) << lines[static_cast<std::size_t>(i) + 1];
+        ASSERT_EQ(f.size(), simplex ? 15u : 9u) << lines[static_cast<std::size_t>(i) + 1];
+        // The evaluations counted when the record was written, the last
+        // record the run's totals.
+        const TEvalCounts& counts = StepCounts[i];
+        EXPECT_EQ(f[f.size() - 3], std::to_string(counts.Values)) << c.name << " record " << i;
+        EXPECT_EQ(f[f.size() - 2], std::to_string(counts.Gradients)) << c.name << " record " << i;
+        EXPECT_EQ(f[f.size() - 1], std::to_string(counts.Hessians)) << c.name << " record " << i;
         const TStepRecord& rec = StepLog[i];
         EXPECT_EQ(f[0], std::to_string(i));
         EXPECT_EQ(f[1], FullPrecisionText(rec.X1)) << c.name << " record " << i;
@@ -368,6 +378,112 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 2, MakeVector(2, 1, 1)}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+
+// The comparison as CSV: one row per method, equal to the comparison in
+// this process digit for digit, and how each run ended in words.
+struct CompareCase {
+    const char* name;
+    std::vector<std::string> args;
+    void (*setUp)();
+    TVector start;
+    std::vector<std::string> ended;  // the "ended" column, method by method
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+
+class CompareAgainstCore : public testing::NumericState, public ::testing::WithParamInterface<CompareCase> {};
+
+TEST_P(CompareAgainstCore, SameRows) {
+    const CompareCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.push_back("--compare");
+    args.push_back("--csv");
+    const Result r = RunRunner(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    c.setUp();
+    const std::vector<MethodResult> rows = CompareMethods(c.start);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 8u) << r.out;
+    EXPECT_EQ(lines[0], "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms");
+    for (std::size_t m = 0; m < 7; ++m) {
+        const auto f = Fields(lines[m + 1], ',');
+        ASSERT_EQ(f.size(), 13u) << lines[m + 1];
+        const MethodResult& row = rows[m];
+        EXPECT_EQ(f[0], std::to_string(m));
+        EXPECT_EQ(f[2], std::to_string(row.Steps)) << c.name << " method " << m;
+        EXPECT_EQ(f[3], std::to_string(row.Counts.Values)) << c.name << " method " << m;
+        EXPECT_EQ(f[4], std::to_string(row.Counts.Gradients)) << c.name << " method " << m;
+        EXPECT_EQ(f[5], std::to_string(row.Counts.Hessians)) << c.name << " method " << m;
+        EXPECT_EQ(f[6], FullPrecisionText(row.X1)) << c.name << " method " << m;
+        EXPECT_EQ(f[7], FullPrecisionText(row.X2)) << c.name << " method " << m;
+        EXPECT_EQ(f[8], FullPrecisionText(row.F)) << c.name << " method " << m;
+        EXPECT_EQ(f[9], FullPrecisionText(row.GradNorm)) << c.name << " method " << m;
+        EXPECT_EQ(f[10], std::isnan(row.Distance) ? "" : FullPrecisionText(row.Distance)) << c.name;
+        EXPECT_EQ(f[11], c.ended[m]) << c.name << " method " << m;
+        EXPECT_GE(std::strtod(f[12].c_str(), nullptr), 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompareAgainstCore,
+    ::testing::Values(
+        CompareCase{"RosenbrockFromTheClassicStart",
+                    {"--function", "rosenbrock", "--start", "-1.2,1"},
+                    [] { FuncKind = FuncRosenbrock; },
+                    MakeVector(2, -1.2, 1),
+                    {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "step limit", "tolerance"}},
+        // Newton's Hessian is singular at the start; the others go on.
+        CompareCase{"RosenbrockSingularStart",
+                    {"--function", "2", "--start", "0,0.05"},
+                    [] { FuncKind = FuncRosenbrock; },
+                    MakeVector(2, 0, 0.05),
+                    {"tolerance", "tolerance", "singular matrix", "singular matrix", "tolerance", "step limit",
+                     "tolerance"}},
+        CompareCase{"QuadraticWithoutMinimum",
+                    {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2", "--epsilon", "0.1"},
+                    [] {
+                        FuncKind = FuncQuadratic;
+                        QuadCoef = {1, -1, 0, 0, 0, 0};
+                        LineSearchKind = 2;
+                        Epsilon = 0.1;
+                    },
+                    MakeVector(2, -2, 1),
+                    {"not a number", "not a number", "tolerance", "tolerance", "tolerance", "step limit",
+                     "step limit"}},
+        CompareCase{"QuadraticOnAWall",
+                    {"--function", "0", "--constraint", "linear:10,5,10,0:="},
+                    [] {
+                        FuncKind = FuncQuadratic;
+                        const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
+                        SetConstraints({&wall, 1});
+                    },
+                    MakeVector(2, -2, 1),
+                    {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "step limit",
+                     "tolerance (constraints ignored)"}}),
+    [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// The aligned table: a heading and seven rows whose columns line up, the
+// numbers flush right under their headings.
+TEST(RunnerOutput, ComparisonTableIsAligned) {
+    const Result r = RunRunner({"--function", "1", "--compare", "--start", "-1.2,1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 8u) << r.out;
+    for (const char* heading : {"steps", "nf", "ng", "nh", "x1", "x2", "grad_norm", "distance"}) {
+        const std::size_t at = lines[0].find(std::string("  ") + heading + " ");
+        ASSERT_NE(at, std::string::npos) << heading;
+        const std::size_t end = at + 2 + std::string(heading).size();  // right edge of the column
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            ASSERT_GT(lines[i].size(), end) << lines[i];
+            EXPECT_NE(lines[i][end - 1], ' ') << heading << ": " << lines[i];
+            EXPECT_EQ(lines[i][end], ' ') << heading << ": " << lines[i];
+        }
+    }
+    EXPECT_NE(lines[1].find("steepest descent"), std::string::npos);
+    EXPECT_NE(lines[7].find("Nelder-Mead"), std::string::npos);
+    EXPECT_NE(lines[1].find("tolerance"), std::string::npos);
+}
 
 // Inputs that make the arithmetic break down still end in a run.
 TEST(RunnerOutput, NonFiniteInputsDoNotCrash) {

@@ -232,7 +232,8 @@ TEST_F(ConstraintsTest, LineTableWithZeroDivisorHoldsNonFiniteValues) {
 
 // The residual gradient against central differences of the residual, and the
 // Jacobian against central differences of the Newton system, in the packed
-// variables, for a table of constraint sets and relations.
+// variables, for a table of constraint sets and relations, on each of the
+// three functions.
 struct ConstraintSet {
     const char* name;
     std::uint16_t flags;
@@ -251,11 +252,12 @@ TEST_P(PackedDerivatives, MatchCentralDifferences) {
     X1Bound = {0.8, 0, -0.4, 0};
     X2Bound = {-1.2, 0, 0.3, 0};
     QuadConstraint = {0.7, -1.1, 0.2, -0.4};
-    QuadCoef = DefaultQuadCoef;
+    LoadDefaultCoefficients();
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-2, 2);
     const double eps = std::numeric_limits<double>::epsilon();
-    for (int trial = 0; trial < 20; ++trial) {
+    for (int trial = 0; trial < 30; ++trial) {
+        FuncKind = static_cast<std::uint8_t>(trial % 3);
         TVector p = ConstraintSetup(MakeVector(2, u(rng), u(rng)));
         for (int k = 3; k <= 6; ++k)
             if (PackedIndex[k] != NotPacked) p(k) = u(rng);
@@ -274,11 +276,11 @@ TEST_P(PackedDerivatives, MatchCentralDifferences) {
             const TVector plus = AddPacked(p, unit), minus = SubtractPacked(p, unit);
             const double dr = (LagrangeResidual(plus) - LagrangeResidual(minus)) / (2 * step);
             EXPECT_NEAR(rg(i), dr, 1e-6 * std::max({1.0, std::fabs(dr), LagrangeResidual(p)}))
-                << set.name << " trial " << trial << " dR/dv" << i;
+                << set.name << " f" << int(FuncKind) << " trial " << trial << " dR/dv" << i;
             const TVector dg = VecScale(VecSub(LagrangeGradient(plus), LagrangeGradient(minus)), 1 / (2 * step));
             for (int r = 1; r <= n; ++r)
                 EXPECT_NEAR(j(r, i), dg(r), 1e-6 * std::max({1.0, std::fabs(dg(r)), VecNorm(g)}))
-                    << set.name << " trial " << trial << " J" << r << i;
+                    << set.name << " f" << int(FuncKind) << " trial " << trial << " J" << r << i;
         }
     }
 }

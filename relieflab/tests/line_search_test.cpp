@@ -172,12 +172,17 @@ TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
     ResetState();
     StepLog[0] = {1, 2, 3, 4, NoteStart};
     StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction};
+    for (int i = 0; i <= 77; ++i) StepCounts[i] = {i, 11, 12};  // a run of 77 steps
+    EvalCounts = {16, 17, 18};
+    LogCounts = {19, 20, 21};
     StepCount = 77;
     SimplexCount = 3;
     SimplexLog[2][1] = MakeVector(2, 9, 9);
     ClearStepLog();
     EXPECT_EQ(StepCount, 0);
     EXPECT_EQ(SimplexCount, 0);
+    EXPECT_EQ(EvalCounts, TEvalCounts{});
+    EXPECT_EQ(LogCounts, TEvalCounts{});
     for (const TStepRecord& r : StepLog) {
         ASSERT_EQ(r.X1, 0.0);
         ASSERT_EQ(r.X2, 0.0);
@@ -185,6 +190,7 @@ TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
         ASSERT_EQ(r.GradNorm, 0.0);
         ASSERT_TRUE(r.Note.empty());
     }
+    for (int i = 0; i <= 77; ++i) ASSERT_EQ(StepCounts[i], TEvalCounts{}) << i;
     EXPECT_EQ(SimplexLog[2][1](1), 9.0);
     ResetState();
 }

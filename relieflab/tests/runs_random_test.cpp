@@ -120,9 +120,17 @@ TEST_F(RandomRuns, EveryMethodEndsWithinItsLog) {
             if (LogStop == RunStop::StepLimit) {
                 EXPECT_EQ(StepCount, RuleOf(method).highest);
             }
+            // The counts grow record by record up to the run's totals.
+            EXPECT_EQ(StepCounts[static_cast<std::size_t>(last)], LogCounts);
             for (std::int32_t i = 0; i <= last; ++i) {
                 const TStepRecord& r = StepLog[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(SameValue(r.F, TargetValue(MakeVector(2, r.X1, r.X2))))
+                    << "record " << i << " of " << last;
+                if (i == 0) continue;
+                const TEvalCounts& before = StepCounts[static_cast<std::size_t>(i) - 1];
+                const TEvalCounts& now = StepCounts[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(before.Values <= now.Values && before.Gradients <= now.Gradients &&
+                            before.Hessians <= now.Hessians)
                     << "record " << i << " of " << last;
             }
             if (method == 5 || method == 6) {

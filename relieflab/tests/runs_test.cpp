@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "numeric/constraints.h"
 #include "numeric/runs.h"
 #include "numeric_fixture.h"
 
@@ -126,6 +127,138 @@ TEST_F(RunsTest, ConjugateGradientsRestartEveryTenSteps) {
     // Parallel up to the rounding of the stored points.
     EXPECT_NEAR(step(1) * anti(2) - step(2) * anti(1), 0.0, 1e-14 * VecNorm(anti) * VecNorm(Point(12)));
     EXPECT_GT(VecDot(step, anti), 0.0);
+}
+
+// The evaluations of hand-checked runs, from (-2, 1) on the quadratic with
+// the start coefficients unless the case says otherwise:
+// - Newton: the gradient and the Hessian at the start and at the minimum
+//   it reaches in one step; no value.
+// - generalized Newton with the sequential search: the value falls all the
+//   way along both Newton steps, so each search walks its 999 points,
+//   comparing two values at each (2 x 999 values a search).
+// - generalized Newton with the dichotomy: 10 halvings of [0, 1] down to
+//   0.001, two values each, per step.
+// - steepest descent on x1^2 + x2^2 from (0.3, 0.4): the minimum lies at
+//   0.5 along the antigradient, the walk rises first at point 501 (2 x 501
+//   values), and the gradient is evaluated at the start and at the minimum.
+// - Newton under the linear equality: the Lagrange system (one gradient of
+//   f each) and its Jacobian (one Hessian each) at the start and at the
+//   solution.
+struct CountCase {
+    const char* name;
+    void (*setUp)();
+    std::uint8_t method;
+    TVector start;
+    std::int32_t steps;  // 0: the counts follow from the steps (per-step costs below)
+    TEvalCounts counts;
+    TEvalCounts perStep;  // with steps 0: counts = perStep * steps + counts
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class CountedRuns : public RunsTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountedRuns, CountEveryEvaluationOfTheMethod) {
+    const CountCase& c = GetParam();
+    c.setUp();
+    Run(c.method, c.start);
+    TEvalCounts expected = c.counts;
+    if (c.steps != 0) {
+        EXPECT_EQ(StepCount, c.steps);
+    } else {
+        ASSERT_GT(StepCount, 1);
+        expected.Values += c.perStep.Values * StepCount;
+        expected.Gradients += c.perStep.Gradients * StepCount;
+        expected.Hessians += c.perStep.Hessians * StepCount;
+    }
+    EXPECT_EQ(LogCounts.Values, expected.Values);
+    EXPECT_EQ(LogCounts.Gradients, expected.Gradients);
+    EXPECT_EQ(LogCounts.Hessians, expected.Hessians);
+    EXPECT_EQ(StepCounts[StepCount], LogCounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CountedRuns,
+    ::testing::Values(
+        CountCase{"Newton", [] {}, 2, MakeVector(2, -2, 1), 1, {0, 2, 2}, {}},
+        CountCase{"GeneralizedNewtonWholeWalks", [] {}, 3, MakeVector(2, -2, 1), 2, {2 * 2 * 999, 3, 3}, {}},
+        CountCase{"GeneralizedNewtonDichotomy", [] { LineSearchKind = 2; }, 3, MakeVector(2, -2, 1), 0, {0, 1, 1},
+                  {20, 1, 1}},
+        CountCase{"SteepestDescentOnePieceOfWalk", [] { QuadCoef = {1, 1, 0, 0, 0, 0}; }, 0, MakeVector(2, 0.3, 0.4),
+                  1, {2 * 501, 2, 0}, {}},
+        CountCase{"ConstrainedNewton",
+                  [] {
+                      ConstraintFlags = LinearFlag;
+                      ConstraintIsEquality[LinearSlot] = 1;
+                  },
+                  2, MakeVector(2, -2, 1), 1, {0, 2, 2}, {}},
+        // The regular simplex orders its vertices by value (3 values) and
+        // compares the gradient norms of the reflected and the worst vertex
+        // (2 gradients) besides its test at the best vertex (1 gradient) at
+        // every step, and tests once more at the end.
+        CountCase{"RegularSimplex", [] {}, 5, MakeVector(2, -2, 1), 0, {0, 1, 0}, {3, 3, 0}}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+// Nelder-Mead per step: its test at the best vertex (1 gradient), the
+// ordering (3 values), the reflected point against the best (2 values), then
+// either the expanded against the reflected or the reflected against the
+// second (2 values); a contraction compares the worst with the reflected and
+// the contracted with the reflected (4 values more), whether it ends in a
+// contraction or a reduction. What the log shows is not counted.
+TEST_F(RunsTest, NelderMeadCountsEachKindOfStep) {
+    for (const std::uint8_t function : {FuncQuadratic, FuncRosenbrock}) {
+        FuncKind = function;
+        Run(6, Start);
+        ASSERT_EQ(LogStop, RunStop::Tolerance);
+        std::int64_t values = 0;
+        int contractions = 0;
+        for (int i = 0; i < StepCount; ++i) {
+            const bool contracted = StepLog[i].Note == NoteContraction || StepLog[i].Note == NoteReduction;
+            values += contracted ? 11 : 7;
+            contractions += contracted;
+        }
+        EXPECT_GT(contractions, 0);
+        EXPECT_EQ(LogCounts.Values, values) << int(function);
+        EXPECT_EQ(LogCounts.Gradients, StepCount + 1) << int(function);
+        EXPECT_EQ(LogCounts.Hessians, 0) << int(function);
+    }
+}
+
+// A record holds the evaluations made when it was written; the last one the
+// run's totals.
+TEST_F(RunsTest, RecordsCarryTheCountsSoFar) {
+    Run(2, Start);
+    EXPECT_EQ(StepCounts[0], TEvalCounts{});  // logged before any evaluation
+    EXPECT_EQ(StepCounts[1], (TEvalCounts{0, 2, 2}));
+    QuadCoef = {1, 1, 0, 0, 0, 0};
+    Run(0, MakeVector(2, 0.3, 0.4));
+    EXPECT_EQ(StepCounts[0], (TEvalCounts{0, 1, 0}));  // the antigradient at the start
+    // Methods that run nothing leave the log and its counts alone.
+    RunMethod(7, Start);
+    EXPECT_EQ(LogCounts, (TEvalCounts{1002, 2, 0}));
+}
+
+// What each constrained quantity costs in evaluations of f.
+TEST_F(RunsTest, LagrangeQuantitiesCountTheDerivativesOfF) {
+    ConstraintFlags = LinearFlag | QuadFlag;
+    const TVector p = ConstraintSetup(Start);
+    struct Cost {
+        const char* name;
+        void (*evaluate)(const TVector&);
+        TEvalCounts counts;
+    };
+    const Cost costs[] = {
+        {"residual", [](const TVector& x) { LagrangeResidual(x); }, {0, 1, 0}},
+        {"residual gradient", [](const TVector& x) { LagrangeResidualGradient(x); }, {0, 1, 1}},
+        {"antigradient", [](const TVector& x) { AntiGradient(x); }, {0, 1, 1}},
+        {"Newton system", [](const TVector& x) { LagrangeGradient(x); }, {0, 1, 0}},
+        {"its Jacobian", [](const TVector& x) { LagrangeHessian(x); }, {0, 0, 1}},
+    };
+    for (const Cost& cost : costs) {
+        EvalCounts = {};
+        cost.evaluate(p);
+        EXPECT_EQ(EvalCounts, cost.counts) << cost.name;
+    }
 }
 
 // A start point whose gradient norm is already below Epsilon, and a start
@@ -478,12 +611,13 @@ TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
     }
 }
 
-// Newton's method on the quadratic under one equality constraint, stated
-// with a nonzero right-hand side: the run ends on the constraint as the
-// dialog states it (where its wall stands), at the point where the gradient
-// of f is normal to the constraint.
+// Newton's method under one equality constraint, stated with a nonzero
+// right-hand side: the run ends on the constraint as the dialog states it
+// (where its wall stands), at a stationary point of the Lagrange function of
+// the active function: its gradient is normal to the constraint.
 struct WallCase {
     const char* name;
+    std::uint8_t function;
     ConstraintEntry constraint;
     double (*violation)(double x1, double x2);       // stated left minus right side
     std::array<double, 2> (*normal)(double x1, double x2);  // of the constraint's curve
@@ -495,6 +629,7 @@ class NewtonOnTheWall : public RunsTest, public ::testing::WithParamInterface<Wa
 
 TEST_P(NewtonOnTheWall, EndsOnTheStatedConstraint) {
     const WallCase& c = GetParam();
+    FuncKind = c.function;
     SetConstraints({&c.constraint, 1});
     Epsilon = 1e-10;  // Newton then ends on the solution to rounding
     Run(2, Start);
@@ -511,21 +646,47 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NewtonOnTheWall,
     ::testing::Values(
         WallCase{"Linear",
+                 FuncQuadratic,
                  {LinearFlag, {10, 5, 10, 5}, true},
                  [](double x1, double x2) { return 10 * x1 + 5 * x2 + 10 - 5; },
                  [](double, double) { return std::array<double, 2>{10, 5}; }},
         WallCase{"BoundX1",
+                 FuncQuadratic,
                  {X1BoundFlag, {1, 0, 1, 0}, true},
                  [](double x1, double) { return x1 - 1; },
                  [](double, double) { return std::array<double, 2>{1, 0}; }},
         WallCase{"BoundX2",
+                 FuncQuadratic,
                  {X2BoundFlag, {2, 0, -3, 0}, true},
                  [](double, double x2) { return 2 * x2 + 3; },
                  [](double, double) { return std::array<double, 2>{0, 2}; }},
         WallCase{"Quadratic",
+                 FuncQuadratic,
                  {QuadFlag, {1, -6, -2, 3}, true},
                  [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2 - 3; },
-                 [](double x1, double) { return std::array<double, 2>{2 * x1, -6}; }}),
+                 [](double x1, double) { return std::array<double, 2>{2 * x1, -6}; }},
+        // The other two functions: their own Lagrange functions, not the
+        // quadratic's.
+        WallCase{"BiquadraticOnTheDiagonal",
+                 FuncBiquadratic,
+                 {LinearFlag, {1, -1, 0, 0}, true},
+                 [](double x1, double x2) { return x1 - x2; },
+                 [](double, double) { return std::array<double, 2>{1, -1}; }},
+        WallCase{"BiquadraticOnTheParabola",
+                 FuncBiquadratic,
+                 {QuadFlag, {1, -6, -2, 0}, true},
+                 [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2; },
+                 [](double x1, double) { return std::array<double, 2>{2 * x1, -6}; }},
+        WallCase{"RosenbrockOnALine",
+                 FuncRosenbrock,
+                 {LinearFlag, {1, 1, 0, -1}, true},
+                 [](double x1, double x2) { return x1 + x2 + 1; },
+                 [](double, double) { return std::array<double, 2>{1, 1}; }},
+        WallCase{"RosenbrockBoundX2",
+                 FuncRosenbrock,
+                 {X2BoundFlag, {1, 0, 2, 0}, true},
+                 [](double, double x2) { return x2 - 2; },
+                 [](double, double) { return std::array<double, 2>{0, 1}; }}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
 // How each run ended, and what the window and the runner are told.

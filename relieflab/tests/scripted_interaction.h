@@ -7,10 +7,12 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "dialogs/dialog_parts.h"
 #include "dialogs/interaction.h"
 #include "dialogs/nx0.h"
 #include "view/main_window.h"
@@ -51,6 +53,16 @@ inline void SetStartThroughDialog(TfrmGl& window, ScriptedInteraction& interacti
   };
   window.N17Click();
   interaction.script = nullptr;
+}
+
+// The next problem dialog: `edit` changes its fields, then "Закрыть" is
+// pressed.
+inline void AnswerNextDialog(ScriptedInteraction& interaction, std::function<void(QDialog&)> edit) {
+  interaction.script = [edit](QDialog& d) {
+    edit(d);
+    if (auto* problem = qobject_cast<ProblemDialog*>(&d)) problem->CloseButton()->click();
+    return d.result();
+  };
 }
 
 // The common opening of a run: the quadratic surface built, the start point

@@ -540,13 +540,7 @@ class WindowTest : public QObject {
   void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
 
   // The next dialog: `edit` changes its fields, then "Закрыть" is pressed.
-  void Answer(std::function<void(QDialog&)> edit) {
-    interaction_->script = [edit](QDialog& d) {
-      edit(d);
-      if (auto* problem = qobject_cast<ProblemDialog*>(&d)) problem->CloseButton()->click();
-      return d.result();
-    };
-  }
+  void Answer(std::function<void(QDialog&)> edit) { testing::AnswerNextDialog(*interaction_, std::move(edit)); }
 
   // Every listed cell and every heading of the step table fits its column
   // (the text and the margins the style puts around it).

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,11 +35,14 @@
 #include "dialogs/oomin.h"
 #include "dialogs/wwod.h"
 #include "numeric/constraints.h"
+#include "numeric/convergence.h"
 #include "numeric/playback.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/state.h"
 #include "numeric/step_log.h"
+#include "view/compare_window.h"
+#include "view/convergence_plot.h"
 #include "view/formula_text.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/pick.h"
@@ -164,18 +168,44 @@ TfrmGl::TfrmGl() {
   middle->addWidget(panel1);
   column->addLayout(middle, 1);
 
-  panel3_ = new QLabel(central);
-  panel3_->setFixedHeight(19);
+  // The line below the view: the timing of the run shown and what it
+  // evaluated.
+  auto* bottom = new QWidget(central);
+  bottom->setFixedHeight(19);
+  bottom->setAutoFillBackground(true);
+  QPalette grey = bottom->palette();
+  grey.setColor(QPalette::Window, QColor(212, 208, 200));
+  grey.setColor(QPalette::WindowText, Qt::black);
+  bottom->setPalette(grey);
+  auto* bottom_row = new QHBoxLayout(bottom);
+  bottom_row->setContentsMargins(0, 0, 0, 0);
+  bottom_row->setSpacing(24);
+  panel3_ = new QLabel(bottom);
   QFont small_bold = panel3_->font();
   small_bold.setBold(true);
   small_bold.setPointSizeF(small_bold.pointSizeF() * 0.85);
   panel3_->setFont(small_bold);
-  panel3_->setAutoFillBackground(true);
-  QPalette grey = panel3_->palette();
-  grey.setColor(QPalette::Window, QColor(212, 208, 200));
-  panel3_->setPalette(grey);
-  column->addWidget(panel3_);
+  bottom_row->addWidget(panel3_);
+  counts_label_ = new QLabel(bottom);
+  counts_label_->setFont(small_bold);
+  counts_label_->setToolTip(QStringLiteral("Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу "
+                                           "вторых производных ∇²F"));
+  bottom_row->addWidget(counts_label_);
+  bottom_row->addStretch(1);
+  column->addWidget(bottom);
   setCentralWidget(central);
+
+  // The convergence plot of the log, below the view; the student can hide
+  // it, move it to another side or float it.
+  plot_ = new ConvergencePlot;
+  plot_->setMinimumHeight(150);
+  plot_dock_ = new QDockWidget(QStringLiteral("График сходимости"), this);
+  plot_dock_->setObjectName(QStringLiteral("convergence"));
+  plot_dock_->setAutoFillBackground(true);
+  plot_dock_->setPalette(grey);
+  plot_dock_->setWidget(plot_);
+  addDockWidget(Qt::BottomDockWidgetArea, plot_dock_);
+  resizeDocks({plot_dock_}, {190}, Qt::Vertical);
 
   status_label_ = new ReadoutLabel;
   QFont status_font = status_label_->font();
@@ -208,6 +238,8 @@ TfrmGl::TfrmGl() {
   ogr_ = std::make_unique<TFOgr>(this);
   nx0_ = std::make_unique<Tfnx0>(this);
   about_ = std::make_unique<TAboutBox>(this);
+  compare_ = std::make_unique<CompareWindow>(this);
+  connect(compare_.get(), &CompareWindow::MethodTaken, this, &TfrmGl::TakeMethod);
   Repaint();
 }
 
@@ -346,6 +378,8 @@ void TfrmGl::BuildMenus() {
   QMenu* view = bar->addMenu(QStringLiteral("Вид"));
   for (const char* item : {"Результаты", "Масштаб", "Панель инструментов", "Строка статуса"})
     inert(view, item);
+  view->addSeparator();
+  view->addAction(plot_dock_->toggleViewAction());
 
   QMenu* functions = bar->addMenu(QStringLiteral("Функции"));
   for (int i = 0; i < 3; ++i) {
@@ -380,6 +414,9 @@ void TfrmGl::BuildMenus() {
   add(actions, "Автоматический расчет", &TfrmGl::SpeedButton4Click);
   add(actions, "Рестарт", &TfrmGl::SpeedButton6Click);
   actions->addAction(view_toggle_);
+  actions->addSeparator();
+  compare_action_ = add(actions, "Сравнить методы", &TfrmGl::CompareClick);
+  compare_action_->setToolTip(QStringLiteral("Все семь методов из начальной точки, рядом"));
 
   QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
   add(help, "О программе", &TfrmGl::AboutClick);
@@ -434,8 +471,31 @@ void TfrmGl::Repaint() {
   }
   label4_->setText(QString::number(playback_.LogSteps()));
   label7_->setText(QString::number(playback_.Position()));
+  if (playback_.HasLog())
+    counts_label_->setText(QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
+                               .arg(run_counts_.Values)
+                               .arg(run_counts_.Gradients)
+                               .arg(run_counts_.Hessians));
+  else
+    counts_label_->clear();
   notice_label_->setText(notice_);
+  compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
+  UpdatePlot();
   scene_->Refresh();
+}
+
+void TfrmGl::UpdatePlot() {
+  if (!playback_.HasLog()) {
+    if (plotted_log_) plot_->SetSeries({});
+    plotted_log_ = false;
+  } else if (!plotted_log_ || !SameSettings(plotted_settings_, Settings())) {
+    // A log of the current settings: the same run writes the same log, so
+    // the series are computed once per log, not once per playback step.
+    plot_->SetSeries(ConvergenceOfLog(state_.StartPoint));
+    plotted_log_ = true;
+    plotted_settings_ = Settings();
+  }
+  plot_->SetPosition(playback_.Position());
 }
 
 void TfrmGl::SetStartPoint(double x1, double x2) {
@@ -481,6 +541,7 @@ bool TfrmGl::RunChosenMethod() {
   const auto t1 = std::chrono::steady_clock::now();
   const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
   panel3_->setText(QStringLiteral(" Число тактов: ") + QString::number(ticks));
+  run_counts_ = LogCounts;
   notice_ = QString::fromStdString(RunNotice(MethodKind));
   return true;
 }
@@ -545,6 +606,23 @@ void TfrmGl::LineSearchClick() {
 }
 
 void TfrmGl::AboutClick() { CurrentInteraction().RunDialog(*about_); }
+
+void TfrmGl::CompareClick() {
+  if (FuncKind > FuncRosenbrock) {
+    notice_ = QStringLiteral("Сначала постройте функцию (меню «Функции»)");
+    Repaint();
+    return;
+  }
+  compare_->show();
+  compare_->raise();
+  compare_->Start(state_.StartPoint);
+}
+
+void TfrmGl::TakeMethod(int method) {
+  combo_method_->setCurrentIndex(method);
+  SpeedButton4Click();
+  activateWindow();
+}
 
 void TfrmGl::ChooseFunction(int index) {
   combo_function_->setCurrentIndex(index);

@@ -4,10 +4,13 @@
 // timing line, the status bar and the main menu.
 //
 // Commands: build the surface of the chosen function; run the chosen
-// method from the start point into the iteration log (timed); step through
-// the log (each step re-runs the method and shows one step more) or show
-// it whole; restart the playback; switch between the perspective and the
-// flat view; open the problem dialogs. Mouse and keypad turn the scene,
+// method from the start point into the iteration log (timed and counted);
+// step through the log (each step re-runs the method and shows one step
+// more) or show it whole; restart the playback; switch between the
+// perspective and the flat view; open the problem dialogs; compare all
+// seven methods from the start point in a window of their own. A dock below
+// the view plots how the logged run converged, with a marker at the
+// playback position. Mouse and keypad turn the scene,
 // the right button picks the start point on the surface, and moving the
 // pointer shows the surface point under it in the status bar.
 
@@ -17,11 +20,13 @@
 #include <memory>
 
 #include "numeric/playback.h"
+#include "numeric/problem.h"
 #include "view/view_state.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -30,6 +35,8 @@ class QToolButton;
 
 namespace relieflab {
 
+class CompareWindow;
+class ConvergencePlot;
 class SceneView;
 class StepTableModel;
 class TAboutBox;
@@ -60,6 +67,7 @@ class TfrmGl final : public QMainWindow {
   void ToleranceClick();      // tolerance dialog
   void LineSearchClick();     // line search dialog
   void AboutClick();          // about box
+  void CompareClick();        // compare all seven methods from the start point
   void ChooseFunction(int index);      // the "Функции" items: select and build
   void ChooseMethodAndRun(int index);  // the methods menu items: select and run
 
@@ -96,6 +104,12 @@ class TfrmGl final : public QMainWindow {
   QLabel* Label4() const { return label4_; }
   QLabel* Label7() const { return label7_; }
   QLabel* Panel3() const { return panel3_; }
+  // The evaluations of F, its gradient and its Hessian of the run shown,
+  // beside its timing.
+  QLabel* CountsLabel() const { return counts_label_; }
+  CompareWindow* Comparison() const { return compare_.get(); }
+  ConvergencePlot* Plot() const { return plot_; }
+  QDockWidget* PlotDock() const { return plot_dock_; }
   QString StatusText() const;
   // What the status bar says about the last command (a step limit, ignored
   // constraints, a command that needs a function or a method); empty when
@@ -127,6 +141,11 @@ class TfrmGl final : public QMainWindow {
   bool RunChosenMethod();
   // Shows the last listed row of the step table after a run.
   void ShowLastRow();
+  // Brings the convergence plot up to date with the log and the playback
+  // position.
+  void UpdatePlot();
+  // The method the student takes from the comparison: chosen and run.
+  void TakeMethod(int method);
 
   ViewState state_;
   Playback playback_;
@@ -134,6 +153,9 @@ class TfrmGl final : public QMainWindow {
   int table_generation_ = 0;  // counts the logs and start points listed
   int fitted_generation_ = -1;
   int fitted_rows_ = -1;
+  TEvalCounts run_counts_;     // of the last run the window made
+  bool plotted_log_ = false;   // the plot shows a log ...
+  RunSettings plotted_settings_;  // ... of these settings
   QString formula_text_;
   bool rotate_drag_ = false;  // a left or middle button is held on the scene
   int last_pointer_x_ = 0;    // pointer position of the last rotation step
@@ -149,6 +171,10 @@ class TfrmGl final : public QMainWindow {
   QLabel* label4_ = nullptr;
   QLabel* label7_ = nullptr;
   QLabel* panel3_ = nullptr;
+  QLabel* counts_label_ = nullptr;
+  QAction* compare_action_ = nullptr;
+  ConvergencePlot* plot_ = nullptr;
+  QDockWidget* plot_dock_ = nullptr;
   QLabel* status_label_ = nullptr;
   QLabel* notice_label_ = nullptr;
   QAction* view_toggle_ = nullptr;
@@ -160,6 +186,7 @@ class TfrmGl final : public QMainWindow {
   std::unique_ptr<TFOgr> ogr_;
   std::unique_ptr<Tfnx0> nx0_;
   std::unique_ptr<TAboutBox> about_;
+  std::unique_ptr<CompareWindow> compare_;
 };
 
 }  // namespace relieflab

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "numeric/constraints.h"
+#include "numeric/known_minima.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
@@ -139,8 +140,7 @@ struct LevelEllipse {
 LevelEllipse QuadraticEllipse() {
   const auto& [a, b, c, d, e, f] = QuadCoef;
   LevelEllipse el;
-  const double det4 = 4.0 * a * b - c * c;
-  el.centre = Point((c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
+  el.centre = QuadraticStationaryPoint();
   el.min_value = TargetValue(el.centre);
   const double phi = 0.5 * std::atan2(c, a - b);
   const double cu = std::cos(phi), su = std::sin(phi);

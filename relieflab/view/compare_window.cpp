@@ -1,0 +1,270 @@
+#include "view/compare_window.h"
+
+#include <QBrush>
+#include <QCloseEvent>
+#include <QColor>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "dialogs/number_text.h"
+#include "numeric/constraints.h"
+#include "numeric/problem.h"
+
+namespace relieflab {
+
+namespace {
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Small numbers (norms, distances) in three significant digits, as
+// 0,000123 or 1,23e-07, in the user's locale.
+QString Short(double v) {
+  if (std::isnan(v)) return QStringLiteral("NAN");
+  if (std::isinf(v)) return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  return QLocale().toString(v, 'g', 3);
+}
+
+const char* const kHeadings[CompareTableModel::Columns] = {
+    "Метод", "Шагов", "Выч. F", "Выч. ∇F", "Выч. ∇²F", "x1", "x2", "f(x1,x2)", "|grad f|", "До минимума",
+    "Окончание", "Время, мс"};
+const char* const kHints[CompareTableModel::Columns] = {
+    "Метод", "Число шагов прогона",
+    "Вычислений функции", "Вычислений градиента", "Вычислений матрицы вторых производных",
+    "Конечная точка", "Конечная точка", "Значение функции в конечной точке",
+    "Норма градиента функции в конечной точке",
+    "Расстояние от конечной точки до ближайшего известного минимума функции",
+    "Чем закончился прогон", "Время прогона"};
+
+const char* const kLineSearchNames[3] = {"Последовательного поиска", "Равномерой итерации", "Дихтомии"};
+
+}  // namespace
+
+void CompareTableModel::Clear() {
+  beginResetModel();
+  rows_.clear();
+  minimum_known_ = FunctionMinima().Count > 0;
+  endResetModel();
+}
+
+void CompareTableModel::Append(const MethodResult& row) {
+  const int at = static_cast<int>(rows_.size());
+  beginInsertRows({}, at, at);
+  rows_.push_back(row);
+  endInsertRows();
+}
+
+QString CompareTableModel::EndedText(const MethodResult& r) {
+  QString text;
+  if (!r.Fault.empty()) {
+    text = QStringLiteral("сбой: ") + QString::fromStdString(r.Fault);
+  } else {
+    switch (r.Stop) {
+      case RunStop::Tolerance: text = QStringLiteral("точность достигнута"); break;
+      case RunStop::StepLimit: text = QStringLiteral("предел шагов"); break;
+      case RunStop::SingularMatrix: text = QStringLiteral("матрица вырождена"); break;
+      case RunStop::NotFinite: text = QStringLiteral("нечисловое значение"); break;
+      case RunStop::None: text = QStringLiteral("не выполнен"); break;
+    }
+  }
+  if (r.IgnoredConstraints) text += QStringLiteral(", ограничения не учтены");
+  return text;
+}
+
+QString CompareTableModel::CellText(int row, int column) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  const MethodResult& r = rows_[static_cast<std::size_t>(row)];
+  switch (column) {
+    case Method: return FromUtf8(MethodName(r.Method));
+    case Steps: return QString::number(r.Steps);
+    case Values: return QString::number(r.Counts.Values);
+    case Gradients: return QString::number(r.Counts.Gradients);
+    case Hessians: return QString::number(r.Counts.Hessians);
+    case X1: return FixedText(r.X1, 6, 4);
+    case X2: return FixedText(r.X2, 6, 4);
+    case F: return std::isfinite(r.F) ? QLocale().toString(r.F, 'g', 8) : Short(r.F);
+    case GradNorm: return Short(r.GradNorm);
+    case Distance: return minimum_known_ ? Short(r.Distance) : QStringLiteral("—");
+    case Ended: return EndedText(r);
+    case Time: return QLocale().toString(r.Seconds * 1e3, 'f', 2);
+    default: return {};
+  }
+}
+
+int CompareTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int CompareTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+
+QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const MethodResult& r = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole: return CellText(index.row(), index.column());
+    case Qt::ToolTipRole:
+      if (index.column() == Distance && !minimum_known_)
+        return QStringLiteral("Минимум функции при этих коэффициентах неизвестен");
+      return CellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+      return index.column() == Method || index.column() == Ended ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                                                 : int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+      // A run that did not meet its tolerance stands out.
+      if (r.Stop != RunStop::Tolerance || !r.Fault.empty()) return QBrush(QColor(160, 0, 0));
+      return {};
+    default: return {};
+  }
+}
+
+QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= Columns) return {};
+  if (role == Qt::DisplayRole) return QString::fromUtf8(kHeadings[section]);
+  if (role == Qt::ToolTipRole) return QString::fromUtf8(kHints[section]);
+  return {};
+}
+
+CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Сравнение методов"));
+  setModal(false);
+  auto* column = new QVBoxLayout(this);
+  caption_ = new QLabel(this);
+  caption_->setWordWrap(true);
+  column->addWidget(caption_);
+
+  table_ = new QTableView(this);
+  table_->setModel(&model_);
+  table_->verticalHeader()->hide();
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
+  table_->horizontalHeader()->setStretchLastSection(false);
+  column->addWidget(table_, 1);
+
+  auto* row = new QHBoxLayout;
+  status_ = new QLabel(this);
+  row->addWidget(status_, 1);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, MethodCount);
+  progress_->setFixedWidth(160);
+  row->addWidget(progress_);
+  stop_ = new QPushButton(QStringLiteral("Остановить"), this);
+  take_ = new QPushButton(QStringLiteral("Взять метод"), this);
+  take_->setToolTip(QStringLiteral("Выбрать метод выделенной строки в главном окне и выполнить его"));
+  auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+  for (QPushButton* button : {stop_, take_, close}) {
+    button->setAutoDefault(false);
+    row->addWidget(button);
+  }
+  column->addLayout(row);
+
+  connect(stop_, &QPushButton::clicked, this, &CompareWindow::Stop);
+  connect(take_, &QPushButton::clicked, this, &CompareWindow::TakeSelected);
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  connect(table_, &QTableView::doubleClicked, this, &CompareWindow::TakeSelected);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CompareWindow::UpdateButtons);
+  FitColumns();
+  UpdateButtons();
+}
+
+void CompareWindow::Start(const TVector& start) {
+  Stop();
+  start_ = start;
+  settings_ = CurrentSettings(0, start);
+  minima_ = FunctionMinima();
+  model_.Clear();
+  next_ = 0;
+  seconds_ = 0;
+  running_ = true;
+
+  const QString line_search = QString::fromUtf8(kLineSearchNames[LineSearchKind < 3 ? LineSearchKind : 0]);
+  caption_->setText(QStringLiteral("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
+                                   "одномерный поиск: %5, шаг %6;  %7")
+                        .arg(FromUtf8(FunctionName(FuncKind)), GeneralText(start(1)), GeneralText(start(2)),
+                             GeneralText(Epsilon), line_search,
+                             GeneralText(LineSearchStep[LineSearchKind < 3 ? LineSearchKind : 0]),
+                             ConstraintFlags != 0 ? QStringLiteral("с ограничениями")
+                                                  : QStringLiteral("без ограничений")));
+  progress_->setValue(0);
+  UpdateButtons();
+  QTimer::singleShot(0, this, &CompareWindow::RunNext);
+}
+
+void CompareWindow::Stop() {
+  if (!running_) return;
+  End(QStringLiteral("Остановлено: выполнено методов %1 из %2").arg(model_.rowCount()).arg(MethodCount));
+}
+
+void CompareWindow::RunNext() {
+  if (!running_) return;  // stopped while this turn was waiting
+  if (!SameSettings(CurrentSettings(0, start_), settings_)) {
+    End(QStringLiteral("Задача изменилась: сравнение остановлено после %1 из %2 методов")
+            .arg(model_.rowCount())
+            .arg(MethodCount));
+    return;
+  }
+  status_->setText(QStringLiteral("Выполняется: %1 (%2 из %3)…")
+                       .arg(FromUtf8(MethodName(next_)))
+                       .arg(next_ + 1)
+                       .arg(MethodCount));
+  {
+    const SavedLog saved;  // the main window's log comes back after the run
+    const MethodResult row = RunForComparison(static_cast<std::uint8_t>(next_), start_, minima_);
+    saved.Restore();
+    seconds_ += row.Seconds;
+    model_.Append(row);
+  }
+  ++next_;
+  progress_->setValue(next_);
+  FitColumns();
+  if (next_ >= MethodCount) {
+    End(QStringLiteral("Готово: %1 методов за %2 мс").arg(MethodCount).arg(QLocale().toString(seconds_ * 1e3, 'f', 1)));
+    return;
+  }
+  QTimer::singleShot(0, this, &CompareWindow::RunNext);
+}
+
+void CompareWindow::End(const QString& status) {
+  running_ = false;
+  status_->setText(status);
+  UpdateButtons();
+  emit Finished();
+}
+
+void CompareWindow::UpdateButtons() {
+  stop_->setEnabled(running_);
+  progress_->setVisible(running_);
+  take_->setEnabled(!running_ && table_->selectionModel()->hasSelection());
+}
+
+void CompareWindow::TakeSelected() {
+  if (running_) return;
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return;
+  emit MethodTaken(model_.Rows()[static_cast<std::size_t>(rows.first().row())].Method);
+}
+
+void CompareWindow::FitColumns() {
+  table_->resizeColumnsToContents();
+  int width = 0;
+  for (int c = 0; c < CompareTableModel::Columns; ++c) width += table_->columnWidth(c);
+  table_->setMinimumWidth(width + 2 * table_->frameWidth() + 4);
+  const int rows_height = table_->horizontalHeader()->height() + MethodCount * table_->verticalHeader()->defaultSectionSize();
+  table_->setMinimumHeight(rows_height + 2 * table_->frameWidth() + 2);
+}
+
+void CompareWindow::closeEvent(QCloseEvent* event) {
+  Stop();
+  QDialog::closeEvent(event);
+}
+
+}  // namespace relieflab
