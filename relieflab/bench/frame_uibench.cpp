@@ -1,8 +1,10 @@
 // Frame time of each surface with its overlays (a run's path, or the
-// simplices of a simplex run, and a constraint wall) at the window's size
-// of 924 x 703, and a build plus a run plus a full repaint. Run under a
-// real X server with Mesa's software renderer, e.g.
-//   xvfb-run -a -s "-screen 0 1600x1200x24"
+// simplices of a simplex run, and a constraint wall) at the window's start
+// size of 924 x 703 and at 1920 x 1080: a frame rendered and read back
+// (BM_Frame), a keypad turn until the frame is on the screen (BM_Turn), and
+// a build plus a run plus a full repaint. Run under a real X server with
+// Mesa's software renderer, large enough for the full-HD window, e.g.
+//   xvfb-run -a -s "-screen 0 1920x1200x24"
 //     env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 relieflab_frame_uibench
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QSurfaceFormat>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <string>
@@ -66,25 +70,63 @@ void Prepare(int func, int method, bool wall) {
   window->SpeedButton4Click();
 }
 
-void BM_Frame(benchmark::State& state) {
+// Resizes the window and lets the layout and the scene follow.
+void Resize(int width, int height) {
+  window->resize(width, height);
+  QElapsedTimer waited;
+  waited.start();
+  while (window->size() != QSize(width, height) && waited.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QApplication::processEvents();
+}
+
+// Arguments: function, method, window width, window height.
+void Prepare(benchmark::State& state) {
   const int func = int(state.range(0));
-  const int method = int(state.range(1));
-  Prepare(func, method, func == 0);
+  Resize(int(state.range(2)), int(state.range(3)));
+  Prepare(func, int(state.range(1)), func == 0);
+  state.SetLabel(std::string(FunctionName(func)) + " " + std::to_string(state.range(2)) + "x" +
+                 std::to_string(state.range(3)));
+}
+
+void BM_Frame(benchmark::State& state) {
+  Prepare(state);
   for (auto _ : state) {
     const QImage frame = window->Scene()->grabFramebuffer();
     benchmark::DoNotOptimize(frame.constBits());
   }
-  state.SetLabel(std::string(FunctionName(func)));
 }
-BENCHMARK(BM_Frame)
-    ->Args({0, 0})  // quadratic, steepest descent, linear constraint wall
-    ->Args({0, 5})  // quadratic, regular simplex
-    ->Args({1, 1})  // biquadratic, conjugate gradients
-    ->Args({2, 2})  // Rosenbrock, Newton
-    ->Unit(benchmark::kMillisecond);
+
+// Keypad 6 turns the scene by 3 degrees; the time runs until the window has
+// swapped in the new frame.
+void BM_Turn(benchmark::State& state) {
+  Prepare(state);
+  QEventLoop loop;
+  QObject::connect(window->Scene(), &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  for (auto _ : state) {
+    window->FormKeyDown(102);
+    timeout.start(2000);
+    loop.exec();
+  }
+}
+
+void FrameArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& size : {std::pair{924, 703}, std::pair{1920, 1080}}) {
+    b->Args({0, 0, size.first, size.second});  // quadratic, steepest descent, linear constraint wall
+    b->Args({0, 5, size.first, size.second});  // quadratic, regular simplex
+    b->Args({1, 1, size.first, size.second});  // biquadratic, conjugate gradients
+    b->Args({2, 2, size.first, size.second});  // Rosenbrock, Newton
+  }
+}
+BENCHMARK(BM_Frame)->Apply(FrameArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Turn)->Apply(FrameArgs)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRunRepaint(benchmark::State& state) {
   const int func = int(state.range(0));
+  Resize(924, 703);
   interaction.with_wall = false;
   window->Button3Click();
   window->N17Click();

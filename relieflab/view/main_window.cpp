@@ -19,9 +19,12 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "dialogs/about.h"
 #include "dialogs/interaction.h"
@@ -41,6 +44,8 @@
 #include "view/compare_window.h"
 #include "view/convergence_plot.h"
 #include "view/formula_text.h"
+#include "view/mesh/lens.h"
+#include "view/mesh/pick.h"
 #include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
@@ -235,18 +240,10 @@ TfrmGl::TfrmGl() {
   about_ = std::make_unique<TAboutBox>(this);
   compare_ = std::make_unique<CompareWindow>(this);
   connect(compare_.get(), &CompareWindow::MethodTaken, this, &TfrmGl::TakeMethod);
-  // Walls for exactly the constraints in force.
-  scene_->SetWallBoxes([] {
-    return WallBoxes{(ConstraintFlags & LinearFlag) != 0, (ConstraintFlags & QuadFlag) != 0,
-                     (ConstraintFlags & X1BoundFlag) != 0, (ConstraintFlags & X2BoundFlag) != 0};
-  });
   Repaint();
 }
 
-TfrmGl::~TfrmGl() {
-  SetSingularMatrixHook(nullptr);
-  scene_->SetWallBoxes(nullptr);
-}
+TfrmGl::~TfrmGl() { SetSingularMatrixHook(nullptr); }
 
 QWidget* TfrmGl::BuildToolBar() {
   auto* panel4 = new QWidget;
@@ -484,7 +481,7 @@ void TfrmGl::Repaint() {
   notice_label_->setText(notice_);
   compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
   UpdatePlot();
-  scene_->update();
+  scene_->Refresh();
 }
 
 void TfrmGl::UpdatePlot() {
@@ -641,11 +638,20 @@ void TfrmGl::ChooseMethodAndRun(int index) {
 
 void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
   if (button == Qt::RightButton) {
-    double x1 = 0.0, x2 = 0.0;
-    if (!scene_->Unproject(x, y, x1, x2)) return;  // nothing drawn yet
-    SetStartPoint(x1, x2);
+    // Only a point of the surface becomes the start point.
+    const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
+    if (!hit) {
+      notice_ = QStringLiteral("Под указателем нет поверхности: начальная точка не изменена");
+      notice_label_->setText(notice_);
+      return;
+    }
+    notice_.clear();
+    SetStartPoint(hit->x1, hit->x2);
   } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
+    // A drag turns the scene by the pointer's movement from here on.
     rotate_drag_ = true;
+    last_pointer_x_ = x;
+    last_pointer_y_ = y;
   }
 }
 
@@ -667,39 +673,44 @@ void TfrmGl::FormMouseMove(int x, int y) {
 void TfrmGl::FormMouseUp() { rotate_drag_ = false; }
 
 void TfrmGl::FormKeyDown(int key) {
-  if (key == 27) {
-    close();
-    return;
-  }
-  if (key == 101) {
-    scene_->ResetView();
-    return;
+  switch (key) {
+    case 27: close(); return;
+    case 101: scene_->ResetView(); return;  // keypad 5: unrotated, zoom 1
+    case 107: case 187: scene_->Zoom(kZoomStep); return;  // + on the keypad or the main keyboard
+    case 109: case 189: scene_->Zoom(1.0 / kZoomStep); return;  // -
+    default: break;
   }
   if (!state_.Is3D) return;
-  int dx = 0, dy = 0;  // change of the remembered pointer position
+  // Keypad 4 and 6 turn about the model's y axis, 8 and 2 about its x
+  // axis, the diagonal keys about both, each by the rotation step.
+  int dx = 0, dy = 0;
   switch (key) {
-    case 100: dx = kRotationStep; break;
-    case 102: dx = -kRotationStep; break;
-    case 104: dy = kRotationStep; break;
-    case 98: dy = -kRotationStep; break;
-    case 103: dx = kRotationStep; dy = kRotationStep; break;
-    case 99: dx = -kRotationStep; dy = -kRotationStep; break;
-    case 105: dx = -kRotationStep; dy = kRotationStep; break;
-    case 97: dx = kRotationStep; dy = -kRotationStep; break;
+    case 100: dx = -kRotationStep; break;
+    case 102: dx = kRotationStep; break;
+    case 104: dy = -kRotationStep; break;
+    case 98: dy = kRotationStep; break;
+    case 103: dx = -kRotationStep; dy = -kRotationStep; break;
+    case 99: dx = kRotationStep; dy = kRotationStep; break;
+    case 105: dx = kRotationStep; dy = -kRotationStep; break;
+    case 97: dx = -kRotationStep; dy = kRotationStep; break;
     default: return;
   }
-  last_pointer_x_ += dx;
-  last_pointer_y_ += dy;
-  rotate_drag_ = true;
-  FormMouseMove(0, 0);
+  scene_->Rotate(dx, dy);
 }
 
-void TfrmGl::KeyUp() { rotate_drag_ = false; }
+void TfrmGl::FormWheel(int angle_delta) {
+  // One notch of a common wheel is 120 eighths of a degree.
+  if (angle_delta != 0) scene_->Zoom(std::pow(kZoomStep, angle_delta / 120.0));
+}
 
 int TfrmGl::VirtualKey(const QKeyEvent& event) {
   const int key = event.key();
   if (key == Qt::Key_Escape) return 27;
-  if (!(event.modifiers() & Qt::KeypadModifier)) return key == Qt::Key_Space ? 32 : -1;
+  const bool keypad = event.modifiers() & Qt::KeypadModifier;
+  if (key == Qt::Key_Plus) return keypad ? 107 : 187;
+  if (key == Qt::Key_Minus) return keypad ? 109 : 189;
+  if (key == Qt::Key_Equal) return 187;  // the main keyboard's + without Shift
+  if (!keypad) return key == Qt::Key_Space ? 32 : -1;
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
   switch (key) {  // the keypad with Num Lock off
     case Qt::Key_End: return 97;
@@ -740,9 +751,9 @@ bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
       }
       return key >= 0;
     }
-    case QEvent::KeyRelease:
-      KeyUp();
-      return false;
+    case QEvent::Wheel:
+      FormWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+      return true;
     default:
       return QMainWindow::eventFilter(watched, event);
   }

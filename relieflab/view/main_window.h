@@ -72,12 +72,19 @@ class TfrmGl final : public QMainWindow {
   void ChooseMethodAndRun(int index);  // the methods menu items: select and run
 
   // Mouse and keyboard, in scene pixels and virtual key codes (27 Escape,
-  // 97..105 the keypad digits 1..9).
+  // 97..105 the keypad digits 1..9, 107 and 109 the keypad's + and -, 187
+  // and 189 those of the main keyboard). A left or middle drag turns the
+  // scene by the pointer's movement; the keypad digits turn it by
+  // kRotationStep degrees, 5 resets the view; + and - and the wheel zoom
+  // about the centre; the right button picks the start point on the
+  // surface.
   void FormMouseDown(Qt::MouseButton button, int x, int y);
   void FormMouseMove(int x, int y);
   void FormMouseUp();
   void FormKeyDown(int key);
-  void KeyUp();
+  // A wheel turn in eighths of a degree (120 per notch), away from the user
+  // positive.
+  void FormWheel(int angle_delta);
 
   // The problem or the log may have changed: drops a log that no longer
   // belongs to the problem, brings the start row, the step table, the
@@ -150,8 +157,8 @@ class TfrmGl final : public QMainWindow {
   bool plotted_log_ = false;   // the plot shows a log ...
   RunSettings plotted_settings_;  // ... of these settings
   QString formula_text_;
-  bool rotate_drag_ = false;
-  int last_pointer_x_ = 0;
+  bool rotate_drag_ = false;  // a left or middle button is held on the scene
+  int last_pointer_x_ = 0;    // pointer position of the last rotation step
   int last_pointer_y_ = 0;
   static constexpr int kRotationStep = 3;
 

@@ -1,25 +1,30 @@
 #pragma once
 // The OpenGL scene: axes with tick marks, the surface of the active function
 // from the builders' arrays, and the overlays of the last run (simplices,
-// start point, path above and below the surface, constraint walls).
+// path above and below the surface, constraint walls), then the start
+// marker on top.
 //
-// OpenGL 1.1 immediate mode, no lighting: every primitive is drawn in the
-// current colour. The projection, the fixed translation and the rotations
-// all live in one model-view matrix, which this class keeps on the CPU and
-// loads at the start of each frame; the projection matrix stays the
-// identity. The frame scales x1, x2 and the value by ExtentX1, ExtentX2 and
-// TopLevel so that the built surface fits about -1..1 on every axis; the
-// axes are drawn before that scaling.
+// OpenGL 1.1, no lighting: every primitive is drawn in the current colour.
+// The pictures are draw lists that the core builds (view/mesh); each is
+// compiled into a display list when its content changes, and a frame only
+// calls the lists. The projection, the fixed translation and the rotations
+// live in one matrix that this class keeps on the CPU, behind a lens that
+// keeps the aspect ratio and zooms about the centre; the projection matrix
+// stays the identity. The frame scales x1, x2 and the value by ExtentX1,
+// ExtentX2 and TopLevel so that the built surface fits about -1..1 on every
+// axis; the axes are drawn before that scaling.
 //
-// GL calls happen only in initializeGL, resizeGL and paintGL. Each frame
-// keeps a copy of its depth buffer and matrices, from which the pointer is
-// unprojected to surface coordinates.
+// GL calls happen only in initializeGL, resizeGL and paintGL. What lies
+// under the pointer is computed on the CPU from the same matrix.
 
 #include <QMatrix4x4>
 #include <QOpenGLWidget>
-#include <functional>
-#include <vector>
+#include <array>
+#include <optional>
 
+#include "view/mesh/draw_list.h"
+#include "view/mesh/lens.h"
+#include "view/mesh/pick.h"
 #include "view/view_state.h"
 
 namespace relieflab {
@@ -30,25 +35,37 @@ class SceneView final : public QOpenGLWidget {
   // `state` is not owned and must outlive the view.
   explicit SceneView(const ViewState* state, QWidget* parent = nullptr);
 
-  // Which constraint walls to draw (the ticks of the constraints dialog).
-  void SetWallBoxes(std::function<WallBoxes()> boxes) { wall_boxes_ = std::move(boxes); }
+  // The problem, the log or the view state may have changed: rebuilds the
+  // pictures whose content changed and asks for a frame when anything
+  // drawn did. Every such change reaches the scene through here
+  // (TfrmGl::Repaint); a frame on its own only replays what was built.
+  void Refresh();
 
   // The view set-up: the unrotated projection of the current mode (a
   // perspective frustum moved back by 5.7, or the flat orthographic view of
-  // -1.5..1.5); discards every rotation, asking for a frame when that
-  // changes the view.
+  // -1.5..1.5) at zoom 1.
   void ResetView();
   // One rotation step: `dx` degrees about the model axis (0, 1, 0), then
   // `dy` degrees about (1, 0, 0), on top of the current matrix.
   void Rotate(double dx, double dy);
-  const QMatrix4x4& ModelView() const { return model_view_; }
+  // Zooms by `factor` about the centre of the view, within the lens's
+  // limits.
+  void Zoom(double factor);
+  double ZoomFactor() const { return lens_.Zoom(); }
+  // The whole transform from unit coordinates to clip coordinates: the
+  // lens, then the projection, translation and rotations.
+  const QMatrix4x4& ModelView() const { return frame_; }
 
-  // Surface coordinates (x1, x2) under the pointer at widget pixel (x, y),
-  // from the depth of the last frame; false before the first frame.
+  // The surface point under widget pixel (x, y), if the pointer is over the
+  // surface.
+  std::optional<SurfacePoint> SurfaceAt(int x, int y) const;
+  // Surface coordinates (x1, x2) for the pointer readout: the surface point
+  // under the pointer, or where the pointer meets the far plane; false
+  // before a surface is built.
   bool Unproject(int x, int y, double& x1, double& x2) const;
-  // Depth (0 near .. 1 far) of the last frame at widget pixel (x, y); 1
-  // outside the view or before the first frame.
-  float DepthAt(int x, int y) const;
+
+  // Frames drawn so far.
+  int FramesDrawn() const { return frames_; }
 
  protected:
   void initializeGL() override;
@@ -56,22 +73,28 @@ class SceneView final : public QOpenGLWidget {
   void paintGL() override;
 
  private:
-  void DrawAxes() const;
-  void DrawQuadraticSurface() const;
-  void DrawBiquadraticSurface() const;
-  void DrawRosenbrockSurface() const;
-  void DrawOverlays() const;
-  void DrawWalls() const;
-  void KeepDepth();
+  enum Picture { kAxes, kSurface, kOverlays, kMarker, kPictures };
+
+  // The view set-up without touching the zoom.
+  void SetUpView();
+  void UpdateFrameMatrix();
+  // Replaces picture `which` when `fresh` differs; true if it did.
+  bool Replace(Picture which, DrawList fresh);
+  PointerRay RayAt(int x, int y) const;
+  void DrawStartMarker(int width, int height);
 
   const ViewState* state_;  // not owned
-  std::function<WallBoxes()> wall_boxes_;
-  QMatrix4x4 model_view_;
-  // Copy of the last frame for unprojection.
-  std::vector<float> depth_;
-  int depth_width_ = 0;
-  int depth_height_ = 0;
-  double frame_model_view_[16] = {};
+  QMatrix4x4 view_;         // projection, translation, rotations
+  Lens lens_;
+  QMatrix4x4 frame_;        // lens * view_
+  std::array<DrawList, kPictures> pictures_;
+  std::array<bool, kPictures> compiled_ = {};
+  unsigned lists_ = 0;      // first of kPictures display lists; 0 before initializeGL
+  std::array<bool, 2> axes_for_ = {};   // Is3D, Wireframe of the axes list
+  std::array<double, 3> divisors_ = {};  // ExtentX1, ExtentX2, TopLevel drawn
+  bool marker_shown_ = false;
+  std::array<double, 3> marker_at_ = {};  // the start display drawn
+  int frames_ = 0;
 };
 
 }  // namespace relieflab

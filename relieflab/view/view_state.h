@@ -26,12 +26,4 @@ struct ViewState {
   TStartDisplay StartDisplay;
 };
 
-// Which constraint walls the user has ticked in the constraints dialog.
-struct WallBoxes {
-  bool Linear = false;
-  bool Quadratic = false;
-  bool X1Bound = false;
-  bool X2Bound = false;
-};
-
 }  // namespace relieflab

@@ -1,0 +1,69 @@
+#pragma once
+// What a run leaves on the surface, as draw lists in function coordinates
+// (x1, x2, value), drawn after the surface in this order:
+//   simplices of the two simplex methods, red outlines of width 2, each
+//     triangle 1 above and then 1 below the surface at its vertices;
+//   the start point's colour and width (black, 3), which the elements
+//     after it inherit; the start point itself is the marker below;
+//   the path up to the playback position in green, 2 above and then 2
+//     below the surface, each step as ten straight pieces whose ends lie at
+//     the function's own height, and the step ends as black points;
+//   the walls of the active constraints, each standing vertically through
+//     the constraint's boundary in the x1-x2 plane across the height band of
+//     the built surface: outlines in the first pass, filled faces (outlines
+//     again in wireframe) in the second.
+// The start marker is drawn last, in pixels on the screen around the
+// projected start point, so that it keeps its size at every zoom.
+
+#include <cstdint>
+
+#include "view/mesh/draw_list.h"
+
+namespace relieflab {
+
+// Path pieces per logged step.
+inline constexpr int kPathPieces = 10;
+// Heights above the surface in function units: the path (and, negated,
+// below it) and the simplices.
+inline constexpr double kPathLift = 2.0;
+inline constexpr double kSimplexLift = 1.0;
+
+// Lines of ConstraintLineTable: i = -12..12 for the linear and quadratic
+// walls' boundary; the bound walls span -10..10 extents sideways.
+inline constexpr int kLineTableHalf = 12;
+inline constexpr int kBoundWallHalf = 10;
+
+struct OverlayInput {
+  std::uint8_t method = 0;  // MethodKind of the run in the log
+  std::int32_t steps = 0;   // playback position; limited to the log
+  bool show_path = false;
+  bool wireframe = false;
+  double start_x1 = 0.0, start_x2 = 0.0, start_value = 0.0;  // the start display
+};
+
+// Simplices 0..steps of SimplexLog, only those the last run wrote.
+void AppendSimplices(DrawList& list, std::uint8_t method, std::int32_t steps);
+// The path of StepLog steps 1..steps from the start point, and the step
+// ends.
+void AppendPath(DrawList& list, const OverlayInput& in);
+
+// The height band that the constraint walls span: from the lowest value of
+// the built surface (the minimum it is centred on) to a tenth of the band
+// above its top level. Empty (low == high == 0) before a build.
+struct HeightBand {
+  double low = 0.0;
+  double high = 0.0;
+};
+HeightBand WallBand();
+// The walls of the constraints active in ConstraintFlags.
+void AppendWalls(DrawList& list, bool wireframe);
+
+// All overlays in their order.
+DrawList OverlayList(const OverlayInput& in);
+
+// The start marker around the origin in pixels (x right, y up): a cross
+// with a white outline around black arms.
+DrawList StartMarker();
+inline constexpr int kMarkerArm = 9;  // pixels from the centre to an arm's end
+
+}  // namespace relieflab

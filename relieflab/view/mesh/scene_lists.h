@@ -1,0 +1,53 @@
+#pragma once
+// The fixed part of the 3-D picture as draw lists: the axes with their tick
+// marks, and the surface of the active function from the builders' arrays
+// (surface.h). Surface vertices are in function coordinates (x1, x2, value);
+// the renderer divides them by ExtentX1, ExtentX2 and TopLevel. The axes
+// are drawn in the unit coordinates themselves.
+//
+// Colours, line widths and the order of drawing:
+//   x and y axes (1, 1, 0), z axis and ticks (1, 0, 0), width 2
+//   ring outlines (1, 0.4, 1), width 2 (Rosenbrock 3)
+//   faces and the biquadratic fine rings (0.5, 1.025, 1.5), which shows as
+//   (0.5, 1, 1); the quadratic faces as outlines are (1, 0.4, 1), width 2.
+
+#include <cstdint>
+
+#include "view/mesh/draw_list.h"
+#include "view/mesh/surface.h"
+
+namespace relieflab {
+
+// Point indices of a ring of kRingPoints points (0..240). The quadratic
+// ring is points 0..kHalfRing, its last point equal to its first. The
+// biquadratic ring holds its outer branch up to kHalfRing and its inner
+// branch from there on; the Rosenbrock ring holds four arcs of a quarter
+// each, meeting at kQuarterRing, kHalfRing and kThreeQuarterRing.
+inline constexpr int kRingLastPoint = kRingPoints - 1;         // 240
+inline constexpr int kHalfRing = kRingLastPoint / 2;           // 120
+inline constexpr int kQuarterRing = kRingLastPoint / 4;        // 60
+inline constexpr int kThreeQuarterRing = 3 * kRingLastPoint / 4;  // 180
+// The quadratic surface: rings 0..10.
+inline constexpr int kQuadraticRings = 10;
+// The biquadratic rings from this one outwards are closed across the x1
+// axis where their inner branch ends.
+inline constexpr int kFirstClosedRing = 6;
+// SurfaceGrid cells -kGridCentre..kGridCentre-1 in each direction; the
+// Rosenbrock grid spans half of that in x1.
+inline constexpr int kRosenbrockGridHalf = kGridCentre / 2;  // 60
+
+// Polygon mode of the whole frame (outlines when `wireframe`), then the
+// axes: x and y at height 0 (flat view: 0.8); the z axis and its ticks only
+// in the perspective view.
+DrawList AxesList(bool is3d, bool wireframe);
+
+// The surface of function `func` (0 quadratic, 1 biquadratic, 2 Rosenbrock;
+// any other draws nothing) as the arrays hold it now. `wireframe` turns the
+// quadratic faces into pink outlines; the other faces keep the frame's
+// polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
+// surfaces are merged where the surface is nearly flat (within a quarter
+// of a percent of its height, and half the simplices' lift): the same
+// cells covered, with far fewer triangles; outlined, every cell shows.
+DrawList SurfaceList(std::uint8_t func, bool wireframe);
+
+}  // namespace relieflab
