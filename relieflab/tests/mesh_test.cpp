@@ -14,23 +14,13 @@
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
-#include "numeric_fixture.h"
+#include "surface_fixture.h"
 #include "view/mesh/surface.h"
 
 namespace relieflab {
 namespace {
 
-class MeshTest : public testing::NumericState {
- protected:
-  void SetUp() override {
-    NumericState::SetUp();
-    ResetSurface();
-  }
-  void TearDown() override {
-    ResetSurface();
-    NumericState::TearDown();
-  }
-};
+using MeshTest = testing::SurfaceState;
 
 double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
 
