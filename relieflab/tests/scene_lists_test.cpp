@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "numeric/problem.h"
@@ -177,6 +178,197 @@ TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
     ASSERT_FLOAT_EQ(inner.x, expected(1)) << "quad " << q;
     ASSERT_FLOAT_EQ(inner.y, expected(2)) << "quad " << q;
   }
+}
+
+using Polyline = std::vector<std::array<double, 3>>;
+
+double SegmentDistance(const std::array<double, 3>& p, const std::array<double, 3>& a,
+                       const std::array<double, 3>& b) {
+  const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  double t = 0.0;
+  if (ab2 > 0.0)
+    t = std::clamp(((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1] + (p[2] - a[2]) * ab[2]) / ab2, 0.0, 1.0);
+  return std::hypot(p[0] - a[0] - t * ab[0], p[1] - a[1] - t * ab[1], p[2] - a[2] - t * ab[2]);
+}
+
+struct ThinCase {
+  const char* name;
+  Polyline points;
+  double tolerance;
+  std::vector<int> must_keep;  // besides the ends
+  int at_most_kept;
+};
+
+void PrintTo(const ThinCase& c, std::ostream* os) { *os << c.name; }
+
+Polyline Circle(int n, double radius, double z) {
+  Polyline p;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * M_PI * k / (n - 1);
+    p.push_back({radius * std::cos(a), radius * std::sin(a), z});
+  }
+  return p;
+}
+
+// A straight run along x with one point lifted by `lift` in z at index 5.
+Polyline Spike(double lift) {
+  Polyline p;
+  for (int k = 0; k <= 10; ++k) p.push_back({0.1 * k, 0.0, k == 5 ? lift : 0.0});
+  return p;
+}
+
+Polyline WithGap() {
+  Polyline p = Spike(0.0);
+  p[4] = {NAN, NAN, NAN};
+  return p;
+}
+
+class ThinPolylineTest : public ::testing::TestWithParam<ThinCase> {};
+
+// The ends, the named points and every non-finite point stay; every point
+// left out lies within the tolerance of the segment between the kept points
+// around it, so the thinned line stays within the tolerance of the full one.
+TEST_P(ThinPolylineTest, DroppedPointsLieWithinTheToleranceOfTheKeptLine) {
+  const ThinCase& c = GetParam();
+  const std::vector<bool> keep = ThinPolyline(c.points, c.tolerance);
+  ASSERT_EQ(keep.size(), c.points.size());
+  const int n = static_cast<int>(keep.size());
+  EXPECT_TRUE(keep.front());
+  EXPECT_TRUE(keep.back());
+  for (const int i : c.must_keep) EXPECT_TRUE(keep[i]) << "point " << i;
+  for (int i = 0; i < n; ++i) {
+    const auto& p = c.points[i];
+    if (!std::isfinite(p[0])) {
+      EXPECT_TRUE(keep[i]) << "point " << i;
+    }
+    if (keep[i]) continue;
+    int a = i, b = i;
+    while (!keep[a]) --a;
+    while (!keep[b]) ++b;
+    EXPECT_LE(SegmentDistance(p, c.points[a], c.points[b]), c.tolerance) << "point " << i;
+  }
+  EXPECT_LE(std::count(keep.begin(), keep.end(), true), c.at_most_kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThinPolylineTest,
+    ::testing::Values(
+        // Chords of a circle of radius 1 sag by about a^2 / 8 over an angle
+        // a: at least every other point of 241 can go.
+        ThinCase{"circle", Circle(241, 1.0, 0.5), 1e-3, {}, 121},
+        ThinCase{"spike above the tolerance", Spike(2e-3), 1e-3, {5}, 5},
+        ThinCase{"spike below the tolerance", Spike(0.5e-3), 1e-3, {}, 2},
+        ThinCase{"run broken by a point that is not finite", WithGap(), 1e-3, {3, 4, 5}, 5},
+        ThinCase{"no tolerance", Circle(20, 1.0, 0.0), 0.0, {}, 20},
+        ThinCase{"a single point", Polyline{{1.0, 2.0, 3.0}}, 1e-3, {}, 1}),
+    [](const ::testing::TestParamInfo<ThinCase>& info) {
+      std::string name = info.param.name;
+      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      return name;
+    });
+
+// The ring outlines as drawn: every point of a ring that the builder made
+// lies within the thinning tolerance of the drawn line strips in the unit
+// cube (the rings lie at distinct levels, so only its own ring's strips
+// come that close), and the strips hold fewer vertices than the rings (the
+// biquadratic rings, fine rings too, drawn in every quadrant).
+struct RingCase {
+  std::uint8_t func;
+  double most_drawn;  // of the ring points, at most this share drawn
+};
+
+void PrintTo(const RingCase& c, std::ostream* os) { *os << FunctionName(c.func); }
+
+class ThinnedRingsTest : public SceneListsTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(ThinnedRingsTest, FollowEveryRingPointWithinTheTolerance) {
+  const RingCase c = GetParam();
+  FuncKind = c.func;
+  BuildSurface(FuncKind);
+  const DrawList list = SurfaceList(FuncKind, false);
+  std::vector<std::array<std::array<double, 3>, 2>> segments;
+  int drawn = 0;
+  for (const DrawBatch& b : list.Batches()) {
+    if (b.primitive != Primitive::LineStrip) continue;
+    drawn += b.count;
+    std::array<double, 3> prev{};
+    for (int i = b.first; i < b.first + b.count; ++i) {
+      const Point3 p = At(list, i);
+      const std::array<double, 3> q = {p.x / ExtentX1, p.y / ExtentX2, p.z / TopLevel};
+      if (i == b.first) segments.push_back({q, q});
+      else segments.push_back({prev, q});
+      prev = q;
+    }
+  }
+  // The strips hold single-precision floats.
+  const double tolerance = kRingTolerance * (1.0 + 1e-3);
+  const int last = c.func == FuncQuadratic ? kQuadraticRings : RingCount;
+  const int end = c.func == FuncQuadratic ? kHalfRing : kRingLastPoint;
+  int ring_points = 0;
+  auto check_ring = [&](const TVector* points, const double* values, int end) {
+    for (int k = 0; k <= end; ++k) {
+      const TVector& q = points[k];
+      if (c.func != FuncQuadratic && q(1) == 0.0 && q(2) == 0.0) continue;
+      // The Rosenbrock arcs leave out the point before their middle seam.
+      if (c.func == FuncRosenbrock && k == kHalfRing - 1) continue;
+      ++ring_points;
+      const std::array<double, 3> p = {q(1) / ExtentX1, q(2) / ExtentX2, values[k] / TopLevel};
+      const bool near = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
+        for (int i = 0; i < 3; ++i)
+          if (p[i] < std::min(s[0][i], s[1][i]) - tolerance || p[i] > std::max(s[0][i], s[1][i]) + tolerance)
+            return false;
+        return SegmentDistance(p, s[0], s[1]) <= tolerance;
+      });
+      if (!near) return k;
+    }
+    return -1;
+  };
+  for (int d = 0; d <= last; ++d)
+    ASSERT_EQ(check_ring(RingPoints[d], RingValues[d], end), -1) << "ring " << d << ": the first point not followed";
+  if (c.func == FuncBiquadratic) {
+    for (int d = 0; d < kFineRingSlots - 1; ++d)
+      ASSERT_EQ(check_ring(FineRingPoints[d], FineRingValues[d], end), -1) << "fine ring " << d;
+  }
+  if (c.func == FuncBiquadratic) ring_points *= 4;  // drawn in every quadrant
+  EXPECT_LT(drawn, c.most_drawn * ring_points);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFunction, ThinnedRingsTest,
+                         ::testing::Values(RingCase{FuncQuadratic, 0.9}, RingCase{FuncBiquadratic, 0.5},
+                                           RingCase{FuncRosenbrock, 0.9}));
+
+// What the surface list is built from: unchanged arrays give equal inputs
+// (NaN included), and a change to any one of them shows.
+TEST_F(SceneListsTest, SurfaceInputsChangeWithEveryArrayTheListReads) {
+  FuncKind = FuncBiquadratic;
+  BuildSurface(FuncKind);
+  RingValues[3][7] = NAN;
+  const auto built = SurfaceInputs(FuncBiquadratic, false);
+  EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
+  EXPECT_NE(SurfaceInputs(FuncRosenbrock, false), built);
+  EXPECT_NE(SurfaceInputs(FuncBiquadratic, true), built);
+  struct Change {
+    const char* name;
+    double* at;
+  };
+  const Change changes[] = {
+      {"ring x1", &RingPoints[2][5].Elems[0]},       {"ring x2", &RingPoints[RingCount][240].Elems[1]},
+      {"ring value", &RingValues[0][0]},             {"fine ring x1", &FineRingPoints[48][0].Elems[0]},
+      {"fine ring value", &FineRingValues[10][100]}, {"grid", &SurfaceGrid[240][3]},
+      {"grid step", &GridStep},                      {"extent x1", &ExtentX1},
+      {"extent x2", &ExtentX2},                      {"top level", &TopLevel},
+  };
+  for (const Change& change : changes) {
+    const double saved = *change.at;
+    *change.at = saved == 0.0 ? -0.0 : -saved;
+    EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << change.name;
+    *change.at = saved;
+  }
+  RingCount -= 1;
+  EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << "ring count";
+  RingCount += 1;
+  EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
 }
 
 }  // namespace

@@ -60,7 +60,13 @@ SceneView::SceneView(const ViewState* state, QWidget* parent)
 
 void SceneView::Refresh() {
   const ViewState& s = *state_;
-  bool changed = Replace(kSurface, SurfaceList(FuncKind, s.Wireframe));
+  // The surface list is rebuilt only when what it is built from changed.
+  bool changed = false;
+  std::vector<std::uint64_t> surface_inputs = SurfaceInputs(FuncKind, s.Wireframe);
+  if (surface_inputs != surface_inputs_) {
+    surface_inputs_ = std::move(surface_inputs);
+    changed = Replace(kSurface, SurfaceList(FuncKind, s.Wireframe));
+  }
   OverlayInput in;
   in.method = MethodKind;
   in.steps = s.CurrentStep;

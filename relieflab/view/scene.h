@@ -20,7 +20,9 @@
 #include <QMatrix4x4>
 #include <QOpenGLWidget>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "view/mesh/draw_list.h"
 #include "view/mesh/lens.h"
@@ -88,6 +90,7 @@ class SceneView final : public QOpenGLWidget {
   Lens lens_;
   QMatrix4x4 frame_;        // lens * view_
   std::array<DrawList, kPictures> pictures_;
+  std::vector<std::uint64_t> surface_inputs_;  // what pictures_[kSurface] was built from
   std::array<bool, kPictures> compiled_ = {};
   unsigned lists_ = 0;      // first of kPictures display lists; 0 before initializeGL
   std::array<bool, 2> axes_for_ = {};   // Is3D, Wireframe of the axes list

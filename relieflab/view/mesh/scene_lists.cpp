@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -28,18 +30,39 @@ void RingVertex(DrawList& list, const RingArray& points, const RingValueArray& v
   list.Vertex(sx * points[k](1), sy * points[k](2), values[k]);
 }
 
+// A line strip through the points `ks` of a ring, x1 and x2 multiplied by
+// the signs, thinned within kRingTolerance of the unit cube.
+void ThinnedStrip(DrawList& list, const RingArray& points, const RingValueArray& values,
+                  const std::vector<int>& ks, double sx, double sy) {
+  // Before the divisors are set nothing is drawn: no thinning is needed.
+  const bool scaled = ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0;
+  std::vector<std::array<double, 3>> unit;
+  unit.reserve(ks.size());
+  for (const int k : ks) {
+    if (scaled)
+      unit.push_back({sx * points[k](1) / ExtentX1, sy * points[k](2) / ExtentX2, values[k] / TopLevel});
+    else
+      unit.push_back({0.0, 0.0, 0.0});
+  }
+  const std::vector<bool> keep = ThinPolyline(unit, scaled ? kRingTolerance : 0.0);
+  list.Begin(Primitive::LineStrip);
+  for (std::size_t i = 0; i < ks.size(); ++i)
+    if (keep[i]) RingVertex(list, points, values, ks[i], sx, sy);
+  list.End();
+}
+
 // One ring as a line strip through points `from`..`to` (either direction),
 // x1 and x2 multiplied by the signs; empty points are left out and the
 // strip goes on with the next point that is not.
 void RingStrip(DrawList& list, const RingArray& points, const RingValueArray& values, int from,
                int to, double sx, double sy) {
   const int dir = from <= to ? 1 : -1;
-  list.Begin(Primitive::LineStrip);
+  std::vector<int> ks;
   for (int k = from;; k += dir) {
-    if (!IsEmpty(points[k])) RingVertex(list, points, values, k, sx, sy);
+    if (!IsEmpty(points[k])) ks.push_back(k);
     if (k == to) break;
   }
-  list.End();
+  ThinnedStrip(list, points, values, ks, sx, sy);
 }
 
 // The biquadratic rings were built in the first quadrant: where the inner
@@ -217,11 +240,9 @@ void SurfaceFaces(DrawList& list, bool wireframe, int r0, int r1, double y_scale
 void QuadraticSurface(DrawList& list, bool wireframe) {
   list.LineWidth(2.0f);
   OutlineColour(list);
-  for (int d = 0; d <= kQuadraticRings; ++d) {
-    list.Begin(Primitive::LineStrip);
-    for (int k = 0; k <= kHalfRing; ++k) RingVertex(list, RingPoints[d], RingValues[d], k);
-    list.End();
-  }
+  std::vector<int> ring(kHalfRing + 1);
+  std::iota(ring.begin(), ring.end(), 0);
+  for (int d = 0; d <= kQuadraticRings; ++d) ThinnedStrip(list, RingPoints[d], RingValues[d], ring, 1, 1);
   if (wireframe) {
     list.SetFaces(Faces::Outline);
     list.LineWidth(2.0f);
@@ -307,7 +328,95 @@ void RosenbrockSurface(DrawList& list, bool wireframe) {
   list.End();
 }
 
+bool Finite(const std::array<double, 3>& p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+double DistanceToSegment(const std::array<double, 3>& p, const std::array<double, 3>& a,
+                         const std::array<double, 3>& b) {
+  double ab[3], ap[3];
+  double ab2 = 0.0, dot = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    ab[i] = b[i] - a[i];
+    ap[i] = p[i] - a[i];
+    ab2 += ab[i] * ab[i];
+    dot += ab[i] * ap[i];
+  }
+  const double t = ab2 > 0.0 ? std::clamp(dot / ab2, 0.0, 1.0) : 0.0;
+  double d2 = 0.0;
+  for (int i = 0; i < 3; ++i) d2 += (ap[i] - t * ab[i]) * (ap[i] - t * ab[i]);
+  return std::sqrt(d2);
+}
+
+// Thins points first..last, both finite and kept, as do all between them.
+void ThinRun(const std::vector<std::array<double, 3>>& points, int first, int last, double tolerance,
+             std::vector<bool>& keep) {
+  for (int i = first + 1; i < last; ++i) keep[i] = false;
+  std::vector<std::pair<int, int>> pending = {{first, last}};
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    int farthest = -1;
+    double worst = tolerance;
+    for (int i = a + 1; i < b; ++i) {
+      const double d = DistanceToSegment(points[i], points[a], points[b]);
+      if (d > worst) {
+        worst = d;
+        farthest = i;
+      }
+    }
+    if (farthest < 0) continue;
+    keep[farthest] = true;
+    pending.push_back({a, farthest});
+    pending.push_back({farthest, b});
+  }
+}
+
+template <typename T>
+void AppendBits(std::vector<std::uint64_t>& out, const T& value) {
+  out.push_back(std::bit_cast<std::uint64_t>(static_cast<double>(value)));
+}
+
 }  // namespace
+
+std::vector<bool> ThinPolyline(const std::vector<std::array<double, 3>>& points, double tolerance) {
+  const int n = static_cast<int>(points.size());
+  std::vector<bool> keep(points.size(), true);
+  if (!(tolerance > 0.0)) return keep;
+  for (int first = 0; first < n;) {
+    if (!Finite(points[first])) {
+      ++first;
+      continue;
+    }
+    int last = first;
+    while (last + 1 < n && Finite(points[last + 1])) ++last;
+    ThinRun(points, first, last, tolerance, keep);
+    first = last + 1;
+  }
+  return keep;
+}
+
+std::vector<std::uint64_t> SurfaceInputs(std::uint8_t func, bool wireframe) {
+  std::vector<std::uint64_t> out;
+  out.reserve(8 + kRingPoints * 3 * (kRingSlots + kFineRingSlots) + kGridSize * kGridSize);
+  for (const double v : {static_cast<double>(func), wireframe ? 1.0 : 0.0, static_cast<double>(RingCount),
+                         GridStep, ExtentX1, ExtentX2, TopLevel})
+    AppendBits(out, v);
+  auto rings = [&out](const auto& points, const auto& values) {
+    for (std::size_t d = 0; d < std::size(points); ++d) {
+      for (int k = 0; k < kRingPoints; ++k) {
+        AppendBits(out, points[d][k](1));
+        AppendBits(out, points[d][k](2));
+        AppendBits(out, values[d][k]);
+      }
+    }
+  };
+  rings(RingPoints, RingValues);
+  rings(FineRingPoints, FineRingValues);
+  for (const auto& row : SurfaceGrid)
+    for (const double v : row) AppendBits(out, v);
+  return out;
+}
 
 DrawList AxesList(bool is3d, bool wireframe) {
   DrawList list;

@@ -11,7 +11,9 @@
 //   faces and the biquadratic fine rings (0.5, 1.025, 1.5), which shows as
 //   (0.5, 1, 1); the quadratic faces as outlines are (1, 0.4, 1), width 2.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "view/mesh/draw_list.h"
 #include "view/mesh/surface.h"
@@ -36,6 +38,21 @@ inline constexpr int kFirstClosedRing = 6;
 // Rosenbrock grid spans half of that in x1.
 inline constexpr int kRosenbrockGridHalf = kGridCentre / 2;  // 60
 
+// Ring polylines are thinned before they are drawn: a vertex is left out
+// where the polyline without it stays within this distance of it, measured
+// in the unit cube that the scene scales the surface into (x1 / ExtentX1,
+// x2 / ExtentX2, value / TopLevel). A unit of that cube spans at most about
+// 410 pixels at 1920 x 1080 and zoom 1, so the thinned line lies within
+// half a pixel of the full one.
+inline constexpr double kRingTolerance = 1e-3;
+
+// Douglas-Peucker thinning of a polyline: which of `points` to keep so that
+// every point left out lies within `tolerance` of the segment between the
+// kept points around it. The ends are kept, and so is every point with a
+// coordinate that is not finite (the runs between such points are thinned
+// on their own). A tolerance that is not positive keeps every point.
+std::vector<bool> ThinPolyline(const std::vector<std::array<double, 3>>& points, double tolerance);
+
 // Polygon mode of the whole frame (outlines when `wireframe`), then the
 // axes: x and y at height 0 (flat view: 0.8); the z axis and its ticks only
 // in the perspective view.
@@ -49,5 +66,10 @@ DrawList AxesList(bool is3d, bool wireframe);
 // of a percent of its height, and half the simplices' lift): the same
 // cells covered, with far fewer triangles; outlined, every cell shows.
 DrawList SurfaceList(std::uint8_t func, bool wireframe);
+
+// Everything that SurfaceList(func, wireframe) reads from the builders'
+// arrays and divisors, bit for bit: while it compares equal, a fresh list
+// would equal the one built before, so a view may keep that one.
+std::vector<std::uint64_t> SurfaceInputs(std::uint8_t func, bool wireframe);
 
 }  // namespace relieflab
