@@ -58,4 +58,20 @@ std::pair<long double, long double> parse_finite_pair(std::string_view option, s
     return {*x1, *x2};
 }
 
+int parse_choice(std::string_view option, std::string_view text, std::span<const std::string_view> names,
+                 const char* expected) {
+    int i = 0;
+    for (std::string_view name : names) {
+        if (text == name || text == std::to_string(i)) return i;
+        ++i;
+    }
+    throw usage_error{option_value(option, text) + ": expected " + expected};
+}
+
+long double parse_positive(std::string_view option, std::string_view text) {
+    const long double x = parse_finite(option, text);
+    if (!(x > 0)) throw usage_error{option_value(option, text) + ": must be positive"};
+    return x;
+}
+
 }  // namespace contourlab

@@ -3,6 +3,7 @@
 // fault of a bad argument, argument texts made safe for the one-line error
 // message, and readers of the numbers the computations can use.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,5 +33,16 @@ long double parse_finite(std::string_view option, std::string_view text);
 // Two such reals written X1,X2; a usage error "expected two finite numbers
 // X1,X2" otherwise.
 std::pair<long double, long double> parse_finite_pair(std::string_view option, std::string_view text);
+
+// The command line's names of the functions, in catalogue order.
+inline constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
+
+// The index of a name among names, or the index itself written in digits;
+// a usage error "expected <expected>" otherwise.
+int parse_choice(std::string_view option, std::string_view text, std::span<const std::string_view> names,
+                 const char* expected);
+
+// A finite real above zero; a usage error "must be positive" otherwise.
+long double parse_positive(std::string_view option, std::string_view text);
 
 }  // namespace contourlab

@@ -36,19 +36,6 @@ struct levels_settings {
     std::string area_text = "15", offset_text = "0,0";
 };
 
-int parse_function(std::string_view text) {
-    static constexpr std::string_view names[] = {"quadratic", "biquadratic", "rosenbrock"};
-    for (int i = 0; i < function_count; ++i)
-        if (text == names[i] || text == std::to_string(i)) return i;
-    throw usage_error{option_value("--function", text) + ": expected 0, 1, 2, quadratic, biquadratic or rosenbrock"};
-}
-
-long double parse_positive_real(const std::string& option, const std::string& text) {
-    const long double x = parse_finite(option, text);
-    if (!(x > 0)) throw usage_error{option_value(option, text) + ": must be positive"};
-    return x;
-}
-
 std::int32_t parse_positive_int(const std::string& option, const std::string& text) {
     const auto n = parse_int32(text);
     if (!n) throw usage_error{option_value(option, text) + ": not an integer"};
@@ -71,9 +58,9 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
         if (i + 1 == args.size()) throw usage_error{a + ": missing value"};
         const std::string& v = args[++i];
         if (a == "--function") {
-            s.function = parse_function(v);
+            s.function = parse_choice(a, v, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock");
         } else if (a == "--area") {
-            s.area = parse_positive_real(a, v);
+            s.area = parse_positive(a, v);
             s.area_text = v;
         } else if (a == "--grid") {
             s.grid = parse_positive_int(a, v);

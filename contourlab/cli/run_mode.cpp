@@ -31,8 +31,7 @@ namespace {
 // Catalogue indices of the methods that have settings.
 constexpr int conjugate = 1, newton_general = 3, dfp = 4, simplex = 5, nelder_mead = 6;
 
-// The names of the command line, in catalogue order.
-constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
+// The names of the command line, in catalogue order (the functions' are shared).
 constexpr std::string_view method_keys[] = {"steepest", "conjugate",      "newton",     "newton-general",
                                             "dfp",      "simplex",        "nelder-mead"};
 constexpr std::string_view search_keys[] = {"uniform", "golden", "iteration"};
@@ -58,25 +57,9 @@ struct run_settings {
     std::optional<long double> alpha, beta, gamma;
 };
 
-int parse_choice(const std::string& option, const std::string& text, std::span<const std::string_view> names,
-                 const char* expected) {
-    int i = 0;
-    for (std::string_view name : names) {
-        if (text == name || text == std::to_string(i)) return i;
-        ++i;
-    }
-    throw usage_error{option_value(option, text) + ": expected " + expected};
-}
-
 long double parse_non_negative(const std::string& option, const std::string& text) {
     const long double x = parse_finite(option, text);
     if (x < 0) throw usage_error{option_value(option, text) + ": must not be negative"};
-    return x;
-}
-
-long double parse_positive(const std::string& option, const std::string& text) {
-    const long double x = parse_finite(option, text);
-    if (!(x > 0)) throw usage_error{option_value(option, text) + ": must be positive"};
     return x;
 }
 

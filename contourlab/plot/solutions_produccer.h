@@ -148,8 +148,6 @@ protected:
         pending_events_();
         clear_float_faults();
     }
-    // The lines, for the drawer, which completes them before drawing.
-    std::vector<std::unique_ptr<hyper_surface>>& mutable_lines() { return lines_; }
 
 private:
     // The sampling of the settings: `count` abscissae from `first` by `step`.

@@ -36,17 +36,20 @@ namespace {
 
 bool IsSimplexMethod(const Options& o) { return o.method && (*o.method == 5 || *o.method == 6); }
 
+// printf's %g with the given significant digits; a NaN without its sign.
+std::string General(double v, int digits) {
+    if (std::isnan(v)) return "nan";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    return buf;
+}
+
 // The build figures, one "name: value" line each: on standard output, or
 // with --csv on standard error in full precision.
 void PrintBuild(bool csv) {
     std::ostream& out = csv ? std::cerr : std::cout;
     auto line = [&out](const char* name, const std::string& value) { out << name << ": " << value << '\n'; };
-    auto general = [csv](double v) {
-        if (csv) return FullPrecisionText(v);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", v);
-        return std::string(buf);
-    };
+    auto general = [csv](double v) { return csv ? FullPrecisionText(v) : General(v, 15); };
     line("Centre", general(MeshCentre.X1) + " " + general(MeshCentre.X2));
     line("ExtentX1", general(ExtentX1));
     line("ExtentX2", general(ExtentX2));
@@ -110,13 +113,6 @@ std::string Ended(const MethodResult& r) {
     }
     if (r.IgnoredConstraints) text += " (constraints ignored)";
     return text;
-}
-
-std::string General(double v, int digits) {
-    if (std::isnan(v)) return "nan";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
 }
 
 // A CSV field: quoted when it holds a separator, a quote or a line break.

@@ -46,14 +46,14 @@ void TFoomin::showEvent(QShowEvent* event) {
 }
 
 bool TFoomin::Apply() {
+  // The field and the button of each search, by kind.
+  QLineEdit* const fields[3] = {edits_[2], edits_[0], edits_[1]};
   std::vector<double> v;
   FieldError error;
-  if (!ReadNumbers({edits_[2], edits_[0], edits_[1]}, v, error)) {
+  if (!ReadNumbers({fields[0], fields[1], fields[2]}, v, error)) {
     RefuseField(this, error.field, error.message);
     return false;
   }
-  // The field and the button of each search, by kind.
-  QLineEdit* const fields[3] = {edits_[2], edits_[0], edits_[1]};
   const QRadioButton* const names[3] = {radios_[2], radios_[0], radios_[1]};
   for (std::uint8_t kind = 0; kind < 3; ++kind) {
     const std::string problem = LineStepProblem(kind, v[kind]);

@@ -98,10 +98,6 @@ void RunConjugateGradients(TVector start) {
     std::int32_t restart = 10;
     if (Constrained()) x = ConstraintSetup(x);
     TVector r = AntiGradient(x);
-    if (VecNorm(r) <= Epsilon) {
-        LogStop = RunStop::Tolerance;
-        return;
-    }
     TVector p = r;
     while (VecNorm(r) > Epsilon) {
         x = Move(x, p, Search(x, p));
@@ -124,13 +120,10 @@ void RunConjugateGradients(TVector start) {
             p = VecAdd(r, VecScale(p, beta));
         }
         LogPoint(x, VecNorm(p));
-        if (StepCount >= GradientStepLimit) {
-            // The limit, unless this very step also met the tolerance.
-            LogStop = VecNorm(r) > Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(r));
-            return;
-        }
+        if (StepCount >= GradientStepLimit) break;
     }
-    LogStop = EndedBy(VecNorm(r));
+    // Ended by the limit unless the last step also met the tolerance.
+    LogStop = VecNorm(r) > Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(r));
 }
 
 void RunNewton(TVector start) {
@@ -168,13 +161,10 @@ void RunNewton(TVector start) {
         ++StepCount;
         LogPoint(x, VecNorm(g));
         evaluate();
-        if (StepCount >= NewtonStepLimit) {
-            // The limit, unless this very step also met the tolerance.
-            LogStop = VecNorm(g) >= Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(g));
-            return;
-        }
+        if (StepCount >= NewtonStepLimit) break;
     }
-    LogStop = EndedBy(VecNorm(g));
+    // Ended by the limit unless the last step also met the tolerance.
+    LogStop = VecNorm(g) >= Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(g));
 }
 
 void RunDFP(TVector start) {
@@ -199,13 +189,10 @@ void RunDFP(TVector start) {
         x = next;
         r = rNext;
         LogPoint(x, VecNorm(r));
-        if (StepCount >= GradientStepLimit) {
-            // The limit, unless this very step also met the tolerance.
-            LogStop = VecNorm(r) >= Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(r));
-            return;
-        }
+        if (StepCount >= GradientStepLimit) break;
     }
-    LogStop = EndedBy(VecNorm(r));
+    // Ended by the limit unless the last step also met the tolerance.
+    LogStop = VecNorm(r) >= Epsilon ? RunStop::StepLimit : EndedBy(VecNorm(r));
 }
 
 namespace {

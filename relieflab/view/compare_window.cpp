@@ -237,7 +237,6 @@ void CompareWindow::End(const QString& status) {
   running_ = false;
   status_->setText(status);
   UpdateButtons();
-  emit Finished();
 }
 
 void CompareWindow::UpdateButtons() {

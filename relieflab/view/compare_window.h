@@ -72,7 +72,6 @@ class CompareWindow final : public QDialog {
  signals:
   // The student takes this method (0..6) into the main window.
   void MethodTaken(int method);
-  void Finished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
