@@ -61,7 +61,7 @@ void RefuseField(QWidget* dialog, QLineEdit* field, const QString& message) {
 }
 
 ProblemDialog::ProblemDialog(QWidget* parent) : QDialog(parent) {
-  close_button_ = new QPushButton(QStringLiteral("Закрыть"), this);
+  close_button_ = new QPushButton(tr("Закрыть"), this);
   close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   connect(close_button_, &QPushButton::clicked, this, [this] {
     if (Apply()) reject();

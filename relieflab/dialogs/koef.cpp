@@ -11,22 +11,22 @@
 namespace relieflab {
 
 TFKoef::TFKoef(QWidget* parent) : ProblemDialog(parent) {
-  setWindowTitle(QStringLiteral("Коэффициенты при функциях"));
+  setWindowTitle(tr("Коэффициенты при функциях"));
   for (int i = 0; i < 6; ++i) kk_[i] = NumberField(QStringLiteral("kk%1").arg(i + 1));
   for (int i = 0; i < 6; ++i) kb_[i] = NumberField(QStringLiteral("kb%1").arg(i + 1));
   for (int i = 0; i < 5; ++i) kr_[i] = NumberField(QStringLiteral("kr%1").arg(i + 1));
   auto P = [](const char* text) { return FormulaPiece(QString::fromUtf8(text)); };
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Квадратичная :        ax^2+by^2+cxy+dx+ey+f  ")));
+  layout->addWidget(new QLabel(tr("Квадратичная :        ax^2+by^2+cxy+dx+ey+f  ")));
   layout->addLayout(FormulaRow({kk_[0], P("x1^2"), P("+"), kk_[1], P("x2^2"), P("+"), kk_[2],
                                 P("x1 x2"), P("+"), kk_[3], P("x1"), P("+"), kk_[4], P("x2"),
                                 P("+"), kk_[5], P("="), P("F(X)")}));
-  layout->addWidget(new QLabel(QStringLiteral("Биквадратичная :   ax^4+bx^2*y^2+cy^4+dx^2+ey^2+f")));
+  layout->addWidget(new QLabel(tr("Биквадратичная :   ax^4+bx^2*y^2+cy^4+dx^2+ey^2+f")));
   layout->addLayout(FormulaRow({kb_[0], P("x1^4"), P("+"), kb_[1], P("x1^2*x2^2"), P("+"), kb_[2],
                                 P("x2^4"), P("+"), kb_[3], P("x1^2"), P("+"), kb_[4], P("x2^2"),
                                 P("+"), kb_[5], P("="), P("F(X)")}));
-  layout->addWidget(new QLabel(QStringLiteral("Розенброка  :          a(x^2+by)^2+c(dx+e)^2")));
+  layout->addWidget(new QLabel(tr("Розенброка  :          a(x^2+by)^2+c(dx+e)^2")));
   layout->addLayout(FormulaRow({kr_[0], P("( x1^2"), P("+"), kr_[1], P("x2)^2"), P("+"), kr_[2],
                                 P("* ("), kr_[3], P("x1"), P("+"), kr_[4], P(") ^2"), P("="),
                                 P("F(X)")}));

@@ -1,5 +1,6 @@
 #include "dialogs/number_text.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <cmath>
 
@@ -42,12 +43,15 @@ QString ReadNumber(const QString& text, double& out) {
   const QString shown = text.trimmed();
   switch (ParseUserNumber(shown.toStdString(), out)) {
     case NumberError::None: return {};
-    case NumberError::NotFinite: return QStringLiteral("«%1» не является конечным числом").arg(shown);
-    case NumberError::TooLarge: return QStringLiteral("«%1»: число слишком велико по модулю").arg(shown);
-    case NumberError::TooSmall: return QStringLiteral("«%1»: число слишком близко к нулю").arg(shown);
+    case NumberError::NotFinite:
+      return QCoreApplication::translate("relieflab::NumberText", "«%1» не является конечным числом").arg(shown);
+    case NumberError::TooLarge:
+      return QCoreApplication::translate("relieflab::NumberText", "«%1»: число слишком велико по модулю").arg(shown);
+    case NumberError::TooSmall:
+      return QCoreApplication::translate("relieflab::NumberText", "«%1»: число слишком близко к нулю").arg(shown);
     case NumberError::NotANumber: break;
   }
-  return QStringLiteral("«%1» не является числом").arg(shown);
+  return QCoreApplication::translate("relieflab::NumberText", "«%1» не является числом").arg(shown);
 }
 
 }  // namespace relieflab

@@ -13,7 +13,7 @@ namespace relieflab {
 Tfnx0::Tfnx0(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowTitleHint) {
-  setWindowTitle(QStringLiteral("Установка Х0"));
+  setWindowTitle(tr("Установка Х0"));
   edit1_ = new QLineEdit(QStringLiteral("-2"));
   edit2_ = new QLineEdit(QStringLiteral("1"));
   ok_button_ = new QPushButton(QStringLiteral("OK"));

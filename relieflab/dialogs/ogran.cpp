@@ -37,9 +37,9 @@ struct Row {
 }  // namespace
 
 TFOgr::TFOgr(QWidget* parent) : ProblemDialog(parent) {
-  setWindowTitle(QStringLiteral("Список ограничений"));
-  linear_ = new QCheckBox(QStringLiteral("Линейное"));
-  quadratic_ = new QCheckBox(QStringLiteral("Квадратичное"));
+  setWindowTitle(tr("Список ограничений"));
+  linear_ = new QCheckBox(tr("Линейное"));
+  quadratic_ = new QCheckBox(tr("Квадратичное"));
   x1_bound_ = new QCheckBox(QStringLiteral("              x1"));
   x2_bound_ = new QCheckBox(QStringLiteral("              x2"));
   const char* const lin_names[4] = {"Edit10", "Edit13", "Edit16", "Edit18"};
@@ -153,7 +153,7 @@ bool TFOgr::Apply() {
     std::vector<double> v;
     FieldError error;
     if (!ReadNumbers(row.fields, v, error)) {
-      RefuseField(this, error.field, QStringLiteral("Введите правильное значение: ") + error.message);
+      RefuseField(this, error.field, tr("Введите правильное значение: %1").arg(error.message));
       return false;
     }
     ConstraintEntry entry;

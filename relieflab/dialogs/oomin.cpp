@@ -12,17 +12,17 @@
 namespace relieflab {
 
 TFoomin::TFoomin(QWidget* parent) : ProblemDialog(parent) {
-  setWindowTitle(QStringLiteral("Выберите метод одномерной минимизации"));
+  setWindowTitle(tr("Выберите метод одномерной минимизации"));
   for (int i = 0; i < 3; ++i) {
     edits_[i] = NumberField(QStringLiteral("Edit%1").arg(i + 1));
     edits_[i]->setText(QStringLiteral("0.001"));
   }
-  radios_[2] = new QRadioButton(QStringLiteral("Последовательного поиска"));
-  radios_[0] = new QRadioButton(QStringLiteral("Равномерой итерации"));
-  radios_[1] = new QRadioButton(QStringLiteral("Дихтомии"));
+  radios_[2] = new QRadioButton(tr("Последовательного поиска"));
+  radios_[0] = new QRadioButton(tr("Равномерой итерации"));
+  radios_[1] = new QRadioButton(tr("Дихтомии"));
   radios_[0]->setChecked(true);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Погрешность")), 0, 1);
+  layout->addWidget(new QLabel(tr("Погрешность")), 0, 1);
   layout->addWidget(radios_[2], 1, 0);
   layout->addWidget(edits_[2], 1, 1);
   layout->addWidget(radios_[0], 2, 0);

@@ -10,7 +10,7 @@
 namespace relieflab {
 
 TFWwod::TFWwod(QWidget* parent) : ProblemDialog(parent) {
-  setWindowTitle(QStringLiteral("Погрешность"));
+  setWindowTitle(tr("Погрешность"));
   edit1_ = NumberField(QStringLiteral("Edit1"));
   edit1_->setFixedWidth(120);
   edit1_->setText(QStringLiteral("0,001"));
@@ -34,7 +34,7 @@ bool TFWwod::Apply() {
   // A tolerance of 0 or below is never met: every run would go on to its
   // step limit.
   if (!(v[0] > 0.0)) {
-    RefuseField(this, edit1_, QStringLiteral("Погрешность должна быть больше нуля"));
+    RefuseField(this, edit1_, tr("Погрешность должна быть больше нуля"));
     return false;
   }
   Epsilon = v[0];

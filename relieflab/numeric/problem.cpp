@@ -1,6 +1,7 @@
 #include "numeric/problem.h"
 
 #include "numeric/constraints.h"
+#include "numeric/texts.h"
 
 namespace relieflab {
 
@@ -16,10 +17,17 @@ TEvalCounts EvalCounts;
 
 namespace {
 
-constexpr std::string_view FunctionNames[] = {"Квадратичная", "Биквадратичная", "Розенброка"};
+constexpr std::string_view FunctionNames[] = {RELIEFLAB_TR_NOOP("relieflab::Names", "Квадратичная"),
+                                               RELIEFLAB_TR_NOOP("relieflab::Names", "Биквадратичная"),
+                                               RELIEFLAB_TR_NOOP("relieflab::Names", "Розенброка")};
 constexpr std::string_view MethodNames[] = {
-    "Наискорейшего спуска", "Сопряженных градиентов", "Ньютона", "Ньютона обобщенный",
-    "Девидона-Флетчера-Пауэла", "Регулярного симплекса", "Деформируемого многогранника"};
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Наискорейшего спуска"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Сопряженных градиентов"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Ньютона"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Ньютона обобщенный"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Девидона-Флетчера-Пауэла"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Регулярного симплекса"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Деформируемого многогранника")};
 
 }  // namespace
 

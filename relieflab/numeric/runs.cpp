@@ -6,6 +6,7 @@
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
+#include "numeric/texts.h"
 
 namespace relieflab {
 
@@ -55,9 +56,10 @@ std::string RunNotice(std::uint8_t method) {
         notice += text;
     };
     if (LogStop == RunStop::StepLimit)
-        add("Остановлено по пределу в " + std::to_string(StepLimitOf(method)) + " шагов: точность не достигнута");
-    if (LogStop == RunStop::NotFinite) add("Вычисление прервано: получено нечисловое значение");
-    if (IgnoresConstraints(method)) add("Метод не учитывает ограничения");
+        add(FillText(CoreText("relieflab::Messages", "Остановлено по пределу в %1 шагов: точность не достигнута"),
+                     {std::to_string(StepLimitOf(method))}));
+    if (LogStop == RunStop::NotFinite) add(CoreText("relieflab::Messages", "Вычисление прервано: получено нечисловое значение"));
+    if (IgnoresConstraints(method)) add(CoreText("relieflab::Messages", "Метод не учитывает ограничения"));
     return notice;
 }
 

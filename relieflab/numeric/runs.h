@@ -65,11 +65,12 @@
 #include <string_view>
 
 #include "numeric/step_log.h"
+#include "numeric/texts.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
 
-constexpr std::string_view SingularMatrixMessage = "матрица вырождена";
+constexpr std::string_view SingularMatrixMessage = RELIEFLAB_TR_NOOP("relieflab::Messages", "матрица вырождена");
 
 // Told when Newton's method meets a singular matrix, before the run ends.
 // Installed by the program (a message box, a line on standard error);

@@ -151,12 +151,12 @@ std::int64_t WorstWalk(std::uint8_t kind, Real h) {
 }  // namespace
 
 std::string LineStepProblem(std::uint8_t kind, double step) {
-    if (!(step > 0) || std::isinf(step)) return "шаг должен быть положительным числом";
+    if (!(step > 0) || std::isinf(step)) return CoreText("relieflab::Messages", "шаг должен быть положительным числом");
     if (kind > 1 || WorstWalk(kind, step) <= MaxWalkPoints) return {};
     char minimum[32];
     char* end = std::to_chars(minimum, minimum + sizeof minimum, MinWalkStep[kind]).ptr;
-    return std::string("шаг слишком мал: поиск проверял бы больше ") + std::to_string(MaxWalkPoints) +
-           " точек; нужен шаг не меньше " + std::string(minimum, end);
+    return FillText(CoreText("relieflab::Messages", "шаг слишком мал: поиск проверял бы больше %1 точек; нужен шаг не меньше %2"),
+                    {std::to_string(MaxWalkPoints), std::string_view(minimum, std::size_t(end - minimum))});
 }
 
 double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b) {

@@ -8,15 +8,16 @@
 #include <string_view>
 
 #include "numeric/problem.h"
+#include "numeric/texts.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
 
 // Notes of the steps.
 constexpr std::string_view NoteStart = "0";
-constexpr std::string_view NoteReduction = "редукция";
-constexpr std::string_view NoteExpansion = "растяжение";
-constexpr std::string_view NoteContraction = "сжатие";
+constexpr std::string_view NoteReduction = RELIEFLAB_TR_NOOP("relieflab::Names", "редукция");
+constexpr std::string_view NoteExpansion = RELIEFLAB_TR_NOOP("relieflab::Names", "растяжение");
+constexpr std::string_view NoteContraction = RELIEFLAB_TR_NOOP("relieflab::Names", "сжатие");
 
 struct TStepRecord {
     double X1 = 0;

@@ -18,12 +18,14 @@
 #include "dialogs/number_text.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
+#include "numeric/texts.h"
 
 namespace relieflab {
 
 namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+// A method's name in the language shown.
+QString MethodText(int method) { return QString::fromStdString(TranslatedText(NamesContext, MethodName(method))); }
 
 // Small numbers (norms, distances) in three significant digits, as
 // 0,000123 or 1,23e-07, in the user's locale.
@@ -33,18 +35,38 @@ QString Short(double v) {
   return QLocale().toString(v, 'g', 3);
 }
 
+// Translated where they are shown, in the table model's context.
 const char* const kHeadings[CompareTableModel::Columns] = {
-    "Метод", "Шагов", "Выч. F", "Выч. ∇F", "Выч. ∇²F", "x1", "x2", "f(x1,x2)", "|grad f|", "До минимума",
-    "Окончание", "Время, мс"};
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Метод"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Шагов"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Выч. F"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Выч. ∇F"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Выч. ∇²F"),
+    "x1",
+    "x2",
+    "f(x1,x2)",
+    "|grad f|",
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "До минимума"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Окончание"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Время, мс")};
 const char* const kHints[CompareTableModel::Columns] = {
-    "Метод", "Число шагов прогона",
-    "Вычислений функции", "Вычислений градиента", "Вычислений матрицы вторых производных",
-    "Конечная точка", "Конечная точка", "Значение функции в конечной точке",
-    "Норма градиента функции в конечной точке",
-    "Расстояние от конечной точки до ближайшего известного минимума функции",
-    "Чем закончился прогон", "Время прогона"};
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Метод"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Число шагов прогона"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Вычислений функции"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Вычислений градиента"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Вычислений матрицы вторых производных"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Конечная точка"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Конечная точка"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Значение функции в конечной точке"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Норма градиента функции в конечной точке"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel",
+                      "Расстояние от конечной точки до ближайшего известного минимума функции"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Чем закончился прогон"),
+    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Время прогона")};
 
-const char* const kLineSearchNames[3] = {"Последовательного поиска", "Равномерой итерации", "Дихтомии"};
+const char* const kLineSearchNames[3] = {QT_TRANSLATE_NOOP("relieflab::CompareWindow", "Последовательного поиска"),
+                                         QT_TRANSLATE_NOOP("relieflab::CompareWindow", "Равномерой итерации"),
+                                         QT_TRANSLATE_NOOP("relieflab::CompareWindow", "Дихтомии")};
 
 }  // namespace
 
@@ -65,17 +87,17 @@ void CompareTableModel::Append(const MethodResult& row) {
 QString CompareTableModel::EndedText(const MethodResult& r) {
   QString text;
   if (!r.Fault.empty()) {
-    text = QStringLiteral("сбой: ") + QString::fromStdString(r.Fault);
+    text = tr("сбой: %1").arg(QString::fromStdString(r.Fault));
   } else {
     switch (r.Stop) {
-      case RunStop::Tolerance: text = QStringLiteral("точность достигнута"); break;
-      case RunStop::StepLimit: text = QStringLiteral("предел шагов"); break;
-      case RunStop::SingularMatrix: text = QStringLiteral("матрица вырождена"); break;
-      case RunStop::NotFinite: text = QStringLiteral("нечисловое значение"); break;
-      case RunStop::None: text = QStringLiteral("не выполнен"); break;
+      case RunStop::Tolerance: text = tr("точность достигнута"); break;
+      case RunStop::StepLimit: text = tr("предел шагов"); break;
+      case RunStop::SingularMatrix: text = tr("матрица вырождена"); break;
+      case RunStop::NotFinite: text = tr("нечисловое значение"); break;
+      case RunStop::None: text = tr("не выполнен"); break;
     }
   }
-  if (r.IgnoredConstraints) text += QStringLiteral(", ограничения не учтены");
+  if (r.IgnoredConstraints) text += tr(", ограничения не учтены");
   return text;
 }
 
@@ -83,7 +105,7 @@ QString CompareTableModel::CellText(int row, int column) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
   const MethodResult& r = rows_[static_cast<std::size_t>(row)];
   switch (column) {
-    case Method: return FromUtf8(MethodName(r.Method));
+    case Method: return MethodText(r.Method);
     case Steps: return QString::number(r.Steps);
     case Values: return QString::number(r.Counts.Values);
     case Gradients: return QString::number(r.Counts.Gradients);
@@ -112,7 +134,7 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return CellText(index.row(), index.column());
     case Qt::ToolTipRole:
       if (index.column() == Distance && !minimum_known_)
-        return QStringLiteral("Минимум функции при этих коэффициентах неизвестен");
+        return tr("Минимум функции при этих коэффициентах неизвестен");
       return CellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
       return index.column() == Method || index.column() == Ended ? int(Qt::AlignLeft | Qt::AlignVCenter)
@@ -127,13 +149,13 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= Columns) return {};
-  if (role == Qt::DisplayRole) return QString::fromUtf8(kHeadings[section]);
-  if (role == Qt::ToolTipRole) return QString::fromUtf8(kHints[section]);
+  if (role == Qt::DisplayRole) return tr(kHeadings[section]);
+  if (role == Qt::ToolTipRole) return tr(kHints[section]);
   return {};
 }
 
 CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Сравнение методов"));
+  setWindowTitle(tr("Сравнение методов"));
   setModal(false);
   auto* column = new QVBoxLayout(this);
   caption_ = new QLabel(this);
@@ -157,10 +179,10 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
   progress_->setRange(0, MethodCount);
   progress_->setFixedWidth(160);
   row->addWidget(progress_);
-  stop_ = new QPushButton(QStringLiteral("Остановить"), this);
-  take_ = new QPushButton(QStringLiteral("Взять метод"), this);
-  take_->setToolTip(QStringLiteral("Выбрать метод выделенной строки в главном окне и выполнить его"));
-  auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+  stop_ = new QPushButton(tr("Остановить"), this);
+  take_ = new QPushButton(tr("Взять метод"), this);
+  take_->setToolTip(tr("Выбрать метод выделенной строки в главном окне и выполнить его"));
+  auto* close = new QPushButton(tr("Закрыть"), this);
   for (QPushButton* button : {stop_, take_, close}) {
     button->setAutoDefault(false);
     row->addWidget(button);
@@ -186,14 +208,13 @@ void CompareWindow::Start(const TVector& start) {
   seconds_ = 0;
   running_ = true;
 
-  const QString line_search = QString::fromUtf8(kLineSearchNames[LineSearchKind < 3 ? LineSearchKind : 0]);
-  caption_->setText(QStringLiteral("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
-                                   "одномерный поиск: %5, шаг %6;  %7")
-                        .arg(FromUtf8(FunctionName(FuncKind)), GeneralText(start(1)), GeneralText(start(2)),
+  const QString line_search = tr(kLineSearchNames[LineSearchKind < 3 ? LineSearchKind : 0]);
+  caption_->setText(tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
+                       "одномерный поиск: %5, шаг %6;  %7")
+                        .arg(QString::fromStdString(TranslatedText(NamesContext, FunctionName(FuncKind))), GeneralText(start(1)), GeneralText(start(2)),
                              GeneralText(Epsilon), line_search,
                              GeneralText(LineSearchStep[LineSearchKind < 3 ? LineSearchKind : 0]),
-                             ConstraintFlags != 0 ? QStringLiteral("с ограничениями")
-                                                  : QStringLiteral("без ограничений")));
+                             ConstraintFlags != 0 ? tr("с ограничениями") : tr("без ограничений")));
   progress_->setValue(0);
   UpdateButtons();
   QTimer::singleShot(0, this, &CompareWindow::RunNext);
@@ -201,19 +222,19 @@ void CompareWindow::Start(const TVector& start) {
 
 void CompareWindow::Stop() {
   if (!running_) return;
-  End(QStringLiteral("Остановлено: выполнено методов %1 из %2").arg(model_.rowCount()).arg(MethodCount));
+  End(tr("Остановлено: выполнено методов %1 из %2").arg(model_.rowCount()).arg(MethodCount));
 }
 
 void CompareWindow::RunNext() {
   if (!running_) return;  // stopped while this turn was waiting
   if (!SameSettings(CurrentSettings(0, start_), settings_)) {
-    End(QStringLiteral("Задача изменилась: сравнение остановлено после %1 из %2 методов")
+    End(tr("Задача изменилась: сравнение остановлено после %1 из %2 методов")
             .arg(model_.rowCount())
             .arg(MethodCount));
     return;
   }
-  status_->setText(QStringLiteral("Выполняется: %1 (%2 из %3)…")
-                       .arg(FromUtf8(MethodName(next_)))
+  status_->setText(tr("Выполняется: %1 (%2 из %3)…")
+                       .arg(MethodText(next_))
                        .arg(next_ + 1)
                        .arg(MethodCount));
   {
@@ -227,7 +248,7 @@ void CompareWindow::RunNext() {
   progress_->setValue(next_);
   FitColumns();
   if (next_ >= MethodCount) {
-    End(QStringLiteral("Готово: %1 методов за %2 мс").arg(MethodCount).arg(QLocale().toString(seconds_ * 1e3, 'f', 1)));
+    End(tr("Готово: %1 методов за %2 мс").arg(MethodCount).arg(QLocale().toString(seconds_ * 1e3, 'f', 1)));
     return;
   }
   QTimer::singleShot(0, this, &CompareWindow::RunNext);

@@ -73,7 +73,7 @@ ConvergencePlot::ConvergencePlot(QWidget* parent) : QChartView(parent) {
   chart_->legend()->setFont(small);
   chart_->legend()->setAlignment(Qt::AlignRight);
   axis_x_ = new QValueAxis;
-  axis_x_->setTitleText(QStringLiteral("Шаг"));
+  axis_x_->setTitleText(tr("Шаг"));
   axis_x_->setLabelFormat(QStringLiteral("%.0f"));
   axis_y_ = new QValueAxis;
   axis_y_->setTitleText(QStringLiteral("log₁₀"));
@@ -176,7 +176,7 @@ void ConvergencePlot::Redraw() {
   curve(series_.LogGrad, kGradColour, QStringLiteral("log₁₀|grad f|"));
   if (series_.GapKnown) curve(series_.LogGap, kGapColour, QStringLiteral("log₁₀(F − F*)"));
   if (std::isfinite(series_.LogTolerance) && steps > 0) {
-    QLineSeries* tolerance = AddLine(kToleranceColour, Qt::DashLine, QStringLiteral("точность"));
+    QLineSeries* tolerance = AddLine(kToleranceColour, Qt::DashLine, tr("точность"));
     tolerance->append(0, series_.LogTolerance);
     tolerance->append(static_cast<double>(steps), series_.LogTolerance);
   }

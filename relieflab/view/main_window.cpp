@@ -1,6 +1,7 @@
 #include "view/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -41,6 +42,7 @@
 #include "numeric/runs.h"
 #include "numeric/state.h"
 #include "numeric/step_log.h"
+#include "numeric/texts.h"
 #include "view/compare_window.h"
 #include "view/convergence_plot.h"
 #include "view/formula_text.h"
@@ -49,12 +51,17 @@
 #include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
+#include "view/window_geometry.h"
 
 namespace relieflab {
 
 namespace {
 
 constexpr int kTablePanelWidth = 301;  // at least
+
+// Where the settings keep the windows' places.
+const QString kMainGeometryKey = QStringLiteral("geometry/main");
+const QString kCompareGeometryKey = QStringLiteral("geometry/comparison");
 
 // A combo box item index as the 8-bit kind it selects (none selected: 255).
 std::uint8_t KindOf(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
@@ -109,7 +116,7 @@ TfrmGl::TfrmGl() {
   // another.
   state_.StartPoint = MakeVector(2, DefaultStartX1, DefaultStartX2);
   SetSingularMatrixHook([this](std::string_view message) {
-    CurrentInteraction().Inform(this, QString::fromUtf8(message.data(), qsizetype(message.size())));
+    CurrentInteraction().Inform(this, QString::fromStdString(TranslatedText(MessagesContext, message)));
   });
 
   setWindowTitle(QStringLiteral("relieflab"));
@@ -188,8 +195,8 @@ TfrmGl::TfrmGl() {
   bottom_row->addWidget(panel3_);
   counts_label_ = new QLabel(bottom);
   counts_label_->setFont(small_bold);
-  counts_label_->setToolTip(QStringLiteral("Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу "
-                                           "вторых производных ∇²F"));
+  counts_label_->setToolTip(tr("Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу "
+                                "вторых производных ∇²F"));
   bottom_row->addWidget(counts_label_);
   bottom_row->addStretch(1);
   column->addWidget(bottom);
@@ -199,7 +206,7 @@ TfrmGl::TfrmGl() {
   // it, move it to another side or float it.
   plot_ = new ConvergencePlot;
   plot_->setMinimumHeight(150);
-  plot_dock_ = new QDockWidget(QStringLiteral("График сходимости"), this);
+  plot_dock_ = new QDockWidget(tr("График сходимости"), this);
   plot_dock_->setObjectName(QStringLiteral("convergence"));
   plot_dock_->setAutoFillBackground(true);
   plot_dock_->setPalette(grey);
@@ -240,6 +247,9 @@ TfrmGl::TfrmGl() {
   about_ = std::make_unique<TAboutBox>(this);
   compare_ = std::make_unique<CompareWindow>(this);
   connect(compare_.get(), &CompareWindow::MethodTaken, this, &TfrmGl::TakeMethod);
+  connect(compare_.get(), &QDialog::finished, this, [this] {
+    if (remember_) SaveWindowGeometry(*compare_, kCompareGeometryKey);
+  });
   Repaint();
 }
 
@@ -259,14 +269,14 @@ QWidget* TfrmGl::BuildToolBar() {
   row->setContentsMargins(2, 0, 2, 0);
   row->setSpacing(1);
 
-  row->addWidget(new QLabel(QStringLiteral("Функция"), panel4));
+  row->addWidget(new QLabel(tr("Функция"), panel4));
   combo_function_ = new QComboBox(panel4);
   combo_function_->setEditable(true);
   combo_function_->setInsertPolicy(QComboBox::NoInsert);
   QFont plain = combo_function_->font();
   plain.setBold(false);
   combo_function_->setFont(plain);
-  for (int i = 0; i < 3; ++i) combo_function_->addItem(QString::fromUtf8(FunctionName(i).data(), qsizetype(FunctionName(i).size())));
+  for (int i = 0; i < 3; ++i) combo_function_->addItem(QString::fromStdString(TranslatedText(NamesContext, FunctionName(i))));
   FitToItems(combo_function_);
   combo_function_->setCurrentIndex(-1);
   combo_function_->setEditText(QString());
@@ -275,17 +285,17 @@ QWidget* TfrmGl::BuildToolBar() {
   connect(combo_function_, &QComboBox::activated, this, [this] { FocusScene(); });
   row->addWidget(combo_function_);
 
-  auto* build = ToolButton(QStyle::SP_BrowserReload, QStringLiteral("Построить f(x,y)"), panel4);
+  auto* build = ToolButton(QStyle::SP_BrowserReload, tr("Построить f(x,y)"), panel4);
   connect(build, &QToolButton::clicked, this, &TfrmGl::Button1Click);
   row->addWidget(build);
   row->addSpacing(3);
 
-  row->addWidget(new QLabel(QStringLiteral("Метод"), panel4));
+  row->addWidget(new QLabel(tr("Метод"), panel4));
   combo_method_ = new QComboBox(panel4);
   combo_method_->setEditable(true);
   combo_method_->setInsertPolicy(QComboBox::NoInsert);
   combo_method_->setFont(plain);
-  for (int i = 0; i < 7; ++i) combo_method_->addItem(QString::fromUtf8(MethodName(i).data(), qsizetype(MethodName(i).size())));
+  for (int i = 0; i < 7; ++i) combo_method_->addItem(QString::fromStdString(TranslatedText(NamesContext, MethodName(i))));
   FitToItems(combo_method_);  // every method name shows whole
   combo_method_->setCurrentIndex(-1);
   combo_method_->setEditText(QString());
@@ -300,23 +310,23 @@ QWidget* TfrmGl::BuildToolBar() {
   run->hide();
   connect(run, &QToolButton::clicked, this, &TfrmGl::Button2Click);
   row->addWidget(run);
-  auto* start = ToolButton(QStyle::SP_FileDialogContentsView, QStringLiteral("Начальная точка"), panel4);
+  auto* start = ToolButton(QStyle::SP_FileDialogContentsView, tr("Начальная точка"), panel4);
   connect(start, &QToolButton::clicked, this, &TfrmGl::N17Click);
   row->addWidget(start);
-  auto* automatic = ToolButton(QStyle::SP_MediaSeekForward, QStringLiteral("Автоматический расчет"), panel4);
+  auto* automatic = ToolButton(QStyle::SP_MediaSeekForward, tr("Автоматический расчет"), panel4);
   connect(automatic, &QToolButton::clicked, this, &TfrmGl::SpeedButton4Click);
   row->addWidget(automatic);
-  auto* step = ToolButton(QStyle::SP_MediaPlay, QStringLiteral("Старт/шаг"), panel4);
+  auto* step = ToolButton(QStyle::SP_MediaPlay, tr("Старт/шаг"), panel4);
   connect(step, &QToolButton::clicked, this, &TfrmGl::SpeedButton5Click);
   row->addWidget(step);
-  auto* restart = ToolButton(QStyle::SP_MediaSkipBackward, QStringLiteral("Рестарт"), panel4);
+  auto* restart = ToolButton(QStyle::SP_MediaSkipBackward, tr("Рестарт"), panel4);
   connect(restart, &QToolButton::clicked, this, &TfrmGl::SpeedButton6Click);
   row->addWidget(restart);
 
   // The view switch shows its name; pressed in the flat view.
   view_toggle_ = new QAction(QStringLiteral("2D/3D"), this);
   view_toggle_->setCheckable(true);
-  view_toggle_->setToolTip(QStringLiteral("Плоский вид / объемный вид"));
+  view_toggle_->setToolTip(tr("Плоский вид / объемный вид"));
   connect(view_toggle_, &QAction::triggered, this, &TfrmGl::SpeedButton7Click);
   auto* toggle = new QToolButton(panel4);
   toggle->setDefaultAction(view_toggle_);
@@ -331,11 +341,11 @@ QWidget* TfrmGl::BuildToolBar() {
   // steps listed); room for the longest logs, so that the tool bar never
   // widens the window.
   const int count_width = QFontMetrics(bold).horizontalAdvance(QStringLiteral("99999")) + 2;
-  row->addWidget(new QLabel(QStringLiteral("Кол-во итераций:"), panel4));
+  row->addWidget(new QLabel(tr("Кол-во итераций:"), panel4));
   label4_ = new QLabel(QStringLiteral("0"), panel4);
   label4_->setFixedWidth(count_width);
   row->addWidget(label4_);
-  row->addWidget(new QLabel(QStringLiteral("шаг:"), panel4));
+  row->addWidget(new QLabel(tr("шаг:"), panel4));
   label7_ = new QLabel(QStringLiteral("0"), panel4);
   label7_->setFixedWidth(count_width);
   row->addWidget(label7_);
@@ -343,13 +353,13 @@ QWidget* TfrmGl::BuildToolBar() {
 
   // The buttons that carry the build, run and constraints commands, and the
   // check box that switches the wireframe faces; none of them is shown.
-  auto* button1 = new QPushButton(QStringLiteral("Построить f(x,y)"), panel4);
+  auto* button1 = new QPushButton(tr("Построить f(x,y)"), panel4);
   auto* button2 = new QPushButton(QStringLiteral("min f(x,y)"), panel4);
-  auto* button3 = new QPushButton(QStringLiteral("Ограничения"), panel4);
+  auto* button3 = new QPushButton(tr("Ограничения"), panel4);
   connect(button1, &QPushButton::clicked, this, &TfrmGl::Button1Click);
   connect(button2, &QPushButton::clicked, this, &TfrmGl::Button2Click);
   connect(button3, &QPushButton::clicked, this, &TfrmGl::Button3Click);
-  check_wireframe_ = new QCheckBox(QStringLiteral("Вид f(x,y)"), panel4);
+  check_wireframe_ = new QCheckBox(tr("Вид f(x,y)"), panel4);
   connect(check_wireframe_, &QCheckBox::toggled, this, [this](bool on) {
     state_.Wireframe = on;
     Repaint();
@@ -362,35 +372,49 @@ QWidget* TfrmGl::BuildToolBar() {
 
 void TfrmGl::BuildMenus() {
   QMenuBar* bar = menuBar();
-  auto add = [this](QMenu* menu, const char* text, auto handler) {
-    QAction* action = menu->addAction(QString::fromUtf8(text));
+  auto add = [this](QMenu* menu, const QString& text, auto handler) {
+    QAction* action = menu->addAction(text);
     connect(action, &QAction::triggered, this, handler);
     return action;
   };
   // Items without a command are shown, greyed out.
-  auto inert = [](QMenu* menu, const char* text) { menu->addAction(QString::fromUtf8(text))->setEnabled(false); };
+  auto inert = [](QMenu* menu, const QString& text) { menu->addAction(text)->setEnabled(false); };
 
-  QMenu* file = bar->addMenu(QStringLiteral("Файл"));
-  inert(file, "Создать");
+  QMenu* file = bar->addMenu(tr("Файл"));
+  inert(file, tr("Создать"));
   file->addSeparator();
-  add(file, "Выход", [this] { close(); });
+  add(file, tr("Выход"), [this] { close(); });
 
-  QMenu* view = bar->addMenu(QStringLiteral("Вид"));
-  for (const char* item : {"Результаты", "Масштаб", "Панель инструментов", "Строка статуса"})
-    inert(view, item);
+  QMenu* view = bar->addMenu(tr("Вид"));
+  for (const char* item : {QT_TR_NOOP("Результаты"), QT_TR_NOOP("Масштаб"), QT_TR_NOOP("Панель инструментов"),
+                           QT_TR_NOOP("Строка статуса")})
+    inert(view, tr(item));
   view->addSeparator();
   view->addAction(plot_dock_->toggleViewAction());
 
-  QMenu* functions = bar->addMenu(QStringLiteral("Функции"));
+  // The interface language, each named in the language shown.
+  QMenu* language = view->addMenu(tr("Язык"));
+  auto* languages = new QActionGroup(language);
+  russian_ = language->addAction(tr("Русский"));
+  english_ = language->addAction(QStringLiteral("English"));
+  for (QAction* item : {russian_, english_}) {
+    item->setCheckable(true);
+    languages->addAction(item);
+  }
+  (CurrentLanguage() == Language::English ? english_ : russian_)->setChecked(true);
+  connect(russian_, &QAction::triggered, this, [this] { ChooseLanguage(Language::Russian); });
+  connect(english_, &QAction::triggered, this, [this] { ChooseLanguage(Language::English); });
+
+  QMenu* functions = bar->addMenu(tr("Функции"));
   for (int i = 0; i < 3; ++i) {
     QAction* action = functions->addAction(combo_function_->itemText(i));
     connect(action, &QAction::triggered, this, [this, i] { ChooseFunction(i); });
   }
 
-  QAction* constraints = bar->addAction(QStringLiteral("Ограничения"));
+  QAction* constraints = bar->addAction(tr("Ограничения"));
   connect(constraints, &QAction::triggered, this, &TfrmGl::Button3Click);
 
-  QMenu* methods = bar->addMenu(QStringLiteral("Методы"));
+  QMenu* methods = bar->addMenu(tr("Методы"));
   for (const int i : {0, 1, 2, 3, 4, 5, 6}) {
     QAction* action = methods->addAction(combo_method_->itemText(i));
     // The generalised Newton method and the deformable polyhedron are
@@ -402,24 +426,47 @@ void TfrmGl::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, i] { ChooseMethodAndRun(i); });
   }
 
-  QMenu* params = bar->addMenu(QStringLiteral("Параметры"));
-  add(params, "Начальная точка", &TfrmGl::N17Click);
+  QMenu* params = bar->addMenu(tr("Параметры"));
+  add(params, tr("Начальная точка"), &TfrmGl::N17Click);
   params->addSeparator();
-  add(params, "Коэффициенты", &TfrmGl::CoefficientsClick);
-  add(params, "Погрешность", &TfrmGl::ToleranceClick);
-  add(params, "Методы одномерной минимизации", &TfrmGl::LineSearchClick);
+  add(params, tr("Коэффициенты"), &TfrmGl::CoefficientsClick);
+  add(params, tr("Погрешность"), &TfrmGl::ToleranceClick);
+  add(params, tr("Методы одномерной минимизации"), &TfrmGl::LineSearchClick);
 
-  QMenu* actions = bar->addMenu(QStringLiteral("Действия"));
-  add(actions, "Старт/шаг", &TfrmGl::SpeedButton5Click);
-  add(actions, "Автоматический расчет", &TfrmGl::SpeedButton4Click);
-  add(actions, "Рестарт", &TfrmGl::SpeedButton6Click);
+  QMenu* actions = bar->addMenu(tr("Действия"));
+  add(actions, tr("Старт/шаг"), &TfrmGl::SpeedButton5Click);
+  add(actions, tr("Автоматический расчет"), &TfrmGl::SpeedButton4Click);
+  add(actions, tr("Рестарт"), &TfrmGl::SpeedButton6Click);
   actions->addAction(view_toggle_);
   actions->addSeparator();
-  compare_action_ = add(actions, "Сравнить методы", &TfrmGl::CompareClick);
-  compare_action_->setToolTip(QStringLiteral("Все семь методов из начальной точки, рядом"));
+  compare_action_ = add(actions, tr("Сравнить методы"), &TfrmGl::CompareClick);
+  compare_action_->setToolTip(tr("Все семь методов из начальной точки, рядом"));
 
-  QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
-  add(help, "О программе", &TfrmGl::AboutClick);
+  QMenu* help = bar->addMenu(tr("Помощь"));
+  add(help, tr("О программе"), &TfrmGl::AboutClick);
+}
+
+void TfrmGl::ChooseLanguage(Language language) {
+  (language == Language::English ? english_ : russian_)->setChecked(true);
+  RememberLanguage(language);
+  if (language == CurrentLanguage()) return;
+  // Said in the language chosen, which the student reads best.
+  CurrentInteraction().Inform(
+      this, TextIn(language, "relieflab::TfrmGl",
+                   QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
+}
+
+void TfrmGl::RememberBetweenStarts() {
+  remember_ = true;
+  RestoreWindowGeometry(*this, kMainGeometryKey);
+}
+
+void TfrmGl::closeEvent(QCloseEvent* event) {
+  if (remember_) {
+    SaveWindowGeometry(*this, kMainGeometryKey);
+    if (compare_->isVisible()) SaveWindowGeometry(*compare_, kCompareGeometryKey);
+  }
+  QMainWindow::closeEvent(event);
 }
 
 QAction* TfrmGl::Action(const QString& text) const {
@@ -472,7 +519,7 @@ void TfrmGl::Repaint() {
   label4_->setText(QString::number(playback_.LogSteps()));
   label7_->setText(QString::number(playback_.Position()));
   if (playback_.HasLog())
-    counts_label_->setText(QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
+    counts_label_->setText(tr("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
                                .arg(run_counts_.Values)
                                .arg(run_counts_.Gradients)
                                .arg(run_counts_.Hessians));
@@ -522,12 +569,12 @@ void TfrmGl::Button1Click() {
 bool TfrmGl::RunChosenMethod() {
   ++table_generation_;
   if (FuncKind > FuncRosenbrock) {
-    notice_ = QStringLiteral("Сначала постройте функцию (меню «Функции»)");
+    notice_ = tr("Сначала постройте функцию (меню «Функции»)");
     return false;
   }
   const std::uint8_t method = KindOf(combo_method_);
   if (method > 6) {
-    notice_ = QStringLiteral("Выберите метод в списке «Метод»");
+    notice_ = tr("Выберите метод в списке «Метод»");
     return false;
   }
   MethodKind = method;
@@ -540,7 +587,7 @@ bool TfrmGl::RunChosenMethod() {
   }
   const auto t1 = std::chrono::steady_clock::now();
   const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-  panel3_->setText(QStringLiteral(" Число тактов: ") + QString::number(ticks));
+  panel3_->setText(tr(" Число тактов: %1").arg(ticks));
   run_counts_ = LogCounts;
   notice_ = QString::fromStdString(RunNotice(MethodKind));
   return true;
@@ -609,10 +656,12 @@ void TfrmGl::AboutClick() { CurrentInteraction().RunDialog(*about_); }
 
 void TfrmGl::CompareClick() {
   if (FuncKind > FuncRosenbrock) {
-    notice_ = QStringLiteral("Сначала постройте функцию (меню «Функции»)");
+    notice_ = tr("Сначала постройте функцию (меню «Функции»)");
     Repaint();
     return;
   }
+  if (remember_ && !compare_placed_) RestoreWindowGeometry(*compare_, kCompareGeometryKey);
+  compare_placed_ = true;
   compare_->show();
   compare_->raise();
   compare_->Start(state_.StartPoint);
@@ -641,7 +690,7 @@ void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
     // Only a point of the surface becomes the start point.
     const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
     if (!hit) {
-      notice_ = QStringLiteral("Под указателем нет поверхности: начальная точка не изменена");
+      notice_ = tr("Под указателем нет поверхности: начальная точка не изменена");
       notice_label_->setText(notice_);
       return;
     }

@@ -21,6 +21,7 @@
 
 #include "numeric/playback.h"
 #include "numeric/problem.h"
+#include "view/language.h"
 #include "view/view_state.h"
 
 class QAction;
@@ -86,6 +87,14 @@ class TfrmGl final : public QMainWindow {
   // positive.
   void FormWheel(int angle_delta);
 
+  // Takes the window's place and that of the comparison window from the
+  // settings, and keeps them there when they close (the program does this;
+  // a window made without it leaves the settings alone).
+  void RememberBetweenStarts();
+  // The language items (Russian, English): the choice is kept for the next
+  // start, which shows it.
+  void ChooseLanguage(Language language);
+
   // The problem or the log may have changed: drops a log that no longer
   // belongs to the problem, brings the start row, the step table, the
   // counters and the notice up to date and redraws the frame.
@@ -126,6 +135,7 @@ class TfrmGl final : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -178,6 +188,10 @@ class TfrmGl final : public QMainWindow {
   QLabel* status_label_ = nullptr;
   QLabel* notice_label_ = nullptr;
   QAction* view_toggle_ = nullptr;
+  QAction* russian_ = nullptr;
+  QAction* english_ = nullptr;
+  bool remember_ = false;            // places are kept in the settings
+  bool compare_placed_ = false;      // the comparison window's place is restored
   std::unique_ptr<StepTableModel> table_;
 
   std::unique_ptr<TFoomin> oomin_;

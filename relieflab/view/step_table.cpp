@@ -9,6 +9,7 @@
 
 #include "dialogs/number_text.h"
 #include "numeric/step_log.h"
+#include "numeric/texts.h"
 #include "view/view_state.h"
 
 namespace relieflab {
@@ -59,7 +60,7 @@ QString StepTableModel::CellText(int row, int col) const {
     case 2: return FixedText(r.X2, 6, 4);
     case 3: return FixedText(r.F, 8, 6);
     case 4: return FixedText(r.GradNorm, 8, 6);
-    case 5: return QString::fromUtf8(r.Note.data(), qsizetype(r.Note.size()));
+    case 5: return QString::fromStdString(TranslatedText(NamesContext, r.Note));
     default: return {};
   }
 }
@@ -74,9 +75,9 @@ QVariant StepTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant StepTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kHeadings[] = {"N", "x1", "x2", "f(x1,x2)", "-|grad(X)|", "Прим"};
+  static const char* const kHeadings[] = {"N", "x1", "x2", "f(x1,x2)", "-|grad(X)|", QT_TR_NOOP("Прим")};
   if (section < 0 || section >= 6) return {};
-  return QString::fromUtf8(kHeadings[section]);
+  return tr(kHeadings[section]);
 }
 
 }  // namespace relieflab
@@ -128,11 +129,15 @@ void FitStepColumns(QTableView& view, const StepTableModel& model) {
 
 int TypicalStepTableWidth(const QTableView& view) {
   CellWidths cell_width(view);
-  static const char* const kTypical[6] = {"999", "-9,9999", "-9,9999", "-99,99999999", "99,999999",
-                                          "растяжение"};
+  static const char* const kTypical[5] = {"999", "-9,9999", "-9,9999", "-99,99999999", "99,999999"};
   int width = 2 * view.frameWidth() + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
-  for (int col = 0; col < 6; ++col)
+  for (int col = 0; col < 5; ++col)
     width += std::max(view.horizontalHeader()->sectionSizeHint(col), cell_width(QString::fromUtf8(kTypical[col])));
+  // The notes column: its widest note in the language shown.
+  int note = view.horizontalHeader()->sectionSizeHint(5);
+  for (const std::string_view text : {NoteReduction, NoteExpansion, NoteContraction})
+    note = std::max(note, cell_width(QString::fromStdString(TranslatedText(NamesContext, text))));
+  width += note;
   return width;
 }
 

@@ -9,6 +9,7 @@
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
+#include "numeric/texts.h"
 
 namespace relieflab {
 
@@ -208,8 +209,9 @@ std::string SurfaceProblem(std::uint8_t func_kind) {
   const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
                       std::isfinite(e) && std::isfinite(f);
   if (finite && a > 0.0 && 4.0 * a * b - c * c > 0.0) return {};
-  return "Поверхность не построена: линии уровня квадратичной функции не замкнуты "
-         "(нужно a > 0 и 4ab > c²)";
+  return CoreText("relieflab::Messages",
+                  "Поверхность не построена: линии уровня квадратичной функции не замкнуты "
+                  "(нужно a > 0 и 4ab > c²)");
 }
 
 bool BuildQuadraticSurface() {

@@ -1,0 +1,572 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>relieflab::Application</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::CompareTableModel</name>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Шагов</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Выч. F</source>
+        <translation>F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇F</source>
+        <translation>∇F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇²F</source>
+        <translation>∇²F evals</translation>
+    </message>
+    <message>
+        <source>До минимума</source>
+        <translation>To minimum</translation>
+    </message>
+    <message>
+        <source>Окончание</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>Время, мс</source>
+        <translation>Time, ms</translation>
+    </message>
+    <message>
+        <source>Число шагов прогона</source>
+        <translation>Number of steps of the run</translation>
+    </message>
+    <message>
+        <source>Вычислений функции</source>
+        <translation>Evaluations of the function</translation>
+    </message>
+    <message>
+        <source>Вычислений градиента</source>
+        <translation>Evaluations of the gradient</translation>
+    </message>
+    <message>
+        <source>Вычислений матрицы вторых производных</source>
+        <translation>Evaluations of the matrix of second derivatives</translation>
+    </message>
+    <message>
+        <source>Конечная точка</source>
+        <translation>Final point</translation>
+    </message>
+    <message>
+        <source>Значение функции в конечной точке</source>
+        <translation>Value of the function at the final point</translation>
+    </message>
+    <message>
+        <source>Норма градиента функции в конечной точке</source>
+        <translation>Norm of the function&apos;s gradient at the final point</translation>
+    </message>
+    <message>
+        <source>Расстояние от конечной точки до ближайшего известного минимума функции</source>
+        <translation>Distance from the final point to the nearest known minimum of the function</translation>
+    </message>
+    <message>
+        <source>Чем закончился прогон</source>
+        <translation>How the run ended</translation>
+    </message>
+    <message>
+        <source>Время прогона</source>
+        <translation>Time of the run</translation>
+    </message>
+    <message>
+        <source>сбой: %1</source>
+        <translation>fault: %1</translation>
+    </message>
+    <message>
+        <source>точность достигнута</source>
+        <translation>tolerance reached</translation>
+    </message>
+    <message>
+        <source>предел шагов</source>
+        <translation>step limit</translation>
+    </message>
+    <message>
+        <source>матрица вырождена</source>
+        <translation>singular matrix</translation>
+    </message>
+    <message>
+        <source>нечисловое значение</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>не выполнен</source>
+        <translation>not run</translation>
+    </message>
+    <message>
+        <source>, ограничения не учтены</source>
+        <translation>, constraints ignored</translation>
+    </message>
+    <message>
+        <source>Минимум функции при этих коэффициентах неизвестен</source>
+        <translation>The function&apos;s minimum is not known for these coefficients</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::CompareWindow</name>
+    <message>
+        <source>Последовательного поиска</source>
+        <translation>Sequential search</translation>
+    </message>
+    <message>
+        <source>Равномерой итерации</source>
+        <translation>Uniform search</translation>
+    </message>
+    <message>
+        <source>Дихтомии</source>
+        <translation>Dichotomy</translation>
+    </message>
+    <message>
+        <source>Сравнение методов</source>
+        <translation>Comparison of methods</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Взять метод</source>
+        <translation>Take method</translation>
+    </message>
+    <message>
+        <source>Выбрать метод выделенной строки в главном окне и выполнить его</source>
+        <translation>Choose the method of the selected row in the main window and run it</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Функция: %1;  начальная точка (%2; %3);  точность %4;  одномерный поиск: %5, шаг %6;  %7</source>
+        <translation>Function: %1;  start point (%2; %3);  tolerance %4;  line search: %5, step %6;  %7</translation>
+    </message>
+    <message>
+        <source>с ограничениями</source>
+        <translation>with constraints</translation>
+    </message>
+    <message>
+        <source>без ограничений</source>
+        <translation>without constraints</translation>
+    </message>
+    <message>
+        <source>Остановлено: выполнено методов %1 из %2</source>
+        <translation>Stopped: %1 of %2 methods run</translation>
+    </message>
+    <message>
+        <source>Задача изменилась: сравнение остановлено после %1 из %2 методов</source>
+        <translation>The problem changed: comparison stopped after %1 of %2 methods</translation>
+    </message>
+    <message>
+        <source>Выполняется: %1 (%2 из %3)…</source>
+        <translation>Running: %1 (%2 of %3)…</translation>
+    </message>
+    <message>
+        <source>Готово: %1 методов за %2 мс</source>
+        <translation>Done: %1 methods in %2 ms</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::ConvergencePlot</name>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>точность</source>
+        <translation>tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::Messages</name>
+    <message>
+        <source>Остановлено по пределу в %1 шагов: точность не достигнута</source>
+        <translation>Stopped at the limit of %1 steps: tolerance not reached</translation>
+    </message>
+    <message>
+        <source>Вычисление прервано: получено нечисловое значение</source>
+        <translation>Computation stopped: a value is not a number</translation>
+    </message>
+    <message>
+        <source>Метод не учитывает ограничения</source>
+        <translation>The method ignores the constraints</translation>
+    </message>
+    <message>
+        <source>шаг должен быть положительным числом</source>
+        <translation>the step must be a positive number</translation>
+    </message>
+    <message>
+        <source>шаг слишком мал: поиск проверял бы больше %1 точек; нужен шаг не меньше %2</source>
+        <translation>step too small: the search would test more than %1 points; the step must be at least %2</translation>
+    </message>
+    <message>
+        <source>матрица вырождена</source>
+        <translation>singular matrix</translation>
+    </message>
+    <message>
+        <source>Поверхность не построена: линии уровня квадратичной функции не замкнуты (нужно a &gt; 0 и 4ab &gt; c²)</source>
+        <translation>Surface not built: the level lines of the quadratic function are not closed (a &gt; 0 and 4ab &gt; c² needed)</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::Names</name>
+    <message>
+        <source>Квадратичная</source>
+        <translation>Quadratic</translation>
+    </message>
+    <message>
+        <source>Биквадратичная</source>
+        <translation>Biquadratic</translation>
+    </message>
+    <message>
+        <source>Розенброка</source>
+        <translation>Rosenbrock</translation>
+    </message>
+    <message>
+        <source>Наискорейшего спуска</source>
+        <translation>Steepest descent</translation>
+    </message>
+    <message>
+        <source>Сопряженных градиентов</source>
+        <translation>Conjugate gradients</translation>
+    </message>
+    <message>
+        <source>Ньютона</source>
+        <translation>Newton</translation>
+    </message>
+    <message>
+        <source>Ньютона обобщенный</source>
+        <translation>Generalized Newton</translation>
+    </message>
+    <message>
+        <source>Девидона-Флетчера-Пауэла</source>
+        <translation>Davidon-Fletcher-Powell</translation>
+    </message>
+    <message>
+        <source>Регулярного симплекса</source>
+        <translation>Regular simplex</translation>
+    </message>
+    <message>
+        <source>Деформируемого многогранника</source>
+        <translation>Nelder-Mead</translation>
+    </message>
+    <message>
+        <source>редукция</source>
+        <translation>reduction</translation>
+    </message>
+    <message>
+        <source>растяжение</source>
+        <translation>expansion</translation>
+    </message>
+    <message>
+        <source>сжатие</source>
+        <translation>contraction</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::NumberText</name>
+    <message>
+        <source>«%1» не является конечным числом</source>
+        <translation>“%1” is not a finite number</translation>
+    </message>
+    <message>
+        <source>«%1»: число слишком велико по модулю</source>
+        <translation>“%1”: the number is too large in magnitude</translation>
+    </message>
+    <message>
+        <source>«%1»: число слишком близко к нулю</source>
+        <translation>“%1”: the number is too close to zero</translation>
+    </message>
+    <message>
+        <source>«%1» не является числом</source>
+        <translation>“%1” is not a number</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::ProblemDialog</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::StepTableModel</name>
+    <message>
+        <source>Прим</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::TAboutBox</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Методы минимизации функций двух переменных</source>
+        <translation>Methods of minimizing functions of two variables</translation>
+    </message>
+    <message>
+        <source>Поверхность функции, ограничения и ход метода в трёх измерениях</source>
+        <translation>The function&apos;s surface, the constraints and the method&apos;s path in three dimensions</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::TFKoef</name>
+    <message>
+        <source>Коэффициенты при функциях</source>
+        <translation>Coefficients of the functions</translation>
+    </message>
+    <message>
+        <source>Квадратичная :        ax^2+by^2+cxy+dx+ey+f  </source>
+        <translation>Quadratic :           ax^2+by^2+cxy+dx+ey+f  </translation>
+    </message>
+    <message>
+        <source>Биквадратичная :   ax^4+bx^2*y^2+cy^4+dx^2+ey^2+f</source>
+        <translation>Biquadratic :       ax^4+bx^2*y^2+cy^4+dx^2+ey^2+f</translation>
+    </message>
+    <message>
+        <source>Розенброка  :          a(x^2+by)^2+c(dx+e)^2</source>
+        <translation>Rosenbrock  :        a(x^2+by)^2+c(dx+e)^2</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::TFOgr</name>
+    <message>
+        <source>Список ограничений</source>
+        <translation>List of constraints</translation>
+    </message>
+    <message>
+        <source>Линейное</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Квадратичное</source>
+        <translation>Quadratic</translation>
+    </message>
+    <message>
+        <source>Введите правильное значение: %1</source>
+        <translation>Enter a valid value: %1</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::TFWwod</name>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Погрешность должна быть больше нуля</source>
+        <translation>The tolerance must be greater than zero</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::TFoomin</name>
+    <message>
+        <source>Выберите метод одномерной минимизации</source>
+        <translation>Choose the line search method</translation>
+    </message>
+    <message>
+        <source>Последовательного поиска</source>
+        <translation>Sequential search</translation>
+    </message>
+    <message>
+        <source>Равномерой итерации</source>
+        <translation>Uniform search</translation>
+    </message>
+    <message>
+        <source>Дихтомии</source>
+        <translation>Dichotomy</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::Tfnx0</name>
+    <message>
+        <source>Установка Х0</source>
+        <translation>Start point X0</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::TfrmGl</name>
+    <message>
+        <source>Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу вторых производных ∇²F</source>
+        <translation>How many times the run evaluated the function F, its gradient ∇F and the matrix of second derivatives ∇²F</translation>
+    </message>
+    <message>
+        <source>График сходимости</source>
+        <translation>Convergence plot</translation>
+    </message>
+    <message>
+        <source>Функция</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>Построить f(x,y)</source>
+        <translation>Build f(x,y)</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Начальная точка</source>
+        <translation>Start point</translation>
+    </message>
+    <message>
+        <source>Автоматический расчет</source>
+        <translation>Automatic run</translation>
+    </message>
+    <message>
+        <source>Старт/шаг</source>
+        <translation>Start/step</translation>
+    </message>
+    <message>
+        <source>Рестарт</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Плоский вид / объемный вид</source>
+        <translation>Flat view / 3-D view</translation>
+    </message>
+    <message>
+        <source>Кол-во итераций:</source>
+        <translation>Iterations:</translation>
+    </message>
+    <message>
+        <source>шаг:</source>
+        <translation>step:</translation>
+    </message>
+    <message>
+        <source>Ограничения</source>
+        <translation>Constraints</translation>
+    </message>
+    <message>
+        <source>Вид f(x,y)</source>
+        <translation>View of f(x,y)</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Результаты</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Масштаб</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Панель инструментов</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Строка статуса</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>Функции</source>
+        <translation>Functions</translation>
+    </message>
+    <message>
+        <source>Методы</source>
+        <translation>Methods</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Коэффициенты</source>
+        <translation>Coefficients</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Методы одномерной минимизации</source>
+        <translation>Line search methods</translation>
+    </message>
+    <message>
+        <source>Действия</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Сравнить методы</source>
+        <translation>Compare methods</translation>
+    </message>
+    <message>
+        <source>Все семь методов из начальной точки, рядом</source>
+        <translation>All seven methods from the start point, side by side</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса сменится при следующем запуске программы.</source>
+        <translation>The interface language will change the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>Вычислений  F: %1   ∇F: %2   ∇²F: %3</source>
+        <translation>Evaluations  F: %1   ∇F: %2   ∇²F: %3</translation>
+    </message>
+    <message>
+        <source>Сначала постройте функцию (меню «Функции»)</source>
+        <translation>Build a function first (menu “Functions”)</translation>
+    </message>
+    <message>
+        <source>Выберите метод в списке «Метод»</source>
+        <translation>Choose a method in the “Method” list</translation>
+    </message>
+    <message>
+        <source> Число тактов: %1</source>
+        <translation> Clock ticks: %1</translation>
+    </message>
+    <message>
+        <source>Под указателем нет поверхности: начальная точка не изменена</source>
+        <translation>No surface under the pointer: start point unchanged</translation>
+    </message>
+</context>
+</TS>

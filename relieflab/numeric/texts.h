@@ -1,0 +1,44 @@
+#pragma once
+// The texts the core hands to a user (function and method names, step
+// notes, notices and refusals) are written in Russian. A window that shows
+// another language installs a translator; without one every text comes
+// back exactly as written, so the runners never change what they print.
+//
+// Two forms, both known to lupdate:
+//   RELIEFLAB_TR_NOOP(context, text)  marks a constant that is kept as
+//                                     data and translated where it is shown
+//                                     (TranslatedText with the same context);
+//   CoreText(context, text)           translates a text now, for instance a
+//                                     template before its %1, %2 are filled.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#define RELIEFLAB_TR_NOOP(context, text) text
+
+namespace relieflab {
+
+// Translation contexts of the core's texts.
+inline constexpr const char* NamesContext = "relieflab::Names";
+inline constexpr const char* MessagesContext = "relieflab::Messages";
+
+// Returns the translation of `text` (UTF-8) in `context`; a text it does
+// not know comes back as it was given.
+using TextTranslator = std::string (*)(const char* context, const char* text);
+
+// Installs the translator every text goes through (nullptr: none, the
+// texts as written). Not part of the problem state: ResetState leaves it.
+void SetTextTranslator(TextTranslator translator);
+
+// `text` in the installed language.
+std::string CoreText(const char* context, const char* text);
+// The same for a constant kept as a view (a name or a note; empty stays
+// empty).
+std::string TranslatedText(const char* context, std::string_view text);
+
+// `pattern` with %1, %2, ... replaced by the arguments in order; a %n with
+// no argument stays as it is.
+std::string FillText(std::string pattern, std::initializer_list<std::string_view> arguments);
+
+}  // namespace relieflab
