@@ -8,6 +8,7 @@
 #include "dialogs/number_text.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
+#include "dialogs/shown_text.h"
 
 namespace relieflab {
 
@@ -17,9 +18,9 @@ TFoomin::TFoomin(QWidget* parent) : ProblemDialog(parent) {
     edits_[i] = NumberField(QStringLiteral("Edit%1").arg(i + 1));
     edits_[i]->setText(QStringLiteral("0.001"));
   }
-  radios_[2] = new QRadioButton(tr("Последовательного поиска"));
-  radios_[0] = new QRadioButton(tr("Равномерой итерации"));
-  radios_[1] = new QRadioButton(tr("Дихтомии"));
+  radios_[2] = new QRadioButton(ShownName(LineSearchName(0)));  // sequential search
+  radios_[0] = new QRadioButton(ShownName(LineSearchName(1)));  // uniform iteration
+  radios_[1] = new QRadioButton(ShownName(LineSearchName(2)));  // dichotomy
   radios_[0]->setChecked(true);
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(tr("Погрешность")), 0, 1);

@@ -118,18 +118,6 @@
 <context>
     <name>relieflab::CompareWindow</name>
     <message>
-        <source>Последовательного поиска</source>
-        <translation>Sequential search</translation>
-    </message>
-    <message>
-        <source>Равномерой итерации</source>
-        <translation>Uniform search</translation>
-    </message>
-    <message>
-        <source>Дихтомии</source>
-        <translation>Dichotomy</translation>
-    </message>
-    <message>
         <source>Сравнение методов</source>
         <translation>Comparison of methods</translation>
     </message>
@@ -274,6 +262,18 @@
         <source>сжатие</source>
         <translation>contraction</translation>
     </message>
+    <message>
+        <source>Последовательного поиска</source>
+        <translation>Sequential search</translation>
+    </message>
+    <message>
+        <source>Равномерой итерации</source>
+        <translation>Uniform search</translation>
+    </message>
+    <message>
+        <source>Дихтомии</source>
+        <translation>Dichotomy</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::NumberText</name>
@@ -377,18 +377,6 @@
     <message>
         <source>Выберите метод одномерной минимизации</source>
         <translation>Choose the line search method</translation>
-    </message>
-    <message>
-        <source>Последовательного поиска</source>
-        <translation>Sequential search</translation>
-    </message>
-    <message>
-        <source>Равномерой итерации</source>
-        <translation>Uniform search</translation>
-    </message>
-    <message>
-        <source>Дихтомии</source>
-        <translation>Dichotomy</translation>
     </message>
     <message>
         <source>Погрешность</source>

@@ -31,12 +31,20 @@ constexpr std::string_view MethodNames[] = {
 
 }  // namespace
 
+constexpr std::string_view LineSearchNames[] = {RELIEFLAB_TR_NOOP("relieflab::Names", "Последовательного поиска"),
+                                                 RELIEFLAB_TR_NOOP("relieflab::Names", "Равномерой итерации"),
+                                                 RELIEFLAB_TR_NOOP("relieflab::Names", "Дихтомии")};
+
 std::string_view FunctionName(int kind) {
     return kind >= 0 && kind < 3 ? FunctionNames[kind] : std::string_view();
 }
 
 std::string_view MethodName(int kind) {
     return kind >= 0 && kind < 7 ? MethodNames[kind] : std::string_view();
+}
+
+std::string_view LineSearchName(int kind) {
+    return kind >= 0 && kind < 3 ? LineSearchNames[kind] : std::string_view();
 }
 
 void LoadDefaultCoefficients() {

@@ -48,10 +48,13 @@ extern double Epsilon;            // stopping tolerance of every method
 extern std::uint8_t LineSearchKind;          // 0 sequential, 1 uniform, 2 dichotomy
 extern std::array<double, 3> LineSearchStep; // step (kinds 0, 1) or tolerance (kind 2)
 
-// Display names of the functions (0..2) and of the method list items (0..6);
-// an empty text for any other index.
+// Display names of the functions (0..2), of the method list items (0..6)
+// and of the line searches (LineSearchKind 0..2); an empty text for any
+// other index. Written in Russian: a window shows them through
+// TranslatedText(NamesContext, ...).
 std::string_view FunctionName(int kind);
 std::string_view MethodName(int kind);
+std::string_view LineSearchName(int kind);
 
 // Loads the "Default" coefficient sets into QuadCoef, BiquadCoef, RosenCoef.
 void LoadDefaultCoefficients();

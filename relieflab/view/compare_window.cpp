@@ -16,16 +16,13 @@
 #include <cmath>
 
 #include "dialogs/number_text.h"
+#include "dialogs/shown_text.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
-#include "numeric/texts.h"
 
 namespace relieflab {
 
 namespace {
-
-// A method's name in the language shown.
-QString MethodText(int method) { return QString::fromStdString(TranslatedText(NamesContext, MethodName(method))); }
 
 // Small numbers (norms, distances) in three significant digits, as
 // 0,000123 or 1,23e-07, in the user's locale.
@@ -64,10 +61,6 @@ const char* const kHints[CompareTableModel::Columns] = {
     QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Чем закончился прогон"),
     QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Время прогона")};
 
-const char* const kLineSearchNames[3] = {QT_TRANSLATE_NOOP("relieflab::CompareWindow", "Последовательного поиска"),
-                                         QT_TRANSLATE_NOOP("relieflab::CompareWindow", "Равномерой итерации"),
-                                         QT_TRANSLATE_NOOP("relieflab::CompareWindow", "Дихтомии")};
-
 }  // namespace
 
 void CompareTableModel::Clear() {
@@ -105,7 +98,7 @@ QString CompareTableModel::CellText(int row, int column) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
   const MethodResult& r = rows_[static_cast<std::size_t>(row)];
   switch (column) {
-    case Method: return MethodText(r.Method);
+    case Method: return ShownName(MethodName(r.Method));
     case Steps: return QString::number(r.Steps);
     case Values: return QString::number(r.Counts.Values);
     case Gradients: return QString::number(r.Counts.Gradients);
@@ -208,10 +201,10 @@ void CompareWindow::Start(const TVector& start) {
   seconds_ = 0;
   running_ = true;
 
-  const QString line_search = tr(kLineSearchNames[LineSearchKind < 3 ? LineSearchKind : 0]);
+  const QString line_search = ShownName(LineSearchName(LineSearchKind < 3 ? LineSearchKind : 0));
   caption_->setText(tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
                        "одномерный поиск: %5, шаг %6;  %7")
-                        .arg(QString::fromStdString(TranslatedText(NamesContext, FunctionName(FuncKind))), GeneralText(start(1)), GeneralText(start(2)),
+                        .arg(ShownName(FunctionName(FuncKind)), GeneralText(start(1)), GeneralText(start(2)),
                              GeneralText(Epsilon), line_search,
                              GeneralText(LineSearchStep[LineSearchKind < 3 ? LineSearchKind : 0]),
                              ConstraintFlags != 0 ? tr("с ограничениями") : tr("без ограничений")));
@@ -234,7 +227,7 @@ void CompareWindow::RunNext() {
     return;
   }
   status_->setText(tr("Выполняется: %1 (%2 из %3)…")
-                       .arg(MethodText(next_))
+                       .arg(ShownName(MethodName(next_)))
                        .arg(next_ + 1)
                        .arg(MethodCount));
   {

@@ -31,6 +31,7 @@
 #include "dialogs/interaction.h"
 #include "dialogs/koef.h"
 #include "dialogs/number_text.h"
+#include "dialogs/shown_text.h"
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
 #include "dialogs/oomin.h"
@@ -42,7 +43,6 @@
 #include "numeric/runs.h"
 #include "numeric/state.h"
 #include "numeric/step_log.h"
-#include "numeric/texts.h"
 #include "view/compare_window.h"
 #include "view/convergence_plot.h"
 #include "view/formula_text.h"
@@ -116,7 +116,7 @@ TfrmGl::TfrmGl() {
   // another.
   state_.StartPoint = MakeVector(2, DefaultStartX1, DefaultStartX2);
   SetSingularMatrixHook([this](std::string_view message) {
-    CurrentInteraction().Inform(this, QString::fromStdString(TranslatedText(MessagesContext, message)));
+    CurrentInteraction().Inform(this, ShownMessage(message));
   });
 
   setWindowTitle(QStringLiteral("relieflab"));
@@ -276,7 +276,7 @@ QWidget* TfrmGl::BuildToolBar() {
   QFont plain = combo_function_->font();
   plain.setBold(false);
   combo_function_->setFont(plain);
-  for (int i = 0; i < 3; ++i) combo_function_->addItem(QString::fromStdString(TranslatedText(NamesContext, FunctionName(i))));
+  for (int i = 0; i < 3; ++i) combo_function_->addItem(ShownName(FunctionName(i)));
   FitToItems(combo_function_);
   combo_function_->setCurrentIndex(-1);
   combo_function_->setEditText(QString());
@@ -295,7 +295,7 @@ QWidget* TfrmGl::BuildToolBar() {
   combo_method_->setEditable(true);
   combo_method_->setInsertPolicy(QComboBox::NoInsert);
   combo_method_->setFont(plain);
-  for (int i = 0; i < 7; ++i) combo_method_->addItem(QString::fromStdString(TranslatedText(NamesContext, MethodName(i))));
+  for (int i = 0; i < 7; ++i) combo_method_->addItem(ShownName(MethodName(i)));
   FitToItems(combo_method_);  // every method name shows whole
   combo_method_->setCurrentIndex(-1);
   combo_method_->setEditText(QString());

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "dialogs/number_text.h"
+#include "dialogs/shown_text.h"
 #include "numeric/step_log.h"
-#include "numeric/texts.h"
 #include "view/view_state.h"
 
 namespace relieflab {
@@ -60,7 +60,7 @@ QString StepTableModel::CellText(int row, int col) const {
     case 2: return FixedText(r.X2, 6, 4);
     case 3: return FixedText(r.F, 8, 6);
     case 4: return FixedText(r.GradNorm, 8, 6);
-    case 5: return QString::fromStdString(TranslatedText(NamesContext, r.Note));
+    case 5: return ShownName(r.Note);
     default: return {};
   }
 }
@@ -136,7 +136,7 @@ int TypicalStepTableWidth(const QTableView& view) {
   // The notes column: its widest note in the language shown.
   int note = view.horizontalHeader()->sectionSizeHint(5);
   for (const std::string_view text : {NoteReduction, NoteExpansion, NoteContraction})
-    note = std::max(note, cell_width(QString::fromStdString(TranslatedText(NamesContext, text))));
+    note = std::max(note, cell_width(ShownName(text)));
   width += note;
   return width;
 }
