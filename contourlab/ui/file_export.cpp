@@ -72,7 +72,9 @@ std::optional<export_target> ask_export_target(const QString& caption, const QSt
             target.type = int(i);
             named = true;
         }
-    if (!named && !QFileInfo(target.path).isDir())
+    // A bare new name takes the chosen type's extension; a name that is
+    // there already (a file, a device, a folder) stays as the student gave it.
+    if (!named && suffix.isEmpty() && !QFileInfo::exists(target.path))
         target.path += QLatin1Char('.') + types[std::size_t(target.type)].extension;
     settings.setValue(folder_key, QFileInfo(target.path).absolutePath());
     return target;

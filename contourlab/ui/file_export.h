@@ -31,8 +31,9 @@ struct export_target {
 
 // Asks where to save, suggesting `name` with the first type's extension in
 // the folder of the last save (QSettings; the documents folder at first).
-// The type is the one the name's extension names, whatever the filter; a
-// name without one of the offered extensions gets that of the chosen filter.
+// The type is the one the name's extension names, whatever the filter,
+// else the chosen filter's; a new name without any extension gets that
+// filter's extension.
 // The folder is remembered. Nothing when the student cancels.
 std::optional<export_target> ask_export_target(const QString& caption, const QString& name,
                                                const std::vector<file_type>& types);
