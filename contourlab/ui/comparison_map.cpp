@@ -2,6 +2,7 @@
 
 #include "algebra/float_faults.h"
 #include "methods/method_abstract.h"
+#include "plot/draw/qt_map_view.h"
 #include "ui/comparison_model.h"
 
 #include <QPainter>
@@ -72,10 +73,7 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
             if (line.size() == 1) painter.drawPoint(line.front());
             else if (!line.isEmpty()) painter.drawPolyline(line);
         }
-        const int w = map_.width();
-        painter.setPen(QPen(QColor(0, 255, 0), 1, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(w / 2, 0, w / 2, w - 1);
-        painter.drawLine(0, w / 2, w - 1, w / 2);
+        qt_map_view::draw_axes(painter, map_.width());
         painter.restore();
     } else {
         painter.drawImage(0, 0, map_);
