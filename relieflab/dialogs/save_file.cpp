@@ -73,7 +73,6 @@ QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem
   if (path.isEmpty()) return {};
   QFileInfo chosen(path);
   if (chosen.suffix().isEmpty() && !chosen.exists()) path += QLatin1Char('.') + suffix;
-  QSettings().setValue(QLatin1String(kFolderKey), QFileInfo(path).absolutePath());
   return path;
 }
 
@@ -82,7 +81,10 @@ bool WriteWholeFile(QWidget* parent, const QString& path, const QByteArray& byte
   QString reason;
   const bool device = target.exists() && !target.isFile() && !target.isDir();
   const bool written = device ? WriteInPlace(path, bytes, reason) : WriteThroughTemporary(path, bytes, reason);
-  if (written) return true;
+  if (written) {
+    QSettings().setValue(QLatin1String(kFolderKey), target.absolutePath());
+    return true;
+  }
   CurrentInteraction().Warn(parent, QStringLiteral("Не удалось сохранить файл «%1»:\n%2")
                                         .arg(QDir::toNativeSeparators(path), reason));
   return false;

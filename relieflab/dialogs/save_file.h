@@ -19,7 +19,7 @@ namespace relieflab {
 // Asks for the file through the interaction in force: `stem` plus `suffix`
 // ("csv", "png") in the remembered folder is suggested, `filter` lists the
 // file types. A name typed without a suffix gets `suffix`. Empty when the
-// user cancels; otherwise the folder is remembered.
+// user cancels.
 QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
                     const QString& filter);
 
@@ -27,7 +27,8 @@ QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem
 // that replaces the file only when every byte is written, so that a failure
 // leaves neither a partial nor an empty file behind and an existing file
 // unchanged. A path that names a device (a terminal, /dev/full) is written
-// in place, never replaced. On failure a warning names the file and the
+// in place, never replaced. The folder of a file written is the one the
+// next save dialog opens in. On failure a warning names the file and the
 // reason, and false is returned.
 bool WriteWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes);
 

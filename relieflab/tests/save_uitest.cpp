@@ -278,6 +278,11 @@ class SaveTest : public QObject {
     QCOMPARE(StepCount, steps);
     QCOMPARE(w.StatusText(), status);
     QVERIFY(w.Action(kSaveTable)->isEnabled());
+    // The next dialog does not open where nothing could be saved.
+    interaction_->save_answer.clear();
+    w.Action(kSaveTable)->trigger();
+    QTest::qWait(0);
+    QVERIFY(QFileInfo(interaction_->save_suggestions.value(1)).absolutePath() != QFileInfo(path).absolutePath());
   }
 
   // The comparison's table: its rows are the runner's comparison of the
