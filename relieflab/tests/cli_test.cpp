@@ -17,7 +17,10 @@
 
 #include "numeric/compare.h"
 #include "numeric/constraints.h"
+#include "numeric/csv_table.h"
 #include "numeric/number_format.h"
+#include "numeric/playback.h"
+#include "numeric/runs.h"
 #include "numeric_fixture.h"
 
 #ifndef RUNNER_PATH
@@ -438,6 +441,73 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 2, MakeVector(2, 1, 1)}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+
+// The command line in a saved table's header repeats the run: the runner
+// given it prints the table this process wrote for the same settings.
+struct HeaderCase {
+    const char* name;
+    void (*setUp)();
+    std::uint8_t method;
+    TVector start;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+class HeaderCommand : public testing::NumericState, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderCommand, RepeatsTheRun) {
+    const HeaderCase& c = GetParam();
+    c.setUp();
+    MethodKind = c.method;
+    RunMethod(c.method, c.start);
+    std::ostringstream saved;
+    WriteProblemComments(saved, "test", CurrentSettings(c.method, c.start), true, "2026-01-01T00:00:00Z");
+    WriteLogCsv(saved, IsSimplexMethod(c.method));
+
+    const std::string text = saved.str();
+    const std::size_t command = text.find("# command: relieflab-run ");
+    ASSERT_NE(command, std::string::npos) << text;
+    const std::size_t end = text.find('\n', command);
+    std::vector<std::string> args;
+    std::istringstream words(text.substr(command + 25, end - command - 25));
+    for (std::string word; words >> word;) args.push_back(word);
+    const Result r = RunRunner(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, text.substr(end + 1)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeaderCommand,
+    ::testing::Values(
+        HeaderCase{"BiquadraticDichotomy",
+                   [] {
+                       FuncKind = FuncBiquadratic;
+                       BiquadCoef = DefaultBiquadCoef;
+                       LineSearchKind = 2;
+                       LineSearchStep[2] = 1e-5;
+                       Epsilon = 1.0 / 3e4;
+                   },
+                   1, MakeVector(2, 0.5, -1.5)},
+        HeaderCase{"RosenbrockUniformSearch",
+                   [] {
+                       FuncKind = FuncRosenbrock;
+                       RosenCoef = {2, -1.5, 0.1, 1, -1};
+                       LineSearchKind = 1;
+                       LineSearchStep[1] = 0.002;
+                   },
+                   4, MakeVector(2, -1.2, 1)},
+        HeaderCase{"QuadraticEveryConstraint",
+                   [] {
+                       FuncKind = FuncQuadratic;
+                       const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0.25}, false},
+                                                          {X1BoundFlag, {1, 0, -3, 0}, false},
+                                                          {X2BoundFlag, {2, 0, 0.5, 0}, true},
+                                                          {QuadFlag, {1, -6, -2, 0.1}, false}};
+                       SetConstraints(entries);
+                   },
+                   2, MakeVector(2, 1, 1)},
+        HeaderCase{"NelderMeadWithTriangles", [] { FuncKind = FuncQuadratic; }, 6, MakeVector(2, -2, 1)}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 // The comparison as CSV: one row per method, equal to the comparison in
 // this process digit for digit, and how each run ended in words.
