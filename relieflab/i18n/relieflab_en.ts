@@ -165,6 +165,38 @@
         <source>Готово: %1 методов за %2 мс</source>
         <translation>Done: %1 methods in %2 ms</translation>
     </message>
+    <message>
+        <source>Сохранить таблицу…</source>
+        <translation>Save table…</translation>
+    </message>
+    <message>
+        <source>Таблица сравнения в файл CSV</source>
+        <translation>The comparison table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Таблица сравнения, как она видна, в файл PNG</source>
+        <translation>The comparison table, as shown, to a PNG file</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунки PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::ConvergencePlot</name>
@@ -299,6 +331,15 @@
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::SaveFile</name>
+    <message>
+        <source>Не удалось сохранить файл «%1»:
+%2</source>
+        <translation>Could not save the file “%1”:
+%2</translation>
     </message>
 </context>
 <context>
@@ -555,6 +596,38 @@
     <message>
         <source>Под указателем нет поверхности: начальная точка не изменена</source>
         <translation>No surface under the pointer: start point unchanged</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу…</source>
+        <translation>Save table…</translation>
+    </message>
+    <message>
+        <source>Журнал итераций в файл CSV</source>
+        <translation>The iteration log to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Текущий кадр в файл PNG</source>
+        <translation>The current frame to a PNG file</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунки PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
     </message>
 </context>
 </TS>

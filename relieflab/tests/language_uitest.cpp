@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QGuiApplication>
@@ -196,6 +197,10 @@ QStringList StudentSession(QStringList& messages) {
   window.ComboBox2()->setCurrentIndex(6);
   window.SpeedButton4Click();
   look();
+  // Its log saved under the name of a folder: refused with a message.
+  interaction.save_answer = QDir::tempPath();
+  window.SaveTableClick();
+  texts << interaction.save_captions << interaction.save_filters;
   messages = interaction.warnings + interaction.notices;
   return texts;
 }
@@ -335,6 +340,8 @@ class LanguageTest : public QObject {
         "Surface not built: the level lines of the quadratic function are not closed (a > 0 and 4ab > c² needed)"));
     QVERIFY(english_messages.contains("Sequential search: the step must be a positive number"));
     QVERIFY(english_messages.contains("“abc” is not a number"));
+    QVERIFY(english.contains("Save table"));
+    QVERIFY(!english_messages.filter(QRegularExpression(QStringLiteral("^Could not save the file “"))).isEmpty());
 
     QVERIFY(ApplyLanguage(Language::Russian));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -34,8 +34,21 @@ class ScriptedInteraction final : public Interaction {
     return result;
   }
 
+  // The save dialog: its caption, suggestion and file types are recorded, and the
+  // test's answer (empty: cancelled) is given.
+  QString AskSaveFileName(QWidget*, const QString& caption, const QString& suggested, const QString& filter) override {
+    save_captions << caption;
+    save_suggestions << suggested;
+    save_filters << filter;
+    return save_answer;
+  }
+
   QStringList warnings;
   QStringList notices;
+  QStringList save_captions;
+  QStringList save_suggestions;
+  QStringList save_filters;
+  QString save_answer;
   QStringList dialogs;  // titles of the dialogs opened, in order
   // What the person does in the dialog; returns the dialog's result.
   std::function<int(QDialog&)> script;

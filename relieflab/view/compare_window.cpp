@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -16,8 +18,10 @@
 #include <cmath>
 
 #include "dialogs/number_text.h"
+#include "dialogs/save_file.h"
 #include "dialogs/shown_text.h"
 #include "numeric/constraints.h"
+#include "numeric/csv_table.h"
 #include "numeric/problem.h"
 
 namespace relieflab {
@@ -175,8 +179,12 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
   stop_ = new QPushButton(tr("Остановить"), this);
   take_ = new QPushButton(tr("Взять метод"), this);
   take_->setToolTip(tr("Выбрать метод выделенной строки в главном окне и выполнить его"));
+  save_table_ = new QPushButton(tr("Сохранить таблицу…"), this);
+  save_table_->setToolTip(tr("Таблица сравнения в файл CSV"));
+  save_picture_ = new QPushButton(tr("Сохранить рисунок…"), this);
+  save_picture_->setToolTip(tr("Таблица сравнения, как она видна, в файл PNG"));
   auto* close = new QPushButton(tr("Закрыть"), this);
-  for (QPushButton* button : {stop_, take_, close}) {
+  for (QPushButton* button : {stop_, take_, save_table_, save_picture_, close}) {
     button->setAutoDefault(false);
     row->addWidget(button);
   }
@@ -185,6 +193,8 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
   connect(stop_, &QPushButton::clicked, this, &CompareWindow::Stop);
   connect(take_, &QPushButton::clicked, this, &CompareWindow::TakeSelected);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
+  connect(save_table_, &QPushButton::clicked, this, &CompareWindow::SaveTable);
+  connect(save_picture_, &QPushButton::clicked, this, &CompareWindow::SavePicture);
   connect(table_, &QTableView::doubleClicked, this, &CompareWindow::TakeSelected);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CompareWindow::UpdateButtons);
   FitColumns();
@@ -257,6 +267,9 @@ void CompareWindow::UpdateButtons() {
   stop_->setEnabled(running_);
   progress_->setVisible(running_);
   take_->setEnabled(!running_ && table_->selectionModel()->hasSelection());
+  const bool finished = !running_ && model_.rowCount() > 0;
+  save_table_->setEnabled(finished);
+  save_picture_->setEnabled(finished);
 }
 
 void CompareWindow::TakeSelected() {
@@ -264,6 +277,29 @@ void CompareWindow::TakeSelected() {
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
   emit MethodTaken(model_.Rows()[static_cast<std::size_t>(rows.first().row())].Method);
+}
+
+void CompareWindow::SaveTable() {
+  if (running_ || model_.rowCount() == 0) return;
+  const QString path = AskSavePath(this, tr("Сохранить таблицу"),
+                                   QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison"),
+                                   QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+  if (path.isEmpty()) return;
+  const bool known = minima_.Count > 0;
+  WriteWholeFile(this, path, CsvWithComments("relieflab method comparison", settings_, false, [&](std::ostream& out) {
+                   WriteComparisonCsv(out, model_.Rows(), known);
+                 }));
+}
+
+void CompareWindow::SavePicture() {
+  if (running_ || model_.rowCount() == 0) return;
+  const QString path = AskSavePath(this, tr("Сохранить рисунок"),
+                                   QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison"),
+                                   QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
+  if (path.isEmpty()) return;
+  // The caption and the table, without the buttons below them.
+  const QRect shown = caption_->geometry().united(table_->geometry());
+  WriteWholeFile(this, path, PngBytes(grab(shown).toImage()));
 }
 
 void CompareWindow::FitColumns() {

@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   Application app(argc, argv);
   app.setApplicationDisplayName(QStringLiteral("relieflab"));
-  // Where QSettings keeps what the window remembers between starts.
   app.setApplicationName(QStringLiteral("relieflab"));
-  app.setOrganizationName(QStringLiteral("minimization-labs"));
+  // Where QSettings keeps what the window remembers between starts.
+  if (app.organizationName().isEmpty()) app.setOrganizationName(QStringLiteral("minimization-labs"));
   if (!relieflab::ApplyLanguage(language.language.value_or(relieflab::RememberedLanguage())))
     std::cerr << "relieflab: the English translation could not be loaded; the window stays in Russian\n";
   relieflab::TfrmGl window;

@@ -35,9 +35,11 @@
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
 #include "dialogs/oomin.h"
+#include "dialogs/save_file.h"
 #include "dialogs/wwod.h"
 #include "numeric/constraints.h"
 #include "numeric/convergence.h"
+#include "numeric/csv_table.h"
 #include "numeric/playback.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
@@ -382,6 +384,9 @@ void TfrmGl::BuildMenus() {
 
   QMenu* file = bar->addMenu(tr("Файл"));
   inert(file, tr("Создать"));
+  save_table_action_ = add(file, tr("Сохранить таблицу…"), &TfrmGl::SaveTableClick);
+  save_table_action_->setToolTip(tr("Журнал итераций в файл CSV"));
+  add(file, tr("Сохранить рисунок…"), &TfrmGl::SavePictureClick)->setToolTip(tr("Текущий кадр в файл PNG"));
   file->addSeparator();
   add(file, tr("Выход"), [this] { close(); });
 
@@ -527,6 +532,7 @@ void TfrmGl::Repaint() {
     counts_label_->clear();
   notice_label_->setText(notice_);
   compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
+  save_table_action_->setEnabled(playback_.HasLog());
   UpdatePlot();
   scene_->Refresh();
 }
@@ -806,6 +812,28 @@ bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
     default:
       return QMainWindow::eventFilter(watched, event);
   }
+}
+
+void TfrmGl::SaveTableClick() {
+  if (!playback_.HasLog()) return;
+  const RunSettings settings = Settings();
+  const QString path =
+      AskSavePath(this, tr("Сохранить таблицу"),
+                  QString::fromStdString(FileNameStem(settings.Func, settings.Method)), QStringLiteral("csv"),
+                  tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+  if (!path.isEmpty())
+    WriteWholeFile(this, path, CsvWithComments("relieflab iteration log", settings, true, [&](std::ostream& out) {
+                     WriteLogCsv(out, IsSimplexMethod(settings.Method));
+                   }));
+  FocusScene();
+}
+
+void TfrmGl::SavePictureClick() {
+  const QString path = AskSavePath(this, tr("Сохранить рисунок"),
+                                   QString::fromStdString(FileNameStem(FuncKind, KindOf(combo_method_))),
+                                   QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
+  if (!path.isEmpty()) WriteWholeFile(this, path, PngBytes(scene_->grabFramebuffer()));
+  FocusScene();
 }
 
 }  // namespace relieflab
