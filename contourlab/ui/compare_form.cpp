@@ -60,7 +60,7 @@ QWidget* make_legend(QWidget* parent) {
 }  // namespace
 
 T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Сравнение методов"));
+    setWindowTitle(tr("Сравнение методов"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     setup_label = new QLabel(this);
@@ -68,8 +68,8 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     progress = new QProgressBar(this);
     progress->setRange(0, method_count);
     progress->setTextVisible(true);
-    cancel_button = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel_button->setToolTip(QStringLiteral("Прервать сравнение; законченные расчеты останутся"));
+    cancel_button = new QPushButton(tr("Отмена"), this);
+    cancel_button->setToolTip(tr("Прервать сравнение; законченные расчеты останутся"));
     connect(cancel_button, &QPushButton::clicked, this, &T_compare_form::cancel);
 
     model = new comparison_model(this);
@@ -87,8 +87,8 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
                             table->horizontalScrollBar()->sizeHint().height());
     connect(table, &QTableView::doubleClicked, this, [this] { take_selected(); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &T_compare_form::update_buttons);
-    take_button = new QPushButton(QStringLiteral("Сделать текущим методом"), this);
-    take_button->setToolTip(QStringLiteral("Выбрать метод выделенной строки в главном окне"));
+    take_button = new QPushButton(tr("Сделать текущим методом"), this);
+    take_button->setToolTip(tr("Выбрать метод выделенной строки в главном окне"));
     connect(take_button, &QPushButton::clicked, this, &T_compare_form::take_selected);
 
     map = new comparison_map(this);
@@ -96,7 +96,7 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     quantity_box = new QComboBox(this);
     quantity_box->addItem(QStringLiteral("lg (F − F*)"));
     quantity_box->addItem(QStringLiteral("lg |∇F|"));
-    quantity_box->setToolTip(QStringLiteral("Что показывают кривые: F* — известное значение минимума"));
+    quantity_box->setToolTip(tr("Что показывают кривые: F* — известное значение минимума"));
     connect(quantity_box, &QComboBox::currentIndexChanged, this, &T_compare_form::show_curves);
 
     // The table across the top; under it the map with its legend beside the plot.
@@ -119,7 +119,7 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* plot_layout = new QVBoxLayout(plot_column);
     plot_layout->setContentsMargins(0, 0, 0, 0);
     auto* quantity_row = new QHBoxLayout;
-    quantity_row->addWidget(new QLabel(QStringLiteral("Кривые:"), plot_column));
+    quantity_row->addWidget(new QLabel(tr("Кривые:"), plot_column));
     quantity_row->addWidget(quantity_box);
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
@@ -166,7 +166,7 @@ void T_compare_form::run(request r) {
     map->set_runs(r.start, &results);
     plot->set_tolerance(r.tolerance);
     show_curves();
-    setup_label->setText(QStringLiteral("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
+    setup_label->setText(tr("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
                              .arg(QString::fromStdString(function_name(r.function)), real_text(r.start.x1),
                                   real_text(r.start.x2), real_text(r.tolerance), QString::number(r.step_limit)));
     shown_finished_ = -1;
@@ -184,8 +184,8 @@ void T_compare_form::run(request r) {
     running_ = false;
     show_results();
     progress->setValue(comparison_->cancelled() ? progress->value() : method_count);
-    progress->setFormat(comparison_->cancelled() ? QStringLiteral("Сравнение прервано")
-                                                 : QStringLiteral("Сравнение закончено"));
+    progress->setFormat(comparison_->cancelled() ? tr("Сравнение прервано")
+                                                 : tr("Сравнение закончено"));
     update_buttons();
     emit running_changed(false);
 }
@@ -199,7 +199,7 @@ bool T_compare_form::progress_made(const comparison_progress& p) {
         show_results();
     }
     progress->setValue(p.finished);
-    progress->setFormat(QStringLiteral("Метод %1 из %2: %3, шагов: %4")
+    progress->setFormat(tr("Метод %1 из %2: %3, шагов: %4")
                             .arg(p.method + 1)
                             .arg(method_count)
                             .arg(QString::fromStdString(method_short_name(p.method)))
