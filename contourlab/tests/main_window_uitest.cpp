@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QStatusBar>
@@ -111,7 +113,11 @@ class main_window_test : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QStandardPaths::setTestModeEnabled(true);  // settings of our own
+        QSettings().clear();
+    }
 
     void init() {
         user_ = std::make_unique<scripted_session>();

@@ -63,6 +63,11 @@ void remember_language(language lang) {
     QSettings().setValue(language_key, QString::fromLatin1(language_code(lang)));
 }
 
+language start_language(std::optional<language> from_command_line) {
+    if (from_command_line) return *from_command_line;
+    return remembered_language().value_or(language::russian);
+}
+
 bool use_language(language lang) {
     if (lang == current) return true;
     if (lang == language::english) {

@@ -38,6 +38,10 @@ language_option read_language_option(int argc, const char* const* argv);
 std::optional<language> remembered_language();
 void remember_language(language lang);
 
+// The language to start in: the command line's, else the remembered one,
+// else Russian.
+language start_language(std::optional<language> from_command_line);
+
 // Makes `lang` the language of every text shown from now on: for English
 // installs the compiled translation and the core's translator, for Russian
 // removes them. Returns false when the English translation cannot be loaded

@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     contourlab::lab_application app(argc, argv);
-    using contourlab::language;
-    const language lang = option.chosen.value_or(contourlab::remembered_language().value_or(language::russian));
-    if (!contourlab::use_language(lang)) std::cerr << "contourlab: the English translation could not be loaded\n";
+    if (!contourlab::use_language(contourlab::start_language(option.chosen)))
+        std::cerr << "contourlab: the English translation could not be loaded\n";
     app.setApplicationDisplayName(contourlab::display_title());
     contourlab::T_main_form window;
     window.show();
