@@ -120,6 +120,7 @@ private slots:
     }
 
     void init() {
+        QSettings().clear();  // each window as at a first start, whatever an earlier one kept
         user_ = std::make_unique<scripted_session>();
         w_ = std::make_unique<T_main_form>(map_side);
         w().resize(900, 600);
