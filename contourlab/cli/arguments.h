@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "resources/program_info.h"
+#include "task/run_export.h"  // the catalogues' names
 
 namespace contourlab {
 
@@ -30,9 +31,6 @@ long double parse_finite(std::string_view option, std::string_view text);
 // Two such reals written X1,X2; a usage error "expected two finite numbers
 // X1,X2" otherwise.
 std::pair<long double, long double> parse_finite_pair(std::string_view option, std::string_view text);
-
-// The command line's names of the functions, in catalogue order.
-inline constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
 
 // The index of a name among names, or the index itself written in digits;
 // a usage error "expected <expected>" otherwise.

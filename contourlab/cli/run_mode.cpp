@@ -23,6 +23,7 @@
 #include "task/method_comparison.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
+#include "task/run_export.h"
 
 namespace contourlab {
 
@@ -30,11 +31,6 @@ namespace {
 
 // Catalogue indices of the methods that have settings.
 constexpr int conjugate = 1, newton_general = 3, dfp = 4, simplex = 5, nelder_mead = 6;
-
-// The names of the command line, in catalogue order (the functions' are shared).
-constexpr std::string_view method_keys[] = {"steepest", "conjugate",      "newton",     "newton-general",
-                                            "dfp",      "simplex",        "nelder-mead"};
-constexpr std::string_view search_keys[] = {"uniform", "golden", "iteration"};
 
 bool uses_line_search(int method) {
     return method == conjugate || method == newton_general || method == dfp;
@@ -217,76 +213,6 @@ private:
     std::ostream& err_;
 };
 
-// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
-// A step's row and the evaluations of the run so far.
-void write_csv_row(std::ostream& out, const task_row_values& v, const evaluation_counts& counts) {
-    out << v.row - 1 << ',' << format_exact(v.x1) << ',' << format_exact(v.x2) << ',' << format_exact(v.value)
-        << ',' << format_exact(v.gradient_norm) << ',' << (v.measure ? format_exact(*v.measure) : std::string())
-        << ',' << csv_field(v.note) << ',' << counts.value << ',' << counts.gradient << ',' << counts.hessian
-        << '\n';
-}
-
-// The comparison's table: one row per method, as aligned columns (numbers
-// to the right, words to the left) or as CSV with every number exact.
-void write_comparison(std::ostream& out, const method_comparison& comparison, bool csv) {
-    static const char* const headings[] = {"method", "steps", "nf", "ng", "nh", "x1", "x2", "f",
-                                            "grad_norm", "distance", "end", "time_ms"};
-    constexpr std::size_t columns = std::size(headings);
-    std::vector<std::array<std::string, columns>> rows;
-    for (const method_run& r : comparison.results()) {
-        // A value that could not be formed (a fault at the start) is left out.
-        const auto number = [csv](long double x) {
-            if (std::isnan(x)) return std::string();
-            return csv ? format_exact(x) : format_general(x, '.', 8);
-        };
-        char time[32];
-        std::snprintf(time, sizeof time, "%.3f", std::chrono::duration<double, std::milli>(r.time).count());
-        const bool ran = r.end != run_end::none;
-        rows.push_back({std::string(method_keys[std::size_t(r.method)]), std::to_string(r.steps),
-                        std::to_string(r.counts.value), std::to_string(r.counts.gradient),
-                        std::to_string(r.counts.hessian), ran ? number(r.final_point.x1) : std::string(),
-                        ran ? number(r.final_point.x2) : std::string(), ran ? number(r.value) : std::string(),
-                        ran ? number(r.gradient_norm) : std::string(), ran ? number(r.distance) : std::string(),
-                        run_end_key(r.end), time});
-    }
-    if (csv) {
-        for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << headings[c];
-        out << '\n';
-        for (const auto& row : rows) {
-            for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << row[c];
-            out << '\n';
-        }
-        return;
-    }
-    std::array<std::size_t, columns> width{};
-    for (std::size_t c = 0; c < columns; ++c) width[c] = std::string_view(headings[c]).size();
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < columns; ++c) width[c] = std::max(width[c], row[c].size());
-    const auto write = [&](std::size_t c, std::string_view text) {
-        const std::string pad(width[c] - text.size(), ' ');
-        const bool words = c == 0 || c == 10;  // the method and the end
-        if (c > 0) out << "  ";
-        if (words) out << text << (c + 1 < columns ? pad : std::string());
-        else out << pad << text;
-    };
-    for (std::size_t c = 0; c < columns; ++c) write(c, headings[c]);
-    out << '\n';
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < columns; ++c) write(c, row[c]);
-        out << '\n';
-    }
-}
-
 // Every method from one start, each to its end or the step limit; a fault
 // or a warning of a method goes to the error stream, and the comparison goes
 // on.
@@ -365,11 +291,10 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
     const auto write_rows_to = [&](int last) {
         for (; next_row <= last; ++next_row) write_table_row(out, task.table(), next_row);
     };
-    if (s.csv) out << "step,x1,x2,f,grad_norm,measure,note,nf,ng,nh\n";
+    if (s.csv) out << run_csv_heading;
     else write_rows_to(0);
     task.set_row_written([&](const task_row_values& v) {
-        // The start row comes before the method has evaluated anything.
-        if (s.csv) write_csv_row(out, v, v.row == 1 ? evaluation_counts{} : task.counts());
+        if (s.csv) write_run_csv_row(out, v, row_counts(v, task.counts()));
         else write_rows_to(v.row);
         if (v.row - 1 >= max_steps) task.set_complete(false);
     });

@@ -106,6 +106,42 @@
         <source>Метод %1 из %2: %3, шагов: %4</source>
         <translation>Method %1 of %2: %3, steps: %4</translation>
     </message>
+    <message>
+        <source>Сохранить таблицу…</source>
+        <translation>Save table…</translation>
+    </message>
+    <message>
+        <source>Записать таблицу сравнения в файл CSV</source>
+        <translation>Write the comparison table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Записать карту с путями методов в файл PNG или SVG</source>
+        <translation>Write the map with the methods&apos; paths to a PNG or SVG file</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::T_main_form</name>
@@ -337,6 +373,50 @@
         <source>Язык окна сменится при следующем запуске программы.</source>
         <translation>The window will change its language the next time the program starts.</translation>
     </message>
+    <message>
+        <source>Сохранить &amp;таблицу…</source>
+        <translation>Save &amp;table…</translation>
+    </message>
+    <message>
+        <source>Записать таблицу шагов в файл CSV</source>
+        <translation>Write the step table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;рисунок…</source>
+        <translation>Save &amp;picture…</translation>
+    </message>
+    <message>
+        <source>Записать карту линий уровня в файл PNG или SVG</source>
+        <translation>Write the map of level lines to a PNG or SVG file</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>Линии уровня</source>
+        <translation>Level lines</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::Tabout_form</name>
@@ -495,6 +575,33 @@
     <message>
         <source>Погрешность</source>
         <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::file_export</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>нет права на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл
+%1
+%2</source>
+        <translation>Could not save the file
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>это имя папки</source>
+        <translation>this is the name of a folder</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>no such folder</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,12 @@
 // The window's two languages and what it remembers between starts: a student
 // walks through the main window, its menus, every dialog and prompt, a run
-// with its messages, and the comparison window, while every text shown is
-// collected; in English none may be Cyrillic, and Russian shows the same
-// texts again after English was in use. The translation file is complete
-// and up to date with the sources; --lang is read from a table of command
-// lines; the language chosen in the menu, the main window's and the
-// comparison window's geometry come back at the next start.
+// with its messages, the save dialogs and the comparison window, while
+// every text shown is collected; in English none may be Cyrillic, and
+// Russian shows the same texts again after English was in use. The
+// translation file is complete and up to date with the sources; --lang is
+// read from a table of command lines; the language chosen in the menu, the
+// main window's and the comparison window's geometry come back at the next
+// start.
 
 #include "scripted_user.h"
 #include "ui/application.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -207,10 +209,23 @@ class language_test : public QObject {
         act(w().action_complete_act);
         texts += texts_of(&w());
 
-        // The comparison window after its run.
+        // The table saved under a folder's name, which fails with a message;
+        // the picture's dialog cancelled.
+        QTemporaryDir folder;
+        s.save_answers = {interaction::save_choice{folder.path(), QString()}, std::nullopt};
+        act(w().file_save_table_act);
+        act(w().file_save_picture_act);
+
+        // The comparison window after its run, and its save dialogs.
         act(w().action_compare_act);
-        if (T_compare_form* form = w().compare_form()) texts += texts_of(form);
-        else QTest::qFail("no comparison window", __FILE__, __LINE__);
+        if (T_compare_form* form = w().compare_form()) {
+            texts += texts_of(form);
+            s.save_answers = {std::nullopt, std::nullopt};
+            form->save_table_button->click();
+            form->save_picture_button->click();
+        } else {
+            QTest::qFail("no comparison window", __FILE__, __LINE__);
+        }
 
         // The form shown while the map is computed, and its other button.
         {
@@ -223,9 +238,11 @@ class language_test : public QObject {
         texts << exception_text(std::make_exception_ptr(42));
 
         for (const auto& q : s.queries) texts << q.caption << q.prompt;
+        for (const auto& q : s.save_queries) texts << q.caption << q.filters << q.filter;
         texts += s.texts();
         if (s.unexpected != 0) QTest::qFail("an exchange the walk did not foresee", __FILE__, __LINE__);
         w_.reset();
+        texts.replaceInStrings(folder.path(), QStringLiteral("FOLDER"));
         return texts.replaceInStrings(QRegularExpression(QStringLiteral("[-+]?\\d+([.,]\\d+)?(E[-+]?\\d+)?")),
                                       QStringLiteral("#"));
     }
@@ -255,7 +272,8 @@ private slots:
         // the run, the comparison's table.
         for (const char* seen : {"QMenu: &File", "QAction: Steepest descent", "An invalid character was entered!",
                                  "The value must be positive!", "Invalid character!", "Not this one!",
-                                 "Reflection", "Floating-point overflow", "Tolerance reached", "F evals"})
+                                 "Reflection", "Floating-point overflow", "Tolerance reached", "F evals",
+                                 "Save &table…", "CSV table (*.csv)", "this is the name of a folder"})
             QVERIFY2(texts.filter(QString::fromUtf8(seen)).size() > 0, seen);
     }
 

@@ -33,6 +33,14 @@ class scripted_user final : public interaction {
 public:
     std::deque<std::optional<QString>> answers;            // for ask_text; nullopt = Cancel
     std::deque<std::function<int(QDialog&)>> dialog_steps;  // for run_dialog
+    // For ask_save_path: the path and filter to answer with; nullopt = Cancel.
+    std::deque<std::optional<save_choice>> save_answers;
+    struct save_query {
+        QString caption, suggested;
+        QStringList filters;
+        QString filter;
+    };
+    std::vector<save_query> save_queries;
     std::vector<message> messages;
     std::vector<query> queries;
     QStringList dialog_titles;
@@ -62,6 +70,18 @@ public:
         auto step = std::move(dialog_steps.front());
         dialog_steps.pop_front();
         return step(dialog);
+    }
+    std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
+                                             const QStringList& filters, const QString& filter) override {
+        save_queries.push_back({caption, suggested, filters, filter});
+        if (save_answers.empty()) {
+            ++unexpected;
+            return std::nullopt;
+        }
+        std::optional<save_choice> answer;
+        answer.swap(save_answers.front());
+        save_answers.pop_front();
+        return answer;
     }
     QStringList texts() const {
         QStringList out;

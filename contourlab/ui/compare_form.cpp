@@ -7,9 +7,12 @@
 #include "ui/comparison_map.h"
 #include "ui/comparison_model.h"
 #include "ui/convergence_plot.h"
+#include "task/run_export.h"
+#include "ui/file_export.h"
 #include "ui/locale_text.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +27,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <sstream>
 
 namespace contourlab {
 
@@ -90,6 +95,12 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     take_button = new QPushButton(tr("Сделать текущим методом"), this);
     take_button->setToolTip(tr("Выбрать метод выделенной строки в главном окне"));
     connect(take_button, &QPushButton::clicked, this, &T_compare_form::take_selected);
+    save_table_button = new QPushButton(tr("Сохранить таблицу…"), this);
+    save_table_button->setToolTip(tr("Записать таблицу сравнения в файл CSV"));
+    connect(save_table_button, &QPushButton::clicked, this, &T_compare_form::save_table);
+    save_picture_button = new QPushButton(tr("Сохранить рисунок…"), this);
+    save_picture_button->setToolTip(tr("Записать карту с путями методов в файл PNG или SVG"));
+    connect(save_picture_button, &QPushButton::clicked, this, &T_compare_form::save_picture);
 
     map = new comparison_map(this);
     plot = new convergence_plot(this);
@@ -105,6 +116,8 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     top_layout->setContentsMargins(0, 0, 0, 0);
     top_layout->addWidget(table);
     auto* take_row = new QHBoxLayout;
+    take_row->addWidget(save_table_button);
+    take_row->addWidget(save_picture_button);
     take_row->addStretch(1);
     take_row->addWidget(take_button);
     top_layout->addLayout(take_row);
@@ -160,7 +173,7 @@ void T_compare_form::run(request r) {
     comparison_->set_progress_hook([this](const comparison_progress& p) { return progress_made(p); });
     const std::vector<method_run>& results = comparison_->results();
     model->set_results(&results);
-    map->set_map(r.map, r.transform);
+    map->set_map(r.map, r.transform, std::move(r.lines));
     // Room for the map and everything around it.
     if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
     map->set_runs(r.start, &results);
@@ -230,11 +243,48 @@ void T_compare_form::show_curves() {
 void T_compare_form::update_buttons() {
     cancel_button->setEnabled(running_);
     take_button->setEnabled(!running_ && comparison_ && table->selectionModel()->hasSelection());
+    save_table_button->setEnabled(!running_ && comparison_);
+    save_picture_button->setEnabled(!running_ && comparison_);
 }
 
 void T_compare_form::take_selected() {
     if (running_ || !table->selectionModel()->hasSelection()) return;
     emit method_taken(table->selectionModel()->selectedRows().value(0).row());
+}
+
+void T_compare_form::save_table() {
+    if (running_ || !comparison_) return;
+    const int function = comparison_->function();
+    const auto target = ask_export_target(tr("Сохранить таблицу"),
+                                          export_name(function, -1, QStringLiteral("comparison")) +
+                                              QStringLiteral("-comparison"),
+                                          {{tr("Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    if (!target) return;
+    run_description d;
+    d.function = function;
+    d.start = comparison_->start();
+    d.tolerance = comparison_->tolerance();
+    d.step_limit = comparison_->step_limit();
+    d.date = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+    std::ostringstream out;
+    write_description(out, d);
+    write_comparison(out, *comparison_, true);
+    save_file(target->path, QByteArray::fromStdString(out.str()));
+}
+
+void T_compare_form::save_picture() {
+    if (running_ || !comparison_) return;
+    const auto target = ask_export_target(
+        tr("Сохранить рисунок"),
+        export_name(comparison_->function(), -1, QStringLiteral("comparison")) + QStringLiteral("-comparison"),
+        {{tr("Рисунок PNG (*.png)"), QStringLiteral("png")},
+         {tr("Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    if (!target) return;
+    const QByteArray bytes =
+        target->type == 0 ? png_bytes(map->export_image())
+                          : svg_bytes(map->export_size(), windowTitle(),
+                                      [this](QPainter& painter) { map->paint_export(painter, true); });
+    save_file(target->path, bytes);
 }
 
 void T_compare_form::closeEvent(QCloseEvent* event) {

@@ -17,9 +17,11 @@
 #include "task/method_comparison.h"
 
 #include <QImage>
+#include <QPolygon>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -43,6 +45,7 @@ public:
         std::int32_t step_limit = method_comparison::default_step_limit;
         method_comparison::method_factory make_method;  // null: the catalogue's defaults
         QImage map;                // the level lines and axes to draw the paths on
+        std::vector<QPolygon> lines;  // the same lines as pixel chains, for a vector picture
         map_transform transform;   // world points onto that picture
     };
 
@@ -68,6 +71,12 @@ public:
     convergence_plot* plot;
     QComboBox* quantity_box;
     QPushButton* take_button;
+    QPushButton* save_table_button;    // the table as CSV
+    QPushButton* save_picture_button;  // the map with its paths as PNG or SVG
+
+public slots:
+    void save_table();
+    void save_picture();
 
 signals:
     // The student takes this method (catalogue index) as the main window's.

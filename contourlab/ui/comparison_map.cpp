@@ -2,12 +2,14 @@
 
 #include "algebra/float_faults.h"
 #include "methods/method_abstract.h"
+#include "plot/draw/qt_map_view.h"
 #include "ui/comparison_model.h"
 
 #include <QPainter>
 #include <QPaintEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace contourlab {
 
@@ -15,8 +17,9 @@ comparison_map::comparison_map(QWidget* parent) : QWidget(parent), paths_(method
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void comparison_map::set_map(const QImage& map, const map_transform& transform) {
+void comparison_map::set_map(const QImage& map, const map_transform& transform, std::vector<QPolygon> lines) {
     map_ = map;
+    lines_ = std::move(lines);
     transform_ = transform;
     setFixedSize(map_.size());
     refresh();
@@ -52,7 +55,30 @@ void comparison_map::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().window());
         return;
     }
-    painter.drawImage(0, 0, map_);
+    paint_map(painter, false);
+}
+
+void comparison_map::paint_map(QPainter& painter, bool vector) const {
+    if (vector && !lines_.empty()) {
+        // The map's colours: the lines in the palette's window text on its
+        // window colour, as the main map draws them.
+        const QColor background = palette().color(QPalette::Window);
+        const QColor ink = palette().color(QPalette::WindowText);
+        painter.fillRect(QRect(QPoint(0, 0), map_.size()), background);
+        painter.save();
+        painter.translate(0.5, 0.5);  // through the middle of the bitmap's pixels
+        painter.setPen(QPen(ink, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        for (const QPolygon& line : lines_) {
+            if (line.size() == 1) painter.drawPoint(line.front());
+            else if (!line.isEmpty()) painter.drawPolyline(line);
+        }
+        qt_map_view::draw_axes(painter, map_.width());
+        painter.restore();
+    } else {
+        painter.drawImage(0, 0, map_);
+    }
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int m = 0; m < method_count; ++m) {
         const QPolygon& path = paths_[std::size_t(m)];
@@ -75,6 +101,41 @@ void comparison_map::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(at - QPointF(9, 0), at + QPointF(9, 0));
     painter.drawLine(at - QPointF(0, 9), at + QPointF(0, 9));
+    painter.restore();
+}
+
+int comparison_map::legend_height() const {
+    const int rows = (method_count + 1) / 2;
+    return rows * (fontMetrics().height() + 4) + 8;
+}
+
+QSize comparison_map::export_size() const { return {map_.width(), map_.height() + legend_height()}; }
+
+QImage comparison_map::export_image() const {
+    QImage image(export_size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paint_export(painter, false);
+    return image;
+}
+
+void comparison_map::paint_export(QPainter& painter, bool vector) const {
+    const QSize size = export_size();
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    if (map_.isNull()) return;
+    paint_map(painter, vector);
+    // The legend: a stroke of each method's colour and its name, in two columns.
+    painter.save();
+    painter.setFont(font());
+    const int row_height = fontMetrics().height() + 4, column_width = size.width() / 2;
+    for (int m = 0; m < method_count; ++m) {
+        const int x = 8 + (m % 2) * column_width, y = map_.height() + 4 + (m / 2) * row_height;
+        painter.setPen(QPen(comparison_model::colour(m), 2));
+        painter.drawLine(x, y + row_height / 2, x + 20, y + row_height / 2);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x + 26, y, column_width - 34, row_height), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(method_short_name(m)));
+    }
+    painter.restore();
 }
 
 }  // namespace contourlab

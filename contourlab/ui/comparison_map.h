@@ -25,7 +25,9 @@ public:
 
     // The picture under the paths (lines and axes, side x side) and the
     // transform of world points onto it. The widget takes the picture's size.
-    void set_map(const QImage& map, const map_transform& transform);
+    // lines: the same level lines as pixel chains at that side, for a
+    // vector picture (empty: the picture goes in as a bitmap).
+    void set_map(const QImage& map, const map_transform& transform, std::vector<QPolygon> lines = {});
     // The start point and the runs whose paths to draw (not owned; null for
     // none); read again by refresh().
     void set_runs(point2 start, const std::vector<method_run>* runs);
@@ -36,10 +38,22 @@ public:
     // The pixels of a method's path as drawn.
     const QPolygon& path(int method) const { return paths_[std::size_t(method)]; }
 
+    // The map as the widget shows it, with a legend of the methods that ran
+    // below it: on a bitmap, or for a vector device with the level lines and
+    // axes as polylines. export_size() is the size such a picture needs.
+    QSize export_size() const;
+    QImage export_image() const;
+    void paint_export(QPainter& painter, bool vector) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The map with the paths and the start; vector: the lines as polylines.
+    void paint_map(QPainter& painter, bool vector) const;
+    int legend_height() const;
+
+    std::vector<QPolygon> lines_;
     QImage map_;
     map_transform transform_;
     point2 start_;

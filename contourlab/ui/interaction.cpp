@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -37,6 +38,15 @@ public:
     int run_dialog(QDialog& dialog) override {
         const float_faults_kept keep;
         return dialog.exec();
+    }
+    std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
+                                             const QStringList& filters, const QString& filter) override {
+        QString chosen = filter;
+        const float_faults_kept keep;
+        const QString path =
+            QFileDialog::getSaveFileName(dialog_parent(), caption, suggested, filters.join(QStringLiteral(";;")), &chosen);
+        if (path.isEmpty()) return std::nullopt;
+        return save_choice{path, chosen};
     }
 
 private:

@@ -5,6 +5,7 @@
 // waits for a person.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,16 @@ public:
     // Shows the dialog modally and returns its result code
     // (QDialog::Accepted, QDialog::Rejected or a custom code).
     virtual int run_dialog(QDialog& dialog) = 0;
+    // The platform's save dialog: caption, the suggested path (folder and
+    // name), the name filters ("Рисунок PNG (*.png)") and the one chosen at
+    // first. Returns the chosen path and the filter chosen with it, or
+    // nothing when cancelled.
+    struct save_choice {
+        QString path;
+        QString filter;
+    };
+    virtual std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
+                                                     const QStringList& filters, const QString& filter) = 0;
 };
 
 // The installed interaction (the Qt one unless something else was installed).

@@ -12,6 +12,7 @@
 #include "ui/compare_form.h"
 #include "ui/convergence_plot.h"
 #include "ui/dialogs.h"
+#include "ui/file_export.h"
 #include "ui/interaction.h"
 #include "ui/language.h"
 #include "ui/locale_text.h"
@@ -25,6 +26,10 @@
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QDateTime>
+#include <QItemSelectionModel>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDockWidget>
@@ -43,6 +48,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <sstream>
 
 namespace contourlab {
 
@@ -121,7 +128,10 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
     task_ = std::make_unique<optimization_task>(view_.get());
     task_->set_messages(messages_.get());
     task_->set_decimal_point(locale_decimal_point());
-    task_->set_row_written([this](const task_row_values& row) { log_.add(row); });
+    task_->set_row_written([this](const task_row_values& row) {
+        log_.add(row);
+        rows_.add(row, task_->counts());
+    });
     task_->set_between_batches([this] {
         // Input is handled after every batch, but the table, the map and the
         // plot are drawn again only now and then: drawing them after every
@@ -199,6 +209,10 @@ void T_main_form::create_actions() {
     for (QAction* hidden : {file_open_act, file_save_act, file_print_act}) hidden->setVisible(false);
     file_print_act->setEnabled(false);
     file_exit_act = make(tr("В&ыход"));
+    file_save_table_act = make(tr("Сохранить &таблицу…"), -1,
+                               tr("Записать таблицу шагов в файл CSV"));
+    file_save_picture_act = make(tr("Сохранить &рисунок…"), -1,
+                                 tr("Записать карту линий уровня в файл PNG или SVG"));
 
     view_results_act = make(tr("&Результаты"), icon_results,
                             tr("Показать (скрыть) окно результатов шагов"));
@@ -269,6 +283,8 @@ void T_main_form::create_actions() {
 
     connect(file_new_act, &QAction::triggered, this, &T_main_form::file_new);
     connect(file_exit_act, &QAction::triggered, this, &QWidget::close);
+    connect(file_save_table_act, &QAction::triggered, this, &T_main_form::file_save_table);
+    connect(file_save_picture_act, &QAction::triggered, this, &T_main_form::file_save_picture);
     connect(view_results_act, &QAction::toggled, this, [this] { update_controls(); });
     connect(view_toolbar_act, &QAction::toggled, this, [this] { update_controls(); });
     connect(view_statusbar_act, &QAction::toggled, this, [this] { update_controls(); });
@@ -300,6 +316,9 @@ void T_main_form::create_menus() {
     file->addAction(file_save_act);
     file->addSeparator()->setVisible(false);
     file->addAction(file_print_act);
+    file->addSeparator();
+    file->addAction(file_save_table_act);
+    file->addAction(file_save_picture_act);
     file->addSeparator();
     file->addAction(file_exit_act);
 
@@ -451,7 +470,14 @@ void T_main_form::create_central() {
     _results_grid->horizontalHeader()->setDefaultSectionSize(40);
     _results_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     _results_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _results_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    _results_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Ctrl+C while the table has the focus: before the view's own copy of
+    // the current cell.
+    table_copy_act = new QAction(tr("Копировать"), _results_grid);
+    table_copy_act->setShortcut(QKeySequence::Copy);
+    table_copy_act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    _results_grid->addAction(table_copy_act);
+    connect(table_copy_act, &QAction::triggered, this, &T_main_form::table_copy);
     _results_grid->setShowGrid(true);
     _results_grid->setWordWrap(false);
 
@@ -515,6 +541,7 @@ void T_main_form::create_dock() {
 void T_main_form::sync_plot() {
     // A table back at its start row has no run to plot.
     if (task_->steps_taken() == 0 && !log_.empty()) log_.reset(log_.minimum());
+    if (task_->steps_taken() == 0) rows_.clear();
     convergence->set_tolerance(task_->stop_tolerance());
     if (convergence_dock->isVisible()) convergence->refresh();
 }
@@ -597,6 +624,7 @@ void T_main_form::function_changed(int index) {
     task_->function_changed(index);
     // F* of the plot: the value at the function's known minimum.
     log_.reset(task_->function() ? minimum_value(task_->function()->describe()) : 0);
+    rows_.clear();
     const std::string name = contourlab::function_picture(index);
     function_picture_ = name.empty() ? QImage() : formula_picture(QString::fromStdString(name));
     function_panel->update();
@@ -825,8 +853,14 @@ void T_main_form::action_compare() {
     // The level lines of the map shown here, drawn again at the comparison's side.
     const int side = scaled(comparison_map_side);
     r.map = QImage(side, side, QImage::Format_RGB32);
-    if (task_->map_shown()) view_->drawer().draw_lines(r.map);
-    else r.map.fill(view_->drawer().background_colour());
+    if (task_->map_shown()) {
+        view_->drawer().draw_lines(r.map);
+        view_->drawer().for_each_piece(side, [&r](std::span<const QPoint> piece) {
+            r.lines.emplace_back(QList<QPoint>(piece.begin(), piece.end()));
+        });
+    } else {
+        r.map.fill(view_->drawer().background_colour());
+    }
     qt_map_view::draw_axes(r.map);
     r.transform = view_->transform().with_side(side);
     update_controls();
@@ -972,6 +1006,8 @@ void T_main_form::update_controls() {
     view_zoom_out_act->setEnabled(!busy_ && view_->zoom() < 8);
     view_zoom_in_act->setEnabled(!busy_ && view_->zoom() > 1);
     file_new_act->setEnabled(!busy_);
+    file_save_table_act->setEnabled(!busy_ && !rows_.empty());
+    file_save_picture_act->setEnabled(!busy_);
 
     statusBar()->setVisible(view_statusbar_act->isChecked());
     _main_toolbar->setVisible(view_toolbar_act->isChecked());
@@ -991,6 +1027,72 @@ void T_main_form::update_controls() {
     }
     sync_table();
     sync_plot();
+}
+
+void T_main_form::file_save_table() {
+    if (busy_ || rows_.empty()) return;
+    const auto target = ask_export_target(
+        tr("Сохранить таблицу"),
+        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("table")),
+        {{tr("Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    if (!target) return;
+    run_description d;
+    d.function = function_box->currentIndex();
+    d.function_object = task_->function();
+    d.method = method_box->currentIndex();
+    d.method_object = task_->method();
+    d.start = {task_->start_point().get(1, 1), task_->start_point().get(2, 1)};
+    d.tolerance = task_->stop_tolerance();
+    d.date = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+    std::ostringstream out;
+    write_description(out, d);
+    rows_.write_csv(out);
+    save_file(target->path, QByteArray::fromStdString(out.str()));
+}
+
+void T_main_form::file_save_picture() {
+    if (busy_) return;
+    const auto target = ask_export_target(
+        tr("Сохранить рисунок"),
+        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("map")),
+        {{tr("Рисунок PNG (*.png)"), QStringLiteral("png")},
+         {tr("Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    if (!target) return;
+    const QImage& picture = view_->picture();
+    QByteArray bytes;
+    if (target->type == 0) {
+        bytes = png_bytes(picture);
+    } else {
+        bytes = svg_bytes(picture.size(), tr("Линии уровня"),
+                          [this](QPainter& painter) { view_->paint_vector(painter); });
+    }
+    save_file(target->path, bytes);
+}
+
+// The selected cells as the table shows them, rows by line feeds and cells
+// by tabs, over the rectangle that holds the selection (cells in it that
+// are not selected stay empty), so that a spreadsheet takes them as they are.
+void T_main_form::table_copy() {
+    const QModelIndexList selected = _results_grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return;
+    std::map<std::pair<int, int>, QString> cells;
+    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
+    for (const QModelIndex& i : selected) {
+        cells[{i.row(), i.column()}] = model_->data(i).toString();
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (c > left) text += QLatin1Char('\t');
+            if (const auto it = cells.find({r, c}); it != cells.end()) text += it->second;
+        }
+        text += QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace contourlab

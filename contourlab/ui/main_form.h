@@ -17,6 +17,7 @@
 
 #include "methods/method_dialogs.h"
 #include "task/optimization_task.h"
+#include "task/run_export.h"
 #include "task/run_log.h"
 #include "ui/language.h"
 
@@ -64,6 +65,8 @@ public:
 
     // Commands.
     QAction *file_new_act, *file_open_act, *file_save_act, *file_print_act, *file_exit_act;
+    QAction *file_save_table_act, *file_save_picture_act;
+    QAction* table_copy_act;  // Ctrl+C in the step table
     QAction *view_results_act, *view_zoom_out_act, *view_zoom_in_act;
     QAction *view_toolbar_act, *view_statusbar_act;
     QAction* function_parameters_act;
@@ -95,6 +98,8 @@ public:
 
     // The run's log behind the convergence plot.
     const run_log& log() const { return log_; }
+    // The rows of the run in full precision, as a saved table holds them.
+    const run_rows& rows() const { return rows_; }
     // The comparison window (null before the first comparison).
     T_compare_form* compare_form() const { return compare_form_; }
 
@@ -121,6 +126,11 @@ public slots:
     void action_restart();
     void action_auto_step();
     void action_compare();
+    // The step table as CSV, the map as PNG or SVG, in a file the student
+    // chooses; the selected cells onto the clipboard.
+    void file_save_table();
+    void file_save_picture();
+    void table_copy();
     // Makes the method of a catalogue index the current one, restarting a
     // run that has steps (the method cannot change during a run).
     void take_method(int index);
@@ -171,6 +181,7 @@ private:
     results_model* model_ = nullptr;  // owned by the window (Qt parent)
     QImage function_picture_;
     run_log log_;
+    run_rows rows_;
     T_compare_form* compare_form_ = nullptr;  // owned by the window (Qt parent)
     QElapsedTimer since_refresh_;             // the last refresh of a complete run
     QActionGroup *function_group_, *method_group_;

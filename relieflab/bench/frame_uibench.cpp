@@ -102,7 +102,7 @@ void BM_Frame(benchmark::State& state) {
 void BM_Turn(benchmark::State& state) {
   Prepare(state);
   QEventLoop loop;
-  QObject::connect(window->Scene(), &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+  QObject::connect(window->Scene(), &SceneView::frameSwapped, &loop, &QEventLoop::quit);
   QTimer timeout;
   timeout.setSingleShot(true);
   QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);

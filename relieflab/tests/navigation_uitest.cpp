@@ -4,9 +4,12 @@
 // window size, a right-click beside the surface changes nothing, the start
 // marker stays visible, the walls keep to the surface's height band and
 // follow the constraints in force, and frames are drawn only on a change.
+// Pointer events go to the native window that the frames are drawn in,
+// where the window system delivers them.
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -92,10 +95,11 @@ class NavigationTest : public QObject {
     const QMatrix4x4 before = scene->ModelView();
     const QPoint tip_before = ProjectUnit(1.2, 0, 0);
     const QPoint at(scene->width() / 2 + 40, scene->height() / 2 + 30);
-    QTest::mousePress(scene, Qt::LeftButton, {}, at);
-    QTest::mouseMove(scene, at + QPoint(5, 0));
-    QTest::mouseMove(scene, at + QPoint(5, 2));
-    QTest::mouseRelease(scene, Qt::LeftButton, {}, at + QPoint(5, 2));
+    w.ComboBox2()->setFocus();
+    QTest::mousePress(scene->Surface(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(scene->Surface(), at + QPoint(5, 0));
+    QTest::mouseMove(scene->Surface(), at + QPoint(5, 2));
+    QTest::mouseRelease(scene->Surface(), Qt::LeftButton, {}, at + QPoint(5, 2));
     QMatrix4x4 expected = before;
     expected.rotate(5, 0, 1, 0);
     expected.rotate(0, 1, 0, 0);
@@ -108,9 +112,11 @@ class NavigationTest : public QObject {
     QVERIFY2((tip - tip_before).manhattanLength() < 20, qPrintable(QStringLiteral("%1,%2").arg(tip.x()).arg(tip.y())));
 
     // The pointer moving with no button held turns nothing.
-    QTest::mouseMove(scene, at + QPoint(60, 60));
+    QTest::mouseMove(scene->Surface(), at + QPoint(60, 60));
     QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
-    QTest::keyClick(scene, Qt::Key_6, Qt::KeypadModifier);
+    // The press gave the scene the keyboard.
+    QCOMPARE(w.focusWidget(), scene);
+    QTest::keyClick(w.windowHandle(), Qt::Key_6, Qt::KeypadModifier);
     expected.rotate(3, 0, 1, 0);
     expected.rotate(0, 1, 0, 0);
     QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
@@ -179,7 +185,7 @@ class NavigationTest : public QObject {
     const QImage before = Shown();
     const QPoint corner(5, 5);
     QVERIFY(kBlack(before.pixel(corner)));
-    QTest::mouseClick(scene, Qt::RightButton, {}, corner);
+    QTest::mouseClick(scene->Surface(), Qt::RightButton, {}, corner);
     QCOMPARE(w.State().StartPoint(1), -2.0);
     QCOMPARE(w.State().StartPoint(2), 1.0);
     QVERIFY(w.State().ShowPath);
@@ -188,7 +194,7 @@ class NavigationTest : public QObject {
     QCOMPARE(Shown(), before);
 
     const QPoint on_surface = Project(-3.0, -4.0, TargetValue(MakeVector(2, -3.0, -4.0)));
-    QTest::mouseClick(scene, Qt::RightButton, {}, on_surface);
+    QTest::mouseClick(scene->Surface(), Qt::RightButton, {}, on_surface);
     QVERIFY(std::abs(w.State().StartPoint(1) + 3.0) < 0.1);
     QVERIFY(std::abs(w.State().StartPoint(2) + 4.0) < 0.1);
     QVERIFY(!w.State().ShowPath);
@@ -255,14 +261,14 @@ class NavigationTest : public QObject {
     const int frames = scene->FramesDrawn();
     w.Repaint();
     w.Repaint();
-    QTest::mouseMove(scene, QPoint(50, 50));
+    QTest::mouseMove(scene->Surface(), QPoint(50, 50));
     Shown();
     QCOMPARE(scene->FramesDrawn(), frames);
     w.FormKeyDown(102);
     Shown();
     QCOMPARE(scene->FramesDrawn(), frames + 1);
     // A new start point picked on the surface: its marker and row.
-    QTest::mouseClick(scene, Qt::RightButton, {}, Project(-3.0, -4.0, TargetValue(MakeVector(2, -3.0, -4.0))));
+    QTest::mouseClick(scene->Surface(), Qt::RightButton, {}, Project(-3.0, -4.0, TargetValue(MakeVector(2, -3.0, -4.0))));
     QCOMPARE(w.State().StartPoint.Count, 2);
     Shown();
     QCOMPARE(scene->FramesDrawn(), frames + 2);
@@ -282,7 +288,7 @@ class NavigationTest : public QObject {
     const QPointF at(scene->width() / 3.0, scene->height() / 3.0);
     auto* event = new QWheelEvent(at, scene->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::postEvent(scene, event);
+    QCoreApplication::postEvent(scene->Surface(), event);
     QCoreApplication::processEvents();
   }
 

@@ -2,8 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QOpenGLWindow>
 #include <QSurfaceFormat>
+#include <QVBoxLayout>
 #include <QVector4D>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "numeric/problem.h"
@@ -47,16 +52,86 @@ bool Scaled() { return ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0; }
 
 }  // namespace
 
+// The native window the frames are drawn in. It never takes the keyboard
+// focus; pointer and wheel events go on to the view as if they had reached
+// it directly (the window covers the view exactly, so the positions agree).
+class SceneWindow final : public QOpenGLWindow {
+ public:
+  explicit SceneWindow(SceneView* view) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), view_(view) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    setFormat(format);
+    setFlag(Qt::WindowDoesNotAcceptFocus);
+  }
+
+ protected:
+  void initializeGL() override { view_->InitializeGl(); }
+  void paintGL() override {
+    const double ratio = devicePixelRatio();
+    view_->PaintGl(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
+  }
+
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->type() == QEvent::MouseButtonPress) view_->setFocus(Qt::MouseFocusReason);
+        QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                         e->buttons(), e->modifiers(), e->pointingDevice());
+        QCoreApplication::sendEvent(view_, &copy);
+        return true;
+      }
+      case QEvent::Wheel: {
+        const auto* e = static_cast<QWheelEvent*>(event);
+        QWheelEvent copy(e->position(), e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(),
+                         e->modifiers(), e->phase(), e->inverted(), e->source(), e->pointingDevice());
+        QCoreApplication::sendEvent(view_, &copy);
+        return true;
+      }
+      default:
+        return QOpenGLWindow::event(event);
+    }
+  }
+
+ private:
+  SceneView* view_;
+};
+
 SceneView::SceneView(const ViewState* state, QWidget* parent)
-    : QOpenGLWidget(parent), state_(state) {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
-  setFormat(format);
+    : QWidget(parent), state_(state), window_(new SceneWindow(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QWidget* container = QWidget::createWindowContainer(window_, this);
+  container->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(container);
+  connect(window_, &QOpenGLWindow::frameSwapped, this, &SceneView::frameSwapped);
   pictures_[kMarker] = StartMarker();
   SetUpView();
 }
+
+QImage SceneView::grabFramebuffer() {
+  if (!window_->isValid()) return {};
+  window_->makeCurrent();
+  const double ratio = window_->devicePixelRatio();
+  const int w = static_cast<int>(window_->width() * ratio);
+  const int h = static_cast<int>(window_->height() * ratio);
+  PaintGl(w, h, ratio);
+  QImage frame(w, h, QImage::Format_RGBX8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+  window_->doneCurrent();
+  // OpenGL rows run from the bottom up.
+  return frame.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+QWindow* SceneView::Surface() const { return window_; }
+
+void SceneView::RequestFrame() { window_->update(); }
 
 void SceneView::Refresh() {
   const ViewState& s = *state_;
@@ -85,7 +160,7 @@ void SceneView::Refresh() {
     marker_at_ = start;
     changed = true;
   }
-  if (changed) update();
+  if (changed) RequestFrame();
 }
 
 bool SceneView::Replace(Picture which, DrawList fresh) {
@@ -113,7 +188,7 @@ void SceneView::UpdateFrameMatrix() {
   frame *= view_;
   if (frame == frame_) return;
   frame_ = frame;
-  update();
+  RequestFrame();
 }
 
 void SceneView::ResetView() {
@@ -160,7 +235,7 @@ bool SceneView::Unproject(int x, int y, double& x1, double& x2) const {
   return true;
 }
 
-void SceneView::initializeGL() {
+void SceneView::InitializeGl() {
   // A new context holds none of the pictures.
   lists_ = glGenLists(kPictures);
   compiled_ = {};
@@ -171,16 +246,14 @@ void SceneView::initializeGL() {
   glShadeModel(GL_FLAT);
 }
 
-void SceneView::resizeGL(int w, int h) {
-  lens_.SetSize(w, h);
+void SceneView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  lens_.SetSize(width(), height());
   SetUpView();
 }
 
-void SceneView::paintGL() {
+void SceneView::PaintGl(int w, int h, double ratio) {
   ++frames_;
-  const qreal ratio = devicePixelRatioF();
-  const int w = static_cast<int>(width() * ratio);
-  const int h = static_cast<int>(height() * ratio);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glViewport(0, 0, w, h);
@@ -211,17 +284,16 @@ void SceneView::paintGL() {
   glCallList(lists_ + kSurface);
   glCallList(lists_ + kOverlays);
   glPopMatrix();
-  if (marker_shown_) DrawStartMarker(w, h);
+  if (marker_shown_) DrawStartMarker(w, h, ratio);
 }
 
 // The marker keeps its size in pixels: it is drawn around the projected
 // start point with the depth test off, after everything else.
-void SceneView::DrawStartMarker(int width, int height) {
+void SceneView::DrawStartMarker(int width, int height, double ratio) {
   const QVector4D clip = frame_.map(QVector4D(static_cast<float>(marker_at_[0] / ExtentX1),
                                               static_cast<float>(marker_at_[1] / ExtentX2),
                                               static_cast<float>(marker_at_[2] / TopLevel), 1.0f));
   if (!(clip.w() > 0.0f)) return;  // behind the viewer
-  const qreal ratio = devicePixelRatioF();
   glLoadIdentity();
   glTranslatef(clip.x() / clip.w(), clip.y() / clip.w(), 0.0f);
   glScalef(static_cast<float>(2.0 * ratio / width), static_cast<float>(2.0 * ratio / height), 1.0f);

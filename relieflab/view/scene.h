@@ -14,11 +14,19 @@
 // ExtentX2 and TopLevel so that the built surface fits about -1..1 on every
 // axis; the axes are drawn before that scaling.
 //
-// GL calls happen only in initializeGL, resizeGL and paintGL. What lies
-// under the pointer is computed on the CPU from the same matrix.
+// The frames are drawn into a native OpenGL window embedded in this widget,
+// so that a frame goes to the screen straight from the renderer instead of
+// being composed with the rest of the main window through textures (under
+// a software renderer that composition costs more than the whole scene).
+// The window hands its pointer and wheel events to this widget, where the
+// main window's event filter sees them as before; keys reach the widget
+// through the ordinary focus chain. GL calls happen only in the window's
+// initialisation, resize and paint. What lies under the pointer is
+// computed on the CPU from the same matrix.
 
 #include <QMatrix4x4>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -31,7 +39,9 @@
 
 namespace relieflab {
 
-class SceneView final : public QOpenGLWidget {
+class SceneWindow;
+
+class SceneView final : public QWidget {
   Q_OBJECT
  public:
   // `state` is not owned and must outlive the view.
@@ -68,13 +78,24 @@ class SceneView final : public QOpenGLWidget {
 
   // Frames drawn so far.
   int FramesDrawn() const { return frames_; }
+  // The native window the frames are drawn in, where the pointer's events
+  // arrive.
+  QWindow* Surface() const;
+  // A frame drawn now and read back, at the view's size; a null image
+  // while the view has never been on the screen.
+  QImage grabFramebuffer();
+
+ signals:
+  // A frame reached the screen.
+  void frameSwapped();
 
  protected:
-  void initializeGL() override;
-  void resizeGL(int w, int h) override;
-  void paintGL() override;
+  // The view follows the widget's size at once; the native window follows
+  // it a little later.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  friend class SceneWindow;
   enum Picture { kAxes, kSurface, kOverlays, kMarker, kPictures };
 
   // The view set-up without touching the zoom.
@@ -83,9 +104,14 @@ class SceneView final : public QOpenGLWidget {
   // Replaces picture `which` when `fresh` differs; true if it did.
   bool Replace(Picture which, DrawList fresh);
   PointerRay RayAt(int x, int y) const;
-  void DrawStartMarker(int width, int height);
+  // Asks the window for a frame.
+  void RequestFrame();
+  void InitializeGl();
+  void PaintGl(int w, int h, double ratio);
+  void DrawStartMarker(int width, int height, double ratio);
 
   const ViewState* state_;  // not owned
+  SceneWindow* window_;     // owned by its container, a child of this view
   QMatrix4x4 view_;         // projection, translation, rotations
   Lens lens_;
   QMatrix4x4 frame_;        // lens * view_

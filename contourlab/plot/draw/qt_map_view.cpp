@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace contourlab {
 
@@ -142,12 +143,62 @@ void qt_map_view::draw_segment(pixel from, pixel to, rgb_colour colour) {
 }
 
 void qt_map_view::draw_axes(QImage& image) {
-    const int w = image.width();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    draw_axes(painter, image.width());
+}
+
+void qt_map_view::draw_axes(QPainter& painter, int w) {
     painter.setPen(QPen(axis_colour, 1, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(w / 2, 0, w / 2, w - 1);
     painter.drawLine(0, w / 2, w - 1, w / 2);
+}
+
+void qt_map_view::paint_vector(QPainter& painter) const {
+    const int d = picture_.width();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 0, d, d), drawer_.background_colour());
+    if (map_on_picture_ && map_drawn_) {
+        if (drawer_.dirty()) {
+            painter.drawImage(0, 0, map_bitmap_);
+        } else {
+            // A bitmap's one-pixel line covers the pixel to the right of and
+            // below its point: the vector line runs through the middle.
+            painter.save();
+            painter.translate(0.5, 0.5);
+            painter.setPen(QPen(drawer_.line_colour(), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            drawer_.for_each_piece(d, [&painter](std::span<const QPoint> piece) {
+                if (piece.size() == 1) painter.drawPoint(piece.front());
+                else if (!piece.empty()) painter.drawPolyline(piece.data(), int(piece.size()));
+            });
+            draw_axes(painter, d);
+            painter.restore();
+        }
+    }
+    for (const overlay& o : overlays_) {
+        const pixel from = shown_pixel(o.from);
+        if (o.kind == overlay::segment) {
+            const pixel to = shown_pixel(o.to);
+            painter.save();
+            painter.translate(0.5, 0.5);
+            painter.setPen(QPen(o.colour, 1, Qt::SolidLine, Qt::SquareCap));
+            painter.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+            painter.restore();
+            continue;
+        }
+        // The marker's two bars, as draw_on fills them; far-out markers
+        // (clamped pixels) are left out.
+        const QRect bounds(0, 0, d, d);
+        if (!bounds.adjusted(-2, -2, 2, 2).contains(QPoint(int(std::clamp<std::int64_t>(from.x, -4, d + 4)),
+                                                            int(std::clamp<std::int64_t>(from.y, -4, d + 4)))))
+            continue;
+        const QColor colour = o.kind == overlay::marker ? o.colour : drawer_.background_colour();
+        painter.fillRect(QRect(from.x - 2, from.y, 5, 1), colour);
+        painter.fillRect(QRect(from.x, from.y - 2, 1, 5), colour);
+    }
+    painter.restore();
 }
 
 bool qt_map_view::draw_map() {

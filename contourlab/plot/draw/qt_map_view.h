@@ -31,6 +31,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include <functional>
 #include <vector>
 
@@ -133,6 +135,15 @@ public:
 
     // The green axes through the middle of a square picture.
     static void draw_axes(QImage& image);
+    static void draw_axes(QPainter& painter, int side);
+
+    // The picture (D x D) as vector graphics for a painter on a device of
+    // that size: the window colour, each piece of the level lines as a
+    // polyline through its pixels' centres (a single pixel as a point), the
+    // axes, and the start marker, path and simplex as the picture has them.
+    // Lines that no longer fit the settings (changed since they were drawn)
+    // go in as the map bitmap.
+    void paint_vector(QPainter& painter) const;
 
 private:
     // One overlay drawn since the picture was last cleared or restored.

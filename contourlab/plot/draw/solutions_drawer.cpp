@@ -72,6 +72,13 @@ void solutions_drawer::draw_line_points(QPainter& painter, std::span<const QPoin
 
 bool solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels,
                                  const std::function<bool()>& go_on) const {
+    return line_pieces(n, line, pixels, [&painter](std::span<const QPoint> piece) { draw_line_points(painter, piece); },
+                       go_on);
+}
+
+bool solutions_drawer::line_pieces(int n, const hyper_surface& line, std::vector<QPoint>& pixels,
+                                   const std::function<void(std::span<const QPoint>)>& piece,
+                                   const std::function<bool()>& go_on) const {
     const map_transform::line_mapping map = transform().with_side(n).for_lines();
     pixels.clear();
     const auto all = line.get_line(0)->points();
@@ -84,19 +91,19 @@ bool solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& 
         }
     }
     const std::uint8_t traits = descriptor().traits;
-    draw_line_points(painter, pixels);
+    piece(pixels);
     if (traits & trait_mirror_x1) {
         for (QPoint& p : pixels) p.setX(n - 1 - p.x());
-        draw_line_points(painter, pixels);
+        piece(pixels);
         if (traits & trait_mirror_x2) {
             for (QPoint& p : pixels) p.setY(n - p.y());
-            draw_line_points(painter, pixels);
+            piece(pixels);
             for (QPoint& p : pixels) p.setX(n - 1 - p.x());
-            draw_line_points(painter, pixels);
+            piece(pixels);
         }
     } else if (traits & trait_mirror_x2) {
         for (QPoint& p : pixels) p.setY(n - p.y());
-        draw_line_points(painter, pixels);
+        piece(pixels);
     }
     return true;
 }
@@ -164,6 +171,18 @@ void solutions_drawer::draw_lines(QImage& target) const {
         const hyper_surface& line = *all[i];
         if (line.line_count() == 0 || line.get_line(0)->empty()) continue;
         draw_line(painter, target.width(), line, pixels);
+    }
+}
+
+void solutions_drawer::for_each_piece(int n, const std::function<void(std::span<const QPoint>)>& piece) const {
+    const float_faults_kept keep;
+    if (area_size() == 0) return;
+    std::vector<QPoint> pixels;
+    const auto& all = lines();
+    for (std::size_t i = 0; i < drawn_lines_ && i < all.size(); ++i) {
+        const hyper_surface& line = *all[i];
+        if (line.line_count() == 0 || line.get_line(0)->empty()) continue;
+        line_pieces(n, line, pixels, piece);
     }
 }
 

@@ -76,6 +76,12 @@ public:
     QColor background_colour() const { return window_; }
     QColor line_colour() const { return window_text_; }
 
+    // The pixel chains of the last rendering's lines at side n, mirror
+    // images included, one call each, in the order draw_lines draws them;
+    // each chain is what draw_line_points makes a line of. For a vector
+    // picture of the same lines.
+    void for_each_piece(int n, const std::function<void(std::span<const QPoint>)>& piece) const;
+
     // Draws pixels as the line chain described above, with the painter's pen.
     static void draw_line_points(QPainter& painter, std::span<const QPoint> pixels);
 
@@ -90,6 +96,10 @@ private:
     // the result is false.
     bool draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels,
                    const std::function<bool()>& go_on = {}) const;
+    // The same chains handed to `piece` instead of drawn.
+    bool line_pieces(int n, const hyper_surface& line, std::vector<QPoint>& pixels,
+                     const std::function<void(std::span<const QPoint>)>& piece,
+                     const std::function<bool()>& go_on = {}) const;
 
     int picture_size_ = 0;
     bool size_changed_ = true;

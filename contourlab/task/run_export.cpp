@@ -1,0 +1,152 @@
+#include "task/run_export.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "methods/method_abstract.h"
+#include "methods/one_dir_search_method.h"
+#include "methods/simplex_methods.h"
+#include "task/method_comparison.h"
+#include "task/number_text.h"
+
+namespace contourlab {
+
+namespace {
+
+template <std::size_t N>
+std::string_view key_of(const std::string_view (&keys)[N], int index) {
+    return index >= 0 && std::size_t(index) < N ? keys[index] : std::string_view();
+}
+
+}  // namespace
+
+std::string_view function_key(int index) { return key_of(function_keys, index); }
+std::string_view method_key(int index) { return key_of(method_keys, index); }
+
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+evaluation_counts row_counts(const task_row_values& row, const evaluation_counts& run_counts) {
+    return row.row == 1 ? evaluation_counts{} : run_counts;
+}
+
+void write_run_csv_row(std::ostream& out, const task_row_values& v, const evaluation_counts& counts) {
+    out << v.row - 1 << ',' << format_exact(v.x1) << ',' << format_exact(v.x2) << ',' << format_exact(v.value)
+        << ',' << format_exact(v.gradient_norm) << ',' << (v.measure ? format_exact(*v.measure) : std::string())
+        << ',' << csv_field(v.note) << ',' << counts.value << ',' << counts.gradient << ',' << counts.hessian
+        << '\n';
+}
+
+void run_rows::add(const task_row_values& row, const evaluation_counts& counts) {
+    if (row.row < 1) return;
+    const std::size_t index = std::size_t(row.row - 1);
+    if (index > rows_.size()) return;
+    rows_.resize(index);
+    rows_.push_back({row, row_counts(row, counts)});
+}
+
+void run_rows::write_csv(std::ostream& out) const {
+    out << run_csv_heading;
+    for (const entry& e : rows_) write_run_csv_row(out, e.values, e.counts);
+}
+
+std::string method_settings_text(const method_abstract& method) {
+    if (const auto* search = dynamic_cast<const one_dir_search_method*>(&method)) {
+        const line_search_settings s = search->settings();
+        return "search " + std::string(key_of(search_keys, s.search_kind)) + ", segments " +
+               std::to_string(s.segments) + ", tolerance " + format_exact(s.tolerance);
+    }
+    if (const auto* nelder_mead = dynamic_cast<const nelder_mid_method*>(&method)) {
+        const nelder_mead_settings s = nelder_mead->settings();
+        return "alpha " + format_exact(s.alpha) + ", beta " + format_exact(s.beta) + ", gamma " +
+               format_exact(s.gamma) + ", side " + format_exact(s.side);
+    }
+    if (const auto* simplex = dynamic_cast<const regular_simplex_method*>(&method))
+        return "side " + format_exact(simplex->side());
+    return {};
+}
+
+void write_description(std::ostream& out, const run_description& d) {
+    out << "# function: " << (d.function >= 0 ? std::string(function_key(d.function)) : std::string("none"));
+    if (d.function >= 0) out << " (" << function_name(d.function) << ')';
+    out << '\n';
+    if (d.function_object) {
+        out << "# coefficients:";
+        const std::vector<long double>& c = d.function_object->coefficients();
+        for (std::size_t i = 0; i < c.size(); ++i) out << (i ? ", " : " ") << format_exact(c[i]);
+        out << '\n';
+    }
+    if (d.method >= 0) {
+        out << "# method: " << method_key(d.method) << " (" << method_name(d.method) << ")\n";
+        if (d.method_object) {
+            const std::string settings = method_settings_text(*d.method_object);
+            if (!settings.empty()) out << "# settings: " << settings << '\n';
+        }
+    }
+    out << "# start: " << format_exact(d.start.x1) << ", " << format_exact(d.start.x2) << '\n';
+    out << "# tolerance: " << format_exact(d.tolerance) << '\n';
+    if (d.step_limit) out << "# step limit: " << *d.step_limit << '\n';
+    out << "# date: " << d.date << '\n';
+}
+
+void write_comparison(std::ostream& out, const method_comparison& comparison, bool csv) {
+    static const char* const headings[] = {"method", "steps", "nf", "ng", "nh", "x1", "x2", "f",
+                                            "grad_norm", "distance", "end", "time_ms"};
+    constexpr std::size_t columns = std::size(headings);
+    std::vector<std::array<std::string, columns>> rows;
+    for (const method_run& r : comparison.results()) {
+        // A value that could not be formed (a fault at the start) is left out.
+        const auto number = [csv](long double x) {
+            if (std::isnan(x)) return std::string();
+            return csv ? format_exact(x) : format_general(x, '.', 8);
+        };
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", std::chrono::duration<double, std::milli>(r.time).count());
+        const bool ran = r.end != run_end::none;
+        rows.push_back({std::string(method_key(r.method)), std::to_string(r.steps),
+                        std::to_string(r.counts.value), std::to_string(r.counts.gradient),
+                        std::to_string(r.counts.hessian), ran ? number(r.final_point.x1) : std::string(),
+                        ran ? number(r.final_point.x2) : std::string(), ran ? number(r.value) : std::string(),
+                        ran ? number(r.gradient_norm) : std::string(), ran ? number(r.distance) : std::string(),
+                        run_end_key(r.end), time});
+    }
+    if (csv) {
+        for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << headings[c];
+        out << '\n';
+        for (const auto& row : rows) {
+            for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << row[c];
+            out << '\n';
+        }
+        return;
+    }
+    std::array<std::size_t, columns> width{};
+    for (std::size_t c = 0; c < columns; ++c) width[c] = std::string_view(headings[c]).size();
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < columns; ++c) width[c] = std::max(width[c], row[c].size());
+    const auto write = [&](std::size_t c, std::string_view text) {
+        const std::string pad(width[c] - text.size(), ' ');
+        const bool words = c == 0 || c == 10;  // the method and the end
+        if (c > 0) out << "  ";
+        if (words) out << text << (c + 1 < columns ? pad : std::string());
+        else out << pad << text;
+    };
+    for (std::size_t c = 0; c < columns; ++c) write(c, headings[c]);
+    out << '\n';
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < columns; ++c) write(c, row[c]);
+        out << '\n';
+    }
+}
+
+}  // namespace contourlab

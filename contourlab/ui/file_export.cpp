@@ -1,0 +1,136 @@
+#include "ui/file_export.h"
+
+#include "task/run_export.h"
+#include "ui/interaction.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace contourlab {
+
+namespace {
+
+const QString folder_key = QStringLiteral("exports/folder");
+
+// The reason of a failed open, write or commit, in the program's words
+// where the kind of fault says enough, else the system's text.
+QString reason(const QFileDevice& file) {
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return QCoreApplication::translate("contourlab::file_export", "на диске нет места");
+    case QFileDevice::PermissionsError:
+        return QCoreApplication::translate("contourlab::file_export", "нет права на запись");
+    default: return file.errorString();
+    }
+}
+
+bool refuse(const QString& path, const QString& why) {
+    user().warn(QCoreApplication::translate("contourlab::file_export", "Не удалось сохранить файл\n%1\n%2")
+                    .arg(QDir::toNativeSeparators(path), why));
+    return false;
+}
+
+// A device or a pipe: written straight through, the whole text checked.
+bool write_directly(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return refuse(path, reason(file));
+    if (file.write(bytes) != bytes.size()) return refuse(path, reason(file));
+    file.close();
+    if (file.error() != QFileDevice::NoError) return refuse(path, reason(file));
+    return true;
+}
+
+}  // namespace
+
+std::optional<export_target> ask_export_target(const QString& caption, const QString& name,
+                                               const std::vector<file_type>& types) {
+    if (types.empty()) return std::nullopt;
+    QSettings settings;
+    QString folder = settings.value(folder_key).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    }
+    QStringList filters;
+    for (const file_type& t : types) filters << t.filter;
+    const QString suggested = QDir(folder).filePath(name + QLatin1Char('.') + types.front().extension);
+    const auto choice = user().ask_save_path(caption, suggested, filters, filters.front());
+    if (!choice || choice->path.isEmpty()) return std::nullopt;
+
+    export_target target{choice->path, std::max(0, int(filters.indexOf(choice->filter)))};
+    const QString suffix = QFileInfo(target.path).suffix();
+    bool named = false;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (suffix.compare(types[i].extension, Qt::CaseInsensitive) == 0) {
+            target.type = int(i);
+            named = true;
+        }
+    // A bare new name takes the chosen type's extension; a name that is
+    // there already (a file, a device, a folder) stays as the student gave it.
+    if (!named && suffix.isEmpty() && !QFileInfo::exists(target.path))
+        target.path += QLatin1Char('.') + types[std::size_t(target.type)].extension;
+    settings.setValue(folder_key, QFileInfo(target.path).absolutePath());
+    return target;
+}
+
+bool save_file(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.isDir()) return refuse(path, QCoreApplication::translate("contourlab::file_export", "это имя папки"));
+    if (!info.absoluteDir().exists())
+        return refuse(path, QCoreApplication::translate("contourlab::file_export", "нет такой папки"));
+    if (info.exists() && !info.isFile()) return write_directly(path, bytes);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return refuse(path, reason(file));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = reason(file);
+        file.cancelWriting();
+        return refuse(path, why);
+    }
+    if (!file.commit()) return refuse(path, reason(file));
+    return true;
+}
+
+QByteArray png_bytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray svg_bytes(QSize size, const QString& title, const std::function<void(QPainter&)>& paint) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    svg.setTitle(title);
+    QPainter painter(&svg);
+    paint(painter);
+    painter.end();
+    return bytes;
+}
+
+QString export_name(int function, int method, const QString& fallback) {
+    QStringList parts;
+    for (std::string_view key : {function_key(function), method_key(method)})
+        if (!key.empty()) parts << QString::fromLatin1(key.data(), qsizetype(key.size()));
+    return parts.isEmpty() ? fallback : parts.join(QLatin1Char('-'));
+}
+
+}  // namespace contourlab
