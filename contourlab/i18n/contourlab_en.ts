@@ -122,26 +122,6 @@
         <source>Записать карту с путями методов в файл PNG или SVG</source>
         <translation>Write the map with the methods&apos; paths to a PNG or SVG file</translation>
     </message>
-    <message>
-        <source>Сохранить таблицу</source>
-        <translation>Save table</translation>
-    </message>
-    <message>
-        <source>Таблица CSV (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок</source>
-        <translation>Save picture</translation>
-    </message>
-    <message>
-        <source>Рисунок PNG (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>Рисунок SVG (*.svg)</source>
-        <translation>SVG picture (*.svg)</translation>
-    </message>
 </context>
 <context>
     <name>contourlab::T_main_form</name>
@@ -394,26 +374,6 @@
         <translation>Copy</translation>
     </message>
     <message>
-        <source>Сохранить таблицу</source>
-        <translation>Save table</translation>
-    </message>
-    <message>
-        <source>Таблица CSV (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок</source>
-        <translation>Save picture</translation>
-    </message>
-    <message>
-        <source>Рисунок PNG (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>Рисунок SVG (*.svg)</source>
-        <translation>SVG picture (*.svg)</translation>
-    </message>
-    <message>
         <source>Линии уровня</source>
         <translation>Level lines</translation>
     </message>
@@ -602,6 +562,26 @@
     <message>
         <source>нет такой папки</source>
         <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
     </message>
 </context>
 <context>

@@ -255,10 +255,8 @@ void T_compare_form::take_selected() {
 void T_compare_form::save_table() {
     if (running_ || !comparison_) return;
     const int function = comparison_->function();
-    const auto target = ask_export_target(tr("Сохранить таблицу"),
-                                          export_name(function, -1, QStringLiteral("comparison")) +
-                                              QStringLiteral("-comparison"),
-                                          {{tr("Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    const auto target =
+        ask_table_target(export_name(function, -1, QStringLiteral("comparison")) + QStringLiteral("-comparison"));
     if (!target) return;
     run_description d;
     d.function = function;
@@ -274,11 +272,8 @@ void T_compare_form::save_table() {
 
 void T_compare_form::save_picture() {
     if (running_ || !comparison_) return;
-    const auto target = ask_export_target(
-        tr("Сохранить рисунок"),
-        export_name(comparison_->function(), -1, QStringLiteral("comparison")) + QStringLiteral("-comparison"),
-        {{tr("Рисунок PNG (*.png)"), QStringLiteral("png")},
-         {tr("Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    const auto target = ask_picture_target(export_name(comparison_->function(), -1, QStringLiteral("comparison")) +
+                                           QStringLiteral("-comparison"));
     if (!target) return;
     const QByteArray bytes =
         target->type == 0 ? png_bytes(map->export_image())

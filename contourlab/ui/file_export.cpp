@@ -84,6 +84,19 @@ std::optional<export_target> ask_export_target(const QString& caption, const QSt
     return target;
 }
 
+std::optional<export_target> ask_table_target(const QString& name) {
+    return ask_export_target(
+        QCoreApplication::translate("contourlab::file_export", "Сохранить таблицу"), name,
+        {{QCoreApplication::translate("contourlab::file_export", "Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+}
+
+std::optional<export_target> ask_picture_target(const QString& name) {
+    return ask_export_target(
+        QCoreApplication::translate("contourlab::file_export", "Сохранить рисунок"), name,
+        {{QCoreApplication::translate("contourlab::file_export", "Рисунок PNG (*.png)"), QStringLiteral("png")},
+         {QCoreApplication::translate("contourlab::file_export", "Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+}
+
 bool save_file(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.isDir()) return refuse(path, QCoreApplication::translate("contourlab::file_export", "это имя папки"));

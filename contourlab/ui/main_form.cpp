@@ -1031,10 +1031,8 @@ void T_main_form::update_controls() {
 
 void T_main_form::file_save_table() {
     if (busy_ || rows_.empty()) return;
-    const auto target = ask_export_target(
-        tr("Сохранить таблицу"),
-        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("table")),
-        {{tr("Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    const auto target = ask_table_target(
+        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("table")));
     if (!target) return;
     run_description d;
     d.function = function_box->currentIndex();
@@ -1052,11 +1050,8 @@ void T_main_form::file_save_table() {
 
 void T_main_form::file_save_picture() {
     if (busy_) return;
-    const auto target = ask_export_target(
-        tr("Сохранить рисунок"),
-        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("map")),
-        {{tr("Рисунок PNG (*.png)"), QStringLiteral("png")},
-         {tr("Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    const auto target = ask_picture_target(
+        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("map")));
     if (!target) return;
     const QImage& picture = view_->picture();
     QByteArray bytes;
