@@ -53,6 +53,7 @@ class BenchInteraction final : public Interaction {
     dialog.hide();
     return QDialog::Rejected;
   }
+  QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
   bool with_wall = false;
 };
 

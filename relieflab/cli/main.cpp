@@ -23,6 +23,7 @@
 
 #include "cli/options.h"
 #include "numeric/compare.h"
+#include "numeric/csv_table.h"
 #include "numeric/known_minima.h"
 #include "numeric/number_format.h"
 #include "numeric/problem.h"
@@ -34,22 +35,14 @@
 namespace relieflab::cli {
 namespace {
 
-bool IsSimplexMethod(const Options& o) { return o.method && (*o.method == 5 || *o.method == 6); }
-
-// printf's %g with the given significant digits; a NaN without its sign.
-std::string General(double v, int digits) {
-    if (std::isnan(v)) return "nan";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
-}
+bool IsSimplexRun(const Options& o) { return o.method && IsSimplexMethod(*o.method); }
 
 // The build figures, one "name: value" line each: on standard output, or
 // with --csv on standard error in full precision.
 void PrintBuild(bool csv) {
     std::ostream& out = csv ? std::cerr : std::cout;
     auto line = [&out](const char* name, const std::string& value) { out << name << ": " << value << '\n'; };
-    auto general = [csv](double v) { return csv ? FullPrecisionText(v) : General(v, 15); };
+    auto general = [csv](double v) { return csv ? FullPrecisionText(v) : GeneralNumberText(v, 15); };
     line("Centre", general(MeshCentre.X1) + " " + general(MeshCentre.X2));
     line("ExtentX1", general(ExtentX1));
     line("ExtentX2", general(ExtentX2));
@@ -59,68 +52,20 @@ void PrintBuild(bool csv) {
 }
 
 // One line per record 0..StepCount in the step table's formats: x1 and x2
-// with 6 significant digits and 4 decimals, F and the norm with 8 and 6.
+// with 6 significant digits and 4 decimals, F and the norm with 8 and 6;
+// with --csv the log's CSV table.
 void PrintLog(bool csv, bool withSimplices) {
     if (csv) {
-        std::cout << "index,x1,x2,f,grad_norm,note";
-        if (withSimplices) std::cout << ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2";
-        std::cout << ",nf,ng,nh\n";
-    }
-    const char sep = csv ? ',' : '\t';
-    for (std::int32_t i = 0; i <= StepCount && i < StepLogSize; ++i) {
-        const TStepRecord& r = StepLog[static_cast<std::size_t>(i)];
-        std::cout << i << sep;
-        if (csv) {
-            std::cout << FullPrecisionText(r.X1) << sep << FullPrecisionText(r.X2) << sep
-                      << FullPrecisionText(r.F) << sep << FullPrecisionText(r.GradNorm) << sep << r.Note;
-        } else {
-            std::cout << FixedNumberText(r.X1, 6, 4) << sep << FixedNumberText(r.X2, 6, 4) << sep
-                      << FixedNumberText(r.F, 8, 6) << sep << FixedNumberText(r.GradNorm, 8, 6) << sep
-                      << r.Note;
+        WriteLogCsv(std::cout, withSimplices);
+    } else {
+        for (std::int32_t i = 0; i <= StepCount && i < StepLogSize; ++i) {
+            const TStepRecord& r = StepLog[static_cast<std::size_t>(i)];
+            std::cout << i << '\t' << FixedNumberText(r.X1, 6, 4) << '\t' << FixedNumberText(r.X2, 6, 4) << '\t'
+                      << FixedNumberText(r.F, 8, 6) << '\t' << FixedNumberText(r.GradNorm, 8, 6) << '\t' << r.Note
+                      << '\n';
         }
-        if (withSimplices) {
-            // Only the steps have a triangle; the final record has none.
-            const bool has = i < SimplexCount;
-            for (const TVector& v : SimplexLog[static_cast<std::size_t>(i)])
-                for (int k = 1; k <= 2; ++k) std::cout << sep << (has ? FullPrecisionText(v(k)) : "");
-        }
-        if (csv) {
-            const TEvalCounts& n = StepCounts[static_cast<std::size_t>(i)];
-            std::cout << sep << n.Values << sep << n.Gradients << sep << n.Hessians;
-        }
-        std::cout << '\n';
     }
     (csv ? std::cerr : std::cout) << "StepCount: " << StepCount << '\n';
-}
-
-constexpr const char* MethodNames[MethodCount] = {"steepest descent",        "conjugate gradients",
-                                                 "Newton",                  "generalized Newton",
-                                                 "Davidon-Fletcher-Powell", "regular simplex",
-                                                 "Nelder-Mead"};
-
-std::string Ended(const MethodResult& r) {
-    std::string text;
-    if (!r.Fault.empty()) {
-        text = "fault: " + Printable(r.Fault);
-    } else {
-        switch (r.Stop) {
-        case RunStop::Tolerance: text = "tolerance"; break;
-        case RunStop::StepLimit: text = "step limit"; break;
-        case RunStop::SingularMatrix: text = "singular matrix"; break;
-        case RunStop::NotFinite: text = "not a number"; break;
-        case RunStop::None: text = "not run"; break;
-        }
-    }
-    if (r.IgnoredConstraints) text += " (constraints ignored)";
-    return text;
-}
-
-// A CSV field: quoted when it holds a separator, a quote or a line break.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 // One row per method: steps, nf, ng, nh, the final point, f, |grad f|, the
@@ -129,26 +74,21 @@ std::string CsvField(const std::string& text) {
 // known); otherwise columns aligned with blanks, the numbers in 8 (points,
 // values) or 3 (norms, distances) significant digits.
 void PrintComparison(const std::vector<MethodResult>& rows, bool csv) {
+    const bool known = FunctionMinima().Count > 0;
+    if (csv) {
+        WriteComparisonCsv(std::cout, rows, known);
+        return;
+    }
     const std::vector<std::string> heading = {"method", "name", "steps", "nf", "ng", "nh", "x1", "x2",
                                               "f", "grad_norm", "distance", "ended", "time_ms"};
-    const bool known = FunctionMinima().Count > 0;
     std::vector<std::vector<std::string>> table;
     for (const MethodResult& r : rows) {
-        auto number = [csv](double v, int digits) { return csv ? FullPrecisionText(v) : General(v, digits); };
-        table.push_back({std::to_string(r.Method), MethodNames[r.Method], std::to_string(r.Steps),
+        auto number = [](double v, int digits) { return GeneralNumberText(v, digits); };
+        table.push_back({std::to_string(r.Method), std::string(MethodKey(r.Method)), std::to_string(r.Steps),
                          std::to_string(r.Counts.Values), std::to_string(r.Counts.Gradients),
                          std::to_string(r.Counts.Hessians), number(r.X1, 8), number(r.X2, 8), number(r.F, 8),
-                         number(r.GradNorm, 3), known ? number(r.Distance, 3) : (csv ? "" : "-"), Ended(r),
-                         General(r.Seconds * 1e3, csv ? 6 : 3)});
-    }
-    if (csv) {
-        for (std::size_t c = 0; c < heading.size(); ++c) std::cout << (c ? "," : "") << heading[c];
-        std::cout << '\n';
-        for (const auto& row : table) {
-            for (std::size_t c = 0; c < row.size(); ++c) std::cout << (c ? "," : "") << CsvField(row[c]);
-            std::cout << '\n';
-        }
-        return;
+                         number(r.GradNorm, 3), known ? number(r.Distance, 3) : "-", ComparisonEnded(r),
+                         GeneralNumberText(r.Seconds * 1e3, 3)});
     }
     // Text columns flush left, numbers flush right.
     std::vector<std::size_t> width(heading.size());
@@ -203,7 +143,7 @@ int Main(const std::vector<std::string>& args) {
         MethodKind = *options.method;
         RunMethod(MethodKind, StartPoint(options));
     }
-    PrintLog(options.csv, options.csv && IsSimplexMethod(options));
+    PrintLog(options.csv, options.csv && IsSimplexRun(options));
     if (options.method) {
         const std::string notice = RunNotice(MethodKind);
         if (!notice.empty()) std::cerr << notice << '\n';

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numeric/constraints.h"
+#include "numeric/number_format.h"
 #include "numeric/vectors.h"
 
 namespace relieflab::cli {
@@ -21,9 +22,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `text` with every control character written as an escape (\n, \t, \r,
-// \\ for a backslash, \xHH for the rest), so that it prints on one line.
-std::string Printable(const std::string& text);
+using ::relieflab::Printable;
 
 struct Options {
     bool help = false;

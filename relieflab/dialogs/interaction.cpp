@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace relieflab {
@@ -17,6 +18,10 @@ class ScreenInteraction final : public Interaction {
     QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
   }
   int RunDialog(QDialog& dialog) override { return dialog.exec(); }
+  QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                          const QString& filter) override {
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+  }
 };
 
 ScreenInteraction screen_interaction;

@@ -21,6 +21,11 @@ class Interaction {
   // Shows the dialog modally; returns its result code (QDialog::Accepted or
   // QDialog::Rejected).
   virtual int RunDialog(QDialog& dialog) = 0;
+  // The platform's dialog that asks where to save a file, opened on
+  // `suggested` (a folder and a file name) with the file types of
+  // `filter`; the chosen path, empty when the user cancels.
+  virtual QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                  const QString& filter) = 0;
 };
 
 // The interaction in force: the installed one, or the one that shows real

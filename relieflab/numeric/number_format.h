@@ -19,6 +19,13 @@ std::string FixedNumberText(double v, int precision, int decimals);
 // ("nan", "inf", "-inf" for non-finite values).
 std::string FullPrecisionText(double v);
 
+// printf's %g with `digits` significant digits ("nan" for any NaN).
+std::string GeneralNumberText(double v, int digits);
+
+// `text` with every control character written as an escape (\n, \t, \r,
+// \\ for a backslash, \xHH for the rest), so that it prints on one line.
+std::string Printable(const std::string& text);
+
 // Why a typed text is not a usable number.
 enum class NumberError {
     None,        // a finite number

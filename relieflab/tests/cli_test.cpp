@@ -17,7 +17,10 @@
 
 #include "numeric/compare.h"
 #include "numeric/constraints.h"
+#include "numeric/csv_table.h"
 #include "numeric/number_format.h"
+#include "numeric/playback.h"
+#include "numeric/runs.h"
 #include "numeric_fixture.h"
 
 #ifndef RUNNER_PATH
@@ -264,6 +267,66 @@ TEST(RunnerOutput, CsvBuildKeepsOneTable) {
     EXPECT_EQ(err[6], "StepCount: " + std::to_string(lines.size() - 2));
 }
 
+// Lines of the CSV output exactly as the runner has always written them
+// (the comparison without its last column, the time): any change to the
+// writer that the tables share shows here first.
+struct FixedCsvCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;  // some lines of standard output, in order
+    bool withoutTime = false;        // the last field of each line dropped
+};
+
+void PrintTo(const FixedCsvCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvAsWritten : public ::testing::TestWithParam<FixedCsvCase> {};
+
+TEST_P(CsvAsWritten, SameText) {
+    const FixedCsvCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.push_back("--csv");
+    const Result r = RunRunner(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    if (c.withoutTime)
+        for (std::string& line : lines) line.erase(line.rfind(','));
+    auto at = lines.begin();
+    for (const std::string& expected : c.lines) {
+        at = std::find(at, lines.end(), expected);
+        ASSERT_NE(at, lines.end()) << c.name << ": no line, or out of order:\n" << expected;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvAsWritten,
+    ::testing::Values(
+        FixedCsvCase{"QuadraticNewton",
+                     {"--function", "0", "--method", "2", "--start", "-2,1"},
+                     {"index,x1,x2,f,grad_norm,note,nf,ng,nh", "0,-2,1,57.000999999999998,0,,0,0,0",
+                      "1,-2.2360714285714289,-4.4722142857142853,-28.001432107142854,37.148882311585091,,0,2,2"}},
+        FixedCsvCase{"NelderMeadNotesAndTriangles",
+                     {"--function", "0", "--method", "6", "--start", "-2,1"},
+                     {"index,x1,x2,f,grad_norm,note,v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2,nf,ng,nh",
+                      "0,-0.13749870154287835,-2.0872461698487106,-4.5332845934410564,16.724138478592916,"
+                      "растяжение,-0.068148347421863431,1.5176380902050415,-2,1,-0.13749870154287835,"
+                      "-2.0872461698487106,7,1,0",
+                      "2,0.38013938866216324,-0.15539451727057418,23.795878576795761,20.924904664761261,"
+                      "сжатие,-0.13749870154287835,-2.0872461698487106,1.7943529510352583,-1.5696080796436691,"
+                      "0.38013938866216324,-0.15539451727057418,25,3,0"}},
+        FixedCsvCase{"RegularSimplexFinalRecordWithoutTriangle",
+                     {"--function", "0", "--method", "5", "--start", "-2,1"},
+                     {"26,-2.2361265331503484,-4.4722729638557119,-28.00143209152813,0.0004463969823817603,,,,,,,,"
+                      "78,79,0"}},
+        FixedCsvCase{"ComparisonOnAWall",
+                     {"--function", "0", "--compare", "--constraint", "linear:10,5,10,0:="},
+                     {"method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended",
+                      "5,regular simplex,998,0,5995,3997,-0.7550884820597592,-2.0491311091578526,"
+                      "-11.581752388297708,11.8105243765783,2.8398314330905632,step limit",
+                      "6,Nelder-Mead,35,349,36,0,-2.2361583291576035,-4.4723831887718752,-28.001432034958952,"
+                      "0.00076035713376157498,0.00018994724199236093,tolerance (constraints ignored)"},
+                     true}),
+    [](const ::testing::TestParamInfo<FixedCsvCase>& info) { return std::string(info.param.name); });
+
 // CSV numbers against the same run in this process, digit for digit.
 struct CsvCase {
     const char* name;
@@ -378,6 +441,73 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 2, MakeVector(2, 1, 1)}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+
+// The command line in a saved table's header repeats the run: the runner
+// given it prints the table this process wrote for the same settings.
+struct HeaderCase {
+    const char* name;
+    void (*setUp)();
+    std::uint8_t method;
+    TVector start;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
+class HeaderCommand : public testing::NumericState, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderCommand, RepeatsTheRun) {
+    const HeaderCase& c = GetParam();
+    c.setUp();
+    MethodKind = c.method;
+    RunMethod(c.method, c.start);
+    std::ostringstream saved;
+    WriteProblemComments(saved, "test", CurrentSettings(c.method, c.start), true, "2026-01-01T00:00:00Z");
+    WriteLogCsv(saved, IsSimplexMethod(c.method));
+
+    const std::string text = saved.str();
+    const std::size_t command = text.find("# command: relieflab-run ");
+    ASSERT_NE(command, std::string::npos) << text;
+    const std::size_t end = text.find('\n', command);
+    std::vector<std::string> args;
+    std::istringstream words(text.substr(command + 25, end - command - 25));
+    for (std::string word; words >> word;) args.push_back(word);
+    const Result r = RunRunner(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, text.substr(end + 1)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeaderCommand,
+    ::testing::Values(
+        HeaderCase{"BiquadraticDichotomy",
+                   [] {
+                       FuncKind = FuncBiquadratic;
+                       BiquadCoef = DefaultBiquadCoef;
+                       LineSearchKind = 2;
+                       LineSearchStep[2] = 1e-5;
+                       Epsilon = 1.0 / 3e4;
+                   },
+                   1, MakeVector(2, 0.5, -1.5)},
+        HeaderCase{"RosenbrockUniformSearch",
+                   [] {
+                       FuncKind = FuncRosenbrock;
+                       RosenCoef = {2, -1.5, 0.1, 1, -1};
+                       LineSearchKind = 1;
+                       LineSearchStep[1] = 0.002;
+                   },
+                   4, MakeVector(2, -1.2, 1)},
+        HeaderCase{"QuadraticEveryConstraint",
+                   [] {
+                       FuncKind = FuncQuadratic;
+                       const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0.25}, false},
+                                                          {X1BoundFlag, {1, 0, -3, 0}, false},
+                                                          {X2BoundFlag, {2, 0, 0.5, 0}, true},
+                                                          {QuadFlag, {1, -6, -2, 0.1}, false}};
+                       SetConstraints(entries);
+                   },
+                   2, MakeVector(2, 1, 1)},
+        HeaderCase{"NelderMeadWithTriangles", [] { FuncKind = FuncQuadratic; }, 6, MakeVector(2, -2, 1)}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 // The comparison as CSV: one row per method, equal to the comparison in
 // this process digit for digit, and how each run ended in words.

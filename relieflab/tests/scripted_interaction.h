@@ -34,8 +34,19 @@ class ScriptedInteraction final : public Interaction {
     return result;
   }
 
+  // The save dialog: its caption and suggestion are recorded, and the
+  // test's answer (empty: cancelled) is given.
+  QString AskSaveFileName(QWidget*, const QString& caption, const QString& suggested, const QString&) override {
+    save_captions << caption;
+    save_suggestions << suggested;
+    return save_answer;
+  }
+
   QStringList warnings;
   QStringList notices;
+  QStringList save_captions;
+  QStringList save_suggestions;
+  QString save_answer;
   QStringList dialogs;  // titles of the dialogs opened, in order
   // What the person does in the dialog; returns the dialog's result.
   std::function<int(QDialog&)> script;

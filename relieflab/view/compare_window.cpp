@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -16,7 +18,9 @@
 #include <cmath>
 
 #include "dialogs/number_text.h"
+#include "dialogs/save_file.h"
 #include "numeric/constraints.h"
+#include "numeric/csv_table.h"
 #include "numeric/problem.h"
 
 namespace relieflab {
@@ -160,8 +164,12 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
   stop_ = new QPushButton(QStringLiteral("Остановить"), this);
   take_ = new QPushButton(QStringLiteral("Взять метод"), this);
   take_->setToolTip(QStringLiteral("Выбрать метод выделенной строки в главном окне и выполнить его"));
+  save_table_ = new QPushButton(QStringLiteral("Сохранить таблицу…"), this);
+  save_table_->setToolTip(QStringLiteral("Таблица сравнения в файл CSV"));
+  save_picture_ = new QPushButton(QStringLiteral("Сохранить рисунок…"), this);
+  save_picture_->setToolTip(QStringLiteral("Таблица сравнения, как она видна, в файл PNG"));
   auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
-  for (QPushButton* button : {stop_, take_, close}) {
+  for (QPushButton* button : {stop_, take_, save_table_, save_picture_, close}) {
     button->setAutoDefault(false);
     row->addWidget(button);
   }
@@ -170,6 +178,8 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
   connect(stop_, &QPushButton::clicked, this, &CompareWindow::Stop);
   connect(take_, &QPushButton::clicked, this, &CompareWindow::TakeSelected);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
+  connect(save_table_, &QPushButton::clicked, this, &CompareWindow::SaveTable);
+  connect(save_picture_, &QPushButton::clicked, this, &CompareWindow::SavePicture);
   connect(table_, &QTableView::doubleClicked, this, &CompareWindow::TakeSelected);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CompareWindow::UpdateButtons);
   FitColumns();
@@ -243,6 +253,9 @@ void CompareWindow::UpdateButtons() {
   stop_->setEnabled(running_);
   progress_->setVisible(running_);
   take_->setEnabled(!running_ && table_->selectionModel()->hasSelection());
+  const bool finished = !running_ && model_.rowCount() > 0;
+  save_table_->setEnabled(finished);
+  save_picture_->setEnabled(finished);
 }
 
 void CompareWindow::TakeSelected() {
@@ -250,6 +263,29 @@ void CompareWindow::TakeSelected() {
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
   emit MethodTaken(model_.Rows()[static_cast<std::size_t>(rows.first().row())].Method);
+}
+
+void CompareWindow::SaveTable() {
+  if (running_ || model_.rowCount() == 0) return;
+  const QString path = AskSavePath(this, QStringLiteral("Сохранить таблицу"),
+                                   QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison"),
+                                   QStringLiteral("csv"), QStringLiteral("Таблицы CSV (*.csv);;Все файлы (*)"));
+  if (path.isEmpty()) return;
+  const bool known = minima_.Count > 0;
+  WriteWholeFile(this, path, CsvWithComments("relieflab method comparison", settings_, false, [&](std::ostream& out) {
+                   WriteComparisonCsv(out, model_.Rows(), known);
+                 }));
+}
+
+void CompareWindow::SavePicture() {
+  if (running_ || model_.rowCount() == 0) return;
+  const QString path = AskSavePath(this, QStringLiteral("Сохранить рисунок"),
+                                   QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison"),
+                                   QStringLiteral("png"), QStringLiteral("Рисунки PNG (*.png)"));
+  if (path.isEmpty()) return;
+  // The caption and the table, without the buttons below them.
+  const QRect shown = caption_->geometry().united(table_->geometry());
+  WriteWholeFile(this, path, PngBytes(grab(shown).toImage()));
 }
 
 void CompareWindow::FitColumns() {

@@ -68,6 +68,13 @@ class CompareWindow final : public QDialog {
   QLabel* Status() const { return status_; }
   QPushButton* StopButton() const { return stop_; }
   QPushButton* TakeButton() const { return take_; }
+  QPushButton* SaveTableButton() const { return save_table_; }
+  QPushButton* SavePictureButton() const { return save_picture_; }
+
+  // The table to a CSV file with a heading that names the problem; the
+  // table as the window shows it (with its caption) to a PNG file.
+  void SaveTable();
+  void SavePicture();
 
  signals:
   // The student takes this method (0..6) into the main window.
@@ -97,6 +104,8 @@ class CompareWindow final : public QDialog {
   QProgressBar* progress_ = nullptr;
   QPushButton* stop_ = nullptr;
   QPushButton* take_ = nullptr;
+  QPushButton* save_table_ = nullptr;
+  QPushButton* save_picture_ = nullptr;
 };
 
 }  // namespace relieflab

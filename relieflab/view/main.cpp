@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   Application app(argc, argv);
   app.setApplicationDisplayName(QStringLiteral("relieflab"));
+  app.setApplicationName(QStringLiteral("relieflab"));
+  // Where QSettings keeps what the window remembers between starts.
+  if (app.organizationName().isEmpty()) app.setOrganizationName(QStringLiteral("minimization-labs"));
   relieflab::TfrmGl window;
   window.show();
   return app.exec();

@@ -33,9 +33,11 @@
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
 #include "dialogs/oomin.h"
+#include "dialogs/save_file.h"
 #include "dialogs/wwod.h"
 #include "numeric/constraints.h"
 #include "numeric/convergence.h"
+#include "numeric/csv_table.h"
 #include "numeric/playback.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
@@ -372,6 +374,9 @@ void TfrmGl::BuildMenus() {
 
   QMenu* file = bar->addMenu(QStringLiteral("Файл"));
   inert(file, "Создать");
+  save_table_action_ = add(file, "Сохранить таблицу…", &TfrmGl::SaveTableClick);
+  save_table_action_->setToolTip(QStringLiteral("Журнал итераций в файл CSV"));
+  add(file, "Сохранить рисунок…", &TfrmGl::SavePictureClick)->setToolTip(QStringLiteral("Текущий кадр в файл PNG"));
   file->addSeparator();
   add(file, "Выход", [this] { close(); });
 
@@ -480,6 +485,7 @@ void TfrmGl::Repaint() {
     counts_label_->clear();
   notice_label_->setText(notice_);
   compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
+  save_table_action_->setEnabled(playback_.HasLog());
   UpdatePlot();
   scene_->Refresh();
 }
@@ -757,6 +763,28 @@ bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
     default:
       return QMainWindow::eventFilter(watched, event);
   }
+}
+
+void TfrmGl::SaveTableClick() {
+  if (!playback_.HasLog()) return;
+  const RunSettings settings = Settings();
+  const QString path =
+      AskSavePath(this, QStringLiteral("Сохранить таблицу"),
+                  QString::fromStdString(FileNameStem(settings.Func, settings.Method)), QStringLiteral("csv"),
+                  QStringLiteral("Таблицы CSV (*.csv);;Все файлы (*)"));
+  if (!path.isEmpty())
+    WriteWholeFile(this, path, CsvWithComments("relieflab iteration log", settings, true, [&](std::ostream& out) {
+                     WriteLogCsv(out, IsSimplexMethod(settings.Method));
+                   }));
+  FocusScene();
+}
+
+void TfrmGl::SavePictureClick() {
+  const QString path = AskSavePath(this, QStringLiteral("Сохранить рисунок"),
+                                   QString::fromStdString(FileNameStem(FuncKind, KindOf(combo_method_))),
+                                   QStringLiteral("png"), QStringLiteral("Рисунки PNG (*.png)"));
+  if (!path.isEmpty()) WriteWholeFile(this, path, PngBytes(scene_->grabFramebuffer()));
+  FocusScene();
 }
 
 }  // namespace relieflab

@@ -68,6 +68,8 @@ class TfrmGl final : public QMainWindow {
   void LineSearchClick();     // line search dialog
   void AboutClick();          // about box
   void CompareClick();        // compare all seven methods from the start point
+  void SaveTableClick();      // the iteration log to a CSV file
+  void SavePictureClick();    // the scene's current frame to a PNG file
   void ChooseFunction(int index);      // the "Функции" items: select and build
   void ChooseMethodAndRun(int index);  // the methods menu items: select and run
 
@@ -173,6 +175,7 @@ class TfrmGl final : public QMainWindow {
   QLabel* panel3_ = nullptr;
   QLabel* counts_label_ = nullptr;
   QAction* compare_action_ = nullptr;
+  QAction* save_table_action_ = nullptr;
   ConvergencePlot* plot_ = nullptr;
   QDockWidget* plot_dock_ = nullptr;
   QLabel* status_label_ = nullptr;
