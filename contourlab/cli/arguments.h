@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "resources/program_info.h"
 #include "task/run_export.h"  // the catalogues' names
 
 namespace contourlab {
@@ -18,13 +19,8 @@ struct usage_error {
     std::string message;
 };
 
-// An argument as the error message shows it: unchanged when every byte is
-// printable (UTF-8 letters are); otherwise in double quotes with C escapes
-// (\n, \r, \t, \", \\ and \xHH for other control bytes), so that the
-// message stays on one line.
-std::string shown(std::string_view text);
-
-// "option value", the value shown as above.
+// "option value", the value shown as shown() of resources/program_info.h
+// shows it.
 std::string option_value(std::string_view option, std::string_view value);
 
 // A real with '.' as the decimal point that the computation can use: a usage

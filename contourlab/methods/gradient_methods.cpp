@@ -1,10 +1,8 @@
 #include "methods/gradient_methods.h"
 
-namespace contourlab {
+#include "resources/translation.h"
 
-namespace {
-const char* const reset_note = "Сброс";
-}
+namespace contourlab {
 
 // ---- conjugate gradients ---------------------------------------------------
 
@@ -37,7 +35,7 @@ long double conjugate_gradients_method::step(matrix& x) {
     }
     if (since_reset_ == dimension_) {
         restart(x);
-        note_ = reset_note;
+        note_ = LAB_TR("methods", "Сброс");
     } else {
         ++since_reset_;
     }

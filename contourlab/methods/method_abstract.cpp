@@ -6,6 +6,7 @@
 #include "methods/gradient_methods.h"
 #include "methods/newton_methods.h"
 #include "methods/simplex_methods.h"
+#include "resources/translation.h"
 
 namespace contourlab {
 
@@ -22,13 +23,13 @@ long double method_abstract::dot(const matrix& a, const matrix& b) {
 
 std::string method_name(int index) {
     switch (static_cast<unsigned>(index)) {
-        case 0: return "Наискорейшего спуска";
-        case 1: return "Сопряженного градиента (Флетчера-Ривса)";
-        case 2: return "Ньютона";
-        case 3: return "Ньютона обобщенный";
-        case 4: return "Дэвидона-Флетчера-Пауэлла (ДФП)";
-        case 5: return "Регулярного симплекса (Спенли-Хекста-Химсворта)";
-        case 6: return "Деформируемого многогранника (Нелдера-Мида)";
+        case 0: return LAB_TR("methods", "Наискорейшего спуска");
+        case 1: return LAB_TR("methods", "Сопряженного градиента (Флетчера-Ривса)");
+        case 2: return LAB_TR("methods", "Ньютона");
+        case 3: return LAB_TR("methods", "Ньютона обобщенный");
+        case 4: return LAB_TR("methods", "Дэвидона-Флетчера-Пауэлла (ДФП)");
+        case 5: return LAB_TR("methods", "Регулярного симплекса (Спенли-Хекста-Химсворта)");
+        case 6: return LAB_TR("methods", "Деформируемого многогранника (Нелдера-Мида)");
         default: return {};
     }
 }

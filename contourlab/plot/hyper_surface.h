@@ -16,6 +16,7 @@
 
 #include "functions/function_abstract.h"
 #include "plot/points_list.h"
+#include "resources/translation.h"
 
 namespace contourlab {
 
@@ -23,7 +24,7 @@ namespace contourlab {
 // (anything but 0, 1 or 2, e.g. -1 for a degenerate level equation).
 class e_unhandled_root_count : public std::runtime_error {
 public:
-    e_unhandled_root_count() : std::runtime_error("Необрабатываемое количество корней!") {}
+    e_unhandled_root_count() : std::runtime_error(LAB_TR("level lines", "Необрабатываемое количество корней!")) {}
 };
 
 class hyper_surface {

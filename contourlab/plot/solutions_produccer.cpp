@@ -6,6 +6,7 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
+#include "resources/translation.h"
 
 namespace contourlab {
 
@@ -58,9 +59,9 @@ long double largest_on_lattice(const function_descriptor& d, long double x_lo, l
 }  // namespace
 
 e_sampling_too_large::e_sampling_too_large(limit which)
-    : std::length_error(which == limit::abscissae ? "Слишком много точек сетки!"
-                        : which == limit::levels  ? "Слишком много линий уровня!"
-                                                  : "Линии уровня не помещаются в памяти!"),
+    : std::length_error(which == limit::abscissae ? LAB_TR("level lines", "Слишком много точек сетки!")
+                        : which == limit::levels  ? LAB_TR("level lines", "Слишком много линий уровня!")
+                                                  : LAB_TR("level lines", "Линии уровня не помещаются в памяти!")),
       which_(which) {}
 
 solutions_produccer::solutions_produccer() { invalidate(true); }

@@ -21,4 +21,32 @@ std::optional<int> answer_program_info(int argc, const char* const* argv, const 
     return std::nullopt;
 }
 
+std::string shown(std::string_view text) {
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7f; };
+    bool printable = true;
+    for (unsigned char c : text) printable = printable && plain(c);
+    if (printable) return std::string(text);
+
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (plain(c)) {
+                    out += static_cast<char>(c);
+                } else {
+                    out += "\\x";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                }
+        }
+    }
+    return out + '"';
+}
+
 }  // namespace contourlab

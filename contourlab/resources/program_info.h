@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace contourlab {
@@ -20,5 +21,11 @@ struct program_info {
 // text could not be written. Otherwise writes nothing and returns nothing.
 std::optional<int> answer_program_info(int argc, const char* const* argv, const program_info& info,
                                        std::ostream& out);
+
+// An argument as a one-line error message shows it: unchanged when every
+// byte is printable (UTF-8 letters are); otherwise in double quotes with C
+// escapes (\n, \r, \t, \", \\ and \xHH for other control bytes), so that
+// the message stays on one line.
+std::string shown(std::string_view text);
 
 }  // namespace contourlab

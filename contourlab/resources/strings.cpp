@@ -1,67 +1,69 @@
 #include "resources/strings.h"
 
+#include "resources/translation.h"
+
 #include <unordered_map>
 
 namespace contourlab {
 
 namespace {
 
-const std::unordered_map<int, std::string>& table() {
-    static const std::unordered_map<int, std::string> texts = {
-        {str_tolerance_caption, "Погрешность (%g) ..."},
-        {str_tolerance_prompt, "Введите допустимую погрешность"},
-        {str_status_input, "Ввод данных"},
-        {str_status_ready, "Данные готовы"},
-        {str_status_drawn, "Функция изображена"},
-        {str_status_running, "Вычисление"},
-        {str_status_finished, "Вычисление закончено, шагов: %d"},
-        {str_status_ticks, ", тактов: %d"},
+const std::unordered_map<int, const char*>& table() {
+    static const std::unordered_map<int, const char*> texts = {
+        {str_tolerance_caption, LAB_TR_NOOP("strings", "Погрешность (%g) ...")},
+        {str_tolerance_prompt, LAB_TR_NOOP("strings", "Введите допустимую погрешность")},
+        {str_status_input, LAB_TR_NOOP("strings", "Ввод данных")},
+        {str_status_ready, LAB_TR_NOOP("strings", "Данные готовы")},
+        {str_status_drawn, LAB_TR_NOOP("strings", "Функция изображена")},
+        {str_status_running, LAB_TR_NOOP("strings", "Вычисление")},
+        {str_status_finished, LAB_TR_NOOP("strings", "Вычисление закончено, шагов: %d")},
+        {str_status_ticks, LAB_TR_NOOP("strings", ", тактов: %d")},
         {str_divergence,
-         "Произошла ошибка \"%s\".%sВероятно координаты следующей точки находятся в другой "
-         "вселенной.%1:sОчень жаль, но, похоже, метод \"разошелся\""},
-        {str_start_point_refused, "В точке (%s; %s) функция не вычисляется: %s. Выберите другую стартовую точку."},
+         LAB_TR_NOOP("strings", "Произошла ошибка \"%s\".%sВероятно координаты следующей точки находятся в другой "
+         "вселенной.%1:sОчень жаль, но, похоже, метод \"разошелся\"")},
+        {str_start_point_refused,
+         LAB_TR_NOOP("strings", "В точке (%s; %s) функция не вычисляется: %s. Выберите другую стартовую точку.")},
         {str_offset_caption,
-         "Введите смещение центра пространства, относительно точки начала координат"},
-        {str_cycle, "Решение зациклилось!"},
-        {str_start_row, "Старт"},
-        {str_heading_gradient, "|Град|"},
-        {str_heading_note, "Прим."},
-        {str_bad_character, "Введен недопустимый символ!"},
-        {str_must_be_positive, "Значение должно быть положительным!"},
-        {str_area_caption, "Пространство (%g) ..."},
-        {str_area_prompt, "Размер исследуемого пространства"},
-        {str_grid_caption, "Шаг сетки (%d) ..."},
-        {str_grid_prompt, "Шаг сетки для расчета"},
-        {str_levels_caption, "Шаг гиперповерхностей (%d) ..."},
-        {str_levels_prompt, "Шаг линий гиперповерхностей"},
-        {str_simplex_side_prompt, "Введите размер строны симплекса"},
-        {str_float_invalid, "Недопустимая операция с плавающей точкой"},
-        {str_float_zero_divide, "Деление на ноль"},
-        {str_float_overflow, "Переполнение с плавающей точкой"},
-        {str_matrix_out_of_bounds, "Выход за границы матрицы!"},
-        {str_matrix_size_mismatch, "Матрицы имеют разные размеры!"},
-        {str_unknown_solution, "Неизвестное решение!"},
-        {str_function_square, "Квадратичная"},
-        {str_function_bisquare, "Биквадратичная"},
-        {str_function_rosenbrock, "Розенброка"},
+         LAB_TR_NOOP("strings", "Введите смещение центра пространства, относительно точки начала координат")},
+        {str_cycle, LAB_TR_NOOP("strings", "Решение зациклилось!")},
+        {str_start_row, LAB_TR_NOOP("strings", "Старт")},
+        {str_heading_gradient, LAB_TR_NOOP("strings", "|Град|")},
+        {str_heading_note, LAB_TR_NOOP("strings", "Прим.")},
+        {str_bad_character, LAB_TR_NOOP("strings", "Введен недопустимый символ!")},
+        {str_must_be_positive, LAB_TR_NOOP("strings", "Значение должно быть положительным!")},
+        {str_area_caption, LAB_TR_NOOP("strings", "Пространство (%g) ...")},
+        {str_area_prompt, LAB_TR_NOOP("strings", "Размер исследуемого пространства")},
+        {str_grid_caption, LAB_TR_NOOP("strings", "Шаг сетки (%d) ...")},
+        {str_grid_prompt, LAB_TR_NOOP("strings", "Шаг сетки для расчета")},
+        {str_levels_caption, LAB_TR_NOOP("strings", "Шаг гиперповерхностей (%d) ...")},
+        {str_levels_prompt, LAB_TR_NOOP("strings", "Шаг линий гиперповерхностей")},
+        {str_simplex_side_prompt, LAB_TR_NOOP("strings", "Введите размер строны симплекса")},
+        {str_float_invalid, LAB_TR_NOOP("strings", "Недопустимая операция с плавающей точкой")},
+        {str_float_zero_divide, LAB_TR_NOOP("strings", "Деление на ноль")},
+        {str_float_overflow, LAB_TR_NOOP("strings", "Переполнение с плавающей точкой")},
+        {str_matrix_out_of_bounds, LAB_TR_NOOP("strings", "Выход за границы матрицы!")},
+        {str_matrix_size_mismatch, LAB_TR_NOOP("strings", "Матрицы имеют разные размеры!")},
+        {str_unknown_solution, LAB_TR_NOOP("strings", "Неизвестное решение!")},
+        {str_function_square, LAB_TR_NOOP("strings", "Квадратичная")},
+        {str_function_bisquare, LAB_TR_NOOP("strings", "Биквадратичная")},
+        {str_function_rosenbrock, LAB_TR_NOOP("strings", "Розенброка")},
         {str_picture_square, "SQUARE_FUNC_PICT"},
         {str_picture_bisquare, "BISQUARE_FUNC_PICT"},
         {str_picture_rosenbrock, "ROSENBROCK_FUNC_PICT"},
-        {str_note_reduction, "Редукция"},
-        {str_note_reflection, "Отражение"},
-        {str_note_expansion, "Растяжение"},
-        {str_note_contraction, "Сжатие"},
+        {str_note_reduction, LAB_TR_NOOP("strings", "Редукция")},
+        {str_note_reflection, LAB_TR_NOOP("strings", "Отражение")},
+        {str_note_expansion, LAB_TR_NOOP("strings", "Растяжение")},
+        {str_note_contraction, LAB_TR_NOOP("strings", "Сжатие")},
     };
     return texts;
 }
 
 }  // namespace
 
-const std::string& load_string(int id) {
-    static const std::string empty;
+std::string load_string(int id) {
     const auto& t = table();
     auto it = t.find(id);
-    return it == t.end() ? empty : it->second;
+    return it == t.end() ? std::string() : translated("strings", it->second);
 }
 
 }  // namespace contourlab

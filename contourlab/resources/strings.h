@@ -53,7 +53,8 @@ enum string_id : int {
     str_note_contraction = 65343,
 };
 
-// The text of an id; an empty string for an id the table does not hold.
-const std::string& load_string(int id);
+// The text of an id in the window's language (resources/translation.h); an
+// empty string for an id the table does not hold.
+std::string load_string(int id);
 
 }  // namespace contourlab

@@ -6,6 +6,7 @@
 
 #include "algebra/float_faults.h"
 #include "methods/method_abstract.h"
+#include "resources/translation.h"
 #include "task/known_minima.h"
 
 namespace contourlab {
@@ -29,26 +30,26 @@ private:
 
 std::string method_short_name(int index) {
     switch (index) {
-        case 0: return "Наискорейший спуск";
-        case 1: return "Флетчер-Ривс";
-        case 2: return "Ньютон";
-        case 3: return "Ньютон обобщенный";
-        case 4: return "ДФП";
-        case 5: return "Регулярный симплекс";
-        case 6: return "Нелдер-Мид";
+        case 0: return LAB_TR("comparison", "Наискорейший спуск");
+        case 1: return LAB_TR("comparison", "Флетчер-Ривс");
+        case 2: return LAB_TR("comparison", "Ньютон");
+        case 3: return LAB_TR("comparison", "Ньютон обобщенный");
+        case 4: return LAB_TR("comparison", "ДФП");
+        case 5: return LAB_TR("comparison", "Регулярный симплекс");
+        case 6: return LAB_TR("comparison", "Нелдер-Мид");
         default: return {};
     }
 }
 
 std::string run_end_text(run_end end) {
     switch (end) {
-        case run_end::none: return "Не запускался";
-        case run_end::tolerance: return "Точность достигнута";
-        case run_end::cycle: return "Зацикливание";
-        case run_end::divergence: return "Расходимость";
-        case run_end::fault: return "Сбой";
-        case run_end::step_limit: return "Предел шагов";
-        case run_end::cancelled: return "Прервано";
+        case run_end::none: return LAB_TR("comparison", "Не запускался");
+        case run_end::tolerance: return LAB_TR("comparison", "Точность достигнута");
+        case run_end::cycle: return LAB_TR("comparison", "Зацикливание");
+        case run_end::divergence: return LAB_TR("comparison", "Расходимость");
+        case run_end::fault: return LAB_TR("comparison", "Сбой");
+        case run_end::step_limit: return LAB_TR("comparison", "Предел шагов");
+        case run_end::cancelled: return LAB_TR("comparison", "Прервано");
     }
     return {};
 }

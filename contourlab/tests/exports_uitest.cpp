@@ -118,8 +118,13 @@ int polylines_in(const svg_polylines& svg, const QColor& colour) {
 }
 
 // Entries of a folder other than . and ..
+// What a folder holds; in /proc without the processes' own folders, which
+// come and go with whatever else runs meanwhile.
 QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (folder == QStringLiteral("/proc")) names.removeIf([](const QString& n) { return n.toUInt() > 0; });
+    return names;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -344,7 +346,11 @@ class random_windows : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QStandardPaths::setTestModeEnabled(true);  // settings of our own
+        QSettings().clear();
+    }
 
     void init() {
         user_ = std::make_unique<scripted_session>();

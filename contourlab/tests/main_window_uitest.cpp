@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QStatusBar>
@@ -111,9 +113,14 @@ class main_window_test : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QStandardPaths::setTestModeEnabled(true);  // settings of our own
+        QSettings().clear();
+    }
 
     void init() {
+        QSettings().clear();  // each window as at a first start, whatever an earlier one kept
         user_ = std::make_unique<scripted_session>();
         w_ = std::make_unique<T_main_form>(map_side);
         w().resize(900, 600);

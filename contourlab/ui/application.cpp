@@ -20,7 +20,7 @@ QString exception_text(const std::exception_ptr& failure) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Неизвестная ошибка");
+        return QCoreApplication::translate("contourlab::lab_application", "Неизвестная ошибка");
     }
 }
 

@@ -65,7 +65,7 @@ QWidget* make_legend(QWidget* parent) {
 }  // namespace
 
 T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Сравнение методов"));
+    setWindowTitle(tr("Сравнение методов"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     setup_label = new QLabel(this);
@@ -73,8 +73,8 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     progress = new QProgressBar(this);
     progress->setRange(0, method_count);
     progress->setTextVisible(true);
-    cancel_button = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel_button->setToolTip(QStringLiteral("Прервать сравнение; законченные расчеты останутся"));
+    cancel_button = new QPushButton(tr("Отмена"), this);
+    cancel_button->setToolTip(tr("Прервать сравнение; законченные расчеты останутся"));
     connect(cancel_button, &QPushButton::clicked, this, &T_compare_form::cancel);
 
     model = new comparison_model(this);
@@ -92,14 +92,14 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
                             table->horizontalScrollBar()->sizeHint().height());
     connect(table, &QTableView::doubleClicked, this, [this] { take_selected(); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &T_compare_form::update_buttons);
-    take_button = new QPushButton(QStringLiteral("Сделать текущим методом"), this);
-    take_button->setToolTip(QStringLiteral("Выбрать метод выделенной строки в главном окне"));
+    take_button = new QPushButton(tr("Сделать текущим методом"), this);
+    take_button->setToolTip(tr("Выбрать метод выделенной строки в главном окне"));
     connect(take_button, &QPushButton::clicked, this, &T_compare_form::take_selected);
-    save_table_button = new QPushButton(QStringLiteral("Сохранить таблицу…"), this);
-    save_table_button->setToolTip(QStringLiteral("Записать таблицу сравнения в файл CSV"));
+    save_table_button = new QPushButton(tr("Сохранить таблицу…"), this);
+    save_table_button->setToolTip(tr("Записать таблицу сравнения в файл CSV"));
     connect(save_table_button, &QPushButton::clicked, this, &T_compare_form::save_table);
-    save_picture_button = new QPushButton(QStringLiteral("Сохранить рисунок…"), this);
-    save_picture_button->setToolTip(QStringLiteral("Записать карту с путями методов в файл PNG или SVG"));
+    save_picture_button = new QPushButton(tr("Сохранить рисунок…"), this);
+    save_picture_button->setToolTip(tr("Записать карту с путями методов в файл PNG или SVG"));
     connect(save_picture_button, &QPushButton::clicked, this, &T_compare_form::save_picture);
 
     map = new comparison_map(this);
@@ -107,7 +107,7 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     quantity_box = new QComboBox(this);
     quantity_box->addItem(QStringLiteral("lg (F − F*)"));
     quantity_box->addItem(QStringLiteral("lg |∇F|"));
-    quantity_box->setToolTip(QStringLiteral("Что показывают кривые: F* — известное значение минимума"));
+    quantity_box->setToolTip(tr("Что показывают кривые: F* — известное значение минимума"));
     connect(quantity_box, &QComboBox::currentIndexChanged, this, &T_compare_form::show_curves);
 
     // The table across the top; under it the map with its legend beside the plot.
@@ -132,7 +132,7 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* plot_layout = new QVBoxLayout(plot_column);
     plot_layout->setContentsMargins(0, 0, 0, 0);
     auto* quantity_row = new QHBoxLayout;
-    quantity_row->addWidget(new QLabel(QStringLiteral("Кривые:"), plot_column));
+    quantity_row->addWidget(new QLabel(tr("Кривые:"), plot_column));
     quantity_row->addWidget(quantity_box);
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
@@ -179,7 +179,7 @@ void T_compare_form::run(request r) {
     map->set_runs(r.start, &results);
     plot->set_tolerance(r.tolerance);
     show_curves();
-    setup_label->setText(QStringLiteral("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
+    setup_label->setText(tr("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
                              .arg(QString::fromStdString(function_name(r.function)), real_text(r.start.x1),
                                   real_text(r.start.x2), real_text(r.tolerance), QString::number(r.step_limit)));
     shown_finished_ = -1;
@@ -197,8 +197,8 @@ void T_compare_form::run(request r) {
     running_ = false;
     show_results();
     progress->setValue(comparison_->cancelled() ? progress->value() : method_count);
-    progress->setFormat(comparison_->cancelled() ? QStringLiteral("Сравнение прервано")
-                                                 : QStringLiteral("Сравнение закончено"));
+    progress->setFormat(comparison_->cancelled() ? tr("Сравнение прервано")
+                                                 : tr("Сравнение закончено"));
     update_buttons();
     emit running_changed(false);
 }
@@ -212,7 +212,7 @@ bool T_compare_form::progress_made(const comparison_progress& p) {
         show_results();
     }
     progress->setValue(p.finished);
-    progress->setFormat(QStringLiteral("Метод %1 из %2: %3, шагов: %4")
+    progress->setFormat(tr("Метод %1 из %2: %3, шагов: %4")
                             .arg(p.method + 1)
                             .arg(method_count)
                             .arg(QString::fromStdString(method_short_name(p.method)))
@@ -255,10 +255,8 @@ void T_compare_form::take_selected() {
 void T_compare_form::save_table() {
     if (running_ || !comparison_) return;
     const int function = comparison_->function();
-    const auto target = ask_export_target(QStringLiteral("Сохранить таблицу"),
-                                          export_name(function, -1, QStringLiteral("comparison")) +
-                                              QStringLiteral("-comparison"),
-                                          {{QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    const auto target =
+        ask_table_target(export_name(function, -1, QStringLiteral("comparison")) + QStringLiteral("-comparison"));
     if (!target) return;
     run_description d;
     d.function = function;
@@ -274,11 +272,8 @@ void T_compare_form::save_table() {
 
 void T_compare_form::save_picture() {
     if (running_ || !comparison_) return;
-    const auto target = ask_export_target(
-        QStringLiteral("Сохранить рисунок"),
-        export_name(comparison_->function(), -1, QStringLiteral("comparison")) + QStringLiteral("-comparison"),
-        {{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")},
-         {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    const auto target = ask_picture_target(export_name(comparison_->function(), -1, QStringLiteral("comparison")) +
+                                           QStringLiteral("-comparison"));
     if (!target) return;
     const QByteArray bytes =
         target->type == 0 ? png_bytes(map->export_image())

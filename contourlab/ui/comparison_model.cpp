@@ -48,25 +48,26 @@ int comparison_model::columnCount(const QModelIndex& parent) const { return pare
 
 QVariant comparison_model::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
-    static const char* const headings[] = {"Метод", "Шагов", "Выч. F",        "Выч. ∇F", "Выч. ∇²F",
-                                           "x₁",    "x₂",    "F(x₁, x₂)",     "|∇F|",    "До минимума",
-                                           "Окончание", "Время, мс"};
+    static const char* const headings[] = {QT_TR_NOOP("Метод"),       QT_TR_NOOP("Шагов"),     QT_TR_NOOP("Выч. F"),
+                                           QT_TR_NOOP("Выч. ∇F"),     QT_TR_NOOP("Выч. ∇²F"),  "x₁",
+                                           "x₂",                      "F(x₁, x₂)",             "|∇F|",
+                                           QT_TR_NOOP("До минимума"), QT_TR_NOOP("Окончание"), QT_TR_NOOP("Время, мс")};
     static const char* const hints[] = {
-        "Метод минимизации",
-        "Число шагов метода",
-        "Сколько раз метод вычислил значение функции (с одномерным поиском)",
-        "Сколько раз метод вычислил градиент",
-        "Сколько раз метод вычислил матрицу вторых производных",
-        "Последняя точка: x₁",
-        "Последняя точка: x₂",
-        "Значение функции в последней точке",
-        "Норма градиента в последней точке",
-        "Расстояние от последней точки до ближайшего известного минимума",
-        "Чем закончился расчет",
-        "Время шагов метода, миллисекунды"};
+        QT_TR_NOOP("Метод минимизации"),
+        QT_TR_NOOP("Число шагов метода"),
+        QT_TR_NOOP("Сколько раз метод вычислил значение функции (с одномерным поиском)"),
+        QT_TR_NOOP("Сколько раз метод вычислил градиент"),
+        QT_TR_NOOP("Сколько раз метод вычислил матрицу вторых производных"),
+        QT_TR_NOOP("Последняя точка: x₁"),
+        QT_TR_NOOP("Последняя точка: x₂"),
+        QT_TR_NOOP("Значение функции в последней точке"),
+        QT_TR_NOOP("Норма градиента в последней точке"),
+        QT_TR_NOOP("Расстояние от последней точки до ближайшего известного минимума"),
+        QT_TR_NOOP("Чем закончился расчет"),
+        QT_TR_NOOP("Время шагов метода, миллисекунды")};
     if (section < 0 || section >= column_count) return {};
-    if (role == Qt::DisplayRole) return QString::fromUtf8(headings[section]);
-    if (role == Qt::ToolTipRole) return QString::fromUtf8(hints[section]);
+    if (role == Qt::DisplayRole) return tr(headings[section]);
+    if (role == Qt::ToolTipRole) return tr(hints[section]);
     return {};
 }
 

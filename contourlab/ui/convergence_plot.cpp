@@ -66,11 +66,11 @@ convergence_plot::convergence_plot(QWidget* parent) : QChartView(parent), tolera
     c->legend()->setAlignment(Qt::AlignRight);
     c->legend()->setShowToolTips(true);
     steps_axis_ = new QValueAxis;
-    steps_axis_->setTitleText(QStringLiteral("Шаг"));
+    steps_axis_->setTitleText(tr("Шаг"));
     steps_axis_->setLabelFormat(QStringLiteral("%g"));
     steps_axis_->setTickType(QValueAxis::TicksDynamic);
     log_axis_ = new QValueAxis;
-    log_axis_->setTitleText(QStringLiteral("Десятичный логарифм"));
+    log_axis_->setTitleText(tr("Десятичный логарифм"));
     log_axis_->setLabelFormat(QStringLiteral("%g"));
     log_axis_->setTickType(QValueAxis::TicksDynamic);
     c->addAxis(steps_axis_, Qt::AlignBottom);
@@ -80,13 +80,13 @@ convergence_plot::convergence_plot(QWidget* parent) : QChartView(parent), tolera
     // A rectangle drawn with the mouse zooms in, the right button zooms out;
     // the ticks follow the range shown.
     setRubberBand(QChartView::RectangleRubberBand);
-    setToolTip(QStringLiteral("Выделите область мышью, чтобы увеличить её; правая кнопка мыши уменьшает"));
+    setToolTip(tr("Выделите область мышью, чтобы увеличить её; правая кнопка мыши уменьшает"));
     for (QValueAxis* axis : {steps_axis_, log_axis_})
         connect(axis, &QValueAxis::rangeChanged, this, [axis](qreal low, qreal high) {
             const double interval = tick_interval(high - low);
             if (axis->tickInterval() != interval) axis->setTickInterval(interval);
         });
-    tolerance_line_ = new_series(QStringLiteral("Погрешность"), QPen(QColor(110, 110, 110), 1, Qt::DashLine), true);
+    tolerance_line_ = new_series(tr("Погрешность"), QPen(QColor(110, 110, 110), 1, Qt::DashLine), true);
 }
 
 QLineSeries* convergence_plot::new_series(const QString& name, const QPen& pen, bool in_legend) {

@@ -43,7 +43,7 @@ QLabel* text_label(QWidget* parent, const QString& text, int x, int y) {
 }  // namespace
 
 Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Установка начальных координат"));
+    setWindowTitle(tr("Установка начальных координат"));
     use_dialog_font(this);
     // Each edit starts where the form puts it, or after its label when the
     // label is wider than the form allows.
@@ -58,7 +58,7 @@ Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     btOK->setDefault(true);
-    btCancel = place(new QPushButton(QStringLiteral("Отмена"), this), 144, 56, 75, 25);
+    btCancel = place(new QPushButton(tr("Отмена"), this), 144, 56, 75, 25);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -87,10 +87,10 @@ bool edit_point(const std::optional<QString>& caption, long double& x1, long dou
 Tcancel_form::Tcancel_form(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
-    setWindowTitle(QStringLiteral("Я думаю..."));
+    setWindowTitle(tr("Я думаю..."));
     use_dialog_font(this);
     setModal(false);
-    Label1 = place(new QLabel(QStringLiteral("Идет обработка данных. Для отмены нажмите кнопку"), this),
+    Label1 = place(new QLabel(tr("Идет обработка данных. Для отмены нажмите кнопку"), this),
                    40, 16, 185, 32);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
@@ -106,7 +106,7 @@ Tcancel_form::Tcancel_form(QWidget* parent)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(pointing_hand_icon());
-    BitBtn1 = place(new QPushButton(QStringLiteral("Отмена"), this), 88, button_top, 75, 25);
+    BitBtn1 = place(new QPushButton(tr("Отмена"), this), 88, button_top, 75, 25);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     BitBtn1->setDefault(true);
@@ -126,12 +126,12 @@ void Tcancel_form::BitBtn1Click() {
     hide();
 }
 
-void Tcancel_form::SpeedButton1Click() { user().inform(QStringLiteral("Да не эту!")); }
+void Tcancel_form::SpeedButton1Click() { user().inform(tr("Да не эту!")); }
 
 void Tcancel_form::reject() { BitBtn1Click(); }
 
 Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     use_dialog_font(this);
     auto* icon = place(new QLabel(this), 8, 64, 33, 33);
     icon->setPixmap(program_icon().pixmap(33, 33));
@@ -142,17 +142,17 @@ Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent) {
         bool bold;
     };
     const line lines[] = {
-        {"Учебная лаборатория численных методов", 8, true},
-        {"Минимизация функций двух переменных: карта линий уровня", 32, false},
-        {"Кафедра вычислительной математики", 56, false},
-        {"Авторы: разработчики contourlab", 112, false},
-        {"Версия 1.0, 2026", 136, false},
+        {QT_TR_NOOP("Учебная лаборатория численных методов"), 8, true},
+        {QT_TR_NOOP("Минимизация функций двух переменных: карта линий уровня"), 32, false},
+        {QT_TR_NOOP("Кафедра вычислительной математики"), 56, false},
+        {QT_TR_NOOP("Авторы: разработчики contourlab"), 112, false},
+        {QT_TR_NOOP("Версия 1.0, 2026"), 136, false},
     };
     // The form is 356 wide; it grows when a line needs more room.
     int width = 356;
     std::vector<QLabel*> labels;
     for (const line& l : lines) {
-        auto* label = new QLabel(QString::fromUtf8(l.text), this);
+        auto* label = new QLabel(tr(l.text), this);
         if (l.bold) {
             QFont bold = label->font();
             bold.setBold(true);

@@ -4,6 +4,7 @@
 #include "ui/interaction.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -26,14 +27,17 @@ const QString folder_key = QStringLiteral("exports/folder");
 // where the kind of fault says enough, else the system's text.
 QString reason(const QFileDevice& file) {
     switch (file.error()) {
-    case QFileDevice::ResourceError: return QStringLiteral("на диске нет места");
-    case QFileDevice::PermissionsError: return QStringLiteral("нет права на запись");
+    case QFileDevice::ResourceError:
+        return QCoreApplication::translate("contourlab::file_export", "на диске нет места");
+    case QFileDevice::PermissionsError:
+        return QCoreApplication::translate("contourlab::file_export", "нет права на запись");
     default: return file.errorString();
     }
 }
 
 bool refuse(const QString& path, const QString& why) {
-    user().warn(QStringLiteral("Не удалось сохранить файл\n%1\n%2").arg(QDir::toNativeSeparators(path), why));
+    user().warn(QCoreApplication::translate("contourlab::file_export", "Не удалось сохранить файл\n%1\n%2")
+                    .arg(QDir::toNativeSeparators(path), why));
     return false;
 }
 
@@ -80,10 +84,24 @@ std::optional<export_target> ask_export_target(const QString& caption, const QSt
     return target;
 }
 
+std::optional<export_target> ask_table_target(const QString& name) {
+    return ask_export_target(
+        QCoreApplication::translate("contourlab::file_export", "Сохранить таблицу"), name,
+        {{QCoreApplication::translate("contourlab::file_export", "Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+}
+
+std::optional<export_target> ask_picture_target(const QString& name) {
+    return ask_export_target(
+        QCoreApplication::translate("contourlab::file_export", "Сохранить рисунок"), name,
+        {{QCoreApplication::translate("contourlab::file_export", "Рисунок PNG (*.png)"), QStringLiteral("png")},
+         {QCoreApplication::translate("contourlab::file_export", "Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+}
+
 bool save_file(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
-    if (info.isDir()) return refuse(path, QStringLiteral("это имя папки"));
-    if (!info.absoluteDir().exists()) return refuse(path, QStringLiteral("нет такой папки"));
+    if (info.isDir()) return refuse(path, QCoreApplication::translate("contourlab::file_export", "это имя папки"));
+    if (!info.absoluteDir().exists())
+        return refuse(path, QCoreApplication::translate("contourlab::file_export", "нет такой папки"));
     if (info.exists() && !info.isFile()) return write_directly(path, bytes);
 
     QSaveFile file(path);

@@ -38,6 +38,11 @@ struct export_target {
 std::optional<export_target> ask_export_target(const QString& caption, const QString& name,
                                                const std::vector<file_type>& types);
 
+// The two save commands' questions, alike in both windows: a table as CSV;
+// a picture as PNG (type 0) or SVG (type 1).
+std::optional<export_target> ask_table_target(const QString& name);
+std::optional<export_target> ask_picture_target(const QString& name);
+
 // Writes `bytes` as the file at `path`. A regular file (new or replaced) is
 // written into a temporary file beside it that takes its name only when
 // every byte is written, so a failure leaves no partial or empty file and

@@ -30,7 +30,7 @@ public:
         query.setLabelText(prompt);
         query.setTextValue(text);
         query.setOkButtonText(QStringLiteral("OK"));
-        query.setCancelButtonText(QStringLiteral("Отмена"));
+        query.setCancelButtonText(QCoreApplication::translate("contourlab::interaction", "Отмена"));
         const float_faults_kept keep;
         if (query.exec() != QDialog::Accepted) return std::nullopt;
         return query.textValue();
@@ -74,6 +74,8 @@ std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> ne
 
 std::unique_ptr<interaction> make_qt_interaction() { return std::make_unique<qt_interaction>(); }
 
-QString display_title() { return QStringLiteral("Минимизация функций двух переменных"); }
+QString display_title() {
+    return QCoreApplication::translate("contourlab::interaction", "Минимизация функций двух переменных");
+}
 
 }  // namespace contourlab

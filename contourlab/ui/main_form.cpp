@@ -14,12 +14,14 @@
 #include "ui/dialogs.h"
 #include "ui/file_export.h"
 #include "ui/interaction.h"
+#include "ui/language.h"
 #include "ui/locale_text.h"
 #include "ui/map_widget.h"
 #include "ui/method_settings_dialogs.h"
 #include "ui/pictures.h"
 #include "ui/prompts.h"
 #include "ui/results_model.h"
+#include "ui/window_geometry.h"
 
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
@@ -61,6 +63,8 @@ constexpr int comparison_map_side = 360;
 // The height the convergence plot's dock starts with.
 constexpr int plot_height = 230;
 const QString dock_state_key = QStringLiteral("main_window/state");
+const QString geometry_key = QStringLiteral("main_window/geometry");
+const QString compare_geometry_key = QStringLiteral("compare_window/geometry");
 
 QString table_text(int id) { return QString::fromStdString(load_string(id)); }
 
@@ -169,6 +173,7 @@ T_main_form::T_main_form(int map_side, QWidget* parent)
             &T_main_form::update_controls);
 
     file_new();
+    restore_window_geometry(*this, geometry_key);
     restoreState(QSettings().value(dock_state_key).toByteArray());
 }
 
@@ -194,66 +199,66 @@ void T_main_form::create_actions() {
         addAction(a);  // shortcuts work whatever bar is hidden
         return a;
     };
-    file_new_act = make(QStringLiteral("Созд&ать"), icon_new, QStringLiteral("Новая задача"),
+    file_new_act = make(tr("Созд&ать"), icon_new, tr("Новая задача"),
                         QKeySequence(Qt::CTRL | Qt::Key_N));
-    file_open_act = make(QStringLiteral("&Открыть"), icon_open, QStringLiteral("Загрузить задачу из файла"),
+    file_open_act = make(tr("&Открыть"), icon_open, tr("Загрузить задачу из файла"),
                          QKeySequence(Qt::CTRL | Qt::Key_O));
-    file_save_act = make(QStringLiteral("&Сохранить"), icon_save, QStringLiteral("Сохранить задачу в файле"),
+    file_save_act = make(tr("&Сохранить"), icon_save, tr("Сохранить задачу в файле"),
                          QKeySequence(Qt::CTRL | Qt::Key_S));
-    file_print_act = make(QStringLiteral("&Печать"), -1, {}, QKeySequence(Qt::CTRL | Qt::Key_P));
+    file_print_act = make(tr("&Печать"), -1, {}, QKeySequence(Qt::CTRL | Qt::Key_P));
     for (QAction* hidden : {file_open_act, file_save_act, file_print_act}) hidden->setVisible(false);
     file_print_act->setEnabled(false);
-    file_exit_act = make(QStringLiteral("В&ыход"));
-    file_save_table_act = make(QStringLiteral("Сохранить &таблицу…"), -1,
-                               QStringLiteral("Записать таблицу шагов в файл CSV"));
-    file_save_picture_act = make(QStringLiteral("Сохранить &рисунок…"), -1,
-                                 QStringLiteral("Записать карту линий уровня в файл PNG или SVG"));
+    file_exit_act = make(tr("В&ыход"));
+    file_save_table_act = make(tr("Сохранить &таблицу…"), -1,
+                               tr("Записать таблицу шагов в файл CSV"));
+    file_save_picture_act = make(tr("Сохранить &рисунок…"), -1,
+                                 tr("Записать карту линий уровня в файл PNG или SVG"));
 
-    view_results_act = make(QStringLiteral("&Результаты"), icon_results,
-                            QStringLiteral("Показать (скрыть) окно результатов шагов"));
-    view_zoom_out_act = make(QStringLiteral("&Крупнее"), icon_zoom_larger, QStringLiteral("Увеличить изображение"),
+    view_results_act = make(tr("&Результаты"), icon_results,
+                            tr("Показать (скрыть) окно результатов шагов"));
+    view_zoom_out_act = make(tr("&Крупнее"), icon_zoom_larger, tr("Увеличить изображение"),
                              QKeySequence(Qt::Key_F8));
-    view_zoom_in_act = make(QStringLiteral("&Мельче"), icon_zoom_smaller, QStringLiteral("Уменьшить изображение"),
+    view_zoom_in_act = make(tr("&Мельче"), icon_zoom_smaller, tr("Уменьшить изображение"),
                             QKeySequence(Qt::Key_F9));
-    view_toolbar_act = make(QStringLiteral("&Панель инструментов"));
-    view_statusbar_act = make(QStringLiteral("&Строка состояния"));
+    view_toolbar_act = make(tr("&Панель инструментов"));
+    view_statusbar_act = make(tr("&Строка состояния"));
     for (QAction* check : {view_results_act, view_toolbar_act, view_statusbar_act}) {
         check->setCheckable(true);
         check->setChecked(true);
     }
 
-    function_parameters_act = make(QStringLiteral("&Параметры..."), icon_parameters,
-                                   QStringLiteral("Изменить параметры целевой функции"));
+    function_parameters_act = make(tr("&Параметры..."), icon_parameters,
+                                   tr("Изменить параметры целевой функции"));
     function_parameters_act->setVisible(false);
 
     graph_area_act = make(QString());
     graph_grid_act = make(QString());
     graph_levels_act = make(QString());
-    graph_dispose_act = make(QStringLiteral("Смещение..."));
+    graph_dispose_act = make(tr("Смещение..."));
     graph_dispose_act->setVisible(false);
-    graph_draw_act = make(QStringLiteral("П&остроить!"), icon_draw, QStringLiteral("Изобразить целевую функцию"));
+    graph_draw_act = make(tr("П&остроить!"), icon_draw, tr("Изобразить целевую функцию"));
     graph_draw_act->setCheckable(true);
 
-    method_parameters_act = make(QStringLiteral("Параметры..."), icon_parameters,
-                                 QStringLiteral("Изменить параметры метода оптимизации"));
+    method_parameters_act = make(tr("Параметры..."), icon_parameters,
+                                 tr("Изменить параметры метода оптимизации"));
 
-    action_set_point_act = make(QStringLiteral("Задать стартовые координаты"), icon_start_point,
-                                QStringLiteral("Установить стартовую точку"));
+    action_set_point_act = make(tr("Задать стартовые координаты"), icon_start_point,
+                                tr("Установить стартовую точку"));
     action_mistake_act = make(QString());
-    action_step_act = make(QStringLiteral("&Старт / шаг"), icon_step, QStringLiteral("Выполнить шаг оптимизации"),
+    action_step_act = make(tr("&Старт / шаг"), icon_step, tr("Выполнить шаг оптимизации"),
                            QKeySequence(Qt::Key_F7));
-    action_auto_act = make(QStringLiteral("Автоматический расчет"), icon_auto,
-                           QStringLiteral("Автоматическая оптимизация"));
-    action_complete_act = make(QStringLiteral("Вычислить полностью"), icon_complete,
-                               QStringLiteral("Оптимизировать без участия оператора"));
-    action_restart_act = make(QStringLiteral("&Рестарт с точки..."), icon_restart,
-                              QStringLiteral("Сброс результатов оптимизации"));
+    action_auto_act = make(tr("Автоматический расчет"), icon_auto,
+                           tr("Автоматическая оптимизация"));
+    action_complete_act = make(tr("Вычислить полностью"), icon_complete,
+                               tr("Оптимизировать без участия оператора"));
+    action_restart_act = make(tr("&Рестарт с точки..."), icon_restart,
+                              tr("Сброс результатов оптимизации"));
     action_auto_act->setCheckable(true);
     action_complete_act->setCheckable(true);
-    action_set_current_point_act = make(QStringLiteral("Установить как стартовую точку"), icon_start_point);
-    action_compare_act = make(QStringLiteral("Сравнить методы"), icon_compare,
-                              QStringLiteral("Все семь методов из стартовой точки: шаги, вычисления, пути и сходимость"));
-    help_about_act = make(QStringLiteral("&О программе..."));
+    action_set_current_point_act = make(tr("Установить как стартовую точку"), icon_start_point);
+    action_compare_act = make(tr("Сравнить методы"), icon_compare,
+                              tr("Все семь методов из стартовой точки: шаги, вычисления, пути и сходимость"));
+    help_about_act = make(tr("&О программе..."));
 
     function_group_ = new QActionGroup(this);
     method_group_ = new QActionGroup(this);
@@ -304,7 +309,7 @@ void T_main_form::create_actions() {
 }
 
 void T_main_form::create_menus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QMenu* file = menuBar()->addMenu(tr("&Файл"));
     file->addAction(file_new_act);
     file->addSeparator()->setVisible(false);
     file->addAction(file_open_act);
@@ -317,22 +322,35 @@ void T_main_form::create_menus() {
     file->addSeparator();
     file->addAction(file_exit_act);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    QMenu* view = menuBar()->addMenu(tr("&Вид"));
     view->addAction(view_results_act);
     view->addSeparator();
-    QMenu* zoom = view->addMenu(QStringLiteral("&Масштаб"));
+    QMenu* zoom = view->addMenu(tr("&Масштаб"));
     zoom->addAction(view_zoom_out_act);
     zoom->addAction(view_zoom_in_act);
     view->addSeparator();
     view->addAction(view_toolbar_act);
     view->addAction(view_statusbar_act);
+    view->addSeparator();
+    // Named in both languages, so that a student who reads no Russian finds it.
+    QMenu* languages = view->addMenu(tr("&Язык (Language)"));
+    auto* language_group = new QActionGroup(this);
+    const language choices[] = {language::russian, language::english};
+    for (const language lang : choices) {
+        QAction* a = languages->addAction(lang == language::russian ? tr("Русский") : QStringLiteral("English"));
+        a->setCheckable(true);
+        a->setChecked(lang == current_language());
+        language_group->addAction(a);
+        language_items << a;
+        connect(a, &QAction::triggered, this, [this, lang] { choose_language(lang); });
+    }
 
-    QMenu* function = menuBar()->addMenu(QStringLiteral("&Функция"));
+    QMenu* function = menuBar()->addMenu(tr("&Функция"));
     function->addActions(function_items);
     function->addSeparator()->setVisible(false);
     function->addAction(function_parameters_act);
 
-    QMenu* graph = menuBar()->addMenu(QStringLiteral("&Изображение"));
+    QMenu* graph = menuBar()->addMenu(tr("&Изображение"));
     graph->addAction(graph_area_act);
     graph->addAction(graph_grid_act);
     graph->addAction(graph_levels_act);
@@ -340,12 +358,12 @@ void T_main_form::create_menus() {
     graph->addSeparator();
     graph->addAction(graph_draw_act);
 
-    QMenu* method = menuBar()->addMenu(QStringLiteral("М&етод"));
+    QMenu* method = menuBar()->addMenu(tr("М&етод"));
     method->addActions(method_items);
     method->addSeparator();
     method->addAction(method_parameters_act);
 
-    QMenu* actions = menuBar()->addMenu(QStringLiteral("&Действия"));
+    QMenu* actions = menuBar()->addMenu(tr("&Действия"));
     actions->addAction(action_set_point_act);
     actions->addAction(action_mistake_act);
     actions->addSeparator();
@@ -364,7 +382,7 @@ void T_main_form::create_menus() {
 }
 
 void T_main_form::create_tool_bar() {
-    _main_toolbar = addToolBar(QStringLiteral("Панель инструментов"));
+    _main_toolbar = addToolBar(tr("Панель инструментов"));
     _main_toolbar->setObjectName(QStringLiteral("_main_toolbar"));
     _main_toolbar->setMovable(false);
     _main_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -381,8 +399,8 @@ void T_main_form::create_tool_bar() {
     t->addAction(view_zoom_in_act);
     t->addSeparator();
 
-    const QString function_hint = QStringLiteral("Выбор типа целевой фукнции");
-    function_label = new QLabel(QStringLiteral(" Функция: "), t);
+    const QString function_hint = tr("Выбор типа целевой фукнции");
+    function_label = new QLabel(tr(" Функция: "), t);
     function_label->setAlignment(Qt::AlignCenter);
     function_label->setToolTip(function_hint);
     t->addWidget(function_label);
@@ -395,10 +413,10 @@ void T_main_form::create_tool_bar() {
     t->addAction(graph_draw_act);
     t->addSeparator();
 
-    method_label = new QLabel(QStringLiteral(" Метод: "), t);
+    method_label = new QLabel(tr(" Метод: "), t);
     t->addWidget(method_label);
     method_box = new QComboBox(t);
-    method_box->setToolTip(QStringLiteral("Выбор метода решения задачи"));
+    method_box->setToolTip(tr("Выбор метода решения задачи"));
     for (QAction* a : method_items) method_box->addItem(a->text());
     // Each box as wide as its longest name, at least as the form has it.
     const std::pair<QComboBox*, int> widths[] = {{function_box, 109}, {method_box, 166}};
@@ -455,7 +473,7 @@ void T_main_form::create_central() {
     _results_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Ctrl+C while the table has the focus: before the view's own copy of
     // the current cell.
-    table_copy_act = new QAction(QStringLiteral("Копировать"), _results_grid);
+    table_copy_act = new QAction(tr("Копировать"), _results_grid);
     table_copy_act->setShortcut(QKeySequence::Copy);
     table_copy_act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     _results_grid->addAction(table_copy_act);
@@ -474,12 +492,12 @@ void T_main_form::create_status_bar() {
     QStatusBar* bar = statusBar();
     bar->setFixedHeight(25);
     bar->setSizeGripEnabled(false);
-    bar->setToolTip(QStringLiteral("Целевая функция с коэффициентами"));
+    bar->setToolTip(tr("Целевая функция с коэффициентами"));
     const QFontMetrics metrics(bar->font());
     // The status text takes what it needs (a long run's text is the widest).
-    status_panel = new QLabel(QStringLiteral("Состояние:"), bar);
-    status_panel->setMinimumWidth(
-        metrics.horizontalAdvance(QStringLiteral("Вычисление закончено, шагов: 1000, тактов: 10000")));
+    status_panel = new QLabel(tr("Состояние:"), bar);
+    status_panel->setMinimumWidth(metrics.horizontalAdvance(filled(str_status_finished, QStringLiteral("1000")) +
+                                                            filled(str_status_ticks, QStringLiteral("10000"))));
     // The formula panel is as wide as the widest formula.
     int formula = 0;
     for (int i = 0; !function_name(i).empty(); ++i)
@@ -490,7 +508,7 @@ void T_main_form::create_status_bar() {
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
     mouse_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     counts_panel = new QLabel(bar);
-    counts_panel->setToolTip(QStringLiteral("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
+    counts_panel->setToolTip(tr("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
     counts_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 12345  ∇F: 1234  ∇²F: 1234")));
     bar->addWidget(status_panel);
     bar->addWidget(counts_panel);
@@ -503,14 +521,14 @@ void T_main_form::create_dock() {
     convergence->set_curves({{&log_, log_quantity::gradient, QStringLiteral("lg |∇F|"), QColor(31, 119, 180)},
                              {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)}});
     convergence->setMinimumHeight(scaled(110));
-    convergence_dock = new QDockWidget(QStringLiteral("График сходимости"), this);
+    convergence_dock = new QDockWidget(tr("График сходимости"), this);
     convergence_dock->setObjectName(QStringLiteral("convergence_dock"));
     convergence_dock->setWidget(convergence);
     convergence_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                   QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::BottomDockWidgetArea, convergence_dock);
     QAction* toggle = convergence_dock->toggleViewAction();
-    toggle->setToolTip(QStringLiteral("Показать (скрыть) график сходимости"));
+    toggle->setToolTip(tr("Показать (скрыть) график сходимости"));
     // In "&Вид", after the results.
     const QList<QAction*> view_items = menuBar()->actions();
     for (QAction* item : view_items)
@@ -790,9 +808,20 @@ void T_main_form::closeEvent(QCloseEvent* event) {
     if (compare_form_) {
         compare_form_->cancel();
         compare_form_->close();
+        // Shown when it was made; where it was last, even when closed since.
+        save_window_geometry(*compare_form_, compare_geometry_key);
     }
     QSettings().setValue(dock_state_key, saveState());
+    save_window_geometry(*this, geometry_key);
     QMainWindow::closeEvent(event);
+}
+
+void T_main_form::choose_language(language lang) {
+    remember_language(lang);
+    if (lang == current_language()) return;
+    // Said in the language chosen, which the student reads.
+    user().inform(text_in(lang, "contourlab::T_main_form",
+                          QT_TR_NOOP("Язык окна сменится при следующем запуске программы.")));
 }
 
 void T_main_form::action_compare() {
@@ -802,6 +831,7 @@ void T_main_form::action_compare() {
         connect(compare_form_, &T_compare_form::method_taken, this, &T_main_form::take_method);
         connect(compare_form_, &T_compare_form::running_changed, this, &T_main_form::update_controls);
         compare_form_->resize(scaled(1000), scaled(720));
+        restore_window_geometry(*compare_form_, compare_geometry_key);
     }
     T_compare_form::request r;
     r.function = function_box->currentIndex();
@@ -1001,10 +1031,8 @@ void T_main_form::update_controls() {
 
 void T_main_form::file_save_table() {
     if (busy_ || rows_.empty()) return;
-    const auto target = ask_export_target(
-        QStringLiteral("Сохранить таблицу"),
-        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("table")),
-        {{QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    const auto target = ask_table_target(
+        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("table")));
     if (!target) return;
     run_description d;
     d.function = function_box->currentIndex();
@@ -1022,18 +1050,15 @@ void T_main_form::file_save_table() {
 
 void T_main_form::file_save_picture() {
     if (busy_) return;
-    const auto target = ask_export_target(
-        QStringLiteral("Сохранить рисунок"),
-        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("map")),
-        {{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")},
-         {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    const auto target = ask_picture_target(
+        export_name(function_box->currentIndex(), method_box->currentIndex(), QStringLiteral("map")));
     if (!target) return;
     const QImage& picture = view_->picture();
     QByteArray bytes;
     if (target->type == 0) {
         bytes = png_bytes(picture);
     } else {
-        bytes = svg_bytes(picture.size(), QStringLiteral("Линии уровня"),
+        bytes = svg_bytes(picture.size(), tr("Линии уровня"),
                           [this](QPainter& painter) { view_->paint_vector(painter); });
     }
     save_file(target->path, bytes);

@@ -11,13 +11,15 @@
 // comparison window (ui/compare_form.h) without touching the run here;
 // from there a method can be taken as this window's method.
 //
-// Where the dock stands and whether it is shown is kept between starts
-// (QSettings), saved when the window is closed.
+// The window's geometry, where the dock stands and whether it is shown, the
+// comparison window's geometry and the language chosen in the menu are kept
+// between starts (QSettings), the geometries saved when the window is closed.
 
 #include "methods/method_dialogs.h"
 #include "task/optimization_task.h"
 #include "task/run_export.h"
 #include "task/run_log.h"
+#include "ui/language.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -74,6 +76,7 @@ public:
         *action_complete_act, *action_restart_act, *action_set_current_point_act, *action_compare_act;
     QAction* help_about_act;
     QList<QAction*> function_items, method_items;  // catalogue items, tag = index
+    QList<QAction*> language_items;                // Russian, English
 
     // Controls.
     QToolBar* _main_toolbar;
@@ -138,6 +141,8 @@ public slots:
     // Applies the availability rules and the status text; also called
     // between the batches of a complete run.
     void update_controls();
+    // Remembers the language for the next start and says so.
+    void choose_language(language lang);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,8 +24,11 @@ namespace {
 QDialogButtonBox* settings_buttons(QDialog* dialog) {
     auto* box = new QDialogButtonBox(dialog);
     box->addButton(QDialogButtonBox::Ok);
-    box->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
-    QPushButton* defaults = box->addButton(QStringLiteral("&По умолчанию"), QDialogButtonBox::ResetRole);
+    const auto text = [](const char* source) { return QCoreApplication::translate("contourlab::method_settings", source); };
+    box->addButton(text(QT_TRANSLATE_NOOP("contourlab::method_settings", "Отмена")), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancel"));
+    QPushButton* defaults = box->addButton(text(QT_TRANSLATE_NOOP("contourlab::method_settings", "&По умолчанию")),
+                                           QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("defaults"));
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -51,7 +54,7 @@ bool real_edit::validate() {
         value_ = *number;
         return true;
     }
-    user().inform(QStringLiteral("Некорректный символ!"));
+    user().inform(tr("Некорректный символ!"));
     setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -65,16 +68,17 @@ void real_edit::focusOutEvent(QFocusEvent* event) {
 
 line_search_dialog::line_search_dialog(const line_search_settings& settings, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Выбор метода одномерного поиска"));
+    setWindowTitle(tr("Выбор метода одномерного поиска"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* group = new QGroupBox(QStringLiteral("Метод"), this);
+    auto* group = new QGroupBox(tr("Метод"), this);
     auto* group_layout = new QVBoxLayout(group);
     kind = new QButtonGroup(this);
-    const char* names[] = {"Равномерный поиск", "Золотого сечения", "Равномерной итерации"};
+    const char* names[] = {QT_TR_NOOP("Равномерный поиск"), QT_TR_NOOP("Золотого сечения"),
+                           QT_TR_NOOP("Равномерной итерации")};
     for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(names[i]), group);
+        auto* radio = new QRadioButton(tr(names[i]), group);
         kind->addButton(radio, i);
         group_layout->addWidget(radio);
     }
@@ -82,14 +86,14 @@ line_search_dialog::line_search_dialog(const line_search_settings& settings, QWi
     layout->addWidget(group);
 
     auto* form = new QFormLayout;
-    segments_label = new QLabel(QStringLiteral("Участков"), this);
+    segments_label = new QLabel(tr("Участков"), this);
     segments = new QSpinBox(this);
     segments->setRange(10, 1000);
     segments->setSingleStep(10);
-    segments->setToolTip(QStringLiteral("Количество участков"));
+    segments->setToolTip(tr("Количество участков"));
     segments->setValue(settings.segments);
     form->addRow(segments_label, segments);
-    tolerance_label = new QLabel(QStringLiteral("Погрешность"), this);
+    tolerance_label = new QLabel(tr("Погрешность"), this);
     tolerance = new real_edit(settings.tolerance, this);
     form->addRow(tolerance_label, tolerance);
     layout->addLayout(form);
@@ -121,20 +125,20 @@ void line_search_dialog::accept() {
 
 nelder_mead_dialog::nelder_mead_dialog(const nelder_mead_settings& settings, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Коэффициенты метода Нелдера-Мида"));
+    setWindowTitle(tr("Коэффициенты метода Нелдера-Мида"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* form = new QFormLayout;
-    auto add = [&](const char* label, const char* hint, long double value) {
+    auto add = [&](const QString& label, const QString& hint, long double value) {
         auto* box = new real_edit(value, this);
-        if (hint) box->setToolTip(QString::fromUtf8(hint));
-        form->addRow(QString::fromUtf8(label), box);
+        if (!hint.isEmpty()) box->setToolTip(hint);
+        form->addRow(label, box);
         return box;
     };
-    alpha_box = add("α ≅ 1:", "Коэффициент отражения", settings.alpha);
-    beta_box = add("0,4 ≤ β ≤ 0,6 :", "Коэффициент сжатия", settings.beta);
-    gamma_box = add("1,8 ≤ γ ≤ 2,5:", "Коэффициент растяжения", settings.gamma);
-    side_box = add("Сторона:", nullptr, settings.side);
+    alpha_box = add(QStringLiteral("α ≅ 1:"), tr("Коэффициент отражения"), settings.alpha);
+    beta_box = add(QStringLiteral("0,4 ≤ β ≤ 0,6 :"), tr("Коэффициент сжатия"), settings.beta);
+    gamma_box = add(QStringLiteral("1,8 ≤ γ ≤ 2,5:"), tr("Коэффициент растяжения"), settings.gamma);
+    side_box = add(tr("Сторона:"), {}, settings.side);
     layout->addLayout(form);
     layout->addWidget(settings_buttons(this));
 }

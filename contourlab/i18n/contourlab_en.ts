@@ -1,0 +1,886 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>comparison</name>
+    <message>
+        <source>Наискорейший спуск</source>
+        <translation>Steepest descent</translation>
+    </message>
+    <message>
+        <source>Флетчер-Ривс</source>
+        <translation>Fletcher-Reeves</translation>
+    </message>
+    <message>
+        <source>Ньютон</source>
+        <translation>Newton</translation>
+    </message>
+    <message>
+        <source>Ньютон обобщенный</source>
+        <translation>Generalized Newton</translation>
+    </message>
+    <message>
+        <source>ДФП</source>
+        <translation>DFP</translation>
+    </message>
+    <message>
+        <source>Регулярный симплекс</source>
+        <translation>Regular simplex</translation>
+    </message>
+    <message>
+        <source>Нелдер-Мид</source>
+        <translation>Nelder-Mead</translation>
+    </message>
+    <message>
+        <source>Не запускался</source>
+        <translation>Not run</translation>
+    </message>
+    <message>
+        <source>Точность достигнута</source>
+        <translation>Tolerance reached</translation>
+    </message>
+    <message>
+        <source>Зацикливание</source>
+        <translation>Cycle</translation>
+    </message>
+    <message>
+        <source>Расходимость</source>
+        <translation>Divergence</translation>
+    </message>
+    <message>
+        <source>Сбой</source>
+        <translation>Failure</translation>
+    </message>
+    <message>
+        <source>Предел шагов</source>
+        <translation>Step limit</translation>
+    </message>
+    <message>
+        <source>Прервано</source>
+        <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::T_compare_form</name>
+    <message>
+        <source>Сравнение методов</source>
+        <translation>Comparison of methods</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Прервать сравнение; законченные расчеты останутся</source>
+        <translation>Stop the comparison; the finished runs stay</translation>
+    </message>
+    <message>
+        <source>Сделать текущим методом</source>
+        <translation>Make the current method</translation>
+    </message>
+    <message>
+        <source>Выбрать метод выделенной строки в главном окне</source>
+        <translation>Choose the method of the selected row in the main window</translation>
+    </message>
+    <message>
+        <source>Что показывают кривые: F* — известное значение минимума</source>
+        <translation>What the curves show: F* is the known minimum value</translation>
+    </message>
+    <message>
+        <source>Кривые:</source>
+        <translation>Curves:</translation>
+    </message>
+    <message>
+        <source>Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод</source>
+        <translation>Function: %1; start (%2; %3); tolerance %4; at most %5 steps per method</translation>
+    </message>
+    <message>
+        <source>Сравнение прервано</source>
+        <translation>Comparison cancelled</translation>
+    </message>
+    <message>
+        <source>Сравнение закончено</source>
+        <translation>Comparison finished</translation>
+    </message>
+    <message>
+        <source>Метод %1 из %2: %3, шагов: %4</source>
+        <translation>Method %1 of %2: %3, steps: %4</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу…</source>
+        <translation>Save table…</translation>
+    </message>
+    <message>
+        <source>Записать таблицу сравнения в файл CSV</source>
+        <translation>Write the comparison table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Записать карту с путями методов в файл PNG или SVG</source>
+        <translation>Write the map with the methods&apos; paths to a PNG or SVG file</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::T_main_form</name>
+    <message>
+        <source>Созд&amp;ать</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Новая задача</source>
+        <translation>New problem</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Загрузить задачу из файла</source>
+        <translation>Load a problem from a file</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Сохранить задачу в файле</source>
+        <translation>Save the problem to a file</translation>
+    </message>
+    <message>
+        <source>&amp;Печать</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Результаты</source>
+        <translation>&amp;Results</translation>
+    </message>
+    <message>
+        <source>Показать (скрыть) окно результатов шагов</source>
+        <translation>Show (hide) the table of step results</translation>
+    </message>
+    <message>
+        <source>&amp;Крупнее</source>
+        <translation>&amp;Larger</translation>
+    </message>
+    <message>
+        <source>Увеличить изображение</source>
+        <translation>Enlarge the picture</translation>
+    </message>
+    <message>
+        <source>&amp;Мельче</source>
+        <translation>&amp;Smaller</translation>
+    </message>
+    <message>
+        <source>Уменьшить изображение</source>
+        <translation>Reduce the picture</translation>
+    </message>
+    <message>
+        <source>&amp;Панель инструментов</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>&amp;Строка состояния</source>
+        <translation>&amp;Status bar</translation>
+    </message>
+    <message>
+        <source>&amp;Параметры...</source>
+        <translation>&amp;Parameters...</translation>
+    </message>
+    <message>
+        <source>Изменить параметры целевой функции</source>
+        <translation>Change the parameters of the objective function</translation>
+    </message>
+    <message>
+        <source>Смещение...</source>
+        <translation>Offset...</translation>
+    </message>
+    <message>
+        <source>П&amp;остроить!</source>
+        <translation>&amp;Draw!</translation>
+    </message>
+    <message>
+        <source>Изобразить целевую функцию</source>
+        <translation>Draw the objective function</translation>
+    </message>
+    <message>
+        <source>Параметры...</source>
+        <translation>Parameters...</translation>
+    </message>
+    <message>
+        <source>Изменить параметры метода оптимизации</source>
+        <translation>Change the parameters of the optimization method</translation>
+    </message>
+    <message>
+        <source>Задать стартовые координаты</source>
+        <translation>Set the start coordinates</translation>
+    </message>
+    <message>
+        <source>Установить стартовую точку</source>
+        <translation>Set the start point</translation>
+    </message>
+    <message>
+        <source>&amp;Старт / шаг</source>
+        <translation>&amp;Start / step</translation>
+    </message>
+    <message>
+        <source>Выполнить шаг оптимизации</source>
+        <translation>Take an optimization step</translation>
+    </message>
+    <message>
+        <source>Автоматический расчет</source>
+        <translation>Automatic run</translation>
+    </message>
+    <message>
+        <source>Автоматическая оптимизация</source>
+        <translation>Automatic optimization</translation>
+    </message>
+    <message>
+        <source>Вычислить полностью</source>
+        <translation>Run to the end</translation>
+    </message>
+    <message>
+        <source>Оптимизировать без участия оператора</source>
+        <translation>Optimize without the operator</translation>
+    </message>
+    <message>
+        <source>&amp;Рестарт с точки...</source>
+        <translation>&amp;Restart from a point...</translation>
+    </message>
+    <message>
+        <source>Сброс результатов оптимизации</source>
+        <translation>Reset the optimization results</translation>
+    </message>
+    <message>
+        <source>Установить как стартовую точку</source>
+        <translation>Set as the start point</translation>
+    </message>
+    <message>
+        <source>Сравнить методы</source>
+        <translation>Compare methods</translation>
+    </message>
+    <message>
+        <source>Все семь методов из стартовой точки: шаги, вычисления, пути и сходимость</source>
+        <translation>All seven methods from the start point: steps, evaluations, paths and convergence</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Масштаб</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>&amp;Язык (Language)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>&amp;Функция</source>
+        <translation>F&amp;unction</translation>
+    </message>
+    <message>
+        <source>&amp;Изображение</source>
+        <translation>&amp;Picture</translation>
+    </message>
+    <message>
+        <source>М&amp;етод</source>
+        <translation>&amp;Method</translation>
+    </message>
+    <message>
+        <source>&amp;Действия</source>
+        <translation>&amp;Actions</translation>
+    </message>
+    <message>
+        <source>Панель инструментов</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Выбор типа целевой фукнции</source>
+        <translation>Choose the objective function</translation>
+    </message>
+    <message>
+        <source> Функция: </source>
+        <translation> Function: </translation>
+    </message>
+    <message>
+        <source> Метод: </source>
+        <translation> Method: </translation>
+    </message>
+    <message>
+        <source>Выбор метода решения задачи</source>
+        <translation>Choose the method that solves the problem</translation>
+    </message>
+    <message>
+        <source>Целевая функция с коэффициентами</source>
+        <translation>The objective function with its coefficients</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил функцию, градиент и матрицу вторых производных</source>
+        <translation>How many times the method evaluated the function, the gradient and the matrix of second derivatives</translation>
+    </message>
+    <message>
+        <source>График сходимости</source>
+        <translation>Convergence plot</translation>
+    </message>
+    <message>
+        <source>Показать (скрыть) график сходимости</source>
+        <translation>Show (hide) the convergence plot</translation>
+    </message>
+    <message>
+        <source>Язык окна сменится при следующем запуске программы.</source>
+        <translation>The window will change its language the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;таблицу…</source>
+        <translation>Save &amp;table…</translation>
+    </message>
+    <message>
+        <source>Записать таблицу шагов в файл CSV</source>
+        <translation>Write the step table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;рисунок…</source>
+        <translation>Save &amp;picture…</translation>
+    </message>
+    <message>
+        <source>Записать карту линий уровня в файл PNG или SVG</source>
+        <translation>Write the map of level lines to a PNG or SVG file</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Линии уровня</source>
+        <translation>Level lines</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::Tabout_form</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Учебная лаборатория численных методов</source>
+        <translation>Teaching laboratory of numerical methods</translation>
+    </message>
+    <message>
+        <source>Минимизация функций двух переменных: карта линий уровня</source>
+        <translation>Minimization of functions of two variables: a map of level lines</translation>
+    </message>
+    <message>
+        <source>Кафедра вычислительной математики</source>
+        <translation>Department of Computational Mathematics</translation>
+    </message>
+    <message>
+        <source>Авторы: разработчики contourlab</source>
+        <translation>Authors: the developers of contourlab</translation>
+    </message>
+    <message>
+        <source>Версия 1.0, 2026</source>
+        <translation>Version 1.0, 2026</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::Tcancel_form</name>
+    <message>
+        <source>Я думаю...</source>
+        <translation>Thinking...</translation>
+    </message>
+    <message>
+        <source>Идет обработка данных. Для отмены нажмите кнопку</source>
+        <translation>Processing the data. To cancel, press the button</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Да не эту!</source>
+        <translation>Not this one!</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::Tinput_point_form</name>
+    <message>
+        <source>Установка начальных координат</source>
+        <translation>Start coordinates</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::comparison_model</name>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Шагов</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Выч. F</source>
+        <translation>F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇F</source>
+        <translation>∇F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇²F</source>
+        <translation>∇²F evals</translation>
+    </message>
+    <message>
+        <source>До минимума</source>
+        <translation>To minimum</translation>
+    </message>
+    <message>
+        <source>Окончание</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Время, мс</source>
+        <translation>Time, ms</translation>
+    </message>
+    <message>
+        <source>Метод минимизации</source>
+        <translation>Minimization method</translation>
+    </message>
+    <message>
+        <source>Число шагов метода</source>
+        <translation>Number of steps of the method</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил значение функции (с одномерным поиском)</source>
+        <translation>How many times the method evaluated the function (line searches included)</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил градиент</source>
+        <translation>How many times the method evaluated the gradient</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил матрицу вторых производных</source>
+        <translation>How many times the method evaluated the matrix of second derivatives</translation>
+    </message>
+    <message>
+        <source>Последняя точка: x₁</source>
+        <translation>Last point: x₁</translation>
+    </message>
+    <message>
+        <source>Последняя точка: x₂</source>
+        <translation>Last point: x₂</translation>
+    </message>
+    <message>
+        <source>Значение функции в последней точке</source>
+        <translation>Value of the function at the last point</translation>
+    </message>
+    <message>
+        <source>Норма градиента в последней точке</source>
+        <translation>Norm of the gradient at the last point</translation>
+    </message>
+    <message>
+        <source>Расстояние от последней точки до ближайшего известного минимума</source>
+        <translation>Distance from the last point to the nearest known minimum</translation>
+    </message>
+    <message>
+        <source>Чем закончился расчет</source>
+        <translation>How the run ended</translation>
+    </message>
+    <message>
+        <source>Время шагов метода, миллисекунды</source>
+        <translation>Time of the method&apos;s steps, milliseconds</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::convergence_plot</name>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Десятичный логарифм</source>
+        <translation>Decimal logarithm</translation>
+    </message>
+    <message>
+        <source>Выделите область мышью, чтобы увеличить её; правая кнопка мыши уменьшает</source>
+        <translation>Select an area with the mouse to zoom in; the right mouse button zooms out</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::file_export</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>нет права на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл
+%1
+%2</source>
+        <translation>Could not save the file
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>это имя папки</source>
+        <translation>this is the name of a folder</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::interaction</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Минимизация функций двух переменных</source>
+        <translation>Minimization of functions of two variables</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::lab_application</name>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::line_search_dialog</name>
+    <message>
+        <source>Выбор метода одномерного поиска</source>
+        <translation>Choice of the line search</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Равномерный поиск</source>
+        <translation>Uniform search</translation>
+    </message>
+    <message>
+        <source>Золотого сечения</source>
+        <translation>Golden section</translation>
+    </message>
+    <message>
+        <source>Равномерной итерации</source>
+        <translation>Uniform iteration</translation>
+    </message>
+    <message>
+        <source>Участков</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Количество участков</source>
+        <translation>Number of segments</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::method_settings</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;По умолчанию</source>
+        <translation>&amp;Defaults</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::nelder_mead_dialog</name>
+    <message>
+        <source>Коэффициенты метода Нелдера-Мида</source>
+        <translation>Coefficients of the Nelder-Mead method</translation>
+    </message>
+    <message>
+        <source>Коэффициент отражения</source>
+        <translation>Reflection coefficient</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия</source>
+        <translation>Contraction coefficient</translation>
+    </message>
+    <message>
+        <source>Коэффициент растяжения</source>
+        <translation>Expansion coefficient</translation>
+    </message>
+    <message>
+        <source>Сторона:</source>
+        <translation>Side:</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::real_edit</name>
+    <message>
+        <source>Некорректный символ!</source>
+        <translation>Invalid character!</translation>
+    </message>
+</context>
+<context>
+    <name>level lines</name>
+    <message>
+        <source>Необрабатываемое количество корней!</source>
+        <translation>Unhandled number of roots!</translation>
+    </message>
+    <message>
+        <source>Слишком много точек сетки!</source>
+        <translation>Too many grid points!</translation>
+    </message>
+    <message>
+        <source>Слишком много линий уровня!</source>
+        <translation>Too many level lines!</translation>
+    </message>
+    <message>
+        <source>Линии уровня не помещаются в памяти!</source>
+        <translation>The level lines do not fit in memory!</translation>
+    </message>
+</context>
+<context>
+    <name>methods</name>
+    <message>
+        <source>Сброс</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Наискорейшего спуска</source>
+        <translation>Steepest descent</translation>
+    </message>
+    <message>
+        <source>Сопряженного градиента (Флетчера-Ривса)</source>
+        <translation>Conjugate gradients (Fletcher-Reeves)</translation>
+    </message>
+    <message>
+        <source>Ньютона</source>
+        <translation>Newton</translation>
+    </message>
+    <message>
+        <source>Ньютона обобщенный</source>
+        <translation>Generalized Newton</translation>
+    </message>
+    <message>
+        <source>Дэвидона-Флетчера-Пауэлла (ДФП)</source>
+        <translation>Davidon-Fletcher-Powell (DFP)</translation>
+    </message>
+    <message>
+        <source>Регулярного симплекса (Спенли-Хекста-Химсворта)</source>
+        <translation>Regular simplex (Spendley-Hext-Himsworth)</translation>
+    </message>
+    <message>
+        <source>Деформируемого многогранника (Нелдера-Мида)</source>
+        <translation>Flexible polyhedron (Nelder-Mead)</translation>
+    </message>
+</context>
+<context>
+    <name>strings</name>
+    <message>
+        <source>Погрешность (%g) ...</source>
+        <translation>Tolerance (%g) ...</translation>
+    </message>
+    <message>
+        <source>Введите допустимую погрешность</source>
+        <translation>Enter the tolerance</translation>
+    </message>
+    <message>
+        <source>Ввод данных</source>
+        <translation>Data input</translation>
+    </message>
+    <message>
+        <source>Данные готовы</source>
+        <translation>Data ready</translation>
+    </message>
+    <message>
+        <source>Функция изображена</source>
+        <translation>Function drawn</translation>
+    </message>
+    <message>
+        <source>Вычисление</source>
+        <translation>Computing</translation>
+    </message>
+    <message>
+        <source>Вычисление закончено, шагов: %d</source>
+        <translation>Computation finished, steps: %d</translation>
+    </message>
+    <message>
+        <source>, тактов: %d</source>
+        <translation>, ticks: %d</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка &quot;%s&quot;.%sВероятно координаты следующей точки находятся в другой вселенной.%1:sОчень жаль, но, похоже, метод &quot;разошелся&quot;</source>
+        <translation>An error occurred: &quot;%s&quot;.%sThe next point is probably in another universe.%1:sSorry, but the method seems to have &quot;diverged&quot;</translation>
+    </message>
+    <message>
+        <source>В точке (%s; %s) функция не вычисляется: %s. Выберите другую стартовую точку.</source>
+        <translation>The function cannot be evaluated at (%s; %s): %s. Choose another start point.</translation>
+    </message>
+    <message>
+        <source>Введите смещение центра пространства, относительно точки начала координат</source>
+        <translation>Enter the offset of the area&apos;s centre from the origin</translation>
+    </message>
+    <message>
+        <source>Решение зациклилось!</source>
+        <translation>The solution is cycling!</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>|Град|</source>
+        <translation>|Grad|</translation>
+    </message>
+    <message>
+        <source>Прим.</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Введен недопустимый символ!</source>
+        <translation>An invalid character was entered!</translation>
+    </message>
+    <message>
+        <source>Значение должно быть положительным!</source>
+        <translation>The value must be positive!</translation>
+    </message>
+    <message>
+        <source>Пространство (%g) ...</source>
+        <translation>Area (%g) ...</translation>
+    </message>
+    <message>
+        <source>Размер исследуемого пространства</source>
+        <translation>Size of the area explored</translation>
+    </message>
+    <message>
+        <source>Шаг сетки (%d) ...</source>
+        <translation>Grid step (%d) ...</translation>
+    </message>
+    <message>
+        <source>Шаг сетки для расчета</source>
+        <translation>Grid step of the computation</translation>
+    </message>
+    <message>
+        <source>Шаг гиперповерхностей (%d) ...</source>
+        <translation>Level step (%d) ...</translation>
+    </message>
+    <message>
+        <source>Шаг линий гиперповерхностей</source>
+        <translation>Step between the level lines</translation>
+    </message>
+    <message>
+        <source>Введите размер строны симплекса</source>
+        <translation>Enter the side of the simplex</translation>
+    </message>
+    <message>
+        <source>Недопустимая операция с плавающей точкой</source>
+        <translation>Invalid floating-point operation</translation>
+    </message>
+    <message>
+        <source>Деление на ноль</source>
+        <translation>Division by zero</translation>
+    </message>
+    <message>
+        <source>Переполнение с плавающей точкой</source>
+        <translation>Floating-point overflow</translation>
+    </message>
+    <message>
+        <source>Выход за границы матрицы!</source>
+        <translation>Index outside the matrix!</translation>
+    </message>
+    <message>
+        <source>Матрицы имеют разные размеры!</source>
+        <translation>The matrices differ in size!</translation>
+    </message>
+    <message>
+        <source>Неизвестное решение!</source>
+        <translation>Unknown solution!</translation>
+    </message>
+    <message>
+        <source>Квадратичная</source>
+        <translation>Quadratic</translation>
+    </message>
+    <message>
+        <source>Биквадратичная</source>
+        <translation>Biquadratic</translation>
+    </message>
+    <message>
+        <source>Розенброка</source>
+        <translation>Rosenbrock</translation>
+    </message>
+    <message>
+        <source>Редукция</source>
+        <translation>Reduction</translation>
+    </message>
+    <message>
+        <source>Отражение</source>
+        <translation>Reflection</translation>
+    </message>
+    <message>
+        <source>Растяжение</source>
+        <translation>Expansion</translation>
+    </message>
+    <message>
+        <source>Сжатие</source>
+        <translation>Contraction</translation>
+    </message>
+</context>
+</TS>

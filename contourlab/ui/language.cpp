@@ -1,0 +1,98 @@
+#include "ui/language.h"
+
+#include "resources/program_info.h"
+#include "resources/translation.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTranslator>
+
+#include <memory>
+
+namespace contourlab {
+
+namespace {
+
+const QString language_key = QStringLiteral("main_window/language");
+// The English translation, compiled from the translation file at build time.
+const QString english_file = QStringLiteral(":/i18n/contourlab_en.qm");
+
+language current = language::russian;
+std::unique_ptr<QTranslator> installed;  // the English translation while it is current
+
+// The core's texts through the application's translators.
+std::string core_text(const char* context, const char* source) {
+    return QCoreApplication::translate(context, source).toStdString();
+}
+
+}  // namespace
+
+std::string_view language_code(language lang) { return lang == language::english ? "en" : "ru"; }
+
+std::optional<language> language_of_code(std::string_view code) {
+    if (code == "ru") return language::russian;
+    if (code == "en") return language::english;
+    return std::nullopt;
+}
+
+language_option read_language_option(int argc, const char* const* argv) {
+    constexpr std::string_view option = "--lang";
+    language_option result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::optional<std::string_view> value;
+        if (arg == option) {
+            if (i + 1 == argc) return {{}, "--lang: expected en or ru"};
+            value = argv[++i];
+        } else if (arg.substr(0, option.size() + 1) == "--lang=") {
+            value = arg.substr(option.size() + 1);
+        } else {
+            continue;
+        }
+        result.chosen = language_of_code(*value);
+        if (!result.chosen) return {{}, "--lang " + shown(*value) + ": expected en or ru"};
+    }
+    return result;
+}
+
+std::optional<language> remembered_language() {
+    return language_of_code(QSettings().value(language_key).toString().toStdString());
+}
+
+void remember_language(language lang) {
+    QSettings().setValue(language_key, QString::fromLatin1(language_code(lang)));
+}
+
+language start_language(std::optional<language> from_command_line) {
+    if (from_command_line) return *from_command_line;
+    return remembered_language().value_or(language::russian);
+}
+
+bool use_language(language lang) {
+    if (lang == current) return true;
+    if (lang == language::english) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(english_file) || !QCoreApplication::installTranslator(translator.get())) return false;
+        installed = std::move(translator);
+        set_text_translator(core_text);
+    } else {
+        set_text_translator(nullptr);
+        if (installed) QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    current = lang;
+    return true;
+}
+
+language current_language() { return current; }
+
+QString text_in(language lang, const char* context, const char* source) {
+    if (lang == language::russian) return QString::fromUtf8(source);
+    if (current == language::english) return QCoreApplication::translate(context, source);
+    QTranslator english;
+    if (!english.load(english_file)) return QString::fromUtf8(source);
+    const QString text = english.translate(context, source);
+    return text.isEmpty() ? QString::fromUtf8(source) : text;
+}
+
+}  // namespace contourlab
