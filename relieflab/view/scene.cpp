@@ -121,12 +121,15 @@ QImage SceneView::grabFramebuffer() {
   const int w = static_cast<int>(window_->width() * ratio);
   const int h = static_cast<int>(window_->height() * ratio);
   PaintGl(w, h, ratio);
-  QImage frame(w, h, QImage::Format_RGBX8888);
+  // Blue, green, red, alpha bytes are the layout of QImage's 32-bit
+  // formats in memory and of the renderer's window, so nothing is
+  // converted on the way.
+  QImage frame(w, h, QImage::Format_RGB32);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+  glReadPixels(0, 0, w, h, GL_BGRA_EXT, GL_UNSIGNED_BYTE, frame.bits());
   window_->doneCurrent();
   // OpenGL rows run from the bottom up.
-  return frame.mirrored().convertToFormat(QImage::Format_RGB32);
+  return frame.mirrored();
 }
 
 QWindow* SceneView::Surface() const { return window_; }
