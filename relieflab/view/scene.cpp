@@ -66,6 +66,17 @@ class SceneWindow final : public QOpenGLWindow {
     setFlag(Qt::WindowDoesNotAcceptFocus);
   }
 
+  // Has a frame drawn as soon as the event loop comes round: an update
+  // request posted at once instead of QWindow::requestUpdate(), which
+  // under X11 without vsync waits the platform's update interval (5 ms)
+  // first. Requests made before the frame is drawn share it; a window that
+  // is not exposed draws when it is.
+  void RequestFrame() {
+    if (frame_posted_ || !isExposed()) return;
+    frame_posted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
+  }
+
  protected:
   void initializeGL() override { view_->InitializeGl(); }
   void paintGL() override {
@@ -75,6 +86,9 @@ class SceneWindow final : public QOpenGLWindow {
 
   bool event(QEvent* event) override {
     switch (event->type()) {
+      case QEvent::UpdateRequest:
+        frame_posted_ = false;
+        return QOpenGLWindow::event(event);
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
@@ -100,6 +114,7 @@ class SceneWindow final : public QOpenGLWindow {
 
  private:
   SceneView* view_;
+  bool frame_posted_ = false;  // an update request waits in the event queue
 };
 
 SceneView::SceneView(const ViewState* state, QWidget* parent)
@@ -134,7 +149,7 @@ QImage SceneView::grabFramebuffer() {
 
 QWindow* SceneView::Surface() const { return window_; }
 
-void SceneView::RequestFrame() { window_->update(); }
+void SceneView::RequestFrame() { window_->RequestFrame(); }
 
 void SceneView::Refresh() {
   const ViewState& s = *state_;
