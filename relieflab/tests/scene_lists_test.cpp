@@ -268,11 +268,47 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The ring outlines as drawn: every point of a ring that the builder made
-// lies within the thinning tolerance of the drawn line strips in the unit
-// cube (the rings lie at distinct levels, so only its own ring's strips
-// come that close), and the strips hold fewer vertices than the rings (the
-// biquadratic rings, fine rings too, drawn in every quadrant).
+using Segment = std::array<std::array<double, 3>, 2>;
+
+// The segments of the list's line strips in the unit cube, of the strips
+// drawn in `colour` only if one is given.
+std::vector<Segment> StripSegments(const DrawList& list, const Rgb* colour = nullptr) {
+  std::vector<Segment> segments;
+  Rgb current;
+  for (const DrawBatch& b : list.Batches()) {
+    if (b.sets_colour) current = b.colour;
+    if (b.primitive != Primitive::LineStrip || (colour && !(current == *colour))) continue;
+    std::array<double, 3> prev{};
+    for (int i = b.first; i < b.first + b.count; ++i) {
+      const Point3 p = At(list, i);
+      const std::array<double, 3> q = {p.x / ExtentX1, p.y / ExtentX2, p.z / TopLevel};
+      if (i == b.first) segments.push_back({q, q});
+      else segments.push_back({prev, q});
+      prev = q;
+    }
+  }
+  return segments;
+}
+
+// Ring point (x1, x2, value) lies within the thinning tolerance of one of
+// the segments (the strips hold single-precision floats).
+bool Followed(const std::vector<Segment>& segments, double x1, double x2, double value) {
+  const double tolerance = kRingTolerance * (1.0 + 1e-3);
+  const std::array<double, 3> p = {x1 / ExtentX1, x2 / ExtentX2, value / TopLevel};
+  return std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
+    for (int i = 0; i < 3; ++i)
+      if (p[i] < std::min(s[0][i], s[1][i]) - tolerance || p[i] > std::max(s[0][i], s[1][i]) + tolerance)
+        return false;
+    return SegmentDistance(p, s[0], s[1]) <= tolerance;
+  });
+}
+
+// The ring outlines as drawn with the faces outlined: every point of a
+// ring that the builder made lies within the thinning tolerance of the
+// drawn line strips in the unit cube (the rings lie at distinct levels, so
+// only its own ring's strips come that close), and the strips hold fewer
+// vertices than the rings (the biquadratic rings, fine rings too, drawn in
+// every quadrant).
 struct RingCase {
   std::uint8_t func;
   double most_drawn;  // of the ring points, at most this share drawn
@@ -286,23 +322,11 @@ TEST_P(ThinnedRingsTest, FollowEveryRingPointWithinTheTolerance) {
   const RingCase c = GetParam();
   FuncKind = c.func;
   BuildSurface(FuncKind);
-  const DrawList list = SurfaceList(FuncKind, false);
-  std::vector<std::array<std::array<double, 3>, 2>> segments;
+  const DrawList list = SurfaceList(FuncKind, true);
+  const std::vector<Segment> segments = StripSegments(list);
   int drawn = 0;
-  for (const DrawBatch& b : list.Batches()) {
-    if (b.primitive != Primitive::LineStrip) continue;
-    drawn += b.count;
-    std::array<double, 3> prev{};
-    for (int i = b.first; i < b.first + b.count; ++i) {
-      const Point3 p = At(list, i);
-      const std::array<double, 3> q = {p.x / ExtentX1, p.y / ExtentX2, p.z / TopLevel};
-      if (i == b.first) segments.push_back({q, q});
-      else segments.push_back({prev, q});
-      prev = q;
-    }
-  }
-  // The strips hold single-precision floats.
-  const double tolerance = kRingTolerance * (1.0 + 1e-3);
+  for (const DrawBatch& b : list.Batches())
+    if (b.primitive == Primitive::LineStrip) drawn += b.count;
   const int last = c.func == FuncQuadratic ? kQuadraticRings : RingCount;
   const int end = c.func == FuncQuadratic ? kHalfRing : kRingLastPoint;
   int ring_points = 0;
@@ -313,14 +337,7 @@ TEST_P(ThinnedRingsTest, FollowEveryRingPointWithinTheTolerance) {
       // The Rosenbrock arcs leave out the point before their middle seam.
       if (c.func == FuncRosenbrock && k == kHalfRing - 1) continue;
       ++ring_points;
-      const std::array<double, 3> p = {q(1) / ExtentX1, q(2) / ExtentX2, values[k] / TopLevel};
-      const bool near = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
-        for (int i = 0; i < 3; ++i)
-          if (p[i] < std::min(s[0][i], s[1][i]) - tolerance || p[i] > std::max(s[0][i], s[1][i]) + tolerance)
-            return false;
-        return SegmentDistance(p, s[0], s[1]) <= tolerance;
-      });
-      if (!near) return k;
+      if (!Followed(segments, q(1), q(2), values[k])) return k;
     }
     return -1;
   };
@@ -337,6 +354,57 @@ TEST_P(ThinnedRingsTest, FollowEveryRingPointWithinTheTolerance) {
 INSTANTIATE_TEST_SUITE_P(EveryFunction, ThinnedRingsTest,
                          ::testing::Values(RingCase{FuncQuadratic, 0.9}, RingCase{FuncBiquadratic, 0.5},
                                            RingCase{FuncRosenbrock, 0.9}));
+
+// Filled, the biquadratic fine rings (drawn in the faces' colour) are
+// drawn only beyond the faces: every fine-ring point in a cell without
+// surface, in every quadrant, is still followed by the strips, and no
+// drawn segment lies over cells that all hold surface, where the faces
+// hide it.
+TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
+  FuncKind = FuncBiquadratic;
+  BuildSurface(FuncKind);
+  const Rgb surface_colour{0.5f, 1.025f, 1.5f};
+  const std::vector<Segment> filled = StripSegments(SurfaceList(FuncKind, false), &surface_colour);
+  const std::vector<Segment> outlined = StripSegments(SurfaceList(FuncKind, true), &surface_colour);
+  auto grid = [](int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; };
+  // Cell (r, s) of the biquadratic grid, y spaced twice as wide as x.
+  auto holds = [&](int r, int s) {
+    if (r < -kGridCentre || r >= kGridCentre || s < -kGridCentre || s >= kGridCentre) return false;
+    return grid(r, s) != 0.0 && grid(r + 1, s) != 0.0 && grid(r, s + 1) != 0.0 && grid(r + 1, s + 1) != 0.0;
+  };
+  auto cell = [](double x1, double x2) {
+    return std::pair{int(std::floor(x1 / GridStep)), int(std::floor(x2 / (2.0 * GridStep)))};
+  };
+  int beyond = 0;
+  for (int d = 0; d < kFineRingSlots - 1; ++d) {
+    for (int k = 0; k <= kRingLastPoint; ++k) {
+      const TVector& q = FineRingPoints[d][k];
+      if (q(1) == 0.0 && q(2) == 0.0) continue;
+      for (const double sx : {1.0, -1.0}) {
+        for (const double sy : {1.0, -1.0}) {
+          const auto [r, s] = cell(sx * q(1), sy * q(2));
+          if (holds(r, s)) continue;
+          ++beyond;
+          ASSERT_TRUE(Followed(filled, sx * q(1), sy * q(2), FineRingValues[d][k]))
+              << "fine ring " << d << " point " << k << " in quadrant " << sx << ", " << sy;
+        }
+      }
+    }
+  }
+  EXPECT_GT(beyond, 100);
+  for (const Segment& seg : filled) {
+    if (seg[0] == seg[1]) continue;  // the first point of a strip
+    const double x[2] = {seg[0][0] * ExtentX1, seg[1][0] * ExtentX1};
+    const double y[2] = {seg[0][1] * ExtentX2, seg[1][1] * ExtentX2};
+    const auto [r0, s0] = cell(std::min(x[0], x[1]), std::min(y[0], y[1]));
+    const auto [r1, s1] = cell(std::max(x[0], x[1]), std::max(y[0], y[1]));
+    bool all_hold = true;
+    for (int r = r0 - 1; r <= r1 + 1; ++r)
+      for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && holds(r, s);
+    EXPECT_FALSE(all_hold) << "a hidden segment drawn at " << x[0] << ", " << y[0];
+  }
+  EXPECT_LT(filled.size(), outlined.size());
+}
 
 // What the surface list is built from: unchanged arrays give equal inputs
 // (NaN included), and a change to any one of them shows.

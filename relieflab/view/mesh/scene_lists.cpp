@@ -30,10 +30,45 @@ void RingVertex(DrawList& list, const RingArray& points, const RingValueArray& v
   list.Vertex(sx * points[k](1), sy * points[k](2), values[k]);
 }
 
+double Grid(int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; }
+
+bool CellHoldsSurface(int r, int s) {
+  return Grid(r, s) != 0.0 && Grid(r + 1, s) != 0.0 && Grid(r + 1, s + 1) != 0.0 && Grid(r, s + 1) != 0.0;
+}
+
+// Where the filled grid faces hide a line drawn in their own colour on the
+// surface: over cells that all hold surface the faces lie on the surface
+// too (within the merge tolerance, well under a pixel), so such a line
+// shows nothing that the faces do not, from any side.
+class FaceCover {
+ public:
+  explicit FaceCover(double y_scale) : y_scale_(y_scale) {}
+
+  // Every cell that the bounding box of the segment (xa, ya)-(xb, yb)
+  // meets holds surface; a corner on a cell edge meets the cells on both
+  // sides of it.
+  bool Hides(double xa, double ya, double xb, double yb) const {
+    const double g = GridStep;
+    const double r_lo = std::min(xa, xb) / g, r_hi = std::max(xa, xb) / g;
+    const double s_lo = std::min(ya, yb) / (y_scale_ * g), s_hi = std::max(ya, yb) / (y_scale_ * g);
+    // Also false for NaN.
+    if (!(r_lo > -kGridCentre && r_hi < kGridCentre && s_lo > -kGridCentre && s_hi < kGridCentre)) return false;
+    for (int r = static_cast<int>(std::ceil(r_lo)) - 1; r <= static_cast<int>(std::floor(r_hi)); ++r)
+      for (int s = static_cast<int>(std::ceil(s_lo)) - 1; s <= static_cast<int>(std::floor(s_hi)); ++s)
+        if (!CellHoldsSurface(r, s)) return false;
+    return true;
+  }
+
+ private:
+  const double y_scale_;
+};
+
 // A line strip through the points `ks` of a ring, x1 and x2 multiplied by
-// the signs, thinned within kRingTolerance of the unit cube.
+// the signs, thinned within kRingTolerance of the unit cube. With `cover`
+// the segments that the faces hide are left out, and the strip breaks
+// where they were.
 void ThinnedStrip(DrawList& list, const RingArray& points, const RingValueArray& values,
-                  const std::vector<int>& ks, double sx, double sy) {
+                  const std::vector<int>& ks, double sx, double sy, const FaceCover* cover) {
   // Before the divisors are set nothing is drawn: no thinning is needed.
   const bool scaled = ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0;
   std::vector<std::array<double, 3>> unit;
@@ -45,24 +80,47 @@ void ThinnedStrip(DrawList& list, const RingArray& points, const RingValueArray&
       unit.push_back({0.0, 0.0, 0.0});
   }
   const std::vector<bool> keep = ThinPolyline(unit, scaled ? kRingTolerance : 0.0);
-  list.Begin(Primitive::LineStrip);
+  if (!cover) {
+    list.Begin(Primitive::LineStrip);
+    for (std::size_t i = 0; i < ks.size(); ++i)
+      if (keep[i]) RingVertex(list, points, values, ks[i], sx, sy);
+    list.End();
+    return;
+  }
+  std::vector<int> kept;
   for (std::size_t i = 0; i < ks.size(); ++i)
-    if (keep[i]) RingVertex(list, points, values, ks[i], sx, sy);
-  list.End();
+    if (keep[i]) kept.push_back(ks[i]);
+  auto hidden = [&](std::size_t i) {
+    const TVector& a = points[kept[i]];
+    const TVector& b = points[kept[i + 1]];
+    return cover->Hides(sx * a(1), sy * a(2), sx * b(1), sy * b(2));
+  };
+  for (std::size_t i = 0; i + 1 < kept.size();) {
+    if (hidden(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;  // the strip runs i..end
+    while (end + 1 < kept.size() && !hidden(end)) ++end;
+    list.Begin(Primitive::LineStrip);
+    for (std::size_t j = i; j <= end; ++j) RingVertex(list, points, values, kept[j], sx, sy);
+    list.End();
+    i = end;
+  }
 }
 
 // One ring as a line strip through points `from`..`to` (either direction),
 // x1 and x2 multiplied by the signs; empty points are left out and the
 // strip goes on with the next point that is not.
 void RingStrip(DrawList& list, const RingArray& points, const RingValueArray& values, int from,
-               int to, double sx, double sy) {
+               int to, double sx, double sy, const FaceCover* cover = nullptr) {
   const int dir = from <= to ? 1 : -1;
   std::vector<int> ks;
   for (int k = from;; k += dir) {
     if (!IsEmpty(points[k])) ks.push_back(k);
     if (k == to) break;
   }
-  ThinnedStrip(list, points, values, ks, sx, sy);
+  ThinnedStrip(list, points, values, ks, sx, sy, cover);
 }
 
 // The biquadratic rings were built in the first quadrant: where the inner
@@ -82,12 +140,6 @@ void ClosingSegments(DrawList& list, const RingArray& points, const RingValueArr
   }
 }
 
-double Grid(int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; }
-
-bool CellHoldsSurface(int r, int s) {
-  return Grid(r, s) != 0.0 && Grid(r + 1, s) != 0.0 && Grid(r + 1, s + 1) != 0.0 && Grid(r, s + 1) != 0.0;
-}
-
 // Grid cells r in [r0, r1), s in [-kGridCentre, kGridCentre) at
 // x = r g, y = y_scale s g; a cell with a zero corner holds no surface.
 void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
@@ -105,118 +157,132 @@ void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
   list.End();
 }
 
-// The same faces with the nearly flat parts merged: the grid is cut into
-// blocks of kMergeBlock x kMergeBlock cells and each block into quarters. A
-// block (or else a quarter) whose grid points all hold surface and lie
-// within `tolerance` of the two triangles through its corners is drawn as
-// those triangles; the rest cell by cell. Where a merged block borders
-// smaller faces it takes their corners on the common edge into its
-// outline, drawn as a fan from its centre, so that no crack opens between
-// them. The faces cover exactly the cells that hold surface.
-class MergedGrid {
+// The same faces with the nearly flat parts merged, by bisection of right
+// triangles. The grid is taken as a square of kSide x kSide cells (grid
+// index + kOffset, points outside the grid holding no surface) cut along a
+// diagonal into two right isosceles triangles. A triangle is drawn whole
+// if every grid point on it holds surface within `tolerance` of its plane
+// and every cell it meets holds surface; otherwise it is cut at the middle
+// of its hypotenuse into two halves, down to the half cells.
+//
+// A triangle is cut together with its neighbour across the hypotenuse (the
+// two share the hypotenuse's middle point, where the cut is recorded), and
+// a triangle is cut whenever one of its halves is, which the levels marked
+// from the smallest triangles up carry through. So no vertex of a face lies
+// on the edge of another and no crack opens; the faces cover exactly the
+// cells that hold surface.
+class BisectedGrid {
  public:
-  MergedGrid(int r0, int r1, double y_scale, double tolerance)
-      : r0_(r0), r1_(r1), y_scale_(y_scale), tolerance_(tolerance) {}
+  BisectedGrid(int r0, int r1, double y_scale, double tolerance)
+      : r0_(r0), r1_(r1), y_scale_(y_scale), tolerance_(tolerance), cut_(kPoints * kPoints, false) {}
 
   void Draw(DrawList& list) {
-    for (int r = r0_; r < r1_; r += kMergeBlock)
-      for (int s = -kGridCentre; s < kGridCentre; s += kMergeBlock) Split(r, s, kMergeBlock);
-    for (const Element& e : elements_) {
-      MarkCorner(e.r, e.s);
-      MarkCorner(e.r + e.n, e.s);
-      MarkCorner(e.r + e.n, e.s + e.n);
-      MarkCorner(e.r, e.s + e.n);
-    }
+    for (int level = kHalfCellLevel - 1; level >= 0; --level)
+      for (const Triangle& root : kRoots) Mark(root, 0, level);
     list.Begin(Primitive::Triangles);
-    for (const Element& e : elements_)
-      if (e.n > 1) Merged(list, e);
-    list.End();
-    list.Begin(Primitive::Quads);
-    for (const Element& e : elements_) {
-      if (e.n > 1) continue;
-      Vertex(list, e.r, e.s);
-      Vertex(list, e.r + 1, e.s);
-      Vertex(list, e.r + 1, e.s + 1);
-      Vertex(list, e.r, e.s + 1);
-    }
+    for (const Triangle& root : kRoots) Emit(list, root, 0);
     list.End();
   }
 
  private:
-  struct Element {
-    int r, s, n;  // lowest corner and size in cells
-  };
+  static constexpr int kSide = 256;  // the smallest power of two >= 2 kGridCentre
+  static constexpr int kOffset = kSide / 2;
+  static constexpr int kPoints = kSide + 1;
+  // Each level halves the area: a triangle of level 2 log2(kSide) is half
+  // a cell.
+  static constexpr int kHalfCellLevel = 16;
+  static_assert(kSide == 1 << (kHalfCellLevel / 2) && kSide >= 2 * kGridCentre);
 
-  void Split(int r, int s, int n) {
-    if (n == 1) {
-      if (r < r1_ && CellHoldsSurface(r, s)) elements_.push_back({r, s, 1});
-      return;
-    }
-    if (r + n <= r1_ && Flat(r, s, n)) {
-      elements_.push_back({r, s, n});
-      return;
-    }
-    const int h = n / 2;
-    for (const auto& [dr, ds] : {std::pair{0, 0}, {h, 0}, {0, h}, {h, h}}) Split(r + dr, s + ds, h);
+  struct Point {
+    int i, j;
+  };
+  struct Triangle {
+    Point a, b;  // the hypotenuse
+    Point c;     // the right angle
+  };
+  static constexpr Triangle kRoots[2] = {{{0, 0}, {kSide, kSide}, {kSide, 0}},
+                                         {{kSide, kSide}, {0, 0}, {0, kSide}}};
+
+  static Point Middle(const Triangle& t) { return {(t.a.i + t.b.i) / 2, (t.a.j + t.b.j) / 2}; }
+  // The halves, each with its right angle at the middle of the hypotenuse.
+  static Triangle FirstHalf(const Triangle& t) { return {t.c, t.a, Middle(t)}; }
+  static Triangle SecondHalf(const Triangle& t) { return {t.b, t.c, Middle(t)}; }
+
+  double Z(int i, int j) const { return Grid(i - kOffset, j - kOffset); }
+  bool HoldsSurface(int i, int j) const {
+    const int r = i - kOffset, s = j - kOffset;
+    return std::abs(r) <= kGridCentre && std::abs(s) <= kGridCentre && Grid(r, s) != 0.0;
+  }
+  // The cell whose diagonal is a half cell's hypotenuse.
+  bool HalfCellHoldsSurface(const Triangle& t) const {
+    const int r = std::min(t.a.i, t.b.i) - kOffset, s = std::min(t.a.j, t.b.j) - kOffset;
+    return r >= r0_ && r < r1_ && s >= -kGridCentre && s < kGridCentre && CellHoldsSurface(r, s);
+  }
+  std::vector<bool>::reference Cut(const Point& p) { return cut_[p.i * kPoints + p.j]; }
+  bool Cut(const Point& p) const { return cut_[p.i * kPoints + p.j]; }
+
+  // A half that cannot be drawn whole: cut, or a half cell without surface.
+  bool MustCut(const Triangle& half, int level) const {
+    return level == kHalfCellLevel ? !HalfCellHoldsSurface(half) : Cut(Middle(half));
   }
 
-  // Every grid point of the block holds surface and lies within the
-  // tolerance of the triangles (r, s)-(r+n, s)-(r+n, s+n) and
-  // (r, s)-(r+n, s+n)-(r, s+n).
-  bool Flat(int r, int s, int n) const {
-    const double z00 = Grid(r, s), z10 = Grid(r + n, s), z11 = Grid(r + n, s + n), z01 = Grid(r, s + n);
-    for (int i = 0; i <= n; ++i) {
-      for (int j = 0; j <= n; ++j) {
-        const double z = Grid(r + i, s + j);
-        if (z == 0.0) return false;
-        const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
-        const double plane = j <= i ? z00 + u * (z10 - z00) + v * (z11 - z10)
-                                    : z00 + v * (z01 - z00) + u * (z11 - z01);
-        if (!(std::fabs(z - plane) <= tolerance_)) return false;
+  // Marks the triangles of `level` under `t` (of level `at`) that must be cut.
+  void Mark(const Triangle& t, int at, int level) {
+    if (at < level) {
+      Mark(FirstHalf(t), at + 1, level);
+      Mark(SecondHalf(t), at + 1, level);
+      return;
+    }
+    auto cut = Cut(Middle(t));
+    if (cut) return;  // its neighbour was cut
+    if (MustCut(FirstHalf(t), level + 1) || MustCut(SecondHalf(t), level + 1) || !Flat(t)) cut = true;
+  }
+
+  // Every grid point on the triangle holds surface within the tolerance of
+  // the plane through its corners.
+  bool Flat(const Triangle& t) const {
+    const int i0 = std::min({t.a.i, t.b.i, t.c.i}), i1 = std::max({t.a.i, t.b.i, t.c.i});
+    const int j0 = std::min({t.a.j, t.b.j, t.c.j}), j1 = std::max({t.a.j, t.b.j, t.c.j});
+    const double za = Z(t.a.i, t.a.j), zb = Z(t.b.i, t.b.j), zc = Z(t.c.i, t.c.j);
+    // Barycentric coordinates (u, v) of a point towards b and c, times the
+    // doubled area `det` (the sign gives the orientation).
+    const int bi = t.b.i - t.a.i, bj = t.b.j - t.a.j, ci = t.c.i - t.a.i, cj = t.c.j - t.a.j;
+    const int det = bi * cj - bj * ci;
+    for (int i = i0; i <= i1; ++i) {
+      for (int j = j0; j <= j1; ++j) {
+        const int pi = i - t.a.i, pj = j - t.a.j;
+        const int u = (pi * cj - pj * ci) * (det > 0 ? 1 : -1);
+        const int v = (bi * pj - bj * pi) * (det > 0 ? 1 : -1);
+        if (u < 0 || v < 0 || u + v > std::abs(det)) continue;
+        if (!HoldsSurface(i, j)) return false;
+        const double plane = za + (u * (zb - za) + v * (zc - za)) / std::abs(det);
+        if (!(std::fabs(Z(i, j) - plane) <= tolerance_)) return false;
       }
     }
     return true;
   }
 
-  void MarkCorner(int r, int s) { corner_[r + kGridCentre][s + kGridCentre] = true; }
-  bool IsCorner(int r, int s) const { return corner_[r + kGridCentre][s + kGridCentre]; }
-
-  void Vertex(DrawList& list, int r, int s) const {
-    list.Vertex(r * GridStep, y_scale_ * s * GridStep, Grid(r, s));
+  void Vertex(DrawList& list, const Point& p) const {
+    list.Vertex((p.i - kOffset) * GridStep, y_scale_ * (p.j - kOffset) * GridStep, Z(p.i, p.j));
   }
 
-  void Merged(DrawList& list, const Element& e) const {
-    // The outline, counterclockwise in (r, s) from the lowest corner, with
-    // the corners of smaller neighbours on the way.
-    std::vector<std::pair<int, int>> outline;
-    for (int i = 0; i < e.n; ++i)
-      if (i == 0 || IsCorner(e.r + i, e.s)) outline.push_back({e.r + i, e.s});
-    for (int j = 0; j < e.n; ++j)
-      if (j == 0 || IsCorner(e.r + e.n, e.s + j)) outline.push_back({e.r + e.n, e.s + j});
-    for (int i = e.n; i > 0; --i)
-      if (i == e.n || IsCorner(e.r + i, e.s + e.n)) outline.push_back({e.r + i, e.s + e.n});
-    for (int j = e.n; j > 0; --j)
-      if (j == e.n || IsCorner(e.r, e.s + j)) outline.push_back({e.r, e.s + j});
-    if (outline.size() == 4) {
-      for (const int k : {0, 1, 2, 0, 2, 3}) Vertex(list, outline[k].first, outline[k].second);
+  void Emit(DrawList& list, const Triangle& t, int level) const {
+    if (level == kHalfCellLevel) {
+      if (!HalfCellHoldsSurface(t)) return;
+    } else if (Cut(Middle(t))) {
+      Emit(list, FirstHalf(t), level + 1);
+      Emit(list, SecondHalf(t), level + 1);
       return;
     }
-    const int rc = e.r + e.n / 2, sc = e.s + e.n / 2;
-    for (std::size_t k = 0; k < outline.size(); ++k) {
-      const auto& a = outline[k];
-      const auto& b = outline[(k + 1) % outline.size()];
-      Vertex(list, rc, sc);
-      Vertex(list, a.first, a.second);
-      Vertex(list, b.first, b.second);
-    }
+    Vertex(list, t.a);
+    Vertex(list, t.b);
+    Vertex(list, t.c);
   }
 
-  static constexpr int kMergeBlock = 4;
   const int r0_, r1_;
   const double y_scale_;
   const double tolerance_;
-  std::vector<Element> elements_;
-  std::vector<std::array<bool, kGridSize>> corner_ = std::vector<std::array<bool, kGridSize>>(kGridSize);
+  std::vector<bool> cut_;  // by hypotenuse middle point, i * kPoints + j
 };
 
 // How far merged faces may leave the surface: a quarter of a percent of
@@ -233,7 +299,7 @@ void SurfaceFaces(DrawList& list, bool wireframe, int r0, int r1, double y_scale
   if (wireframe) {
     GridFaces(list, r0, r1, y_scale);
   } else {
-    MergedGrid(r0, r1, y_scale, MergeTolerance()).Draw(list);
+    BisectedGrid(r0, r1, y_scale, MergeTolerance()).Draw(list);
   }
 }
 
@@ -242,7 +308,8 @@ void QuadraticSurface(DrawList& list, bool wireframe) {
   OutlineColour(list);
   std::vector<int> ring(kHalfRing + 1);
   std::iota(ring.begin(), ring.end(), 0);
-  for (int d = 0; d <= kQuadraticRings; ++d) ThinnedStrip(list, RingPoints[d], RingValues[d], ring, 1, 1);
+  for (int d = 0; d <= kQuadraticRings; ++d)
+    ThinnedStrip(list, RingPoints[d], RingValues[d], ring, 1, 1, nullptr);
   if (wireframe) {
     list.SetFaces(Faces::Outline);
     list.LineWidth(2.0f);
@@ -285,13 +352,18 @@ void BiquadraticSurface(DrawList& list, bool wireframe) {
       RingStrip(list, RingPoints[d], RingValues[d], 0, kRingLastPoint, sign[0], sign[1]);
   for (int d = kFirstClosedRing; d <= last; ++d) ClosingSegments(list, RingPoints[d], RingValues[d]);
 
+  // The fine rings share the faces' colour: filled, only where they run
+  // beyond the cells that the faces cover do they show, rounding off the
+  // faces' stepped edge.
   SurfaceColour(list);
   list.LineWidth(1.0f);
   constexpr int kFineRings = kFineRingSlots - 1;  // slots 0..48
   static const double kFineSigns[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  const FaceCover cover(2.0);
   for (const auto& sign : kFineSigns)
     for (int d = 0; d < kFineRings; ++d)
-      RingStrip(list, FineRingPoints[d], FineRingValues[d], 0, kRingLastPoint, sign[0], sign[1]);
+      RingStrip(list, FineRingPoints[d], FineRingValues[d], 0, kRingLastPoint, sign[0], sign[1],
+                wireframe ? nullptr : &cover);
   for (int d = 0; d < kFineRings; ++d) ClosingSegments(list, FineRingPoints[d], FineRingValues[d]);
   SurfaceFaces(list, wireframe, -kGridCentre, kGridCentre, 2.0);
 }
