@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -90,12 +91,28 @@ void Prepare(benchmark::State& state) {
                  std::to_string(state.range(3)));
 }
 
+// CPU time of the whole process, the renderer's threads included, in ms.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Reports the process's CPU time per iteration since `from` as "all_cpu_ms":
+// on a shared machine the wall time also holds what other guests took.
+void ReportProcessCpu(benchmark::State& state, double from) {
+  state.counters["all_cpu_ms"] =
+      benchmark::Counter((ProcessCpuMs() - from) / static_cast<double>(state.iterations()));
+}
+
 void BM_Frame(benchmark::State& state) {
   Prepare(state);
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     const QImage frame = window->Scene()->grabFramebuffer();
     benchmark::DoNotOptimize(frame.constBits());
   }
+  ReportProcessCpu(state, cpu);
 }
 
 // Keypad 6 turns the scene by 3 degrees; the time runs until the window has
@@ -107,11 +124,13 @@ void BM_Turn(benchmark::State& state) {
   QTimer timeout;
   timeout.setSingleShot(true);
   QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     window->FormKeyDown(102);
     timeout.start(2000);
     loop.exec();
   }
+  ReportProcessCpu(state, cpu);
 }
 
 void FrameArgs(benchmark::internal::Benchmark* b) {
