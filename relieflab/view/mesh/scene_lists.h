@@ -64,7 +64,9 @@ DrawList AxesList(bool is3d, bool wireframe);
 // polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
 // surfaces are merged where the surface is nearly flat (within a quarter
 // of a percent of its height, and half the simplices' lift): the same
-// cells covered, with far fewer triangles; outlined, every cell shows.
+// cells covered, with far fewer triangles; and the biquadratic fine rings,
+// which share the faces' colour, are drawn only where they leave the cells
+// the faces cover. Outlined, every cell and every fine ring shows.
 DrawList SurfaceList(std::uint8_t func, bool wireframe);
 
 // Everything that SurfaceList(func, wireframe) reads from the builders'
