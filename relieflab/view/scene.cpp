@@ -300,6 +300,10 @@ void SceneView::PaintGl(int w, int h, double ratio) {
   glPushMatrix();
   glScaled(1.0 / ExtentX1, 1.0 / ExtentX2, 1.0 / TopLevel);
   glCallList(lists_ + kSurface);
+  // The surface, by far the largest picture, goes to the renderer now: a
+  // software renderer fills it on its own threads while this one passes
+  // the overlays and the marker.
+  glFlush();
   glCallList(lists_ + kOverlays);
   glPopMatrix();
   if (marker_shown_) DrawStartMarker(w, h, ratio);
