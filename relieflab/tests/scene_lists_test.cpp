@@ -35,6 +35,15 @@ Point3 At(const DrawList& list, int i) {
 
 double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
 
+double GridValue(int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; }
+
+// Grid cell (r, s) lies in the grid and holds surface at its four corners.
+bool CellHolds(int r, int s) {
+  if (r < -kGridCentre || r >= kGridCentre || s < -kGridCentre || s >= kGridCentre) return false;
+  return GridValue(r, s) != 0.0 && GridValue(r + 1, s) != 0.0 && GridValue(r, s + 1) != 0.0 &&
+         GridValue(r + 1, s + 1) != 0.0;
+}
+
 class SurfaceOnTheGraph : public SceneListsTest, public ::testing::WithParamInterface<int> {};
 
 // Ring outlines, fine rings, grid cells and bands all have their corners
@@ -84,13 +93,9 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
   const bool biquadratic = c.func == FuncBiquadratic;
   const int half = biquadratic ? kGridCentre : kRosenbrockGridHalf;  // cells -half..half-1 in x1
   const double y_scale = biquadratic ? 2.0 : 3.0;
-  auto grid = [](int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; };
-  auto holds = [&](int r, int s) {
-    return grid(r, s) != 0.0 && grid(r + 1, s) != 0.0 && grid(r, s + 1) != 0.0 && grid(r + 1, s + 1) != 0.0;
-  };
   int cells = 0;
   for (int r = -half; r < half; ++r)
-    for (int s = -kGridCentre; s < kGridCentre; ++s) cells += holds(r, s);
+    for (int s = -kGridCentre; s < kGridCentre; ++s) cells += CellHolds(r, s);
   ASSERT_GT(cells, 1000);
 
   // The faces as triangles in grid indices (r, s).
@@ -133,7 +138,7 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
     area += std::fabs(ar * bs - as * br) / 2.0;
     // The centroid lies in a cell with surface.
     const double cr = (t[0].r + t[1].r + t[2].r) / 3.0, cs = (t[0].s + t[1].s + t[2].s) / 3.0;
-    ASSERT_TRUE(holds(int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
+    ASSERT_TRUE(CellHolds(int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
     for (int e = 0; e < 3; ++e) {
       const Index a = t[e], b = t[(e + 1) % 3];
       const int steps = std::gcd(std::abs(b.r - a.r), std::abs(b.s - a.s));
@@ -151,9 +156,9 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
         const double u = ((r - t[0].r) * bs - (s - t[0].s) * br) / det;
         const double v = (ar * (s - t[0].s) - as * (r - t[0].r)) / det;
         if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9) continue;
-        const double z0 = grid(t[0].r, t[0].s);
-        const double plane = z0 + u * (grid(t[1].r, t[1].s) - z0) + v * (grid(t[2].r, t[2].s) - z0);
-        ASSERT_LE(std::fabs(grid(r, s) - plane), kSimplexLift / 2) << r << ", " << s;
+        const double z0 = GridValue(t[0].r, t[0].s);
+        const double plane = z0 + u * (GridValue(t[1].r, t[1].s) - z0) + v * (GridValue(t[2].r, t[2].s) - z0);
+        ASSERT_LE(std::fabs(GridValue(r, s) - plane), kSimplexLift / 2) << r << ", " << s;
       }
     }
   }
@@ -366,12 +371,7 @@ TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
   const Rgb surface_colour{0.5f, 1.025f, 1.5f};
   const std::vector<Segment> filled = StripSegments(SurfaceList(FuncKind, false), &surface_colour);
   const std::vector<Segment> outlined = StripSegments(SurfaceList(FuncKind, true), &surface_colour);
-  auto grid = [](int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; };
-  // Cell (r, s) of the biquadratic grid, y spaced twice as wide as x.
-  auto holds = [&](int r, int s) {
-    if (r < -kGridCentre || r >= kGridCentre || s < -kGridCentre || s >= kGridCentre) return false;
-    return grid(r, s) != 0.0 && grid(r + 1, s) != 0.0 && grid(r, s + 1) != 0.0 && grid(r + 1, s + 1) != 0.0;
-  };
+  // The biquadratic grid's cell of a point, y spaced twice as wide as x.
   auto cell = [](double x1, double x2) {
     return std::pair{int(std::floor(x1 / GridStep)), int(std::floor(x2 / (2.0 * GridStep)))};
   };
@@ -383,7 +383,7 @@ TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
       for (const double sx : {1.0, -1.0}) {
         for (const double sy : {1.0, -1.0}) {
           const auto [r, s] = cell(sx * q(1), sy * q(2));
-          if (holds(r, s)) continue;
+          if (CellHolds(r, s)) continue;
           ++beyond;
           ASSERT_TRUE(Followed(filled, sx * q(1), sy * q(2), FineRingValues[d][k]))
               << "fine ring " << d << " point " << k << " in quadrant " << sx << ", " << sy;
@@ -400,7 +400,7 @@ TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
     const auto [r1, s1] = cell(std::max(x[0], x[1]), std::max(y[0], y[1]));
     bool all_hold = true;
     for (int r = r0 - 1; r <= r1 + 1; ++r)
-      for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && holds(r, s);
+      for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && CellHolds(r, s);
     EXPECT_FALSE(all_hold) << "a hidden segment drawn at " << x[0] << ", " << y[0];
   }
   EXPECT_LT(filled.size(), outlined.size());

@@ -279,11 +279,14 @@ void CompareWindow::TakeSelected() {
   emit MethodTaken(model_.Rows()[static_cast<std::size_t>(rows.first().row())].Method);
 }
 
+QString CompareWindow::FileStem() const {
+  return QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison");
+}
+
 void CompareWindow::SaveTable() {
   if (running_ || model_.rowCount() == 0) return;
-  const QString path = AskSavePath(this, tr("Сохранить таблицу"),
-                                   QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison"),
-                                   QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+  const QString path = AskSavePath(this, tr("Сохранить таблицу"), FileStem(), QStringLiteral("csv"),
+                                   tr("Таблицы CSV (*.csv);;Все файлы (*)"));
   if (path.isEmpty()) return;
   const bool known = minima_.Count > 0;
   WriteWholeFile(this, path, CsvWithComments("relieflab method comparison", settings_, false, [&](std::ostream& out) {
@@ -293,9 +296,8 @@ void CompareWindow::SaveTable() {
 
 void CompareWindow::SavePicture() {
   if (running_ || model_.rowCount() == 0) return;
-  const QString path = AskSavePath(this, tr("Сохранить рисунок"),
-                                   QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison"),
-                                   QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
+  const QString path =
+      AskSavePath(this, tr("Сохранить рисунок"), FileStem(), QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
   if (path.isEmpty()) return;
   // The caption and the table, without the buttons below them.
   const QRect shown = caption_->geometry().united(table_->geometry());

@@ -88,6 +88,8 @@ class CompareWindow final : public QDialog {
   void End(const QString& status);
   void UpdateButtons();
   void TakeSelected();
+  // The name the save dialogs suggest, without its extension.
+  QString FileStem() const;
   void FitColumns();
 
   CompareTableModel model_;
