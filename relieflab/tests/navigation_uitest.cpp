@@ -120,6 +120,12 @@ class NavigationTest : public QObject {
     expected.rotate(3, 0, 1, 0);
     expected.rotate(0, 1, 0, 0);
     QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
+    // A key that the window system hands to the scene's own window (the
+    // pointer over it, no window of the program active) turns it too.
+    QTest::keyClick(scene->Surface(), Qt::Key_6, Qt::KeypadModifier);
+    expected.rotate(3, 0, 1, 0);
+    expected.rotate(0, 1, 0, 0);
+    QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
   }
 
   // A wheel notch and the + and - keys scale the picture about the centre

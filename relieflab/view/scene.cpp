@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLWindow>
 #include <QSurfaceFormat>
@@ -97,6 +98,18 @@ class SceneWindow final : public QOpenGLWindow {
         if (e->type() == QEvent::MouseButtonPress) view_->setFocus(Qt::MouseFocusReason);
         QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
                          e->buttons(), e->modifiers(), e->pointingDevice());
+        QCoreApplication::sendEvent(view_, &copy);
+        return true;
+      }
+      // Keys reach this window when no window of the program holds the
+      // keyboard (a press here gives the view the focus, but the window
+      // system may not have made the main window active): they go to the
+      // view as well, as if it had the keyboard.
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        const auto* e = static_cast<QKeyEvent*>(event);
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                       e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count(), e->device());
         QCoreApplication::sendEvent(view_, &copy);
         return true;
       }
