@@ -1,5 +1,6 @@
 // The three surface builders with the start coefficients, each including
-// the minimization run that finds the surface's centre.
+// the minimization run that finds the surface's centre, and the filled
+// surface's draw list built from them.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 
 #include "numeric/problem.h"
 #include "numeric/state.h"
+#include "view/mesh/draw_list.h"
+#include "view/mesh/scene_lists.h"
 #include "view/mesh/surface.h"
 
 namespace relieflab {
@@ -22,6 +25,22 @@ void BM_BuildSurface(benchmark::State& state) {
   state.SetLabel(std::string(FunctionName(FuncKind)));
 }
 BENCHMARK(BM_BuildSurface)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The filled surface's draw list, built from the arrays of a built surface.
+void BM_SurfaceList(benchmark::State& state) {
+  ResetState();
+  FuncKind = static_cast<std::uint8_t>(state.range(0));
+  BuildSurface(FuncKind);
+  int vertices = 0;
+  for (auto _ : state) {
+    const DrawList list = SurfaceList(FuncKind, false);
+    vertices = list.VertexCount();
+    benchmark::DoNotOptimize(list.Vertices().data());
+  }
+  state.counters["vertices"] = vertices;
+  state.SetLabel(std::string(FunctionName(FuncKind)));
+}
+BENCHMARK(BM_SurfaceList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LevelRoot(benchmark::State& state) {
   ResetState();

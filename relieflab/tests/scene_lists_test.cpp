@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(EveryFunction, SurfaceOnTheGraph, ::testing::Values(0, 
 struct GridCase {
   std::uint8_t func;
   bool wireframe;
+  // Filled, the merged faces are this few: right-triangle bisection alone
+  // needs about 0.34 faces a cell for the biquadratic and 0.92 for
+  // Rosenbrock's valley; collapsing edges halves that.
+  double most_faces_per_cell = 2.0;
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) {
@@ -127,7 +131,7 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
   if (c.wireframe) {
     EXPECT_EQ(int(triangles.size()), 2 * cells);
   } else {
-    EXPECT_LT(int(triangles.size()), 2 * cells);
+    EXPECT_LT(double(triangles.size()), c.most_faces_per_cell * cells);
   }
 
   std::set<Index> vertices;
@@ -166,8 +170,8 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutlinedAndFilled, GridFacesTest,
-                         ::testing::Values(GridCase{FuncBiquadratic, true}, GridCase{FuncBiquadratic, false},
-                                           GridCase{FuncRosenbrock, true}, GridCase{FuncRosenbrock, false}));
+                         ::testing::Values(GridCase{FuncBiquadratic, true}, GridCase{FuncBiquadratic, false, 0.2},
+                                           GridCase{FuncRosenbrock, true}, GridCase{FuncRosenbrock, false, 0.55}));
 
 TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
   FuncKind = FuncRosenbrock;

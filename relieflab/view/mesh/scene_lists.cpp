@@ -158,12 +158,13 @@ void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
 }
 
 // The same faces with the nearly flat parts merged, by bisection of right
-// triangles. The grid is taken as a square of kSide x kSide cells (grid
-// index + kOffset, points outside the grid holding no surface) cut along a
-// diagonal into two right isosceles triangles. A triangle is drawn whole
-// if every grid point on it holds surface within `tolerance` of its plane
-// and every cell it meets holds surface; otherwise it is cut at the middle
-// of its hypotenuse into two halves, down to the half cells.
+// triangles, then by collapsing edges. The grid is taken as a square of
+// kSide x kSide cells (grid index + kOffset, points outside the grid
+// holding no surface) cut along a diagonal into two right isosceles
+// triangles. A triangle is drawn whole if it is flat: every grid point on
+// it holds surface within `tolerance` of its plane, and every cell it meets
+// holds surface; otherwise it is cut at the middle of its hypotenuse into
+// two halves, down to the half cells.
 //
 // A triangle is cut together with its neighbour across the hypotenuse (the
 // two share the hypotenuse's middle point, where the cut is recorded), and
@@ -171,6 +172,11 @@ void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
 // from the smallest triangles up carry through. So no vertex of a face lies
 // on the edge of another and no crack opens; the faces cover exactly the
 // cells that hold surface.
+//
+// Right isosceles triangles fit a curved surface poorly, so many more are
+// cut than its curvature needs. The edge collapse then moves inner vertices
+// onto a neighbour wherever the faces stay flat, which keeps all the above
+// true (see Collapse).
 class BisectedGrid {
  public:
   BisectedGrid(int r0, int r1, double y_scale, double tolerance)
@@ -179,8 +185,15 @@ class BisectedGrid {
   void Draw(DrawList& list) {
     for (int level = kHalfCellLevel - 1; level >= 0; --level)
       for (const Triangle& root : kRoots) Mark(root, 0, level);
+    std::vector<Triangle> faces;
+    for (const Triangle& root : kRoots) Emit(faces, root, 0);
+    Collapse(faces);
     list.Begin(Primitive::Triangles);
-    for (const Triangle& root : kRoots) Emit(list, root, 0);
+    for (const Triangle& t : faces) {
+      Vertex(list, t.a);
+      Vertex(list, t.b);
+      Vertex(list, t.c);
+    }
     list.End();
   }
 
@@ -238,45 +251,172 @@ class BisectedGrid {
     if (MustCut(FirstHalf(t), level + 1) || MustCut(SecondHalf(t), level + 1) || !Flat(t)) cut = true;
   }
 
+  // The plane through a triangle's corners at their grid values, with the
+  // triangle's edges from corner a for barycentric coordinates.
+  struct Plane {
+    Point a;
+    int bi, bj, ci, cj;  // the edges a->b and a->c
+    int area;            // the doubled area, > 0 unless the triangle is flat
+    int sign;            // +1 when a, b, c turn counter-clockwise
+    double za, dzb, dzc;
+  };
+  enum class Fit { Outside, Near, Off };
+
+  Plane PlaneOf(const Triangle& t) const {
+    Plane p{t.a, t.b.i - t.a.i, t.b.j - t.a.j, t.c.i - t.a.i, t.c.j - t.a.j, 0, 1, Z(t.a.i, t.a.j), 0.0, 0.0};
+    const int det = p.bi * p.cj - p.bj * p.ci;
+    p.sign = det > 0 ? 1 : -1;
+    p.area = std::abs(det);
+    p.dzb = Z(t.b.i, t.b.j) - p.za;
+    p.dzc = Z(t.c.i, t.c.j) - p.za;
+    return p;
+  }
+
+  // Where grid point (i, j) lies: outside the triangle, or on it with or
+  // without surface within the tolerance of the plane.
+  Fit FitAt(const Plane& p, int i, int j) const {
+    // Barycentric coordinates towards b and c, times the doubled area.
+    const int pi = i - p.a.i, pj = j - p.a.j;
+    const int u = (pi * p.cj - pj * p.ci) * p.sign;
+    const int v = (p.bi * pj - p.bj * pi) * p.sign;
+    if (u < 0 || v < 0 || u + v > p.area) return Fit::Outside;
+    if (!HoldsSurface(i, j)) return Fit::Off;
+    const double plane = p.za + (u * p.dzb + v * p.dzc) / p.area;
+    return std::fabs(Z(i, j) - plane) <= tolerance_ ? Fit::Near : Fit::Off;  // NaN is off
+  }
+
   // Every grid point on the triangle holds surface within the tolerance of
   // the plane through its corners.
   bool Flat(const Triangle& t) const {
+    const Plane p = PlaneOf(t);
     const int i0 = std::min({t.a.i, t.b.i, t.c.i}), i1 = std::max({t.a.i, t.b.i, t.c.i});
     const int j0 = std::min({t.a.j, t.b.j, t.c.j}), j1 = std::max({t.a.j, t.b.j, t.c.j});
-    const double za = Z(t.a.i, t.a.j), zb = Z(t.b.i, t.b.j), zc = Z(t.c.i, t.c.j);
-    // Barycentric coordinates (u, v) of a point towards b and c, times the
-    // doubled area `det` (the sign gives the orientation).
-    const int bi = t.b.i - t.a.i, bj = t.b.j - t.a.j, ci = t.c.i - t.a.i, cj = t.c.j - t.a.j;
-    const int det = bi * cj - bj * ci;
-    for (int i = i0; i <= i1; ++i) {
-      for (int j = j0; j <= j1; ++j) {
-        const int pi = i - t.a.i, pj = j - t.a.j;
-        const int u = (pi * cj - pj * ci) * (det > 0 ? 1 : -1);
-        const int v = (bi * pj - bj * pi) * (det > 0 ? 1 : -1);
-        if (u < 0 || v < 0 || u + v > std::abs(det)) continue;
-        if (!HoldsSurface(i, j)) return false;
-        const double plane = za + (u * (zb - za) + v * (zc - za)) / std::abs(det);
-        if (!(std::fabs(Z(i, j) - plane) <= tolerance_)) return false;
+    for (int i = i0; i <= i1; ++i)
+      for (int j = j0; j <= j1; ++j)
+        if (FitAt(p, i, j) == Fit::Off) return false;
+    return true;
+  }
+
+  // A quick test before Flat: the plane leaves a curved surface farthest
+  // away from the corners, so a triangle that is not flat mostly fails at
+  // the grid point next to its centroid.
+  bool CentreFits(const Triangle& t) const {
+    return FitAt(PlaneOf(t), (t.a.i + t.b.i + t.c.i) / 3, (t.a.j + t.b.j + t.c.j) / 3) != Fit::Off;
+  }
+
+  static int Area2(const Point& a, const Point& b, const Point& c) {
+    return (b.i - a.i) * (c.j - a.j) - (b.j - a.j) * (c.i - a.i);
+  }
+
+  // Edge collapse. An inner vertex v (every edge from it borders two of its
+  // faces) moves onto a neighbour u: the two faces on the edge uv go, and
+  // the other faces around v take u in v's place. The move is made only if
+  // each of those keeps its orientation and stays flat. The faces around v
+  // cover a polygon that u is a corner of; the moved faces fan out from u
+  // to the polygon's other edges, and as they all turn the same way round u
+  // they cover the polygon once. So the faces still cover exactly the same
+  // cells, and no vertex comes to lie on an edge. A vertex is tried again
+  // whenever a neighbour has moved since it was last tried.
+  void Collapse(std::vector<Triangle>& faces) const {
+    std::vector<int> id(kPoints * kPoints, -1);
+    std::vector<Point> points;
+    std::vector<std::array<int, 3>> tris;
+    tris.reserve(faces.size());
+    for (const Triangle& t : faces) {
+      std::array<int, 3> corners{};
+      const Point ps[3] = {t.a, t.b, t.c};
+      for (int k = 0; k < 3; ++k) {
+        int& slot = id[ps[k].i * kPoints + ps[k].j];
+        if (slot < 0) {
+          slot = static_cast<int>(points.size());
+          points.push_back(ps[k]);
+        }
+        corners[k] = slot;
+      }
+      tris.push_back(corners);
+    }
+    std::vector<bool> alive(tris.size(), true);
+    std::vector<std::vector<int>> around(points.size());  // faces at each vertex
+    for (int t = 0; t < static_cast<int>(tris.size()); ++t)
+      for (const int v : tris[t]) around[v].push_back(t);
+    auto face = [&](const std::array<int, 3>& c) { return Triangle{points[c[0]], points[c[1]], points[c[2]]}; };
+    auto holds = [](const std::array<int, 3>& c, int v) { return std::find(c.begin(), c.end(), v) != c.end(); };
+
+    std::vector<bool> untried(points.size(), true);
+    std::vector<std::pair<int, int>> neighbours;  // vertex, faces at v that it is a corner of
+    std::vector<Triangle> moved;
+    for (bool again = true; again;) {
+      again = false;
+      for (int v = 0; v < static_cast<int>(points.size()); ++v) {
+        if (!untried[v]) continue;
+        untried[v] = false;
+        neighbours.clear();
+        for (const int t : around[v]) {
+          for (const int w : tris[t]) {
+            if (w == v) continue;
+            auto it = std::find_if(neighbours.begin(), neighbours.end(), [w](const auto& n) { return n.first == w; });
+            if (it == neighbours.end())
+              neighbours.push_back({w, 1});
+            else
+              ++it->second;
+          }
+        }
+        if (neighbours.empty() ||
+            std::any_of(neighbours.begin(), neighbours.end(), [](const auto& n) { return n.second != 2; }))
+          continue;  // on the border of the faces
+        for (const auto& [u, shared] : neighbours) {
+          moved.clear();
+          bool fits = true;
+          for (const int t : around[v]) {
+            if (holds(tris[t], u)) continue;
+            std::array<int, 3> c = tris[t];
+            std::replace(c.begin(), c.end(), v, u);
+            const int before = Area2(points[tris[t][0]], points[tris[t][1]], points[tris[t][2]]);
+            const int after = Area2(points[c[0]], points[c[1]], points[c[2]]);
+            if (after == 0 || (after > 0) != (before > 0) || !CentreFits(face(c))) {
+              fits = false;
+              break;
+            }
+            moved.push_back(face(c));
+          }
+          if (!fits || !std::all_of(moved.begin(), moved.end(), [this](const Triangle& f) { return Flat(f); }))
+            continue;
+          for (const int t : around[v]) {
+            std::array<int, 3>& c = tris[t];
+            if (holds(c, u)) {
+              alive[t] = false;
+              for (const int w : c)
+                if (w != v) std::erase(around[w], t);
+            } else {
+              std::replace(c.begin(), c.end(), v, u);
+              around[u].push_back(t);
+            }
+          }
+          around[v].clear();
+          for (const auto& n : neighbours) untried[n.first] = true;
+          again = true;
+          break;
+        }
       }
     }
-    return true;
+    faces.clear();
+    for (std::size_t t = 0; t < tris.size(); ++t)
+      if (alive[t]) faces.push_back(face(tris[t]));
   }
 
   void Vertex(DrawList& list, const Point& p) const {
     list.Vertex((p.i - kOffset) * GridStep, y_scale_ * (p.j - kOffset) * GridStep, Z(p.i, p.j));
   }
 
-  void Emit(DrawList& list, const Triangle& t, int level) const {
+  void Emit(std::vector<Triangle>& faces, const Triangle& t, int level) const {
     if (level == kHalfCellLevel) {
       if (!HalfCellHoldsSurface(t)) return;
     } else if (Cut(Middle(t))) {
-      Emit(list, FirstHalf(t), level + 1);
-      Emit(list, SecondHalf(t), level + 1);
+      Emit(faces, FirstHalf(t), level + 1);
+      Emit(faces, SecondHalf(t), level + 1);
       return;
     }
-    Vertex(list, t.a);
-    Vertex(list, t.b);
-    Vertex(list, t.c);
+    faces.push_back(t);
   }
 
   const int r0_, r1_;
