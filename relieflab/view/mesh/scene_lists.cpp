@@ -174,9 +174,9 @@ void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
 // cells that hold surface.
 //
 // Right isosceles triangles fit a curved surface poorly, so many more are
-// cut than its curvature needs. The edge collapse then moves inner vertices
-// onto a neighbour wherever the faces stay flat, which keeps all the above
-// true (see Collapse).
+// cut than its curvature needs. The edge collapse then moves vertices onto
+// a neighbour wherever the faces stay flat, which keeps all the above true
+// (see Collapse).
 class BisectedGrid {
  public:
   BisectedGrid(int r0, int r1, double y_scale, double tolerance)
@@ -308,100 +308,155 @@ class BisectedGrid {
     return (b.i - a.i) * (c.j - a.j) - (b.j - a.j) * (c.i - a.i);
   }
 
-  // Edge collapse. An inner vertex v (every edge from it borders two of its
-  // faces) moves onto a neighbour u: the two faces on the edge uv go, and
-  // the other faces around v take u in v's place. The move is made only if
-  // each of those keeps its orientation and stays flat. The faces around v
-  // cover a polygon that u is a corner of; the moved faces fan out from u
-  // to the polygon's other edges, and as they all turn the same way round u
-  // they cover the polygon once. So the faces still cover exactly the same
-  // cells, and no vertex comes to lie on an edge. A vertex is tried again
-  // whenever a neighbour has moved since it was last tried.
-  void Collapse(std::vector<Triangle>& faces) const {
-    std::vector<int> id(kPoints * kPoints, -1);
-    std::vector<Point> points;
-    std::vector<std::array<int, 3>> tris;
-    tris.reserve(faces.size());
-    for (const Triangle& t : faces) {
-      std::array<int, 3> corners{};
-      const Point ps[3] = {t.a, t.b, t.c};
-      for (int k = 0; k < 3; ++k) {
-        int& slot = id[ps[k].i * kPoints + ps[k].j];
-        if (slot < 0) {
-          slot = static_cast<int>(points.size());
-          points.push_back(ps[k]);
-        }
-        corners[k] = slot;
-      }
-      tris.push_back(corners);
-    }
-    std::vector<bool> alive(tris.size(), true);
-    std::vector<std::vector<int>> around(points.size());  // faces at each vertex
-    for (int t = 0; t < static_cast<int>(tris.size()); ++t)
-      for (const int v : tris[t]) around[v].push_back(t);
-    auto face = [&](const std::array<int, 3>& c) { return Triangle{points[c[0]], points[c[1]], points[c[2]]}; };
-    auto holds = [](const std::array<int, 3>& c, int v) { return std::find(c.begin(), c.end(), v) != c.end(); };
+  // v lies on the segment from a to b, between its ends.
+  static bool Straight(const Point& a, const Point& v, const Point& b) {
+    return Area2(a, v, b) == 0 && (v.i - a.i) * (b.i - v.i) + (v.j - a.j) * (b.j - v.j) > 0;
+  }
 
-    std::vector<bool> untried(points.size(), true);
-    std::vector<std::pair<int, int>> neighbours;  // vertex, faces at v that it is a corner of
-    std::vector<Triangle> moved;
+  // The faces as corners shared between them, for the edge collapse.
+  class FaceMesh {
+   public:
+    explicit FaceMesh(const std::vector<Triangle>& faces) : alive_(faces.size(), true) {
+      std::vector<int> id(kPoints * kPoints, -1);
+      corners_.reserve(faces.size());
+      for (const Triangle& t : faces) {
+        std::array<int, 3> corners{};
+        const Point ps[3] = {t.a, t.b, t.c};
+        for (int k = 0; k < 3; ++k) {
+          int& slot = id[ps[k].i * kPoints + ps[k].j];
+          if (slot < 0) {
+            slot = static_cast<int>(points_.size());
+            points_.push_back(ps[k]);
+            around_.emplace_back();
+          }
+          corners[k] = slot;
+          around_[slot].push_back(static_cast<int>(corners_.size()));
+        }
+        corners_.push_back(corners);
+      }
+    }
+
+    int VertexCount() const { return static_cast<int>(points_.size()); }
+    const Point& At(int v) const { return points_[v]; }
+    const std::vector<int>& FacesAt(int v) const { return around_[v]; }
+    bool HasCorner(int face, int v) const {
+      return std::find(corners_[face].begin(), corners_[face].end(), v) != corners_[face].end();
+    }
+    Triangle Face(int face) const {
+      const auto& c = corners_[face];
+      return {points_[c[0]], points_[c[1]], points_[c[2]]};
+    }
+    // The face with corner v moved onto point u.
+    Triangle Moved(int face, int v, int u) const {
+      Triangle t = Face(face);
+      for (Point* p : {&t.a, &t.b, &t.c})
+        if (p->i == points_[v].i && p->j == points_[v].j) *p = points_[u];
+      return t;
+    }
+
+    // The vertices next to v, each with the number of v's faces it is a
+    // corner of: 2 across an inner edge, 1 along the border of the faces.
+    void Neighbours(int v, std::vector<std::pair<int, int>>& out) const {
+      out.clear();
+      for (const int face : around_[v]) {
+        for (const int w : corners_[face]) {
+          if (w == v) continue;
+          auto it = std::find_if(out.begin(), out.end(), [w](const auto& n) { return n.first == w; });
+          if (it == out.end())
+            out.push_back({w, 1});
+          else
+            ++it->second;
+        }
+      }
+    }
+
+    // Collapses the edge vu into u: the faces on it go, the others at v
+    // take u in its place.
+    void Move(int v, int u) {
+      for (const int face : around_[v]) {
+        std::array<int, 3>& c = corners_[face];
+        if (HasCorner(face, u)) {
+          alive_[face] = false;
+          for (const int w : c)
+            if (w != v) std::erase(around_[w], face);
+        } else {
+          std::replace(c.begin(), c.end(), v, u);
+          around_[u].push_back(face);
+        }
+      }
+      around_[v].clear();
+    }
+
+    std::vector<Triangle> Faces() const {
+      std::vector<Triangle> out;
+      for (std::size_t face = 0; face < corners_.size(); ++face)
+        if (alive_[face]) out.push_back(Face(static_cast<int>(face)));
+      return out;
+    }
+
+   private:
+    std::vector<Point> points_;
+    std::vector<std::array<int, 3>> corners_;  // by face
+    std::vector<bool> alive_;                  // by face
+    std::vector<std::vector<int>> around_;     // the faces at each vertex
+  };
+
+  // Edge collapse. A vertex v moves onto a neighbour u: the faces on the
+  // edge vu go, and the other faces at v take u in v's place. The move is
+  // made only if each of those keeps its orientation and stays flat. The
+  // faces at v cover a polygon that u is a corner of; the moved faces fan
+  // out from u to the polygon's other edges, and as they all turn the same
+  // way round u they cover the polygon once. On the border of the faces v
+  // moves only along a straight stretch of it, which the polygon then keeps
+  // without v. So the faces still cover exactly the same cells, and no
+  // vertex comes to lie on an edge. A vertex is tried again whenever a
+  // neighbour has moved since it was last tried.
+  void Collapse(std::vector<Triangle>& faces) const {
+    FaceMesh mesh(faces);
+    std::vector<bool> untried(mesh.VertexCount(), true);
+    std::vector<std::pair<int, int>> neighbours;
+    std::vector<int> targets;  // where v may move
     for (bool again = true; again;) {
       again = false;
-      for (int v = 0; v < static_cast<int>(points.size()); ++v) {
+      for (int v = 0; v < mesh.VertexCount(); ++v) {
         if (!untried[v]) continue;
         untried[v] = false;
-        neighbours.clear();
-        for (const int t : around[v]) {
-          for (const int w : tris[t]) {
-            if (w == v) continue;
-            auto it = std::find_if(neighbours.begin(), neighbours.end(), [w](const auto& n) { return n.first == w; });
-            if (it == neighbours.end())
-              neighbours.push_back({w, 1});
-            else
-              ++it->second;
-          }
+        mesh.Neighbours(v, neighbours);
+        // Inner, v may move onto any neighbour; on the border, only onto
+        // one of the two next to it along the border, where that runs
+        // straight through v.
+        targets.clear();
+        for (const auto& n : neighbours)
+          if (n.second == 1) targets.push_back(n.first);
+        if (targets.empty()) {
+          for (const auto& n : neighbours) targets.push_back(n.first);
+        } else if (targets.size() != 2 || !Straight(mesh.At(targets[0]), mesh.At(v), mesh.At(targets[1]))) {
+          continue;
         }
-        if (neighbours.empty() ||
-            std::any_of(neighbours.begin(), neighbours.end(), [](const auto& n) { return n.second != 2; }))
-          continue;  // on the border of the faces
-        for (const auto& [u, shared] : neighbours) {
-          moved.clear();
-          bool fits = true;
-          for (const int t : around[v]) {
-            if (holds(tris[t], u)) continue;
-            std::array<int, 3> c = tris[t];
-            std::replace(c.begin(), c.end(), v, u);
-            const int before = Area2(points[tris[t][0]], points[tris[t][1]], points[tris[t][2]]);
-            const int after = Area2(points[c[0]], points[c[1]], points[c[2]]);
-            if (after == 0 || (after > 0) != (before > 0) || !CentreFits(face(c))) {
-              fits = false;
-              break;
-            }
-            moved.push_back(face(c));
-          }
-          if (!fits || !std::all_of(moved.begin(), moved.end(), [this](const Triangle& f) { return Flat(f); }))
-            continue;
-          for (const int t : around[v]) {
-            std::array<int, 3>& c = tris[t];
-            if (holds(c, u)) {
-              alive[t] = false;
-              for (const int w : c)
-                if (w != v) std::erase(around[w], t);
-            } else {
-              std::replace(c.begin(), c.end(), v, u);
-              around[u].push_back(t);
-            }
-          }
-          around[v].clear();
-          for (const auto& n : neighbours) untried[n.first] = true;
-          again = true;
-          break;
-        }
+        const auto onto = std::find_if(targets.begin(), targets.end(), [&](int u) { return MayMove(mesh, v, u); });
+        if (onto == targets.end()) continue;
+        mesh.Move(v, *onto);
+        for (const auto& n : neighbours) untried[n.first] = true;
+        again = true;
       }
     }
-    faces.clear();
-    for (std::size_t t = 0; t < tris.size(); ++t)
-      if (alive[t]) faces.push_back(face(tris[t]));
+    faces = mesh.Faces();
+  }
+
+  // Every face at v that does not have u for a corner keeps its
+  // orientation and stays flat with u in v's place.
+  bool MayMove(const FaceMesh& mesh, int v, int u) const {
+    std::vector<Triangle> moved;
+    for (const int face : mesh.FacesAt(v)) {
+      if (mesh.HasCorner(face, u)) continue;
+      const Triangle before = mesh.Face(face);
+      const Triangle after = mesh.Moved(face, v, u);
+      const int area_before = Area2(before.a, before.b, before.c);
+      const int area_after = Area2(after.a, after.b, after.c);
+      if (area_after == 0 || (area_after > 0) != (area_before > 0) || !CentreFits(after)) return false;
+      moved.push_back(after);
+    }
+    return std::all_of(moved.begin(), moved.end(), [this](const Triangle& t) { return Flat(t); });
   }
 
   void Vertex(DrawList& list, const Point& p) const {
