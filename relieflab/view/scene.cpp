@@ -3,14 +3,12 @@
 #include <GL/gl.h>
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QOpenGLWindow>
 #include <QSurfaceFormat>
 #include <QVBoxLayout>
 #include <QVector4D>
-#include <QWheelEvent>
 #include <algorithm>
+#include <memory>
 
 #include "numeric/problem.h"
 #include "view/mesh/overlays.h"
@@ -56,6 +54,10 @@ bool Scaled() { return ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0; }
 // The native window the frames are drawn in. It never takes the keyboard
 // focus; pointer and wheel events go on to the view as if they had reached
 // it directly (the window covers the view exactly, so the positions agree).
+// Keys reach this window when no window of the program holds the keyboard
+// (a press here gives the view the focus, but the window system may not
+// have made the main window active): they go on to the view as well, as if
+// it had the keyboard.
 class SceneWindow final : public QOpenGLWindow {
  public:
   explicit SceneWindow(SceneView* view) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), view_(view) {
@@ -93,31 +95,13 @@ class SceneWindow final : public QOpenGLWindow {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (e->type() == QEvent::MouseButtonPress) view_->setFocus(Qt::MouseFocusReason);
-        QMouseEvent copy(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
-                         e->buttons(), e->modifiers(), e->pointingDevice());
-        QCoreApplication::sendEvent(view_, &copy);
-        return true;
-      }
-      // Keys reach this window when no window of the program holds the
-      // keyboard (a press here gives the view the focus, but the window
-      // system may not have made the main window active): they go to the
-      // view as well, as if it had the keyboard.
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
-        const auto* e = static_cast<QKeyEvent*>(event);
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                       e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count(), e->device());
-        QCoreApplication::sendEvent(view_, &copy);
-        return true;
-      }
-      case QEvent::Wheel: {
-        const auto* e = static_cast<QWheelEvent*>(event);
-        QWheelEvent copy(e->position(), e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(),
-                         e->modifiers(), e->phase(), e->inverted(), e->source(), e->pointingDevice());
-        QCoreApplication::sendEvent(view_, &copy);
+        if (event->type() == QEvent::MouseButtonPress) view_->setFocus(Qt::MouseFocusReason);
+        const std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(view_, copy.get());
         return true;
       }
       default:

@@ -342,16 +342,12 @@ class BisectedGrid {
     bool HasCorner(int face, int v) const {
       return std::find(corners_[face].begin(), corners_[face].end(), v) != corners_[face].end();
     }
-    Triangle Face(int face) const {
-      const auto& c = corners_[face];
-      return {points_[c[0]], points_[c[1]], points_[c[2]]};
-    }
+    Triangle Face(int face) const { return Corners(corners_[face]); }
     // The face with corner v moved onto point u.
     Triangle Moved(int face, int v, int u) const {
-      Triangle t = Face(face);
-      for (Point* p : {&t.a, &t.b, &t.c})
-        if (p->i == points_[v].i && p->j == points_[v].j) *p = points_[u];
-      return t;
+      std::array<int, 3> c = corners_[face];
+      std::replace(c.begin(), c.end(), v, u);
+      return Corners(c);
     }
 
     // The vertices next to v, each with the number of v's faces it is a
@@ -395,6 +391,8 @@ class BisectedGrid {
     }
 
    private:
+    Triangle Corners(const std::array<int, 3>& c) const { return {points_[c[0]], points_[c[1]], points_[c[2]]}; }
+
     std::vector<Point> points_;
     std::vector<std::array<int, 3>> corners_;  // by face
     std::vector<bool> alive_;                  // by face
