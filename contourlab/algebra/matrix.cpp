@@ -95,8 +95,7 @@ bool matrix::multiply(const matrix& rhs) {
 bool matrix::transpose() {
     if (rows_ == cols_) {
         for (std::size_t i = 0; i < rows_; ++i)
-            for (std::size_t j = 0; j < i; ++j)
-                std::swap(elements_[i * cols_ + j], elements_[j * cols_ + i]);
+            for (std::size_t j = 0; j < i; ++j) std::swap(elements_[i * cols_ + j], elements_[j * cols_ + i]);
     } else if (rows_ != 1 && cols_ != 1) {
         // A vector's row-major buffer already reads as its transpose; any
         // other shape is regrouped column by column.
@@ -146,20 +145,15 @@ void matrix::classify() {
                 if (i > 0 && e != previous) constant_diagonal = false;
                 previous = e;
             } else if (e != 0) {
-                if (j < i)
-                    upper_possible = false;
-                else
-                    lower_possible = false;
+                if (j < i) upper_possible = false;
+                else lower_possible = false;
             }
         }
     if (upper_possible && lower_possible) {
         // An empty (0x0) matrix has no diagonal and counts as the identity.
-        if (!constant_diagonal)
-            structure_ = structure_diagonal;
-        else if (rows_ == 0 || previous == 1)
-            structure_ = structure_identity;
-        else
-            structure_ = structure_scalar;
+        if (!constant_diagonal) structure_ = structure_diagonal;
+        else if (rows_ == 0 || previous == 1) structure_ = structure_identity;
+        else structure_ = structure_scalar;
     } else if (upper_possible) {
         structure_ = structure_upper;
     } else if (lower_possible) {

@@ -37,12 +37,12 @@ public:
 // Cached structural classification, computed by determinant().
 enum matrix_structure : std::uint8_t {
     structure_unknown = 0,
-    structure_general = 1,     // not square, 1x1, or entries on both sides of the diagonal
-    structure_diagonal = 2,    // diagonal, diagonal entries not all equal
-    structure_scalar = 3,      // diagonal, equal entries other than 1 (zero matrix included)
+    structure_general = 1,   // not square, 1x1, or entries on both sides of the diagonal
+    structure_diagonal = 2,  // diagonal, diagonal entries not all equal
+    structure_scalar = 3,    // diagonal, equal entries other than 1 (zero matrix included)
     structure_identity = 4,
-    structure_upper = 5,       // zero below the diagonal, something above it
-    structure_lower = 6,       // zero above the diagonal, something below it
+    structure_upper = 5,  // zero below the diagonal, something above it
+    structure_lower = 6,  // zero above the diagonal, something below it
 };
 
 class matrix {

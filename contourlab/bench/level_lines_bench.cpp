@@ -100,7 +100,8 @@ void roots_floor(benchmark::State& state) {
     for (auto _ : state) {
         for (const long double level : levels) {
             for (std::size_t i = xs.size(); i-- > 0;)
-                counts[i] = static_cast<signed char>(closed_form_roots(index, a, xs[i], level, roots1[i], roots2[i]));
+                counts[i] =
+                    static_cast<signed char>(closed_form_roots(index, a, xs[i], level, roots1[i], roots2[i]));
             benchmark::DoNotOptimize(counts.data());
             benchmark::DoNotOptimize(roots1.data());
             benchmark::DoNotOptimize(roots2.data());

@@ -51,7 +51,9 @@ void write_all(benchmark::State& state, Write write) {
 void write_exact_coordinates(benchmark::State& state) { write_all(state, write_exact); }
 
 void to_chars_coordinates(benchmark::State& state) {
-    write_all(state, [](char* first, long double x) { return std::to_chars(first, first + exact_text_room, x).ptr; });
+    write_all(state, [](char* first, long double x) {
+        return std::to_chars(first, first + exact_text_room, x).ptr;
+    });
 }
 
 BENCHMARK(write_exact_coordinates)->Unit(benchmark::kMillisecond);

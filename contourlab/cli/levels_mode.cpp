@@ -52,8 +52,8 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
             s.csv = true;
             continue;
         }
-        const bool takes_value = a == "--function" || a == "--area" || a == "--grid" ||
-                                 a == "--level-steps" || a == "--offset";
+        const bool takes_value =
+            a == "--function" || a == "--area" || a == "--grid" || a == "--level-steps" || a == "--offset";
         if (!takes_value) throw usage_error{shown(a) + ": unknown option"};
         if (i + 1 == args.size()) throw usage_error{a + ": missing value"};
         const std::string& v = args[++i];
@@ -176,7 +176,8 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
         const std::size_t columns = std::max<std::size_t>(size.abscissae, 1);
         if (size.levels > max_levels || size.levels > max_roots / columns) {
             err << "contourlab-run: " << sampling_options(s) << ": "
-                << (size.levels > max_levels ? "more than " + std::to_string(max_levels) : std::to_string(size.levels))
+                << (size.levels > max_levels ? "more than " + std::to_string(max_levels)
+                                             : std::to_string(size.levels))
                 << " levels of " << size.abscissae << " abscissae, more than the " << max_roots
                 << " roots the runner computes\n";
             return 2;
@@ -193,7 +194,8 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
             err << "contourlab-run: --grid " << s.grid << " " << option_value("--offset", s.offset_text)
                 << ": too many abscissae to allocate\n";
         else
-            err << "contourlab-run: " << sampling_options(s) << ": the level lines are too large to compute\n";
+            err << "contourlab-run: " << sampling_options(s)
+                << ": the level lines are too large to compute\n";
         return 2;
     } catch (const std::bad_alloc&) {
         err << "contourlab-run: " << sampling_options(s) << ": too large to allocate\n";

@@ -9,8 +9,8 @@
 #include "resources/program_info.h"
 
 int main(int argc, char** argv) {
-    if (const auto status =
-            contourlab::answer_program_info(argc, argv, {"contourlab-run", LABS_VERSION, contourlab::runner_help}, std::cout))
+    if (const auto status = contourlab::answer_program_info(
+            argc, argv, {"contourlab-run", LABS_VERSION, contourlab::runner_help}, std::cout))
         return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
     try {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <iterator>
-#include <memory>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -32,9 +32,7 @@ namespace {
 // Catalogue indices of the methods that have settings.
 constexpr int conjugate = 1, newton_general = 3, dfp = 4, simplex = 5, nelder_mead = 6;
 
-bool uses_line_search(int method) {
-    return method == conjugate || method == newton_general || method == dfp;
-}
+bool uses_line_search(int method) { return method == conjugate || method == newton_general || method == dfp; }
 
 struct run_settings {
     int function = -1;
@@ -85,8 +83,8 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             continue;
         }
         static const std::string_view valued[] = {
-            "--function", "--method", "--start", "--tolerance", "--max-steps", "--search",
-            "--segments", "--search-tolerance", "--side", "--alpha", "--beta", "--gamma"};
+            "--function", "--method",           "--start", "--tolerance", "--max-steps", "--search",
+            "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma"};
         bool known = false;
         for (std::string_view v : valued) known = known || option == v;
         if (!known) throw usage_error{shown(option) + ": unknown option"};
@@ -96,10 +94,12 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         }
         const std::string& v = *value;
         if (option == "--function") {
-            s.function = parse_choice(option, v, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock");
+            s.function =
+                parse_choice(option, v, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock");
         } else if (option == "--method") {
-            s.method = parse_choice(option, v, method_keys,
-                                    "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
+            s.method = parse_choice(
+                option, v, method_keys,
+                "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
         } else if (option == "--start") {
             s.start = parse_finite_pair(option, v);
         } else if (option == "--tolerance") {
@@ -123,7 +123,8 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         }
     }
     if (s.function < 0) throw usage_error{"--function: missing option"};
-    if (s.compare && s.method >= 0) throw usage_error{"--method: not with --compare, which runs every method"};
+    if (s.compare && s.method >= 0)
+        throw usage_error{"--method: not with --compare, which runs every method"};
     if (!s.compare && s.method < 0) throw usage_error{"--method: missing option"};
 
     // Method settings: each belongs to one settings dialog, and takes the
@@ -131,7 +132,8 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     // every method that has it.
     const std::string method_text = s.compare ? std::string() : method_name(s.method);
     auto reject = [&](const char* option, const std::string& v) {
-        throw usage_error{option_value(option, v) + ": the method \"" + method_text + "\" has no such setting"};
+        throw usage_error{option_value(option, v) + ": the method \"" + method_text +
+                          "\" has no such setting"};
     };
     const auto search_applies = [&] { return s.compare || uses_line_search(s.method); };
     if (search_text) {
@@ -145,7 +147,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     const std::uint8_t kind = s.search.value_or(line_search_settings{}.search_kind);
     if (segments_text) {
         if (!search_applies()) reject("--segments", *segments_text);
-        if (kind == 1) throw usage_error{option_value("--segments", *segments_text) + ": the golden section uses no segments"};
+        if (kind == 1)
+            throw usage_error{option_value("--segments", *segments_text) +
+                              ": the golden section uses no segments"};
         s.segments = parse_integer("--segments", *segments_text, 10, 1000);
     }
     if (search_tolerance_text) {

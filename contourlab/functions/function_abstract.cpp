@@ -9,8 +9,7 @@
 
 namespace contourlab {
 
-e_function_description::e_function_description()
-    : std::runtime_error(load_string(str_unknown_solution)) {}
+e_function_description::e_function_description() : std::runtime_error(load_string(str_unknown_solution)) {}
 
 function_descriptor function_abstract::describe(evaluation_counts* counts) const {
     function_descriptor d;

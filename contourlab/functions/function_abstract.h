@@ -42,9 +42,9 @@ struct level_solution {
 
 // Bits of function_abstract::traits().
 enum function_trait : std::uint8_t {
-    trait_mirror_x1 = 1,        // f(-x1, x2) = f(x1, x2)
-    trait_mirror_x2 = 2,        // f(x1, -x2) = f(x1, x2)
-    trait_editable = 4,         // edit_parameters() has something to edit
+    trait_mirror_x1 = 1,  // f(-x1, x2) = f(x1, x2)
+    trait_mirror_x2 = 2,  // f(x1, -x2) = f(x1, x2)
+    trait_editable = 4,   // edit_parameters() has something to edit
     trait_quadratic_family = 8,
     trait_test_function = 16,
 };
@@ -75,7 +75,8 @@ struct function_descriptor {
     std::function<long double(const matrix& p)> value;
     std::function<level_solution(long double x1, long double level)> level_roots;
     // The same for many abscissae: out[i] belongs to x1[i].
-    std::function<void(std::span<const long double> x1, long double level, level_solution* out)> level_roots_many;
+    std::function<void(std::span<const long double> x1, long double level, level_solution* out)>
+        level_roots_many;
     // Fill the 2x1 gradient g / the 2x2 Hessian h at p and return it.
     std::function<matrix&(const matrix& p, matrix& g)> gradient;
     std::function<matrix&(const matrix& p, matrix& h)> hessian;
@@ -102,7 +103,8 @@ public:
     // whole column sweep. Subclasses override it with a loop that writes the
     // answers in place, so entries of roots that count does not cover may
     // keep what they held before.
-    virtual void level_roots_many(std::span<const long double> x1, long double level, level_solution* out) const;
+    virtual void level_roots_many(std::span<const long double> x1, long double level,
+                                  level_solution* out) const;
     // f at the 2x1 point p.
     virtual long double value(const matrix& p) const = 0;
     // Fills the 2x1 matrix g with the gradient at p and returns it.
@@ -141,8 +143,7 @@ protected:
 // in y1; 0 when the discriminant is negative or NaN; else 2 with
 // y1 = (-B + sqrt(D))/(2A) and y2 = (-B - sqrt(D))/(2A).
 // Inline: the level-line sweep calls it for every column of every level.
-inline int solve_quadratic(long double a, long double b, long double c, long double& y1,
-                           long double& y2) {
+inline int solve_quadratic(long double a, long double b, long double c, long double& y1, long double& y2) {
     if (a == 0) {
         if (b == 0) return -1;
         y1 = -c / b;

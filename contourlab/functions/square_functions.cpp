@@ -57,8 +57,8 @@ matrix& simple_square_function::hessian(const matrix&, matrix& h) const {
 
 inline void simple_square_function::roots_into(level_solution& r, long double x1, long double level) const {
     const auto& a = coefficients_;
-    r.count = std::int8_t(solve_quadratic(a[2], x1 * a[1] + a[4], pow2(x1) * a[0] + (a[5] - level) + x1 * a[3],
-                                          r.roots[1], r.roots[2]));
+    r.count = std::int8_t(solve_quadratic(
+        a[2], x1 * a[1] + a[4], pow2(x1) * a[0] + (a[5] - level) + x1 * a[3], r.roots[1], r.roots[2]));
     r.ends = 2;
 }
 
@@ -68,8 +68,8 @@ level_solution simple_square_function::level_roots(long double x1, long double l
     return r;
 }
 
-[[gnu::flatten]] void simple_square_function::level_roots_many(std::span<const long double> x1, long double level,
-                                                              level_solution* out) const {
+[[gnu::flatten]] void simple_square_function::level_roots_many(std::span<const long double> x1,
+                                                               long double level, level_solution* out) const {
     for (std::size_t i = 0; i < x1.size(); ++i) roots_into(out[i], x1[i], level);
 }
 
@@ -89,8 +89,8 @@ void simple_bisquare_function::set_defaults() {
 long double simple_bisquare_function::value(const matrix& p) const {
     const auto& a = coefficients_;
     const long double x1 = p.get(1, 1), x2 = p.get(2, 1);
-    return pow4(x1) * a[0] + pow2(x1) * a[1] * pow2(x2) + pow4(x2) * a[2] + pow2(x1) * a[3] + pow2(x2) * a[4] +
-           a[5];
+    return pow4(x1) * a[0] + pow2(x1) * a[1] * pow2(x2) + pow4(x2) * a[2] + pow2(x1) * a[3] +
+           pow2(x2) * a[4] + a[5];
 }
 
 matrix& simple_bisquare_function::gradient(const matrix& p, matrix& g) const {
@@ -140,8 +140,9 @@ level_solution simple_bisquare_function::level_roots(long double x1, long double
     return r;
 }
 
-[[gnu::flatten]] void simple_bisquare_function::level_roots_many(std::span<const long double> x1, long double level,
-                                                                level_solution* out) const {
+[[gnu::flatten]] void simple_bisquare_function::level_roots_many(std::span<const long double> x1,
+                                                                 long double level,
+                                                                 level_solution* out) const {
     for (std::size_t i = 0; i < x1.size(); ++i) roots_into(out[i], x1[i], level);
 }
 
@@ -193,8 +194,8 @@ level_solution rosenbrock_function::level_roots(long double x1, long double leve
     return r;
 }
 
-[[gnu::flatten]] void rosenbrock_function::level_roots_many(std::span<const long double> x1, long double level,
-                                                           level_solution* out) const {
+[[gnu::flatten]] void rosenbrock_function::level_roots_many(std::span<const long double> x1,
+                                                            long double level, level_solution* out) const {
     for (std::size_t i = 0; i < x1.size(); ++i) roots_into(out[i], x1[i], level);
 }
 

@@ -30,7 +30,8 @@ public:
     simple_square_function();
 
     level_solution level_roots(long double x1, long double level) const override;
-    void level_roots_many(std::span<const long double> x1, long double level, level_solution* out) const override;
+    void level_roots_many(std::span<const long double> x1, long double level,
+                          level_solution* out) const override;
     long double value(const matrix& p) const override;
     matrix& gradient(const matrix& p, matrix& g) const override;
     matrix& hessian(const matrix& p, matrix& h) const override;
@@ -56,7 +57,8 @@ public:
     // Only the non-negative roots x2; the mirror images follow from the
     // traits. Throws e_function_description for a non-zero double root in x2^2.
     level_solution level_roots(long double x1, long double level) const override;
-    void level_roots_many(std::span<const long double> x1, long double level, level_solution* out) const override;
+    void level_roots_many(std::span<const long double> x1, long double level,
+                          level_solution* out) const override;
     long double value(const matrix& p) const override;
     matrix& gradient(const matrix& p, matrix& g) const override;
     matrix& hessian(const matrix& p, matrix& h) const override;
@@ -76,7 +78,8 @@ public:
     rosenbrock_function();
 
     level_solution level_roots(long double x1, long double level) const override;
-    void level_roots_many(std::span<const long double> x1, long double level, level_solution* out) const override;
+    void level_roots_many(std::span<const long double> x1, long double level,
+                          level_solution* out) const override;
     long double value(const matrix& p) const override;
     matrix& gradient(const matrix& p, matrix& g) const override;
     matrix& hessian(const matrix& p, matrix& h) const override;

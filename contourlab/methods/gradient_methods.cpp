@@ -57,7 +57,7 @@ long double dfp_method::step(matrix& x) {
     matrix s = matrix::scaled(x, -1);    // -x_old, later s = x_new - x_old
     matrix p = matrix::product(h_, g_);  // the direction -H g, later y
     p.scale(-1);
-    matrix a(x);                         // x_old, later the move, later y^T
+    matrix a(x);  // x_old, later the move, later y^T
     line_search(x, p);
     a.subtract(x);
     long double r = a.norm();
@@ -74,7 +74,7 @@ long double dfp_method::step(matrix& x) {
     s.multiply(st);  // s s^T
     s.scale(1 / sigma);
     a.assign(p);
-    a.transpose();  // y^T
+    a.transpose();                                                    // y^T
     const long double tau = matrix::product(h_, p).trace_product(a);  // y^T H y
     if (tau == 0) return 0;
     p.multiply(a);  // y y^T

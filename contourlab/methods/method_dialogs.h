@@ -41,10 +41,10 @@ struct line_search_settings {
 
 // Coefficients of the Nelder-Mead method and the side of its initial simplex.
 struct nelder_mead_settings {
-    long double alpha = 1;     // reflection
-    long double beta = 0.5L;   // contraction
-    long double gamma = 2;     // expansion
-    long double side = 2;      // side length of the regular initial simplex
+    long double alpha = 1;    // reflection
+    long double beta = 0.5L;  // contraction
+    long double gamma = 2;    // expansion
+    long double side = 2;     // side length of the regular initial simplex
 };
 
 class method_dialogs {

@@ -42,7 +42,8 @@ void one_dir_search_method::edit_parameters(method_dialogs& dialogs) {
 }
 
 void one_dir_search_method::copy_parameters(const method_abstract& other) {
-    if (const auto* search = dynamic_cast<const one_dir_search_method*>(&other)) set_settings(search->settings());
+    if (const auto* search = dynamic_cast<const one_dir_search_method*>(&other))
+        set_settings(search->settings());
 }
 
 void one_dir_search_method::line_search(matrix& x, const matrix& h) {
@@ -104,10 +105,8 @@ void one_dir_search_method::golden_section(matrix& x) {
             x.scale(0.5L);
             return;
         }
-        if (f1 < f2)
-            x.assign(p1_);
-        else
-            h_.assign(p2_);
+        if (f1 < f2) x.assign(p1_);
+        else h_.assign(p2_);
     }
 }
 

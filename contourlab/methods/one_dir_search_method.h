@@ -64,9 +64,9 @@ private:
     std::int32_t segments_ = 20;
     long double tolerance_ = 0.0001L;
     std::uint8_t search_kind_ = 2;
-    matrix p1_;      // trial point; the last accepted point of a walk
-    matrix p2_;      // trial point
-    matrix h_;       // work copy of the segment vector; the far end b
+    matrix p1_;                   // trial point; the last accepted point of a walk
+    matrix p2_;                   // trial point
+    matrix h_;                    // work copy of the segment vector; the far end b
     long double walk_value_ = 0;  // f at the point a walk ended at
 };
 

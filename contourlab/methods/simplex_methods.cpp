@@ -141,10 +141,8 @@ long double regular_simplex_method::step(matrix& x) {
     x.subtract(worst_copy_);
     x.add(centroid_);
     const long double f_r = function_.value(x);
-    if (f_r < value_table_.get(1, 1))
-        put_vertex(worst_, x);
-    else
-        reduce(x);
+    if (f_r < value_table_.get(1, 1)) put_vertex(worst_, x);
+    else reduce(x);
     return spread(f_r);
 }
 
@@ -225,7 +223,8 @@ bool nelder_mid_method::set_settings(const nelder_mead_settings& s) {
 }
 
 void nelder_mid_method::copy_parameters(const method_abstract& other) {
-    if (const auto* nelder_mead = dynamic_cast<const nelder_mid_method*>(&other)) set_settings(nelder_mead->settings());
+    if (const auto* nelder_mead = dynamic_cast<const nelder_mid_method*>(&other))
+        set_settings(nelder_mead->settings());
 }
 
 void nelder_mid_method::edit_parameters(method_dialogs& dialogs) {

@@ -24,7 +24,8 @@ namespace contourlab {
 // (anything but 0, 1 or 2, e.g. -1 for a degenerate level equation).
 class e_unhandled_root_count : public std::runtime_error {
 public:
-    e_unhandled_root_count() : std::runtime_error(LAB_TR("level lines", "Необрабатываемое количество корней!")) {}
+    e_unhandled_root_count()
+        : std::runtime_error(LAB_TR("level lines", "Необрабатываемое количество корней!")) {}
 };
 
 class hyper_surface {
@@ -41,14 +42,14 @@ public:
         if (count < 0 || count > 2) throw e_unhandled_root_count();
         for (int i = 1; i <= count && !inside_; ++i) inside_ = std::fabs(r.roots[i]) <= half_size_;
         switch (count) {
-        case 0:
-            if (previous_count_ == 2 && r.ends == 2) close();
-            break;
-        case 1: add_single_root({x1, r.roots[1]}, r.ends); break;
-        case 2:
-            points_.append(x1, r.roots[1]);
-            points_.prepend(x1, r.roots[2]);
-            break;
+            case 0:
+                if (previous_count_ == 2 && r.ends == 2) close();
+                break;
+            case 1: add_single_root({x1, r.roots[1]}, r.ends); break;
+            case 2:
+                points_.append(x1, r.roots[1]);
+                points_.prepend(x1, r.roots[2]);
+                break;
         }
         previous_count_ = count;
     }

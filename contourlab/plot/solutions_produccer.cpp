@@ -38,7 +38,8 @@ void walk_on(const function_descriptor& d, matrix& p, matrix& g, long double ste
 
 // The largest value of f on a 33 x 33 lattice over [x_lo, x_hi] x [-half, half],
 // with the axes x1 = 0 and x2 = 0 where they cross the region.
-long double largest_on_lattice(const function_descriptor& d, long double x_lo, long double x_hi, long double half) {
+long double largest_on_lattice(const function_descriptor& d, long double x_lo, long double x_hi,
+                               long double half) {
     constexpr int n = 32;
     matrix p(2, 1);
     long double top = -std::numeric_limits<long double>::infinity();
@@ -60,8 +61,9 @@ long double largest_on_lattice(const function_descriptor& d, long double x_lo, l
 
 e_sampling_too_large::e_sampling_too_large(limit which)
     : std::length_error(which == limit::abscissae ? LAB_TR("level lines", "Слишком много точек сетки!")
-                        : which == limit::levels  ? LAB_TR("level lines", "Слишком много линий уровня!")
-                                                  : LAB_TR("level lines", "Линии уровня не помещаются в памяти!")),
+                        : which == limit::levels
+                            ? LAB_TR("level lines", "Слишком много линий уровня!")
+                            : LAB_TR("level lines", "Линии уровня не помещаются в памяти!")),
       which_(which) {}
 
 solutions_produccer::solutions_produccer() { invalidate(true); }

@@ -4,8 +4,8 @@
 // picture; the window's concrete view derives from this class. Without a
 // view the task runs headless and draws nothing.
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 
 namespace contourlab {
 

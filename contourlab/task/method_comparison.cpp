@@ -149,7 +149,8 @@ bool method_comparison::run_method(int index) {
     }
     r.time += clock_type::now() - began;
     if (r.end == run_end::none) r.end = task.end();
-    if (r.message.empty() && (r.end == run_end::divergence || r.end == run_end::cycle)) r.message = warnings.text();
+    if (r.message.empty() && (r.end == run_end::divergence || r.end == run_end::cycle))
+        r.message = warnings.text();
     r.steps = task.steps_taken();
     r.counts = task.counts();
     if (has_row) {

@@ -37,10 +37,10 @@ class method_abstract;
 
 // One method's run in a comparison.
 struct method_run {
-    int method = -1;                  // catalogue index
-    run_end end = run_end::none;      // none: not run
-    std::string message;              // the error of a fault, the warning of a divergence
-    int steps = 0;                    // steps with a row in the table
+    int method = -1;              // catalogue index
+    run_end end = run_end::none;  // none: not run
+    std::string message;          // the error of a fault, the warning of a divergence
+    int steps = 0;                // steps with a row in the table
     evaluation_counts counts;
     point2 final_point;               // the point of the last row (the start without steps)
     long double value = 0;            // F there (after a divergence: of the point before)
@@ -51,9 +51,9 @@ struct method_run {
 };
 
 struct comparison_progress {
-    int method = -1;     // catalogue index of the method running
-    int finished = 0;    // methods done before it
-    int steps = 0;       // steps of the running method so far
+    int method = -1;   // catalogue index of the method running
+    int finished = 0;  // methods done before it
+    int steps = 0;     // steps of the running method so far
 };
 
 // A short name of a method for the columns and legends of a comparison

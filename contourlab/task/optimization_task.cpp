@@ -147,8 +147,9 @@ std::optional<std::string> optimization_task::start_point_refusal(long double x1
         check_float_faults();
     } catch (const e_float& fault) {
         clear_float_faults();
-        return format_message(load_string(str_start_point_refused),
-                              {format_general(x1, decimal_point_), format_general(x2, decimal_point_), fault.what()});
+        return format_message(
+            load_string(str_start_point_refused),
+            {format_general(x1, decimal_point_), format_general(x2, decimal_point_), fault.what()});
     }
     return std::nullopt;
 }
@@ -222,8 +223,9 @@ void optimization_task::action_step() {
             edge(0, 1);
             edge(0, 2);
             edge(1, 2);
-            from = worst >= 1 && worst <= 3 ? v[worst - 1]
-                                            : pixel_if_any(current_point_.get(1, 1), current_point_.get(2, 1));
+            from = worst >= 1 && worst <= 3
+                       ? v[worst - 1]
+                       : pixel_if_any(current_point_.get(1, 1), current_point_.get(2, 1));
         } else {
             from = pixel_if_any(current_point_.get(1, 1), current_point_.get(2, 1));
         }
@@ -295,7 +297,8 @@ void optimization_task::fill_start_row() {
     table_.set_cell(3, 1, number(6, last_value_));
     table_.set_cell(4, 1, number(4, norm));
     if (row_written_)
-        row_written_({1, current_point_.get(1, 1), current_point_.get(2, 1), last_value_, norm, std::nullopt, {}});
+        row_written_(
+            {1, current_point_.get(1, 1), current_point_.get(2, 1), last_value_, norm, std::nullopt, {}});
 }
 
 void optimization_task::fill_step_row(int row, std::optional<long double> measure) {

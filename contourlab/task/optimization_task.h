@@ -43,14 +43,14 @@ public:
 // The commands whose availability the task decides.
 enum class task_command {
     file_new,
-    draw_map,             // the map toggle
-    map_settings,         // region size, grid size, level steps, offset
+    draw_map,      // the map toggle
+    map_settings,  // region size, grid size, level steps, offset
     restart,
     step,
-    auto_step,            // the automatic stepping toggle
-    complete,             // the complete run toggle
-    timer,                // the automatic-step timer runs
-    start_point,          // start point and tolerance
+    auto_step,    // the automatic stepping toggle
+    complete,     // the complete run toggle
+    timer,        // the automatic-step timer runs
+    start_point,  // start point and tolerance
     choose_function,
     function_parameters,
     choose_method,
@@ -72,13 +72,13 @@ enum class run_end : std::uint8_t {
 
 // The numbers behind one row of the table, at full precision.
 struct task_row_values {
-    int row = 1;                        // 1 for the start row, k + 1 for step k
+    int row = 1;  // 1 for the start row, k + 1 for step k
     long double x1 = 0;
     long double x2 = 0;
-    long double value = 0;              // F; after a divergence that of the point before
+    long double value = 0;  // F; after a divergence that of the point before
     long double gradient_norm = 0;
-    std::optional<long double> measure; // what step() returned; none for the start row
-                                        // and for a step that broke down
+    std::optional<long double> measure;  // what step() returned; none for the start row
+                                         // and for a step that broke down
     std::string note;
 };
 
@@ -107,9 +107,7 @@ public:
     const std::function<void()>& between_batches() const { return between_batches_; }
     // Called whenever a row's numbers are written: the start row at the
     // first step of a run, and every step row.
-    void set_row_written(std::function<void(const task_row_values&)> hook) {
-        row_written_ = std::move(hook);
-    }
+    void set_row_written(std::function<void(const task_row_values&)> hook) { row_written_ = std::move(hook); }
     // The table keeps the texts of only the newest `rows` step rows (0: all,
     // the default), for a headless run that writes its rows out as they are
     // written: its memory then stays bounded however long the run.
@@ -122,8 +120,8 @@ public:
 
     // Commands.
     void file_new();
-    void function_changed(int index);   // catalogue index, -1 for none
-    void method_changed(int index);     // catalogue index, -1 for none
+    void function_changed(int index);  // catalogue index, -1 for none
+    void method_changed(int index);    // catalogue index, -1 for none
     // The same with an object made elsewhere (null for none).
     void function_changed(std::unique_ptr<function_abstract> function);
     void method_changed(std::unique_ptr<method_abstract> method);
@@ -196,7 +194,7 @@ private:
     void fill_step_row(int row, std::optional<long double> measure);
     std::string number(int digits, long double x) const;
 
-    map_view* view_;                 // not owned
+    map_view* view_;                     // not owned
     task_messages* messages_ = nullptr;  // not owned
     std::function<void()> between_batches_;
     std::function<void(const task_row_values&)> row_written_;

@@ -43,9 +43,9 @@ evaluation_counts row_counts(const task_row_values& row, const evaluation_counts
 
 void write_run_csv_row(std::ostream& out, const task_row_values& v, const evaluation_counts& counts) {
     out << v.row - 1 << ',' << format_exact(v.x1) << ',' << format_exact(v.x2) << ',' << format_exact(v.value)
-        << ',' << format_exact(v.gradient_norm) << ',' << (v.measure ? format_exact(*v.measure) : std::string())
-        << ',' << csv_field(v.note) << ',' << counts.value << ',' << counts.gradient << ',' << counts.hessian
-        << '\n';
+        << ',' << format_exact(v.gradient_norm) << ','
+        << (v.measure ? format_exact(*v.measure) : std::string()) << ',' << csv_field(v.note) << ','
+        << counts.value << ',' << counts.gradient << ',' << counts.hessian << '\n';
 }
 
 void run_rows::add(const task_row_values& row, const evaluation_counts& counts) {
@@ -101,8 +101,8 @@ void write_description(std::ostream& out, const run_description& d) {
 }
 
 void write_comparison(std::ostream& out, const method_comparison& comparison, bool csv) {
-    static const char* const headings[] = {"method", "steps", "nf", "ng", "nh", "x1", "x2", "f",
-                                            "grad_norm", "distance", "end", "time_ms"};
+    static const char* const headings[] = {"method", "steps", "nf",        "ng",       "nh",  "x1",
+                                           "x2",     "f",     "grad_norm", "distance", "end", "time_ms"};
     constexpr std::size_t columns = std::size(headings);
     std::vector<std::array<std::string, columns>> rows;
     for (const method_run& r : comparison.results()) {
@@ -118,8 +118,8 @@ void write_comparison(std::ostream& out, const method_comparison& comparison, bo
                         std::to_string(r.counts.value), std::to_string(r.counts.gradient),
                         std::to_string(r.counts.hessian), ran ? number(r.final_point.x1) : std::string(),
                         ran ? number(r.final_point.x2) : std::string(), ran ? number(r.value) : std::string(),
-                        ran ? number(r.gradient_norm) : std::string(), ran ? number(r.distance) : std::string(),
-                        run_end_key(r.end), time});
+                        ran ? number(r.gradient_norm) : std::string(),
+                        ran ? number(r.distance) : std::string(), run_end_key(r.end), time});
     }
     if (csv) {
         for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << headings[c];

@@ -27,8 +27,8 @@ class method_comparison;
 // The command line's names of the functions and the methods, in catalogue
 // order (plain ASCII: they also make file names).
 inline constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
-inline constexpr std::string_view method_keys[] = {"steepest", "conjugate",      "newton",     "newton-general",
-                                                   "dfp",      "simplex",        "nelder-mead"};
+inline constexpr std::string_view method_keys[] = {"steepest", "conjugate", "newton",     "newton-general",
+                                                   "dfp",      "simplex",   "nelder-mead"};
 // The line searches, by line_search_settings::search_kind.
 inline constexpr std::string_view search_keys[] = {"uniform", "golden", "iteration"};
 

@@ -42,18 +42,38 @@ TEST(Runner, RunsToTheEndOrToTheStepLimit) {
     const run_case cases[] = {
         // Steepest descent lands on the minimum of the quadratic at once.
         {{"--function", "0", "--method", "0"}, 0, "Вычисление закончено, шагов: 2", 5, ""},
-        {{"--function=quadratic", "--method=steepest", "--start=0,0"}, 0, "Вычисление закончено, шагов: 2", 5, ""},
+        {{"--function=quadratic", "--method=steepest", "--start=0,0"},
+         0,
+         "Вычисление закончено, шагов: 2",
+         5,
+         ""},
         // The first step's length 5 is within a tolerance of 10.
-        {{"--function", "0", "--method", "0", "--tolerance", "10"}, 0, "Вычисление закончено, шагов: 1", 4, ""},
-        {{"--function", "2", "--method", "0", "--start", "-1.2,1", "--max-steps", "10"}, 3, "Вычисление", 13, ""},
-        {{"--function", "rosenbrock", "--method", "conjugate", "--start", "1e100,1e100"}, 0, "", -1,
+        {{"--function", "0", "--method", "0", "--tolerance", "10"},
+         0,
+         "Вычисление закончено, шагов: 1",
+         4,
+         ""},
+        {{"--function", "2", "--method", "0", "--start", "-1.2,1", "--max-steps", "10"},
+         3,
+         "Вычисление",
+         13,
+         ""},
+        {{"--function", "rosenbrock", "--method", "conjugate", "--start", "1e100,1e100"},
+         0,
+         "",
+         -1,
          "Решение зациклилось!\n"},
-        {{"--function", "0", "--method", "nelder-mead", "--start", "1e4000,0"}, 1, "Функция изображена", 3,
+        {{"--function", "0", "--method", "nelder-mead", "--start", "1e4000,0"},
+         1,
+         "Функция изображена",
+         3,
          "contourlab-run: Переполнение с плавающей точкой\n"},
         // The first step leaves the extended range: the run diverges, and the
         // gradient for its row cannot be formed either, which is an error.
-        {{"--function", "biquadratic", "--method", "conjugate", "--start", "1e600,1e600"}, 1,
-         "Вычисление закончено, шагов: 1", 4,
+        {{"--function", "biquadratic", "--method", "conjugate", "--start", "1e600,1e600"},
+         1,
+         "Вычисление закончено, шагов: 1",
+         4,
          "Произошла ошибка \"Недопустимая операция с плавающей точкой\".\n"
          "Вероятно координаты следующей точки находятся в другой вселенной.\n"
          "Очень жаль, но, похоже, метод \"разошелся\"\n"
@@ -88,12 +108,14 @@ TEST(Runner, SettingsOptionsReachTheMethod) {
         return a;
     };
     const std::string nm_default = run(nm).out;
-    EXPECT_EQ(run(with(nm, {"--alpha", "1", "--beta", "0.5", "--gamma", "2", "--side", "2"})).out, nm_default);
+    EXPECT_EQ(run(with(nm, {"--alpha", "1", "--beta", "0.5", "--gamma", "2", "--side", "2"})).out,
+              nm_default);
     EXPECT_NE(run(with(nm, {"--side", "0.5"})).out, nm_default);
     EXPECT_NE(run(with(nm, {"--beta", "0.4"})).out, nm_default);
     const std::string ls_default = run(ls).out;
-    EXPECT_EQ(run(with(ls, {"--search", "iteration", "--segments", "20", "--search-tolerance", "0.0001"})).out,
-              ls_default);
+    EXPECT_EQ(
+        run(with(ls, {"--search", "iteration", "--segments", "20", "--search-tolerance", "0.0001"})).out,
+        ls_default);
     EXPECT_NE(run(with(ls, {"--search", "golden"})).out, ls_default);
     EXPECT_NE(run(with(ls, {"--segments", "100"})).out, ls_default);
     EXPECT_NE(run({"--function", "2", "--method", "5", "--start", "-1.2,1", "--side", "0.5"}).out,
@@ -143,7 +165,8 @@ TEST(Runner, BadArgumentsAreNamed) {
         {{"--function", "0", "--method", "5", "--gamma", "2"}, "--gamma 2"},
         {{"--function", "0", "--method", "6", "--beta", "x"}, "--beta x"},
         // A search that could never stop, and numbers beyond the extended range.
-        {{"--function", "0", "--method", "1", "--search-tolerance", "0"}, "--search-tolerance 0: must be positive"},
+        {{"--function", "0", "--method", "1", "--search-tolerance", "0"},
+         "--search-tolerance 0: must be positive"},
         {{"--function", "0", "--method", "4", "--search-tolerance=-1e-3"}, "--search-tolerance -1e-3"},
         {with(q, {"--tolerance", "1e5000"}), "--tolerance 1e5000: not a finite number"},
         {{"--function", "0", "--method", "6", "--alpha", "-1e5000"}, "--alpha -1e5000"},
@@ -178,8 +201,8 @@ TEST(Runner, LongRunsKeepTheirMemoryBounded) {
 #endif
     for (const bool csv : {false, true}) {
         SCOPED_TRACE(csv ? "csv" : "table");
-        std::vector<std::string> args = {"--function", "rosenbrock", "--method", "simplex",
-                                         "--tolerance", "0", "--max-steps", "100000"};
+        std::vector<std::string> args = {"--function",  "rosenbrock", "--method",    "simplex",
+                                         "--tolerance", "0",          "--max-steps", "100000"};
         if (csv) args.push_back("--csv");
         const run_result r = testing_support::run_runner(args, false);
         EXPECT_EQ(r.status, 3);
@@ -190,19 +213,20 @@ TEST(Runner, LongRunsKeepTheirMemoryBounded) {
 
 // The table streamed row by row is the table the window shows.
 TEST(Runner, StreamedTableHasEveryRow) {
-    const run_result r = run({"--function", "rosenbrock", "--method", "simplex", "--tolerance", "0",
-                              "--max-steps", "1000"});
+    const run_result r =
+        run({"--function", "rosenbrock", "--method", "simplex", "--tolerance", "0", "--max-steps", "1000"});
     EXPECT_EQ(r.status, 3);
     const auto lines = split(r.out, '\n');
     ASSERT_EQ(lines.size(), 1003u);  // heading, start, 1000 steps, status
     EXPECT_EQ(lines[0], heading);
-    for (int k = 1; k <= 1000; ++k) ASSERT_TRUE(lines[static_cast<std::size_t>(k) + 1].starts_with(std::to_string(k) + "\t")) << k;
+    for (int k = 1; k <= 1000; ++k)
+        ASSERT_TRUE(lines[static_cast<std::size_t>(k) + 1].starts_with(std::to_string(k) + "\t")) << k;
     EXPECT_EQ(lines.back(), "Вычисление");
 }
 
 TEST(Runner, CsvNumbersReadBackExactly) {
-    const std::vector<std::string> args = {"--function", "rosenbrock", "--method", "steepest",
-                                           "--start", "-1.2,1", "--max-steps", "200"};
+    const std::vector<std::string> args = {"--function", "rosenbrock", "--method",    "steepest",
+                                           "--start",    "-1.2,1",     "--max-steps", "200"};
     auto csv_args = args;
     csv_args.push_back("--csv");
     const run_result csv = run(csv_args);
@@ -249,8 +273,8 @@ TEST(Runner, CsvNumbersReadBackExactly) {
     }
 }
 
-const char* const method_keys[] = {"steepest", "conjugate", "newton", "newton-general", "dfp", "simplex",
-                                   "nelder-mead"};
+const char* const method_keys[] = {"steepest", "conjugate", "newton",     "newton-general",
+                                   "dfp",      "simplex",   "nelder-mead"};
 
 // The CSV rows of a comparison after the heading, split into fields.
 std::vector<std::vector<std::string>> comparison_rows(const run_result& r) {
@@ -340,7 +364,8 @@ TEST(RunnerCompare, AFaultIsReportedAndTheComparisonGoesOn) {
     ASSERT_EQ(err_lines.size(), 7u) << r.err;
     for (std::size_t m = 0; m < 7; ++m) {
         SCOPED_TRACE(method_keys[m]);
-        EXPECT_EQ(err_lines[m], std::string("contourlab-run: ") + method_keys[m] + ": Переполнение с плавающей точкой");
+        EXPECT_EQ(err_lines[m],
+                  std::string("contourlab-run: ") + method_keys[m] + ": Переполнение с плавающей точкой");
         // Aligned text: the method, the counts, the end, the time.
         std::istringstream words(lines[m + 1]);
         std::vector<std::string> w;

@@ -187,8 +187,9 @@ private slots:
         convergence_plot& plot = *w().convergence;
         for (int curve : {0, 1}) {
             QList<QPointF> expected;
-            for (const auto& piece : curve_segments(log, curve == 0 ? log_quantity::gradient : log_quantity::excess,
-                                                    convergence_plot::max_points))
+            for (const auto& piece :
+                 curve_segments(log, curve == 0 ? log_quantity::gradient : log_quantity::excess,
+                                convergence_plot::max_points))
                 for (const curve_point& p : piece) expected.append(QPointF(p.step, p.value));
             QCOMPARE(plot.drawn_points(curve), expected);
             QVERIFY(expected.size() >= int(log.size()) - 1);
@@ -235,8 +236,9 @@ private slots:
         QCOMPARE(w().model().rowCount(), steps_before + 1);
         const std::vector<method_run>& results = form.comparison()->results();
         QCOMPARE(int(results.size()), method_count);
-        for (const method_run& r : results) QVERIFY2(r.end != run_end::none && r.end != run_end::cancelled,
-                                                     qPrintable(QString::number(r.method)));
+        for (const method_run& r : results)
+            QVERIFY2(r.end != run_end::none && r.end != run_end::cancelled,
+                     qPrintable(QString::number(r.method)));
         QCOMPARE(form.progress->text(), QStringLiteral("Сравнение закончено"));
         QCOMPARE(form.model->data(form.model->index(newton, comparison_model::steps_column)).toString(),
                  QString::number(results[newton].steps));
@@ -288,7 +290,8 @@ private slots:
         // The last method's path lies on top: its colour at least is seen.
         QVERIFY(count_near(map, comparison_model::colour(nelder_mead), 20) > 20);
         int colours_seen = 0;
-        for (int m = 0; m < method_count; ++m) colours_seen += count_near(map, comparison_model::colour(m), 20) > 5;
+        for (int m = 0; m < method_count; ++m)
+            colours_seen += count_near(map, comparison_model::colour(m), 20) > 5;
         QVERIFY2(colours_seen >= 4, qPrintable(QString::number(colours_seen)));
 
         // The curves: the logs of F - F* by default, |grad F| on request.
@@ -297,9 +300,10 @@ private slots:
             QCoreApplication::processEvents();
             for (int m = 0; m < method_count; ++m) {
                 QList<QPointF> expected;
-                for (const auto& piece : curve_segments(results[std::size_t(m)].log,
-                                                        quantity == 0 ? log_quantity::excess : log_quantity::gradient,
-                                                        convergence_plot::max_points))
+                for (const auto& piece :
+                     curve_segments(results[std::size_t(m)].log,
+                                    quantity == 0 ? log_quantity::excess : log_quantity::gradient,
+                                    convergence_plot::max_points))
                     for (const curve_point& p : piece) expected.append(QPointF(p.step, p.value));
                 QCOMPARE(form.plot->drawn_points(m), expected);
             }
@@ -318,7 +322,8 @@ private slots:
         for (const method_run& r : form.comparison()->results()) {
             QCOMPARE(r.end, run_end::fault);
             QCOMPARE(r.steps, 0);
-            const QString shown = form.model->data(form.model->index(r.method, comparison_model::end_column)).toString();
+            const QString shown =
+                form.model->data(form.model->index(r.method, comparison_model::end_column)).toString();
             QVERIFY2(shown.startsWith(QStringLiteral("Сбой: ")), qPrintable(shown));
         }
         QVERIFY(script().messages.empty());  // in the table, not in message boxes
@@ -337,7 +342,8 @@ private slots:
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
             T_compare_form* form = w().compare_form();
-            if (clicked || !form || !form->running() || form->progress->text().endsWith(QStringLiteral(": 0")))
+            if (clicked || !form || !form->running() ||
+                form->progress->text().endsWith(QStringLiteral(": 0")))
                 return;
             compare_enabled = w().action_compare_act->isEnabled();
             complete_enabled = w().action_complete_act->isEnabled();

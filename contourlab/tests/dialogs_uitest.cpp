@@ -53,7 +53,14 @@ private slots:
             {"OK with a decimal comma", "1,5", "-2", QDialog::Accepted, true, 1.5, -2, {}},
             {"OK with one text that is not a number", "1,5", "abc", QDialog::Accepted, false, 3, 4, {bad}},
             {"OK with a decimal point in a comma locale", "1.5", "2", QDialog::Accepted, false, 3, 4, {bad}},
-            {"OK with a number beyond the extended range", "1E5000", "2", QDialog::Accepted, false, 3, 4, {bad}},
+            {"OK with a number beyond the extended range",
+             "1E5000",
+             "2",
+             QDialog::Accepted,
+             false,
+             3,
+             4,
+             {bad}},
             {"Cancel after editing both", "7", "8", QDialog::Rejected, false, 3, 4, {}},
         };
         for (const point_case& c : cases) {
@@ -150,7 +157,8 @@ private slots:
             int kind;
             bool segments, tolerance;
         };
-        for (const enabling e : {enabling{0, true, false}, enabling{1, false, true}, enabling{2, true, true}}) {
+        for (const enabling e :
+             {enabling{0, true, false}, enabling{1, false, true}, enabling{2, true, true}}) {
             dialog.kind->button(e.kind)->click();
             QCOMPARE(dialog.segments->isEnabled(), e.segments);
             QCOMPARE(dialog.segments_label->isEnabled(), e.segments);

@@ -91,8 +91,9 @@ svg_polylines read_svg(const QByteArray& bytes) {
         xml.readNext();
         if (xml.isStartElement()) {
             const QXmlStreamAttributes a = xml.attributes();
-            const QString stroke = a.hasAttribute(QStringLiteral("stroke")) ? a.value(QStringLiteral("stroke")).toString()
-                                                                            : strokes.back();
+            const QString stroke = a.hasAttribute(QStringLiteral("stroke"))
+                                       ? a.value(QStringLiteral("stroke")).toString()
+                                       : strokes.back();
             strokes.push_back(stroke);
             if (xml.name() == QStringLiteral("svg")) {
                 const QStringList box = a.value(QStringLiteral("viewBox")).toString().split(QLatin1Char(' '));
@@ -197,14 +198,14 @@ private slots:
         QTest::addColumn<int>("method");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("settings");  // the settings line, empty for none
-        QTest::newRow("Newton, Rosenbrock") << int(rosenbrock) << int(newton) << QStringLiteral("rosenbrock-newton")
-                                             << QString();
+        QTest::newRow("Newton, Rosenbrock")
+            << int(rosenbrock) << int(newton) << QStringLiteral("rosenbrock-newton") << QString();
         QTest::newRow("conjugate gradients, biquadratic")
             << int(biquadratic) << int(conjugate) << QStringLiteral("biquadratic-conjugate")
             << QStringLiteral("# settings: search iteration, segments 20, tolerance ");
-        QTest::newRow("Nelder-Mead, quadratic") << int(quadratic) << int(nelder_mead)
-                                                << QStringLiteral("quadratic-nelder-mead")
-                                                << QStringLiteral("# settings: alpha 1, beta 0.5, gamma 2, side 2");
+        QTest::newRow("Nelder-Mead, quadratic")
+            << int(quadratic) << int(nelder_mead) << QStringLiteral("quadratic-nelder-mead")
+            << QStringLiteral("# settings: alpha 1, beta 0.5, gamma 2, side 2");
     }
     void saved_table_is_the_runners_csv() {
         QFETCH(int, function);
@@ -224,16 +225,18 @@ private slots:
         QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(), name + QStringLiteral(".csv"));
 
         const saved_table saved = split_table(contents(path));
-        const auto runner = run_runner({"--function", std::to_string(function), "--method", std::to_string(method),
-                                        "--start", "-1.2,1", "--csv"});
+        const auto runner = run_runner({"--function", std::to_string(function), "--method",
+                                        std::to_string(method), "--start", "-1.2,1", "--csv"});
         QCOMPARE(runner.status, 0);
         QCOMPARE(saved.rows, QByteArray::fromStdString(runner.out));
 
         const QStringList& h = saved.header;
-        QVERIFY2(h.value(0).startsWith(QStringLiteral("# function: ") + name.section(QLatin1Char('-'), 0, 0) + " ("),
+        QVERIFY2(h.value(0).startsWith(QStringLiteral("# function: ") + name.section(QLatin1Char('-'), 0, 0) +
+                                       " ("),
                  qPrintable(h.join('\n')));
         QVERIFY(h.value(1).startsWith(QStringLiteral("# coefficients: ")));
-        QVERIFY(h.value(2).startsWith(QStringLiteral("# method: ") + name.section(QLatin1Char('-'), 1) + " ("));
+        QVERIFY(
+            h.value(2).startsWith(QStringLiteral("# method: ") + name.section(QLatin1Char('-'), 1) + " ("));
         const int after = settings.isEmpty() ? 3 : 4;
         if (!settings.isEmpty()) QVERIFY2(h.value(3).startsWith(settings), qPrintable(h.value(3)));
         QCOMPARE(h.value(after), QStringLiteral("# start: -1.2, 1"));
@@ -259,8 +262,8 @@ private slots:
         answer_save(path, csv_filter);
         act(w().file_save_table_act);
         const QByteArray rows = split_table(contents(path)).rows;
-        const auto runner = run_runner(
-            {"--function", "rosenbrock", "--method", "newton", "--start", "-1.2,1", "--max-steps", "2", "--csv"});
+        const auto runner = run_runner({"--function", "rosenbrock", "--method", "newton", "--start", "-1.2,1",
+                                        "--max-steps", "2", "--csv"});
         QCOMPARE(rows, QByteArray::fromStdString(runner.out));
     }
 
@@ -271,7 +274,8 @@ private slots:
         answer_save(in_dir(QStringLiteral("map")), png_filter);
         act(w().file_save_picture_act);
         QVERIFY(script().messages.empty());
-        QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(), QStringLiteral("rosenbrock-nelder-mead.png"));
+        QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(),
+                 QStringLiteral("rosenbrock-nelder-mead.png"));
         QImage saved;
         QVERIFY(saved.load(in_dir(QStringLiteral("map.png")), "PNG"));
         saved = saved.convertToFormat(QImage::Format_RGB32);
@@ -289,7 +293,8 @@ private slots:
         // The next dialog opens in the folder saved to.
         answer_save(in_dir(QStringLiteral("again.png")), png_filter);
         act(w().file_save_picture_act);
-        QCOMPARE(QFileInfo(script().save_queries[1].suggested).absolutePath(), QFileInfo(dir_->path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(script().save_queries[1].suggested).absolutePath(),
+                 QFileInfo(dir_->path()).absoluteFilePath());
     }
 
     void svg_has_a_polyline_per_line_piece() {
@@ -337,7 +342,8 @@ private slots:
         }
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
         // The numbers have the locale's decimal comma.
-        QVERIFY2(expected.contains(QLatin1Char(',')) && !expected.contains(QLatin1Char('.')), qPrintable(expected));
+        QVERIFY2(expected.contains(QLatin1Char(',')) && !expected.contains(QLatin1Char('.')),
+                 qPrintable(expected));
     }
 
     void a_failed_save_leaves_no_file_data() {
@@ -349,8 +355,8 @@ private slots:
         const bool root = geteuid() == 0;
         QTest::newRow("unwritable folder") << (root ? QStringLiteral("/proc") : QStringLiteral("locked"))
                                            << QStringLiteral("run.csv") << QString();
-        QTest::newRow("a folder's name") << QString() << QStringLiteral("folder.csv")
-                                         << QStringLiteral("это имя папки");
+        QTest::newRow("a folder's name")
+            << QString() << QStringLiteral("folder.csv") << QStringLiteral("это имя папки");
         QTest::newRow("full disk") << QStringLiteral("/dev") << QStringLiteral("full")
                                    << QStringLiteral("на диске нет места");
     }
@@ -393,7 +399,8 @@ private slots:
             QVERIFY(entries(path).isEmpty());
         }
         if (folder.endsWith(QStringLiteral("locked")))
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         // The program goes on unchanged, and the next save works.
         QCOMPARE(w().status_panel->text(), status);
@@ -416,13 +423,15 @@ private slots:
         answer_save(table_path, csv_filter);
         click(form->save_table_button);
         QVERIFY2(script().messages.empty(), qPrintable(script().texts().join('|')));
-        QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(), QStringLiteral("rosenbrock-comparison.csv"));
+        QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(),
+                 QStringLiteral("rosenbrock-comparison.csv"));
         const saved_table saved = split_table(contents(table_path));
         QVERIFY(saved.header.value(0).startsWith(QStringLiteral("# function: rosenbrock (")));
         QVERIFY(saved.header.contains(QStringLiteral("# start: -1.2, 1")));
         QVERIFY(saved.header.filter(QStringLiteral("# date: ")).size() == 1);
         // The runner's comparison, all but the times.
-        const auto runner = run_runner({"--function", "rosenbrock", "--compare", "--start", "-1.2,1", "--csv"});
+        const auto runner =
+            run_runner({"--function", "rosenbrock", "--compare", "--start", "-1.2,1", "--csv"});
         const auto without_time = [](const QByteArray& csv) {
             QStringList lines = QString::fromUtf8(csv).split(QLatin1Char('\n'));
             for (QString& line : lines) line = line.section(QLatin1Char(','), 0, -2);
@@ -446,7 +455,8 @@ private slots:
         QVERIFY(svg.well_formed);
         QCOMPARE(svg.size, form->map->export_size());
         int pieces = 0;
-        w().view().drawer().for_each_piece(form->map->width(), [&](std::span<const QPoint> p) { pieces += p.size() > 1; });
+        w().view().drawer().for_each_piece(form->map->width(),
+                                           [&](std::span<const QPoint> p) { pieces += p.size() > 1; });
         QVERIFY(pieces > 0);
         // In the lines' black also the two strokes of the start's cross.
         QCOMPARE(polylines_in(svg, w().view().drawer().line_colour()), pieces + 2);

@@ -22,10 +22,17 @@ matrix point(long double x1, long double x2) {
     return p;
 }
 
-long double value_at(const function_abstract& f, long double x1, long double x2) { return f.value(point(x1, x2)); }
+long double value_at(const function_abstract& f, long double x1, long double x2) {
+    return f.value(point(x1, x2));
+}
 
 TEST(FunctionCatalogue, IndexGivesNamePictureAndObject) {
-    struct entry { int index; const char* name; const char* picture; std::uint8_t traits; };
+    struct entry {
+        int index;
+        const char* name;
+        const char* picture;
+        std::uint8_t traits;
+    };
     const entry entries[] = {
         {0, "Квадратичная", "SQUARE_FUNC_PICT", 24},
         {1, "Биквадратичная", "BISQUARE_FUNC_PICT", 27},
@@ -112,7 +119,8 @@ TEST(Functions, KnownValuesAndGradients) {
         auto f = create_function(c.function);
         const matrix p = point(c.x1, c.x2);
         const long double scale = std::max(1.0L, std::fabs(c.value));
-        EXPECT_NEAR(double(f->value(p)), double(c.value), double(1e-17L * scale)) << c.function << " at " << double(c.x1) << "," << double(c.x2);
+        EXPECT_NEAR(double(f->value(p)), double(c.value), double(1e-17L * scale))
+            << c.function << " at " << double(c.x1) << "," << double(c.x2);
         matrix g(2, 1);
         f->gradient(p, g);
         EXPECT_NEAR(double(g.get(1, 1)), double(c.g1), 1e-16) << c.function;
@@ -159,17 +167,19 @@ TEST(Functions, DerivativesMatchCentralDifferences) {
                     long double lo[2] = {x[0], x[1]}, hi[2] = {x[0], x[1]};
                     lo[k] -= step;
                     hi[k] += step;
-                    const long double dv = (value_at(*f, hi[0], hi[1]) - value_at(*f, lo[0], lo[1])) / (2 * step);
+                    const long double dv =
+                        (value_at(*f, hi[0], hi[1]) - value_at(*f, lo[0], lo[1])) / (2 * step);
                     EXPECT_NEAR(double(g.get(k + 1, 1)), double(dv), 1e-7 * std::max(1.0L, std::fabs(dv)))
-                        << "function " << index << " d/dx" << k + 1 << " at " << double(x[0]) << "," << double(x[1]);
+                        << "function " << index << " d/dx" << k + 1 << " at " << double(x[0]) << ","
+                        << double(x[1]);
                     matrix g_lo(2, 1), g_hi(2, 1);
                     f->gradient(point(lo[0], lo[1]), g_lo);
                     f->gradient(point(hi[0], hi[1]), g_hi);
                     for (int r = 1; r <= 2; ++r) {
                         const long double dg = (g_hi.get(r, 1) - g_lo.get(r, 1)) / (2 * step);
                         EXPECT_NEAR(double(h.get(r, k + 1)), double(dg), 1e-7 * std::max(1.0L, std::fabs(dg)))
-                            << "function " << index << " H(" << r << "," << k + 1 << ") at " << double(x[0]) << ","
-                            << double(x[1]);
+                            << "function " << index << " H(" << r << "," << k + 1 << ") at " << double(x[0])
+                            << "," << double(x[1]);
                     }
                 }
                 EXPECT_EQ(h.get(1, 2), h.get(2, 1));
@@ -274,18 +284,21 @@ TEST(Functions, RosenbrockLevelRoots) {
 }
 
 TEST(Functions, SolveQuadratic) {
-    struct quadratic_case { long double a, b, c; int count; long double y1, y2; };
+    struct quadratic_case {
+        long double a, b, c;
+        int count;
+        long double y1, y2;
+    };
     const quadratic_case cases[] = {
-        {0, 0, 5, -1, 99, 99},   // degenerate: roots untouched
-        {0, 2, 4, 1, -2, 99},
-        {1, 2, 1, 1, -1, 99},
-        {1, 0, 1, 0, 99, 99},
-        {1, -3, 2, 2, 2, 1},     // larger root first for a > 0
+        {0, 0, 5, -1, 99, 99},  // degenerate: roots untouched
+        {0, 2, 4, 1, -2, 99},  {1, 2, 1, 1, -1, 99},
+        {1, 0, 1, 0, 99, 99},  {1, -3, 2, 2, 2, 1},  // larger root first for a > 0
         {-1, 3, -2, 2, 1, 2},
     };
     for (const auto& c : cases) {
         long double y1 = 99, y2 = 99;
-        EXPECT_EQ(solve_quadratic(c.a, c.b, c.c, y1, y2), c.count) << double(c.a) << " " << double(c.b) << " " << double(c.c);
+        EXPECT_EQ(solve_quadratic(c.a, c.b, c.c, y1, y2), c.count)
+            << double(c.a) << " " << double(c.b) << " " << double(c.c);
         EXPECT_EQ(y1, c.y1);
         EXPECT_EQ(y2, c.y2);
     }

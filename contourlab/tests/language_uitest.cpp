@@ -67,7 +67,8 @@ QStringList with_cyrillic(const QStringList& texts) { return texts.filter(cyrill
 QStringList texts_of(QWidget* root) {
     QStringList out;
     const auto add = [&out](const QObject* where, const QString& text) {
-        if (!text.trimmed().isEmpty()) out << QStringLiteral("%1: %2").arg(where->metaObject()->className(), text);
+        if (!text.trimmed().isEmpty())
+            out << QStringLiteral("%1: %2").arg(where->metaObject()->className(), text);
     };
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
@@ -85,9 +86,11 @@ QStringList texts_of(QWidget* root) {
         if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
             const QAbstractItemModel* m = view->model();
             for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
-                for (int c = 0; c < m->columnCount(); ++c) add(w, m->headerData(c, Qt::Horizontal, role).toString());
+                for (int c = 0; c < m->columnCount(); ++c)
+                    add(w, m->headerData(c, Qt::Horizontal, role).toString());
                 for (int r = 0; r < m->rowCount(); ++r)
-                    for (int c = 0; c < m->columnCount(); ++c) add(w, m->data(m->index(r, c), role).toString());
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        add(w, m->data(m->index(r, c), role).toString());
             }
         }
         if (auto* chart = qobject_cast<QChartView*>(w)) {
@@ -104,8 +107,8 @@ QStringList texts_of(QWidget* root) {
 
 // A dialog step of the scripted user that keeps the dialog's texts and
 // closes it with `result`, after `before` has done what it does.
-std::function<int(QDialog&)> read_dialog(
-    QStringList& texts, int result = QDialog::Rejected, std::function<void(QDialog&)> before = {}) {
+std::function<int(QDialog&)> read_dialog(QStringList& texts, int result = QDialog::Rejected,
+                                         std::function<void(QDialog&)> before = {}) {
     return [&texts, result, before](QDialog& dialog) {
         texts += texts_of(&dialog);
         if (before) before(dialog);
@@ -171,9 +174,10 @@ class language_test : public QObject {
         act(w().method_items[nelder_mead]);
         // The four prompts of the settings, one with a wrong entry and a
         // negative one first; then the map; the point dialog with a wrong entry.
-        s.answers = {QStringLiteral("abc"), QStringLiteral("-1"), std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt};
-        for (QAction* a : {w().graph_area_act, w().graph_grid_act, w().graph_levels_act, w().action_mistake_act})
+        s.answers = {QStringLiteral("abc"), QStringLiteral("-1"), std::nullopt,
+                     std::nullopt,          std::nullopt,         std::nullopt};
+        for (QAction* a :
+             {w().graph_area_act, w().graph_grid_act, w().graph_levels_act, w().action_mistake_act})
             act(a);
         act(w().graph_draw_act);
         s.dialog_steps.push_back(read_dialog(texts, QDialog::Accepted, [](QDialog& d) {
@@ -270,10 +274,11 @@ private slots:
         QVERIFY2(with_cyrillic(texts).isEmpty(), qPrintable(with_cyrillic(texts).join(u'\n')));
         // What the walk saw: the menus, a core text, a message, the notes of
         // the run, the comparison's table.
-        for (const char* seen : {"QMenu: &File", "QAction: Steepest descent", "An invalid character was entered!",
-                                 "The value must be positive!", "Invalid character!", "Not this one!",
-                                 "Reflection", "Floating-point overflow", "Tolerance reached", "F evals",
-                                 "Save &table…", "CSV table (*.csv)", "this is the name of a folder"})
+        for (const char* seen :
+             {"QMenu: &File", "QAction: Steepest descent", "An invalid character was entered!",
+              "The value must be positive!", "Invalid character!", "Not this one!", "Reflection",
+              "Floating-point overflow", "Tolerance reached", "F evals", "Save &table…", "CSV table (*.csv)",
+              "this is the name of a folder"})
             QVERIFY2(texts.filter(QString::fromUtf8(seen)).size() > 0, seen);
     }
 
@@ -315,8 +320,10 @@ private slots:
             QVERIFY2(type.isEmpty(), qPrintable(where + QStringLiteral(": ") + type));
             QVERIFY2(!text.isEmpty(), qPrintable(where));
             QVERIFY2(!text.contains(cyrillic), qPrintable(where + QStringLiteral(" -> ") + text));
-            QVERIFY2(placeholders(text) == placeholders(source), qPrintable(where + QStringLiteral(" -> ") + text));
-            QVERIFY2(text.count(u'&') == source.count(u'&'), qPrintable(where + QStringLiteral(" -> ") + text));
+            QVERIFY2(placeholders(text) == placeholders(source),
+                     qPrintable(where + QStringLiteral(" -> ") + text));
+            QVERIFY2(text.count(u'&') == source.count(u'&'),
+                     qPrintable(where + QStringLiteral(" -> ") + text));
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(messages > 150);
@@ -337,11 +344,13 @@ private slots:
         lupdate.start(QStringLiteral(LUPDATE_PATH), arguments);
         QVERIFY(lupdate.waitForFinished(120000));
         QCOMPARE(lupdate.exitCode(), 0);
-        const QString report = QString::fromUtf8(lupdate.readAllStandardOutput() + lupdate.readAllStandardError());
+        const QString report =
+            QString::fromUtf8(lupdate.readAllStandardOutput() + lupdate.readAllStandardError());
         QVERIFY2(report.contains(QStringLiteral("(0 new and ")), qPrintable(report));
         QFile before(QStringLiteral(TS_FILE)), after(copy);
         QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
-        QVERIFY2(before.readAll() == after.readAll(), "lupdate changed the file: refresh it with contourlab_ui_lupdate");
+        QVERIFY2(before.readAll() == after.readAll(),
+                 "lupdate changed the file: refresh it with contourlab_ui_lupdate");
     }
 
     void lang_option_data() {
@@ -354,10 +363,11 @@ private slots:
         QTest::newRow("ru") << QStringList{"--lang", "ru"} << ru << QString();
         QTest::newRow("joined") << QStringList{"--lang=en"} << en << QString();
         QTest::newRow("last counts") << QStringList{"--lang", "ru", "--lang", "en"} << en << QString();
-        QTest::newRow("after Qt's options") << QStringList{"-platform", "offscreen", "--lang", "ru"} << ru
-                                            << QString();
+        QTest::newRow("after Qt's options")
+            << QStringList{"-platform", "offscreen", "--lang", "ru"} << ru << QString();
         QTest::newRow("other option") << QStringList{"--language", "en"} << none << QString();
-        QTest::newRow("no value") << QStringList{"--lang"} << none << QStringLiteral("--lang: expected en or ru");
+        QTest::newRow("no value") << QStringList{"--lang"} << none
+                                  << QStringLiteral("--lang: expected en or ru");
         QTest::newRow("capitals") << QStringList{"--lang", "EN"} << none
                                   << QStringLiteral("--lang EN: expected en or ru");
         QTest::newRow("a name") << QStringList{"--lang=english"} << none
@@ -413,7 +423,8 @@ private slots:
         QVERIFY(w().language_items[0]->isChecked());
         act(w().language_items[1]);
         QCOMPARE(script().texts(),
-                 QStringList{QStringLiteral("The window will change its language the next time the program starts.")});
+                 QStringList{QStringLiteral(
+                     "The window will change its language the next time the program starts.")});
         QCOMPARE(remembered_language(), std::optional<language>(language::english));
         QCOMPARE(current_language(), language::russian);
         QVERIFY(w().language_items[1]->isChecked());
@@ -431,7 +442,8 @@ private slots:
         QVERIFY(w().language_items[1]->isChecked());
         act(w().language_items[0]);
         QCOMPARE(script().texts().size(), 2);
-        QCOMPARE(script().texts().back(), QStringLiteral("Язык окна сменится при следующем запуске программы."));
+        QCOMPARE(script().texts().back(),
+                 QStringLiteral("Язык окна сменится при следующем запуске программы."));
     }
 
     void windows_come_back_where_they_were() {
@@ -461,8 +473,9 @@ private slots:
         w().setGeometry(QRect(screen.bottomRight() + QPoint(2000, 2000), QSize(700, 520)));
         close_window();
         new_window();
-        QVERIFY2(screen.intersects(w().frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2").arg(w().frameGeometry().x()).arg(w().frameGeometry().y())));
+        QVERIFY2(
+            screen.intersects(w().frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2").arg(w().frameGeometry().x()).arg(w().frameGeometry().y())));
     }
 };
 

@@ -114,7 +114,10 @@ TEST(HyperSurface, ThreadsColumnsIntoOneChain) {
          {{0.5L, 3}},
          false},
         {"one root after roots: ends 0 prepends, 1 appends, 2 does both, 7 nothing",
-         {{4, roots(1, 1)}, {3, roots(1, 2, 0, 0)}, {2, roots(1, 3, 0, 1)}, {1, roots(1, 4, 0, 2)},
+         {{4, roots(1, 1)},
+          {3, roots(1, 2, 0, 0)},
+          {2, roots(1, 3, 0, 1)},
+          {1, roots(1, 4, 0, 2)},
           {0, roots(1, 5, 0, 7)}},
          {{1, 4}, {3, 2}, {4, 1}, {2, 3}, {1, 4}},
          false},
@@ -244,7 +247,8 @@ void small_settings(solutions_produccer& p) {
 
 // Region 15 about the origin, as the program's settings, with a grid and a
 // number of level steps of the test's own.
-void region_15(solutions_produccer& p, const function_descriptor& f, std::int32_t grid, std::int32_t level_steps) {
+void region_15(solutions_produccer& p, const function_descriptor& f, std::int32_t grid,
+               std::int32_t level_steps) {
     p.set_function(f);
     p.set_area_size(15);
     p.set_grid_size(grid);
@@ -273,7 +277,8 @@ TEST(SolutionsProduccer, CirclesOnASmallGrid) {
     const long double r = std::sqrt(1.75L);
     const std::vector<plot_point> expected = {
         {-1, -1}, {-0.5L, -r}, {0, -std::sqrt(2.0L)}, {0.5L, -r}, {1, -1},
-        {1, 1},   {0.5L, r},   {0, std::sqrt(2.0L)},  {-0.5L, r}, {-1, 1}, {-1, -1}};
+        {1, 1},   {0.5L, r},   {0, std::sqrt(2.0L)},  {-0.5L, r}, {-1, 1},
+        {-1, -1}};
     const auto got = points_of(*inner.get_line(0));
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -294,13 +299,13 @@ TEST(SolutionsProduccer, MirroredSamplingCoversTheLeftHalf) {
         long double last;
     };
     const sampling_case cases[] = {
-        {8, 0, 5, -2},     // 0, -0.5, ..., -2
+        {8, 0, 5, -2},          // 0, -0.5, ..., -2
         {7, 0, 4, -12.0L / 7},  // 7 div 2 + 1 abscissae, step 4/7
-        {8, -1, 7, -3},    // the offset adds whole steps ...
-        {8, 1, 3, -1},     // ... or removes them
-        {8, 0.25L, 5, -2}, // half a step rounds to even: nothing
-        {8, 0.75L, 3, -1}, // one and a half steps round to two
-        {8, 5, 0, 0},      // the region lies right of the axis: nothing sampled
+        {8, -1, 7, -3},         // the offset adds whole steps ...
+        {8, 1, 3, -1},          // ... or removes them
+        {8, 0.25L, 5, -2},      // half a step rounds to even: nothing
+        {8, 0.75L, 3, -1},      // one and a half steps round to two
+        {8, 5, 0, 0},           // the region lies right of the axis: nothing sampled
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "grid " << c.grid << " offset " << c.offset_x1);
@@ -518,8 +523,8 @@ TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
         {0, 500, 300, 501},    {2, 99, 7, 100},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << function_name(c.function) << " grid " << c.grid << " steps "
-                                        << c.level_steps);
+        SCOPED_TRACE(testing::Message()
+                     << function_name(c.function) << " grid " << c.grid << " steps " << c.level_steps);
         const auto function = create_function(c.function);
         solutions_produccer p;
         region_15(p, function->describe(), c.grid, c.level_steps);

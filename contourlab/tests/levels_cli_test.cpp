@@ -65,7 +65,8 @@ TEST(LevelsCli, BadCommandLinesGetOneLineAndStatusTwo) {
         // More than the runner computes, refused before computing: a grid
         // at the limit of the abscissae, and a walk of some 500000 levels.
         {{"--levels", "--function", "0", "--grid", "16777215"}, 2, "--grid 16777215 --level-steps 30"},
-        {{"--levels", "--function", "rosenbrock", "--level-steps", "1000000", "--area", "1e6"}, 2,
+        {{"--levels", "--function", "rosenbrock", "--level-steps", "1000000", "--area", "1e6"},
+         2,
          "--level-steps 1000000 --area 1e6"},
     };
     for (const auto& c : cases) {

@@ -104,7 +104,8 @@ TEST(LineSearch, DecreasingBeyondTheSegment) {
 }
 
 TEST(LineSearch, UniformIterationRefinesAroundTheMinimum) {
-    line_search_probe probe([](long double x1, long double x2) { return parabola(x1, 0.37L) + parabola(x2, 0.74L); });
+    line_search_probe probe(
+        [](long double x1, long double x2) { return parabola(x1, 0.37L) + parabola(x2, 0.74L); });
     probe.use(iteration);
     matrix x = point(0, 0);
     probe.line_search(x, point(1, 2));

@@ -33,8 +33,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -114,8 +114,8 @@ class random_windows : public QObject {
         const int side = w._graph_image->width();
         const QPoint at(side * fx / parts, side * fy / parts);
         w._graph_scroll_box->ensureVisible(at.x(), at.y());
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w._graph_image->mapToGlobal(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w._graph_image->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w._graph_image, &move);
     }
     static void menu(QAction* action) {
@@ -132,7 +132,8 @@ class random_windows : public QObject {
         if (f >= 0) {
             QVERIFY2(w.function_items[f]->isChecked(), qPrintable(where));
             const point2 a = t.function()->get_solution(), b = create_function(f)->get_solution();
-            QVERIFY2(a.x1 == b.x1 && a.x2 == b.x2, qPrintable(where + " function box names another function"));
+            QVERIFY2(a.x1 == b.x1 && a.x2 == b.x2,
+                     qPrintable(where + " function box names another function"));
         } else {
             for (QAction* item : w.function_items) QVERIFY2(!item->isChecked(), qPrintable(where));
         }
@@ -187,8 +188,30 @@ class random_windows : public QObject {
 
     // One command the window offers now, with its answers.
     std::pair<command, answers> next(T_main_form& w) {
-        enum kind { fn_box, fn_menu, meth_box, meth_menu, draw, start, popup, tolerance, step, f7, autotoggle,
-                    tick, complete, restart, renew, params, area, grid, levels, zoom, mouse, about };
+        enum kind {
+            fn_box,
+            fn_menu,
+            meth_box,
+            meth_menu,
+            draw,
+            start,
+            popup,
+            tolerance,
+            step,
+            f7,
+            autotoggle,
+            tick,
+            complete,
+            restart,
+            renew,
+            params,
+            area,
+            grid,
+            levels,
+            zoom,
+            mouse,
+            about
+        };
         std::vector<kind> usable;
         const auto offer = [&](kind k, bool enabled, int weight = 1) {
             if (enabled)
@@ -235,11 +258,12 @@ class random_windows : public QObject {
             case meth_menu: {
                 const int i = int(pick(function ? function_count : method_count));
                 step_name_ = (function ? "function menu " : "method menu ") + QString::number(i);
-                return {[i, function](T_main_form& w) { menu((function ? w.function_items : w.method_items)[i]); }, a};
+                return {[i, function](T_main_form& w) {
+                            menu((function ? w.function_items : w.method_items)[i]);
+                        },
+                        a};
             }
-            case draw:
-                step_name_ = "draw";
-                return {[](T_main_form& w) { click(w, w.graph_draw_act); }, a};
+            case draw: step_name_ = "draw"; return {[](T_main_form& w) { click(w, w.graph_draw_act); }, a};
             case start: {
                 const char* x1 = pick({"-2", "1,5", "0", "3", "1E20", "1E1300"});
                 const char* x2 = pick({"4", "-1", "0,25", "2"});
@@ -260,9 +284,7 @@ class random_windows : public QObject {
                 a.texts.push_back(text(pick({"1E-5", "0,001", "0,1", "1E-9"})));
                 step_name_ = "tolerance";
                 return {[](T_main_form& w) { menu(w.action_mistake_act); }, a};
-            case step:
-                step_name_ = "step";
-                return {[](T_main_form& w) { click(w, w.action_step_act); }, a};
+            case step: step_name_ = "step"; return {[](T_main_form& w) { click(w, w.action_step_act); }, a};
             case f7:
                 step_name_ = "F7";
                 return {[](T_main_form& w) {
@@ -298,16 +320,18 @@ class random_windows : public QObject {
             case params: {
                 const int result = int(pick(3));  // OK, Cancel, defaults
                 a.texts.push_back(pick(3) ? text(pick({"0,5", "1", "3"})) : std::nullopt);  // simplex side
-                a.dialogs.push_back([result, side = pick({"0,5", "2", "4"}),
-                                     kind = int(pick(3))](QDialog& d) {
-                    if (auto* nm = dynamic_cast<nelder_mead_dialog*>(&d)) {
-                        nm->side_box->setText(QString::fromUtf8(side));
-                        if (!nm->side_box->validate()) return int(QDialog::Rejected);
-                    } else if (auto* ls = dynamic_cast<line_search_dialog*>(&d)) {
-                        ls->kind->button(kind)->click();
-                    }
-                    return result == 0 ? int(QDialog::Accepted) : result == 1 ? int(QDialog::Rejected) : defaults_result;
-                });
+                a.dialogs.push_back(
+                    [result, side = pick({"0,5", "2", "4"}), kind = int(pick(3))](QDialog& d) {
+                        if (auto* nm = dynamic_cast<nelder_mead_dialog*>(&d)) {
+                            nm->side_box->setText(QString::fromUtf8(side));
+                            if (!nm->side_box->validate()) return int(QDialog::Rejected);
+                        } else if (auto* ls = dynamic_cast<line_search_dialog*>(&d)) {
+                            ls->kind->button(kind)->click();
+                        }
+                        return result == 0   ? int(QDialog::Accepted)
+                               : result == 1 ? int(QDialog::Rejected)
+                                             : defaults_result;
+                    });
                 step_name_ = "method parameters";
                 return {[](T_main_form& w) { click(w, w.method_parameters_act); }, a};
             }
@@ -388,10 +412,14 @@ private slots:
             give(*raised_, c, a, true, said_raised);
             give(*lowered_, c, a, false, said_lowered);
             if (QTest::currentTestFailed()) return;
-            QVERIFY2(said_raised.size() == said_lowered.size(),
-                     qPrintable(step_name_ + QStringLiteral(": %1 messages / %2").arg(said_raised.size()).arg(said_lowered.size())));
+            QVERIFY2(
+                said_raised.size() == said_lowered.size(),
+                qPrintable(
+                    step_name_ +
+                    QStringLiteral(": %1 messages / %2").arg(said_raised.size()).arg(said_lowered.size())));
             for (std::size_t k = 0; k < said_raised.size(); ++k) {
-                QVERIFY2(said_raised[k].kind == said_lowered[k].kind && said_raised[k].text == said_lowered[k].text,
+                QVERIFY2(said_raised[k].kind == said_lowered[k].kind &&
+                             said_raised[k].text == said_lowered[k].text,
                          qPrintable(step_name_ + ": " + said_raised[k].text + " / " + said_lowered[k].text));
                 errors += said_raised[k].kind == message::error;
             }

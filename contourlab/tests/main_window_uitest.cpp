@@ -4,12 +4,12 @@
 
 #include "algebra/float_faults.h"
 #include "methods/simplex_methods.h"
-#include "ui/locale_text.h"
 #include "plot/draw/qt_map_view.h"
 #include "scripted_user.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/draw_power_index.h"
+#include "ui/locale_text.h"
 #include "ui/main_form.h"
 #include "ui/map_widget.h"
 #include "ui/method_settings_dialogs.h"
@@ -23,15 +23,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QScrollBar>
-#include <QToolButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cfenv>
 #include <cmath>
@@ -79,9 +79,7 @@ class main_window_test : public QObject {
         refresh();
         action->trigger();
     }
-    QString cell(int row, int column) {
-        return w().model().data(w().model().index(row, column)).toString();
-    }
+    QString cell(int row, int column) { return w().model().data(w().model().index(row, column)).toString(); }
     int rows() { return w().model().rowCount(); }
     const QImage& picture() { return w().view().picture(); }
 
@@ -161,8 +159,8 @@ private slots:
         struct expectation {
             const char* state;
             const char* status;  // the status text starts with it
-            bool draw, map_settings, restart, step, automatic, complete, timer, start_point,
-                choose_function, choose_method, method_parameters;
+            bool draw, map_settings, restart, step, automatic, complete, timer, start_point, choose_function,
+                choose_method, method_parameters;
         };
         const auto check = [&](const expectation& e) {
             refresh();
@@ -170,13 +168,19 @@ private slots:
             QVERIFY2(w().status_panel->text().startsWith(QString::fromUtf8(e.status)),
                      qPrintable(s + u' ' + w().status_panel->text()));
             const std::pair<bool, QAction*> pairs[] = {
-                {e.draw, w().graph_draw_act},           {e.map_settings, w().graph_area_act},
-                {e.map_settings, w().graph_grid_act},   {e.map_settings, w().graph_levels_act},
-                {e.restart, w().action_restart_act},    {e.step, w().action_step_act},
-                {e.automatic, w().action_auto_act},     {e.complete, w().action_complete_act},
-                {e.start_point, w().action_set_point_act}, {e.start_point, w().action_mistake_act},
+                {e.draw, w().graph_draw_act},
+                {e.map_settings, w().graph_area_act},
+                {e.map_settings, w().graph_grid_act},
+                {e.map_settings, w().graph_levels_act},
+                {e.restart, w().action_restart_act},
+                {e.step, w().action_step_act},
+                {e.automatic, w().action_auto_act},
+                {e.complete, w().action_complete_act},
+                {e.start_point, w().action_set_point_act},
+                {e.start_point, w().action_mistake_act},
                 {e.start_point, w().action_set_current_point_act},
-                {e.choose_function, w().function_items[0]}, {e.choose_method, w().method_items[0]},
+                {e.choose_function, w().function_items[0]},
+                {e.choose_method, w().method_items[0]},
                 {e.method_parameters, w().method_parameters_act},
             };
             for (const auto& [enabled, action] : pairs)
@@ -186,27 +190,35 @@ private slots:
             QVERIFY2(w().method_box->isEnabled() == e.choose_method, e.state);
             QVERIFY2(w().action_timer->isActive() == e.timer, e.state);
         };
-        //                 state       status                draw   mapset restrt step   auto   compl  timer  start  func   meth   mpar
-        check({"input", "Ввод данных", false, true, false, false, false, false, false, true, true, true, false});
+        //                 state       status                draw   mapset restrt step   auto   compl  timer
+        //                 start  func   meth   mpar
+        check({"input", "Ввод данных", false, true, false, false, false, false, false, true, true, true,
+               false});
         act(w().function_items[rosenbrock]);
         act(w().method_items[nelder_mead]);
-        check({"ready", "Данные готовы", true, true, false, false, false, false, false, true, true, true, true});
+        check({"ready", "Данные готовы", true, true, false, false, false, false, false, true, true, true,
+               true});
         act(w().graph_draw_act);
-        check({"drawn", "Функция изображена", true, false, false, true, true, true, true, true, false, true, true});
+        check({"drawn", "Функция изображена", true, false, false, true, true, true, true, true, false, true,
+               true});
         press_f7();
-        check({"running", "Вычисление", false, false, true, true, true, true, true, false, false, false, true});
+        check(
+            {"running", "Вычисление", false, false, true, true, true, true, true, false, false, false, true});
         act(w().action_auto_act);
-        check({"automatic", "Вычисление", false, false, true, false, true, false, true, false, false, false, true});
+        check({"automatic", "Вычисление", false, false, true, false, true, false, true, false, false, false,
+               true});
         QVERIFY(w().action_auto_act->isChecked());
         act(w().action_auto_act);
         w().task().set_stop_tolerance(1e300L);  // the next step ends the run
         press_f7();
-        check({"finished", "Вычисление закончено, шагов: 2", false, false, true, false, false, false, false, false,
-               false, false, true});
+        check({"finished", "Вычисление закончено, шагов: 2", false, false, true, false, false, false, false,
+               false, false, false, true});
         act(w().action_restart_act);
-        check({"restarted", "Функция изображена", true, false, false, true, true, true, true, true, false, true, true});
+        check({"restarted", "Функция изображена", true, false, false, true, true, true, true, true, false,
+               true, true});
         act(w().graph_draw_act);  // the map switched off again
-        check({"map off", "Данные готовы", true, true, false, false, false, false, false, true, true, true, true});
+        check({"map off", "Данные готовы", true, true, false, false, false, false, false, true, true, true,
+               true});
     }
 
     void menu_and_box_choose_in_step() {
@@ -351,9 +363,9 @@ private slots:
         QVERIFY(!w().action_complete_act->isChecked());
         const int steps = w().task().steps_taken();
         QCOMPARE(rows(), steps + 1);
-        QVERIFY2(w().status_panel->text().startsWith(
-                     QStringLiteral("Вычисление закончено, шагов: %1").arg(steps)),
-                 qPrintable(w().status_panel->text()));
+        QVERIFY2(
+            w().status_panel->text().startsWith(QStringLiteral("Вычисление закончено, шагов: %1").arg(steps)),
+            qPrintable(w().status_panel->text()));
     }
 
     void complete_run_stops_when_switched_off_between_batches() {
@@ -400,7 +412,7 @@ private slots:
         press_f7();
         act(w().action_restart_act);
         QCOMPARE(rows(), 1);
-        QCOMPARE(cell(0, 3), QString());        // F at the start is emptied
+        QCOMPARE(cell(0, 3), QString());             // F at the start is emptied
         QCOMPARE(cell(0, 4), QStringLiteral("20"));  // the gradient norm stays
         refresh();
         QCOMPARE(w().status_panel->text(), QStringLiteral("Функция изображена"));
@@ -445,7 +457,8 @@ private slots:
                 ++total;
                 bool neighbour = false;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) neighbour = neighbour || ((dx || dy) && at(shown, x + dx, y + dy) == lines);
+                    for (int dx = -1; dx <= 1; ++dx)
+                        neighbour = neighbour || ((dx || dy) && at(shown, x + dx, y + dy) == lines);
                 joined += neighbour;
             }
         QVERIFY(total > 500);
@@ -460,8 +473,9 @@ private slots:
         drawn(quadratic, steepest);
         const auto seen = [&](pixel p) {  // a picture pixel in the scroll area's view
             const int side = w()._graph_image->width();
-            return QPoint(int((p.x + 0.5) * side / map_side) - w()._graph_scroll_box->horizontalScrollBar()->value(),
-                          int((p.y + 0.5) * side / map_side) - w()._graph_scroll_box->verticalScrollBar()->value());
+            return QPoint(
+                int((p.x + 0.5) * side / map_side) - w()._graph_scroll_box->horizontalScrollBar()->value(),
+                int((p.y + 0.5) * side / map_side) - w()._graph_scroll_box->verticalScrollBar()->value());
         };
         // No run: the middle of the view stays the middle.
         const QPoint middle(w()._graph_scroll_box->viewport()->width() / 2,
@@ -490,7 +504,11 @@ private slots:
             const QPoint now = seen(w().view().focus());
             QVERIFY2((now - before).manhattanLength() <= 4 * w().view().zoom(),
                      qPrintable(QStringLiteral("zoom %1: (%2, %3), was (%4, %5)")
-                                    .arg(w().view().zoom()).arg(now.x()).arg(now.y()).arg(before.x()).arg(before.y())));
+                                    .arg(w().view().zoom())
+                                    .arg(now.x())
+                                    .arg(now.y())
+                                    .arg(before.x())
+                                    .arg(before.y())));
         }
     }
 
@@ -505,10 +523,12 @@ private slots:
         };
         // Every tool button is on the bar, every method name in its box.
         for (QAction* a : w()._main_toolbar->actions())
-            if (a->isVisible() && !a->isSeparator()) QVERIFY2(w()._main_toolbar->widgetForAction(a)->isVisible(), qPrintable(a->toolTip()));
+            if (a->isVisible() && !a->isSeparator())
+                QVERIFY2(w()._main_toolbar->widgetForAction(a)->isVisible(), qPrintable(a->toolTip()));
         for (QComboBox* box : {w().function_box, w().method_box})
             for (int i = 0; i < box->count(); ++i)
-                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) + 24 <= box->width(), qPrintable(box->itemText(i)));
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) + 24 <= box->width(),
+                         qPrintable(box->itemText(i)));
 
         // A run to its end: the table's numbers, the status text, the readout.
         script().dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
@@ -559,13 +579,26 @@ private slots:
             QStringList warnings;
         };
         const setting_case cases[] = {
-            {w().graph_area_act, {"abc", "-1", "20"}, "Размер исследуемого пространства (15)",
-             "Пространство (20) ...", {bad, negative}},
-            {w().graph_grid_act, {"2,5", ""}, "Шаг сетки для расчета (10000)", "Шаг сетки (10000) ...", {bad}},
-            {w().graph_levels_act, {"-5", "0"}, "Шаг линий гиперповерхностей (30)",
-             "Шаг гиперповерхностей (0) ...", {negative}},
-            {w().action_mistake_act, {"1,5E-7"}, "Введите допустимую погрешность (1E-5)",
-             "Погрешность (1,5E-7) ...", {}},
+            {w().graph_area_act,
+             {"abc", "-1", "20"},
+             "Размер исследуемого пространства (15)",
+             "Пространство (20) ...",
+             {bad, negative}},
+            {w().graph_grid_act,
+             {"2,5", ""},
+             "Шаг сетки для расчета (10000)",
+             "Шаг сетки (10000) ...",
+             {bad}},
+            {w().graph_levels_act,
+             {"-5", "0"},
+             "Шаг линий гиперповерхностей (30)",
+             "Шаг гиперповерхностей (0) ...",
+             {negative}},
+            {w().action_mistake_act,
+             {"1,5E-7"},
+             "Введите допустимую погрешность (1E-5)",
+             "Погрешность (1,5E-7) ...",
+             {}},
         };
         for (const setting_case& c : cases) {
             script().messages.clear();
@@ -597,7 +630,8 @@ private slots:
             return point_answer(QStringLiteral("0,5"), QStringLiteral("-1"))(d);
         });
         act(w().graph_dispose_act);
-        QCOMPARE(title, QStringLiteral("Введите смещение центра пространства, относительно точки начала координат"));
+        QCOMPARE(title,
+                 QStringLiteral("Введите смещение центра пространства, относительно точки начала координат"));
         QVERIFY(w().view().drawer().offset().x1 == 0.5L);
         QVERIFY(w().view().drawer().offset().x2 == -1);
         script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Rejected); });
@@ -646,7 +680,8 @@ private slots:
         script().answers = {QStringLiteral("1E2500")};
         act(w().graph_area_act);
         w()._graph_mouse_move(0, 0);
-        QVERIFY2(w().mouse_panel->text().startsWith(QStringLiteral("x1 = -")), qPrintable(w().mouse_panel->text()));
+        QVERIFY2(w().mouse_panel->text().startsWith(QStringLiteral("x1 = -")),
+                 qPrintable(w().mouse_panel->text()));
         QVERIFY2(!w().mouse_panel->text().contains(u'F'), qPrintable(w().mouse_panel->text()));
         QVERIFY(script().messages.empty());
         script().answers = {QStringLiteral("15")};
@@ -688,8 +723,9 @@ private slots:
             bool kept;
             int red_pixels;  // on the picture afterwards
         };
-        for (const far_case& c : {far_case{"1E20", true, 0}, far_case{"20", true, 0}, far_case{"1E3000", false, 0},
-                                  far_case{"-2", true, 9}, far_case{"1E3000", false, 9}}) {
+        for (const far_case& c :
+             {far_case{"1E20", true, 0}, far_case{"20", true, 0}, far_case{"1E3000", false, 0},
+              far_case{"-2", true, 9}, far_case{"1E3000", false, 9}}) {
             script().messages.clear();
             const QString before = cell(0, 1);
             script().dialog_steps.push_back(point_answer(QString::fromUtf8(c.x1), QStringLiteral("0")));
@@ -702,8 +738,9 @@ private slots:
             } else {
                 QCOMPARE(script().messages.size(), size_t(1));
                 QCOMPARE(script().messages[0].kind, message::warning);
-                QVERIFY2(script().messages[0].text.contains(QStringLiteral("Переполнение с плавающей точкой")),
-                         qPrintable(script().messages[0].text));
+                QVERIFY2(
+                    script().messages[0].text.contains(QStringLiteral("Переполнение с плавающей точкой")),
+                    qPrintable(script().messages[0].text));
             }
         }
         // A run from a point far outside the map steps like any other.
@@ -739,8 +776,8 @@ private slots:
         const flag_case cases[] = {
             {"function from the menu", [] {}, w().function_items[quadratic], [] {},
              [this] { return w().task().function() && w().function_box->currentIndex() == quadratic; }},
-            {"simplex side prompt OK", [this] { drawn(rosenbrock, regular_simplex); }, w().method_parameters_act,
-             [this] { script().answers = {QStringLiteral("3")}; },
+            {"simplex side prompt OK", [this] { drawn(rosenbrock, regular_simplex); },
+             w().method_parameters_act, [this] { script().answers = {QStringLiteral("3")}; },
              [this] { return dynamic_cast<regular_simplex_method*>(w().task().method())->side() == 3; }},
             {"Nelder-Mead dialog OK", [this] { drawn(quadratic, nelder_mead); }, w().method_parameters_act,
              nelder_mead_ok, [this] { return w().task().method() != nullptr; }},
@@ -758,7 +795,8 @@ private slots:
             std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
             QCoreApplication::processEvents();
             std::feclearexcept(FE_ALL_EXCEPT);
-            QVERIFY2(script().messages.empty(), qPrintable(QString::fromUtf8(c.name) + u' ' + script().texts().join(u'|')));
+            QVERIFY2(script().messages.empty(),
+                     qPrintable(QString::fromUtf8(c.name) + u' ' + script().texts().join(u'|')));
             QVERIFY2(c.done(), c.name);
         }
         // A key in the function box: the box and the task name the same function.
@@ -776,8 +814,9 @@ private slots:
             QAction* action;
             QWidget* widget;
         };
-        for (const bar& b : {bar{w().view_results_act, w()._results_grid}, bar{w().view_toolbar_act, w()._main_toolbar},
-                             bar{w().view_statusbar_act, w().statusBar()}}) {
+        for (const bar& b :
+             {bar{w().view_results_act, w()._results_grid}, bar{w().view_toolbar_act, w()._main_toolbar},
+              bar{w().view_statusbar_act, w().statusBar()}}) {
             b.action->trigger();
             refresh();
             QVERIFY(!b.action->isChecked());
@@ -831,10 +870,10 @@ private slots:
             return std::pair{letter, digit};
         };
         const auto [F, index] = measure(QStringLiteral("F_1"), 1);
-        QVERIFY(index.bottom > F.bottom);                        // lowered
-        QVERIFY(index.bottom - index.top < F.bottom - F.top);    // smaller
+        QVERIFY(index.bottom > F.bottom);                      // lowered
+        QVERIFY(index.bottom - index.top < F.bottom - F.top);  // smaller
         const auto [G, power] = measure(QStringLiteral("F^2"), 1);
-        QVERIFY(power.bottom < G.bottom);                        // raised
+        QVERIFY(power.bottom < G.bottom);  // raised
         QVERIFY(power.top <= G.top + 1);
 
         // The table's heading of column 3 is drawn, not left blank.

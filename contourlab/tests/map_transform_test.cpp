@@ -87,7 +87,7 @@ TEST(MapTransform, ShownPixelsBecomeWorldPointsCutToFourDigits) {
         {0, 0, 600, -7.5L, 7.5L},
         {600, 600, 600, 7.5L, -7.5L},
         {1, 6, 7, 15 * -2.0L / 7, 15 * -3.0L / 7},  // -4.285, -6.428 after the cut
-        {5, 5, 0, 0, 0},              // nothing shown
+        {5, 5, 0, 0, 0},                            // nothing shown
     };
     for (const point_case& c : cases) {
         const point2 p = t.to_point(c.x, c.y, c.shown_side);
@@ -99,7 +99,8 @@ TEST(MapTransform, ShownPixelsBecomeWorldPointsCutToFourDigits) {
 TEST(MapTransform, OnlyPixelsOfThePictureAreOnIt) {
     const map_transform t(10, 10, {});
     for (const pixel p : {pixel{0, 0}, pixel{9, 9}, pixel{0, 9}}) EXPECT_TRUE(t.on_picture(p));
-    for (const pixel p : {pixel{-1, 0}, pixel{10, 5}, pixel{5, 10}, pixel{far, far}}) EXPECT_FALSE(t.on_picture(p));
+    for (const pixel p : {pixel{-1, 0}, pixel{10, 5}, pixel{5, 10}, pixel{far, far}})
+        EXPECT_FALSE(t.on_picture(p));
     EXPECT_EQ(t.with_side(20).to_pixel(1, 2), (pixel{12, 6}));
 }
 

@@ -54,8 +54,8 @@ bool is(const QImage& image, int x, int y, QColor colour) {
 // A function's descriptor whose sweeps count the columns they solve.
 function_descriptor counted(const function_abstract& f, std::size_t& columns) {
     function_descriptor d = f.describe();
-    d.level_roots_many = [many = d.level_roots_many, &columns](std::span<const long double> x1, long double level,
-                                                                level_solution* out) {
+    d.level_roots_many = [many = d.level_roots_many, &columns](std::span<const long double> x1,
+                                                               long double level, level_solution* out) {
         columns += x1.size();
         many(x1, level, out);
     };
@@ -146,8 +146,10 @@ void map_view_test::quadratic_map_has_lines_and_axes() {
 
     // Axes through the middle, in pure green, from edge to edge.
     for (int t = 0; t < side - 1; ++t) {
-        QVERIFY2(is(picture, side / 2, t, QColor(0, 255, 0)), qPrintable(QString("vertical axis at %1").arg(t)));
-        QVERIFY2(is(picture, t, side / 2, QColor(0, 255, 0)), qPrintable(QString("horizontal axis at %1").arg(t)));
+        QVERIFY2(is(picture, side / 2, t, QColor(0, 255, 0)),
+                 qPrintable(QString("vertical axis at %1").arg(t)));
+        QVERIFY2(is(picture, t, side / 2, QColor(0, 255, 0)),
+                 qPrintable(QString("horizontal axis at %1").arg(t)));
     }
     // Lines in the window-text colour; a pixel on a level line lies close to
     // the world point of that level.

@@ -30,7 +30,8 @@ std::vector<long double> elements(const matrix& m) {
 void expect_near_elements(const matrix& m, std::initializer_list<long double> expected, long double tol) {
     auto it = expected.begin();
     for (int i = 1; i <= m.rows(); ++i)
-        for (int j = 1; j <= m.cols(); ++j, ++it) EXPECT_NEAR(double(m.get(i, j)), double(*it), double(tol)) << i << "," << j;
+        for (int j = 1; j <= m.cols(); ++j, ++it)
+            EXPECT_NEAR(double(m.get(i, j)), double(*it), double(tol)) << i << "," << j;
 }
 
 TEST(Matrix, NewMatrixIsZeroAndUnclassified) {
@@ -42,8 +43,11 @@ TEST(Matrix, NewMatrixIsZeroAndUnclassified) {
 }
 
 TEST(Matrix, ElementAccessOutsideTheShapeThrows) {
-    struct access { int rows, cols, i, j; };
-    const access cases[] = {{2, 1, 0, 1}, {2, 1, 3, 1}, {2, 1, 1, 2}, {2, 1, 1, 0}, {2, 2, -1, 1}, {0, 0, 1, 1}};
+    struct access {
+        int rows, cols, i, j;
+    };
+    const access cases[] = {{2, 1, 0, 1}, {2, 1, 3, 1},  {2, 1, 1, 2},
+                            {2, 1, 1, 0}, {2, 2, -1, 1}, {0, 0, 1, 1}};
     for (const auto& c : cases) {
         matrix m(std::uint8_t(c.rows), std::uint8_t(c.cols));
         EXPECT_THROW(m.get(c.i, c.j), e_matrix_out_of_bounds) << c.i << "," << c.j;
@@ -145,12 +149,17 @@ TEST(Matrix, TransposeOfVectorsAndSquares) {
 }
 
 TEST(Matrix, NormOnlyForVectors) {
-    struct norm_case { int rows, cols; std::initializer_list<long double> values; long double norm; };
+    struct norm_case {
+        int rows, cols;
+        std::initializer_list<long double> values;
+        long double norm;
+    };
     const norm_case cases[] = {
-        {2, 1, {3, 4}, 5}, {1, 2, {3, 4}, 5}, {3, 1, {1, 2, 2}, 3},
+        {2, 1, {3, 4}, 5}, {1, 2, {3, 4}, 5},       {3, 1, {1, 2, 2}, 3},
         {1, 1, {7}, 0},    {2, 2, {3, 4, 0, 1}, 0}, {2, 3, {1, 1, 1, 1, 1, 1}, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(make(c.rows, c.cols, c.values).norm(), c.norm) << c.rows << "x" << c.cols;
+    for (const auto& c : cases)
+        EXPECT_EQ(make(c.rows, c.cols, c.values).norm(), c.norm) << c.rows << "x" << c.cols;
 }
 
 TEST(Matrix, TraceProduct) {
@@ -256,7 +265,10 @@ TEST(Matrix, InvertKeepsTheStructure) {
 }
 
 TEST(FloatFaults, FlagsBecomeExceptionsInvalidFirst) {
-    struct fault_case { int flags; const char* message; };
+    struct fault_case {
+        int flags;
+        const char* message;
+    };
     const fault_case cases[] = {
         {FE_INVALID, "Недопустимая операция с плавающей точкой"},
         {FE_DIVBYZERO, "Деление на ноль"},

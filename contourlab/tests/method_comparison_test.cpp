@@ -68,7 +68,8 @@ TEST(MethodComparison, EachRowIsTheRunOfThatMethodAlone) {
                 EXPECT_TRUE(same_bits(r.final_point.x1, alone.x1) && same_bits(r.final_point.x2, alone.x2))
                     << r.final_point.x1 << " " << alone.x1 << ", " << r.final_point.x2 << " " << alone.x2;
                 EXPECT_EQ(r.counts, alone.counts);
-                EXPECT_EQ(r.end, alone.steps >= limit && alone.end == run_end::none ? run_end::step_limit : alone.end);
+                EXPECT_EQ(r.end, alone.steps >= limit && alone.end == run_end::none ? run_end::step_limit
+                                                                                    : alone.end);
                 EXPECT_EQ(r.log.size(), std::size_t(r.steps + 1));  // the start and every step
                 const auto f = create_function(function);
                 EXPECT_EQ(r.distance, distance_to_minimum(f->describe(), r.final_point));
@@ -82,7 +83,8 @@ TEST(MethodComparison, MethodsRunWithTheSettingsTheFactoryGives) {
     // golden section for conjugate gradients, a smaller simplex.
     const auto configured = [](int index) {
         std::unique_ptr<method_abstract> m = create_method(index);
-        if (auto* search = dynamic_cast<one_dir_search_method*>(m.get())) search->set_settings({1, 20, 1e-6L});
+        if (auto* search = dynamic_cast<one_dir_search_method*>(m.get()))
+            search->set_settings({1, 20, 1e-6L});
         if (auto* simplex = dynamic_cast<regular_simplex_method*>(m.get())) simplex->set_side(0.5L);
         return m;
     };
@@ -123,7 +125,8 @@ TEST(MethodComparison, AFaultEndsOnlyThatMethodsRun) {
                 if (*c.message) EXPECT_EQ(r.message, c.message);
                 else EXPECT_NE(r.message.find("Недопустимая операция с плавающей точкой"), std::string::npos);
             } else {
-                EXPECT_TRUE(r.end == run_end::tolerance || r.end == run_end::step_limit || r.end == run_end::cycle);
+                EXPECT_TRUE(r.end == run_end::tolerance || r.end == run_end::step_limit ||
+                            r.end == run_end::cycle);
                 EXPECT_GT(r.steps, 0);
             }
         }
@@ -134,10 +137,12 @@ TEST(MethodComparison, EveryEndIsRecorded) {
     // Scripted methods in place of the catalogue's, one way of ending each.
     const auto scripted = [](int index) -> std::unique_ptr<method_abstract> {
         switch (index) {
-            case 0: return std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 1, 1}, {1, 2, 1e-6L}});
+            case 0:
+                return std::make_unique<scripted_method>(
+                    std::vector<scripted_step>{{1, 1, 1}, {1, 2, 1e-6L}});
             case 1:
-                return std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 1, 5}, {2, 2, 5}, {1, 1, 5}},
-                                                         feature_cycle_check);
+                return std::make_unique<scripted_method>(
+                    std::vector<scripted_step>{{1, 1, 5}, {2, 2, 5}, {1, 1, 5}}, feature_cycle_check);
             case 2:
                 return std::make_unique<scripted_method>(
                     std::vector<scripted_step>{{1, 1, 5}, {0, 0, 1, {}, step_fault::invalid_throw}});
@@ -231,7 +236,7 @@ TEST(RunLog, LogsOfGradientAndExcessWithGapsWhereTheyDoNotExist) {
     clear_float_faults();
     log.add(row(1, -18, 100));
     log.add(row(2, -27.99L, 1e-3L));
-    log.add(row(3, -28, 0));       // at F*: no logarithm of the excess, nor of a zero gradient
+    log.add(row(3, -28, 0));            // at F*: no logarithm of the excess, nor of a zero gradient
     log.add(row(4, -28.5L, 1e-3000L));  // below F*: a gap; the gradient far below double's range
     EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
     ASSERT_EQ(log.size(), 4u);
@@ -263,7 +268,8 @@ TEST(RunLog, CurvesArePointForPointUpToTheLimitThenThinnedKeepingSpikesAndGaps) 
         return log;
     };
     // Short: every point; a zero gradient at step 2 splits the line.
-    const run_log short_log = log_of(5, [](std::size_t i) { return i == 2 ? 0.0L : std::pow(10.0L, -long(i)); });
+    const run_log short_log =
+        log_of(5, [](std::size_t i) { return i == 2 ? 0.0L : std::pow(10.0L, -long(i)); });
     const auto segments = curve_segments(short_log, log_quantity::gradient, 100);
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0], (std::vector<curve_point>{{0, 0}, {1, -1}}));

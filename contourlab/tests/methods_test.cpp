@@ -17,7 +17,15 @@ namespace contourlab {
 namespace {
 
 enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
-enum method_index { descent = 0, conjugate = 1, newton = 2, newton_common = 3, dfp = 4, regular = 5, nelder_mead = 6 };
+enum method_index {
+    descent = 0,
+    conjugate = 1,
+    newton = 2,
+    newton_common = 3,
+    dfp = 4,
+    regular = 5,
+    nelder_mead = 6
+};
 
 const long double root5 = std::sqrt(5.0L);
 const long double stop_tolerance = 1e-5L;
@@ -29,7 +37,9 @@ matrix point(long double x1, long double x2) {
     return p;
 }
 
-long double distance(const matrix& a, long double x1, long double x2) { return std::hypot(a.get(1, 1) - x1, a.get(2, 1) - x2); }
+long double distance(const matrix& a, long double x1, long double x2) {
+    return std::hypot(a.get(1, 1) - x1, a.get(2, 1) - x2);
+}
 
 // A method bound to a function of the catalogue.
 struct bound_method {
@@ -75,7 +85,11 @@ run_result run(method_abstract& m, matrix& x, int max_steps) {
 }
 
 TEST(MethodCatalogue, NamesFeaturesAndObjects) {
-    struct entry { int index; const char* name; std::uint8_t features; };
+    struct entry {
+        int index;
+        const char* name;
+        std::uint8_t features;
+    };
     const entry entries[] = {
         {0, "Наискорейшего спуска", 0},
         {1, "Сопряженного градиента (Флетчера-Ривса)", 5},
@@ -104,14 +118,15 @@ TEST(MethodCatalogue, NamesFeaturesAndObjects) {
 struct run_case {
     int function;
     int method;
-    long double x1, x2;          // start
-    long double end1, end2;      // where the run must end
-    long double tolerance;       // distance allowed from there
+    long double x1, x2;      // start
+    long double end1, end2;  // where the run must end
+    long double tolerance;   // distance allowed from there
     int max_steps;
 };
 
 void PrintTo(const run_case& c, std::ostream* os) {
-    *os << "function " << c.function << ", method " << c.method << ", start (" << double(c.x1) << ", " << double(c.x2) << ")";
+    *os << "function " << c.function << ", method " << c.method << ", start (" << double(c.x1) << ", "
+        << double(c.x2) << ")";
 }
 
 class MethodRuns : public testing::TestWithParam<run_case> {};
@@ -123,12 +138,13 @@ TEST_P(MethodRuns, EndWhereExpected) {
     const run_result r = run(*b.m, x, c.max_steps);
     EXPECT_TRUE(r.reached) << "steps " << r.steps << (r.cycled ? ", cycled" : "");
     EXPECT_LE(distance(x, c.end1, c.end2), c.tolerance)
-        << "ended at (" << double(x.get(1, 1)) << ", " << double(x.get(2, 1)) << ") after " << r.steps << " steps";
+        << "ended at (" << double(x.get(1, 1)) << ", " << double(x.get(2, 1)) << ") after " << r.steps
+        << " steps";
 }
 
-const long double q1 = -root5, q2 = -2 * root5;                                // the quadratic's minimum
-const long double b1 = std::pow(5.0L, 0.25L), b2 = std::pow(20.0L, 0.25L);   // a biquadratic minimum
-const long double saddle = std::sqrt(4 * root5 / 3);                           // biquadratic saddle (0, -saddle)
+const long double q1 = -root5, q2 = -2 * root5;                             // the quadratic's minimum
+const long double b1 = std::pow(5.0L, 0.25L), b2 = std::pow(20.0L, 0.25L);  // a biquadratic minimum
+const long double saddle = std::sqrt(4 * root5 / 3);                        // biquadratic saddle (0, -saddle)
 
 const run_case converging[] = {
     // Every method reaches the quadratic's minimum.
@@ -178,10 +194,13 @@ TEST(Methods, FaultsDuringAStepStopIt) {
         bound_method b(rosenbrock, method);
         matrix x = point(1e3000L, 1e3000L);
         clear_float_faults();
-        EXPECT_THROW({
-            b.m->start(x);
-            b.m->step(x);
-        }, e_float) << method_name(method);
+        EXPECT_THROW(
+            {
+                b.m->start(x);
+                b.m->step(x);
+            },
+            e_float)
+            << method_name(method);
     }
 }
 
@@ -265,7 +284,8 @@ TEST(DFP, EstimateStaysSymmetric) {
     for (int k = 0; k < 15; ++k) {
         method.step(x);
         const matrix& h = method.inverse_hessian();
-        EXPECT_NEAR(double(h.get(1, 2)), double(h.get(2, 1)), 1e-12 * std::max(1.0, std::fabs(double(h.get(1, 2)))))
+        EXPECT_NEAR(double(h.get(1, 2)), double(h.get(2, 1)),
+                    1e-12 * std::max(1.0, std::fabs(double(h.get(1, 2)))))
             << "step " << k + 1;
     }
 }
@@ -287,7 +307,10 @@ TEST(DFP, NoMoveKeepsTheEstimate) {
 TEST(Newton, OneStepToTheQuadraticsMinimum) {
     // Newton jumps exactly; the generalised method's line search ends in
     // the band where f is flat to rounding around the Newton point.
-    struct newton_case { int method; long double first, distance, second; };
+    struct newton_case {
+        int method;
+        long double first, distance, second;
+    };
     const newton_case cases[] = {{newton, 1e-17L, 1e-18L, 1e-17L}, {newton_common, 1e-10L, 1e-10L, 1e-9L}};
     for (const auto& c : cases) {
         bound_method b(quadratic, c.method);

@@ -19,7 +19,8 @@ namespace {
 // exponent from `lowest` to `lowest + span - 1`.
 long double random_real(std::mt19937_64& random, int lowest, int span) {
     const std::uint64_t m = random() | std::uint64_t{1} << 63;
-    return std::ldexp(static_cast<long double>(m), lowest + static_cast<int>(random() % static_cast<unsigned>(span)) - 63);
+    return std::ldexp(static_cast<long double>(m),
+                      lowest + static_cast<int>(random() % static_cast<unsigned>(span)) - 63);
 }
 
 std::uint64_t significand_of(long double x) {
@@ -84,7 +85,8 @@ TEST(NumberText, GeneralFormatRoundsLikeTheCLibrary) {
         const std::string text = format_general(x, '.', digits);
         const auto back = parse_real(text);
         ASSERT_TRUE(back.has_value()) << text;
-        ASSERT_EQ(*back, std::strtold(reference, nullptr)) << text << " vs " << reference << " (" << digits << " digits)";
+        ASSERT_EQ(*back, std::strtold(reference, nullptr))
+            << text << " vs " << reference << " (" << digits << " digits)";
     }
 }
 
@@ -104,17 +106,43 @@ void expect_exact(long double x) {
 }
 
 TEST(NumberText, ExactFormatOfChosenValues) {
-    const long double values[] = {
-        0.0L, -0.0L, 0.1L, -0.1L, 1.0L / 3, 1, -1, 2, 10, 1e4L, 1e5L, 123456789012345678.0L,
-        9223372036854775807.0L,                // 2^63 - 1 rounds to 2^63
-        0x1p63L, 0x1p64L, 0x1p-17L, 0x1.fffffffffffffffep-18L, 0x1.fffffffffffffffep62L,
-        1e-5L, 1.5e-5L, 0.0001L, 0.00012345L,  // fixed and scientific around 1e-5
-        7.5L, -7.5L, 15.0L / 10000, -7.5L + 15.0L / 10000 * 3,  // abscissae of the level lines
-        1.2345678901234567891L, 0x1.0000000000000002p0L, 0x1.fffffffffffffffep0L,
-        std::numeric_limits<long double>::max(), std::numeric_limits<long double>::lowest(),
-        std::numeric_limits<long double>::min(), std::numeric_limits<long double>::denorm_min(), -1e-4000L,
-        std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity(),
-        std::numeric_limits<long double>::quiet_NaN()};
+    const long double values[] = {0.0L,
+                                  -0.0L,
+                                  0.1L,
+                                  -0.1L,
+                                  1.0L / 3,
+                                  1,
+                                  -1,
+                                  2,
+                                  10,
+                                  1e4L,
+                                  1e5L,
+                                  123456789012345678.0L,
+                                  9223372036854775807.0L,  // 2^63 - 1 rounds to 2^63
+                                  0x1p63L,
+                                  0x1p64L,
+                                  0x1p-17L,
+                                  0x1.fffffffffffffffep-18L,
+                                  0x1.fffffffffffffffep62L,
+                                  1e-5L,
+                                  1.5e-5L,
+                                  0.0001L,
+                                  0.00012345L,  // fixed and scientific around 1e-5
+                                  7.5L,
+                                  -7.5L,
+                                  15.0L / 10000,
+                                  -7.5L + 15.0L / 10000 * 3,  // abscissae of the level lines
+                                  1.2345678901234567891L,
+                                  0x1.0000000000000002p0L,
+                                  0x1.fffffffffffffffep0L,
+                                  std::numeric_limits<long double>::max(),
+                                  std::numeric_limits<long double>::lowest(),
+                                  std::numeric_limits<long double>::min(),
+                                  std::numeric_limits<long double>::denorm_min(),
+                                  -1e-4000L,
+                                  std::numeric_limits<long double>::infinity(),
+                                  -std::numeric_limits<long double>::infinity(),
+                                  std::numeric_limits<long double>::quiet_NaN()};
     for (long double x : values) expect_exact(x);
 }
 
@@ -130,13 +158,15 @@ TEST(NumberText, ExactFormatOfManyValuesReadsBack) {
         if (HasFatalFailure()) return;
     }
     for (int i = 0; i < 20000; ++i) {
-        const long double x = static_cast<long double>(random() % 1000000) * std::pow(10.0L, static_cast<int>(random() % 30) - 15);
+        const long double x = static_cast<long double>(random() % 1000000) *
+                              std::pow(10.0L, static_cast<int>(random() % 30) - 15);
         for (long double y : {x, std::nextafter(x, 0.0L), std::nextafter(x, 1e30L)}) expect_exact(y);
         if (HasFatalFailure()) return;
     }
     for (int p = -30; p <= 70; ++p) {
         for (long double base : {std::ldexp(1.0L, p), std::pow(10.0L, p / 3)})
-            for (long double y : {base, std::nextafter(base, 0.0L), std::nextafter(base, 1e4000L)}) expect_exact(y);
+            for (long double y : {base, std::nextafter(base, 0.0L), std::nextafter(base, 1e4000L)})
+                expect_exact(y);
     }
 }
 

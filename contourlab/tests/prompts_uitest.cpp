@@ -27,8 +27,8 @@ struct prompt_case {
     std::vector<std::optional<QString>> answers;  // nullopt = Cancel
     bool confirmed;
     long double final_value;
-    QStringList warnings;   // in order
-    QStringList shown;      // the edit text of each query, in order
+    QStringList warnings;  // in order
+    QStringList shown;     // the edit text of each query, in order
 };
 
 bool run_prompt(prompt_kind kind, const QString& text, long double& value, long double recommended) {
@@ -37,7 +37,8 @@ bool run_prompt(prompt_kind kind, const QString& text, long double& value, long 
                                          : input_positive_real(text, value, recommended);
     std::int32_t v = static_cast<std::int32_t>(value);
     const auto r = static_cast<std::int32_t>(recommended);
-    const bool ok = kind == prompt_kind::integer ? input_integer(text, v, r) : input_positive_integer(text, v, r);
+    const bool ok =
+        kind == prompt_kind::integer ? input_integer(text, v, r) : input_positive_integer(text, v, r);
     value = v;
     return ok;
 }
@@ -96,24 +97,87 @@ private slots:
     void answers_refusals_and_cancels() {
         const prompt_case cases[] = {
             {"cancel at once", prompt_kind::positive_real, 15, 15, {std::nullopt}, false, 15, {}, {"15"}},
-            {"text then cancel keeps the old value", prompt_kind::real, 3, 1,
-             {QStringLiteral("abc"), std::nullopt}, false, 3, {bad}, {"3", "3"}},
-            {"text then a number", prompt_kind::real, 3, 1, {QStringLiteral("x"), QStringLiteral("-0,5")},
-             true, -0.5L, {bad}, {"3", "3"}},
-            {"negative then zero", prompt_kind::positive_real, 15, 15,
-             {QStringLiteral("-1"), QStringLiteral("0")}, true, 0, {negative}, {"15", "-1"}},
-            {"negative then cancel leaves the refused number", prompt_kind::positive_real, 15, 15,
-             {QStringLiteral("-1"), std::nullopt}, false, -1, {negative}, {"15", "-1"}},
-            {"a decimal in the integer prompt", prompt_kind::integer, 30, 30,
-             {QStringLiteral("2,5"), QStringLiteral("40")}, true, 40, {bad}, {"30", "30"}},
-            {"negative integer refused", prompt_kind::positive_integer, 10000, 10000,
-             {QStringLiteral("-3"), QStringLiteral("7")}, true, 7, {negative}, {"10000", "-3"}},
-            {"negative integer accepted by the plain prompt", prompt_kind::integer, 1, 1,
-             {QStringLiteral("-3")}, true, -3, {}, {"1"}},
-            {"a real beyond the extended range", prompt_kind::positive_real, 15, 15,
-             {QStringLiteral("1e5000"), QStringLiteral("-1E5000"), std::nullopt}, false, 15, {bad, bad}, {"15", "15", "15"}},
-            {"integer out of 32 bits", prompt_kind::integer, 1, 1,
-             {QStringLiteral("3000000000"), std::nullopt}, false, 1, {bad}, {"1", "1"}},
+            {"text then cancel keeps the old value",
+             prompt_kind::real,
+             3,
+             1,
+             {QStringLiteral("abc"), std::nullopt},
+             false,
+             3,
+             {bad},
+             {"3", "3"}},
+            {"text then a number",
+             prompt_kind::real,
+             3,
+             1,
+             {QStringLiteral("x"), QStringLiteral("-0,5")},
+             true,
+             -0.5L,
+             {bad},
+             {"3", "3"}},
+            {"negative then zero",
+             prompt_kind::positive_real,
+             15,
+             15,
+             {QStringLiteral("-1"), QStringLiteral("0")},
+             true,
+             0,
+             {negative},
+             {"15", "-1"}},
+            {"negative then cancel leaves the refused number",
+             prompt_kind::positive_real,
+             15,
+             15,
+             {QStringLiteral("-1"), std::nullopt},
+             false,
+             -1,
+             {negative},
+             {"15", "-1"}},
+            {"a decimal in the integer prompt",
+             prompt_kind::integer,
+             30,
+             30,
+             {QStringLiteral("2,5"), QStringLiteral("40")},
+             true,
+             40,
+             {bad},
+             {"30", "30"}},
+            {"negative integer refused",
+             prompt_kind::positive_integer,
+             10000,
+             10000,
+             {QStringLiteral("-3"), QStringLiteral("7")},
+             true,
+             7,
+             {negative},
+             {"10000", "-3"}},
+            {"negative integer accepted by the plain prompt",
+             prompt_kind::integer,
+             1,
+             1,
+             {QStringLiteral("-3")},
+             true,
+             -3,
+             {},
+             {"1"}},
+            {"a real beyond the extended range",
+             prompt_kind::positive_real,
+             15,
+             15,
+             {QStringLiteral("1e5000"), QStringLiteral("-1E5000"), std::nullopt},
+             false,
+             15,
+             {bad, bad},
+             {"15", "15", "15"}},
+            {"integer out of 32 bits",
+             prompt_kind::integer,
+             1,
+             1,
+             {QStringLiteral("3000000000"), std::nullopt},
+             false,
+             1,
+             {bad},
+             {"1", "1"}},
         };
         for (const prompt_case& c : cases) {
             scripted_session user;
@@ -123,10 +187,12 @@ private slots:
             QVERIFY2(ok == c.confirmed, c.name);
             QVERIFY2(value == c.final_value, c.name);
             QVERIFY2(user->texts() == c.warnings, c.name);
-            for (const auto& m : user->messages) QVERIFY2(m.kind == contourlab::testing::message::warning, c.name);
+            for (const auto& m : user->messages)
+                QVERIFY2(m.kind == contourlab::testing::message::warning, c.name);
             QStringList shown;
             for (const auto& q : user->queries) shown << q.text;
-            QVERIFY2(shown == c.shown, qPrintable(QString::fromUtf8(c.name) + QStringLiteral(": ") + shown.join(QLatin1Char(0x7c))));
+            QVERIFY2(shown == c.shown, qPrintable(QString::fromUtf8(c.name) + QStringLiteral(": ") +
+                                                  shown.join(QLatin1Char(0x7c))));
             QVERIFY2(user->unexpected == 0, c.name);
         }
     }

@@ -31,7 +31,7 @@ struct query {
 
 class scripted_user final : public interaction {
 public:
-    std::deque<std::optional<QString>> answers;            // for ask_text; nullopt = Cancel
+    std::deque<std::optional<QString>> answers;             // for ask_text; nullopt = Cancel
     std::deque<std::function<int(QDialog&)>> dialog_steps;  // for run_dialog
     // For ask_save_path: the path and filter to answer with; nullopt = Cancel.
     std::deque<std::optional<save_choice>> save_answers;

@@ -143,7 +143,8 @@ TEST(RegularSimplex, SideDialogRebuildsAroundTheBestVertex) {
     // vertex of the old one; the caller's point stays.
     int best = 1;
     for (int k = 2; k <= 3; ++k)
-        if (f->value(point(before.get(1, k), before.get(2, k))) < f->value(point(before.get(1, best), before.get(2, best))))
+        if (f->value(point(before.get(1, k), before.get(2, k))) <
+            f->value(point(before.get(1, best), before.get(2, best))))
             best = k;
     dialogs.side_confirmed = true;
     dialogs.side_entered = 0.5L;
@@ -212,15 +213,17 @@ TEST(NelderMead, EachCaseOfTheStepRule) {
         // Linear: the expansion beats the best vertex.
         {"linear", [](long double x1, long double x2) { return x1 + 3 * x2; }, "Растяжение"},
         // (u + 2)^2: the reflection beats the best vertex, the expansion does not.
-        {"parabola across the simplex", [](long double x1, long double x2) { return (x1 + 3 * x2 + 2) * (x1 + 3 * x2 + 2); },
-         "Отражение"},
+        {"parabola across the simplex",
+         [](long double x1, long double x2) { return (x1 + 3 * x2 + 2) * (x1 + 3 * x2 + 2); }, "Отражение"},
         // Constant: f_r equals the best value (and the worst), which counts
         // as at least as good as the best; the expansion gains nothing.
         {"constant", [](long double, long double) { return 1.0L; }, "Отражение"},
         // f_r above the worst vertex.
-        {"valley across the diagonal", [](long double x1, long double x2) { return (x1 - x2) * (x1 - x2); }, "Сжатие"},
+        {"valley across the diagonal", [](long double x1, long double x2) { return (x1 - x2) * (x1 - x2); },
+         "Сжатие"},
         // f_r strictly between the best and the worst.
-        {"bowl", [](long double x1, long double x2) { return (x1 - 0.9L) * (x1 - 0.9L) + (x2 + 0.3L) * (x2 + 0.3L); },
+        {"bowl",
+         [](long double x1, long double x2) { return (x1 - 0.9L) * (x1 - 0.9L) + (x2 + 0.3L) * (x2 + 0.3L); },
          "Редукция"},
     };
     for (const auto& c : cases) {
@@ -248,12 +251,14 @@ TEST(NelderMead, EachCaseOfTheStepRule) {
 
         if (std::string(c.note) == "Сжатие") {
             // c + beta (v_w - c) replaces the worst vertex.
-            expect_vertex(v, worst, cx + (old_vertices.get(1, worst) - cx) / 2, cy + (old_vertices.get(2, worst) - cy) / 2);
+            expect_vertex(v, worst, cx + (old_vertices.get(1, worst) - cx) / 2,
+                          cy + (old_vertices.get(2, worst) - cy) / 2);
             EXPECT_EQ(x.get(1, 1), v.get(1, worst));
         }
         if (std::string(c.note) == "Растяжение") {
             // c + gamma (x_r - c) = 3c - 2 v_w.
-            expect_vertex(v, worst, 3 * cx - 2 * old_vertices.get(1, worst), 3 * cy - 2 * old_vertices.get(2, worst), 1e-17L);
+            expect_vertex(v, worst, 3 * cx - 2 * old_vertices.get(1, worst),
+                          3 * cy - 2 * old_vertices.get(2, worst), 1e-17L);
         }
     }
 }

@@ -23,15 +23,24 @@ namespace contourlab::testing {
 
 // One request the task made of the view.
 struct view_call {
-    enum kind_t { set_function, set_area_size, set_grid_size, set_level_steps, set_offset,
-                  clear_picture, restore_map, start_marker, segment } kind;
-    pixel from{};               // start marker or segment start
-    pixel to{};                 // segment end
-    rgb_colour colour{};        // segment colour
+    enum kind_t {
+        set_function,
+        set_area_size,
+        set_grid_size,
+        set_level_steps,
+        set_offset,
+        clear_picture,
+        restore_map,
+        start_marker,
+        segment
+    } kind;
+    pixel from{};         // start marker or segment start
+    pixel to{};           // segment end
+    rgb_colour colour{};  // segment colour
     bool erase_previous = false;
-    long double number = 0;     // area size, grid size, level steps, offset x1
-    long double number2 = 0;    // offset x2
-    bool bound = false;         // set_function: the descriptor has a value binding
+    long double number = 0;   // area size, grid size, level steps, offset x1
+    long double number2 = 0;  // offset x2
+    bool bound = false;       // set_function: the descriptor has a value binding
 };
 
 // Pixels are ten per unit, x2 upwards; a point whose pixel does not fit a
@@ -112,9 +121,12 @@ class scripted_method : public method_abstract {
 public:
     scripted_method(std::vector<scripted_step> script, std::uint8_t features = 0)
         : method_abstract(2), script_(std::move(script)), features_(features) {
-        simplex_.set(1, 1, 0); simplex_.set(2, 1, 0);
-        simplex_.set(1, 2, 1); simplex_.set(2, 2, 0);
-        simplex_.set(1, 3, 0); simplex_.set(2, 3, 1);
+        simplex_.set(1, 1, 0);
+        simplex_.set(2, 1, 0);
+        simplex_.set(1, 2, 1);
+        simplex_.set(2, 2, 0);
+        simplex_.set(1, 3, 0);
+        simplex_.set(2, 3, 1);
     }
 
     void start(const matrix& x0) override {
@@ -133,9 +145,7 @@ public:
         volatile long double zero = 0;
         switch (s.fault) {
             case step_fault::none: break;
-            case step_fault::invalid_flag:
-                x.set(1, 1, zero / zero);
-                return 1;
+            case step_fault::invalid_flag: x.set(1, 1, zero / zero); return 1;
             case step_fault::invalid_throw: throw e_invalid_op();
             case step_fault::zero_divide: {
                 volatile long double r = 1 / zero;

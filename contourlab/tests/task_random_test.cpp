@@ -52,7 +52,8 @@ public:
 private:
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
     dialog_result result() {
-        return std::array{dialog_result::confirmed, dialog_result::cancelled, dialog_result::defaults}[pick(3)];
+        return std::array{dialog_result::confirmed, dialog_result::cancelled,
+                          dialog_result::defaults}[pick(3)];
     }
     std::mt19937& rng_;
 };
@@ -131,9 +132,7 @@ private:
                 task_.set_stop_tolerance(std::array{1e-5L, 1e-3L, 0.0L, 1.0L, 1e-12L}[pick(5)]);
                 check("set_stop_tolerance");
                 break;
-            case step:
-                guarded_step([this] { task_.action_step(); });
-                break;
+            case step: guarded_step([this] { task_.action_step(); }); break;
             case autotoggle:
                 task_.set_auto(!task_.auto_on());
                 check("auto toggle");
@@ -264,7 +263,8 @@ private:
 
         const bool f = task_.function() != nullptr, m = task_.method() != nullptr;
         const int s = task_.steps_taken();
-        const std::string ticks = task_.tick_count() != 0 ? ", тактов: " + std::to_string(task_.tick_count()) : "";
+        const std::string ticks =
+            task_.tick_count() != 0 ? ", тактов: " + std::to_string(task_.tick_count()) : "";
         std::string expected;
         if (!f || !m) expected = "Ввод данных";
         else if (!task_.map_shown()) expected = "Данные готовы";

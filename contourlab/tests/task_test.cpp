@@ -41,11 +41,11 @@ TEST(TruncateDigits, CutsSurplusDigitsTowardZero) {
     const truncate_case cases[] = {
         {2, 1.57L, "1.5"},
         {2, -2.71L, "-2.7"},
-        {2, 0.123L, "0.1"},        // |x| < 1 keeps n - 1 digits
-        {3, 0.5L, "0.5"},          // 0.5 / 0.01 must not come out as 49.99..
+        {2, 0.123L, "0.1"},  // |x| < 1 keeps n - 1 digits
+        {3, 0.5L, "0.5"},    // 0.5 / 0.01 must not come out as 49.99..
         {6, 0.0L, "0"},
         {4, 123456.0L, "123400"},
-        {4, -0.0123456L, "-0.0123"},   // e = trunc(-1.9) = -1
+        {4, -0.0123456L, "-0.0123"},  // e = trunc(-1.9) = -1
         {4, 19.99999L, "19.99"},
         {6, -28.0L, "-28"},
         {4, 1e300L, "1E300"},
@@ -56,10 +56,8 @@ TEST(TruncateDigits, CutsSurplusDigitsTowardZero) {
 
 TEST(TruncateDigits, ExtremeValuesPassWithoutFaults) {
     const long double extremes[] = {
-        std::numeric_limits<long double>::max(),
-        -std::numeric_limits<long double>::max(),
-        std::numeric_limits<long double>::denorm_min(),
-        std::numeric_limits<long double>::min(),
+        std::numeric_limits<long double>::max(),        -std::numeric_limits<long double>::max(),
+        std::numeric_limits<long double>::denorm_min(), std::numeric_limits<long double>::min(),
         std::numeric_limits<long double>::infinity(),
     };
     for (long double x : extremes) {
@@ -91,7 +89,7 @@ TEST(ResultsTable, KeepsAtLeastTwoRowsAndIgnoresCellsOutside) {
     EXPECT_EQ(t.current_row(), 1);  // the current row never points past the table
     EXPECT_GT(t.revision(), before);
     t.set_row_count(5);
-    EXPECT_EQ(t.cell(5, 4), "");    // rows that come back are empty
+    EXPECT_EQ(t.cell(5, 4), "");  // rows that come back are empty
 }
 
 // Keeping only the newest step rows: the count and the headings and start
@@ -218,7 +216,8 @@ TEST_F(TaskTest, FirstStepStartsTheRunAndAddsItsRow) {
     EXPECT_EQ(m->starts[0].x2, 0);
     EXPECT_EQ(task->tick_count(), 7);
     // F(0, 0) = 22; the gradient (4 sqrt5, 8 sqrt5) has length 20.
-    EXPECT_EQ(row(1), (cells{"Старт", "0", "0", "22", format_general(truncate_digits(4, written[0].gradient_norm)), ""}));
+    EXPECT_EQ(row(1), (cells{"Старт", "0", "0", "22",
+                             format_general(truncate_digits(4, written[0].gradient_norm)), ""}));
     EXPECT_NEAR(static_cast<double>(written[0].gradient_norm), 20.0, 1e-15);
     // F(-1, 0.5) = 6 + 2 + 0.75 - 4 sqrt5 + 4 sqrt5 + 22 = 30.75.
     EXPECT_EQ(row(2), (cells{"1", "-1", "0.5", "30.75", row(2)[4], "Сброс"}));
@@ -267,7 +266,10 @@ TEST_F(TaskTest, CycleCheckComparesWithThePointTwoStepsBefore) {
         {"back to step 1 at step 3 is not checked", {{1, 0}, {2, 0}, {1, 0}, {5, 0}, {6, 0}}, cycle_check, 0},
         {"two-point swing from step 3 on", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {3, 0}}, cycle_check, 5},
         {"no check without the feature", {{1, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}}, 0, 0},
-        {"nearly equal is not equal", {{1, 0}, {2, 0}, {std::nextafter(0.0L, 1.0L), 0}, {7, 0}}, cycle_check, 0},
+        {"nearly equal is not equal",
+         {{1, 0}, {2, 0}, {std::nextafter(0.0L, 1.0L), 0}, {7, 0}},
+         cycle_check,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,10 +294,9 @@ TEST_F(TaskTest, CycleCheckComparesWithThePointTwoStepsBefore) {
 }
 
 TEST_F(TaskTest, InvalidOperationInAStepIsADivergence) {
-    const std::string expected =
-        "Произошла ошибка \"" + std::string(e_invalid_op().what()) +
-        "\".\rВероятно координаты следующей точки находятся в другой вселенной.\r"
-        "Очень жаль, но, похоже, метод \"разошелся\"";
+    const std::string expected = "Произошла ошибка \"" + std::string(e_invalid_op().what()) +
+                                 "\".\rВероятно координаты следующей точки находятся в другой вселенной.\r"
+                                 "Очень жаль, но, похоже, метод \"разошелся\"";
     for (step_fault fault : {step_fault::invalid_flag, step_fault::invalid_throw}) {
         task->file_new();
         messages.warnings.clear();
@@ -312,7 +313,7 @@ TEST_F(TaskTest, InvalidOperationInAStepIsADivergence) {
         EXPECT_EQ(messages.warnings, std::vector<std::string>{expected});
         EXPECT_EQ(task->steps_taken(), 2);
         EXPECT_EQ(row(3)[0], "2");
-        EXPECT_EQ(row(3)[3], f_before);                       // F of the point before the step
+        EXPECT_EQ(row(3)[3], f_before);                         // F of the point before the step
         EXPECT_TRUE(view.of_kind(view_call::segment).empty());  // no path segment for it
         EXPECT_FALSE(written.back().measure.has_value());
         EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
@@ -352,9 +353,8 @@ TEST_F(TaskTest, CommandTakenWhileAWarningIsShownAbandonsTheStep) {
             SCOPED_TRACE(a.name);
             task->file_new();
             // The second script ends in a cycle: back to the start at step 3.
-            ready(fault == step_fault::none
-                      ? std::vector<scripted_step>{{1, 0, 1}, {2, 0, 1}, {0, 0, 1}}
-                      : std::vector<scripted_step>{{1, 0, 1}, {0, 0, 1, "", fault}},
+            ready(fault == step_fault::none ? std::vector<scripted_step>{{1, 0, 1}, {2, 0, 1}, {0, 0, 1}}
+                                            : std::vector<scripted_step>{{1, 0, 1}, {0, 0, 1, "", fault}},
                   cycle_check);
             acting_messages m;
             m.act = [&] { a.act(*task); };
@@ -576,8 +576,8 @@ TEST_F(TaskTest, RestartEmptiesTheStartValueAndKeepsTheGradientNorm) {
 
 struct complete_case {
     const char* name;
-    int run_length;                                    // the step whose measure is 0
-    std::function<void(optimization_task&)> between;   // what the user does between batches
+    int run_length;                                   // the step whose measure is 0
+    std::function<void(optimization_task&)> between;  // what the user does between batches
     int batches;
     int steps;
     bool finished;
@@ -695,9 +695,7 @@ class shifted_bowl final : public function_abstract {
 public:
     shifted_bowl() { set_defaults(); }
     level_solution level_roots(long double, long double) const override { return {}; }
-    long double value(const matrix& p) const override {
-        return pow2(p.get(1, 1) - 0.2L) + pow2(p.get(2, 1));
-    }
+    long double value(const matrix& p) const override { return pow2(p.get(1, 1) - 0.2L) + pow2(p.get(2, 1)); }
     matrix& gradient(const matrix& p, matrix& g) const override {
         g.set(1, 1, (p.get(1, 1) - 0.2L) * 2);
         g.set(2, 1, p.get(2, 1) * 2);
@@ -719,7 +717,7 @@ struct counting_case {
     std::function<std::unique_ptr<function_abstract>()> function;
     int method;
     std::function<void(method_abstract&)> setup;  // settings before the run
-    int steps;                                     // steps taken, or 0: to the end
+    int steps;                                    // steps taken, or 0: to the end
     int expected_steps;
     evaluation_counts expected;
 };
@@ -747,7 +745,12 @@ TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
         // length per pass, two values each, until its trial points lie less
         // than 0.0001 apart: 0.4 * 0.382 * 0.309^7 < 0.0001 < 0.4 * 0.382 *
         // 0.309^6, so eight passes.
-        {"golden section of eight passes", [] { return std::make_unique<shifted_bowl>(); }, 1, search(1), 1, 1,
+        {"golden section of eight passes",
+         [] { return std::make_unique<shifted_bowl>(); },
+         1,
+         search(1),
+         1,
+         1,
          {16, 2, 0}},
         // The uniform search from (0, 0) on the quadratic: the line minimum is
         // a quarter of the way along -g, so the walk takes five steps of 1/20
@@ -776,8 +779,8 @@ TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
             task.action_complete();
         }
         EXPECT_EQ(task.steps_taken(), c.expected_steps);
-        EXPECT_EQ(task.counts(), c.expected) << task.counts().value << " " << task.counts().gradient << " "
-                                             << task.counts().hessian;
+        EXPECT_EQ(task.counts(), c.expected)
+            << task.counts().value << " " << task.counts().gradient << " " << task.counts().hessian;
     }
 }
 
@@ -814,10 +817,19 @@ TEST_F(TaskTest, CountsAndTheEndBelongToTheRun) {
 // Availability
 
 using cmd = task_command;
-const cmd all_commands[] = {cmd::file_new, cmd::draw_map, cmd::map_settings, cmd::restart,
-                            cmd::step, cmd::auto_step, cmd::complete, cmd::timer,
-                            cmd::start_point, cmd::choose_function, cmd::function_parameters,
-                            cmd::choose_method, cmd::method_parameters};
+const cmd all_commands[] = {cmd::file_new,
+                            cmd::draw_map,
+                            cmd::map_settings,
+                            cmd::restart,
+                            cmd::step,
+                            cmd::auto_step,
+                            cmd::complete,
+                            cmd::timer,
+                            cmd::start_point,
+                            cmd::choose_function,
+                            cmd::function_parameters,
+                            cmd::choose_method,
+                            cmd::method_parameters};
 
 struct availability_case {
     const char* name;
@@ -826,7 +838,8 @@ struct availability_case {
 };
 
 std::unique_ptr<method_abstract> settings_method() {
-    return std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 0, 1}, {2, 0, 0}}, feature_settings);
+    return std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 0, 1}, {2, 0, 0}},
+                                             feature_settings);
 }
 
 TEST(TaskAvailability, CommandsFollowTheState) {

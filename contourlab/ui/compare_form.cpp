@@ -3,17 +3,17 @@
 #include "algebra/float_faults.h"
 #include "functions/function_abstract.h"
 #include "methods/method_abstract.h"
+#include "task/run_export.h"
 #include "ui/application.h"
 #include "ui/comparison_map.h"
 #include "ui/comparison_model.h"
 #include "ui/convergence_plot.h"
-#include "task/run_export.h"
 #include "ui/file_export.h"
 #include "ui/locale_text.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -88,10 +88,11 @@ T_compare_form::T_compare_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     table->horizontalHeader()->setStretchLastSection(true);
     // Every method's row in view, with room for a horizontal scroll bar.
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
-                            method_count * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() +
-                            table->horizontalScrollBar()->sizeHint().height());
+                            method_count * table->verticalHeader()->defaultSectionSize() +
+                            2 * table->frameWidth() + table->horizontalScrollBar()->sizeHint().height());
     connect(table, &QTableView::doubleClicked, this, [this] { take_selected(); });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &T_compare_form::update_buttons);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &T_compare_form::update_buttons);
     take_button = new QPushButton(tr("Сделать текущим методом"), this);
     take_button->setToolTip(tr("Выбрать метод выделенной строки в главном окне"));
     connect(take_button, &QPushButton::clicked, this, &T_compare_form::take_selected);
@@ -181,7 +182,8 @@ void T_compare_form::run(request r) {
     show_curves();
     setup_label->setText(tr("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
                              .arg(QString::fromStdString(function_name(r.function)), real_text(r.start.x1),
-                                  real_text(r.start.x2), real_text(r.tolerance), QString::number(r.step_limit)));
+                                  real_text(r.start.x2), real_text(r.tolerance),
+                                  QString::number(r.step_limit)));
     shown_finished_ = -1;
     running_ = true;
     cancel_requested_ = false;
@@ -197,8 +199,7 @@ void T_compare_form::run(request r) {
     running_ = false;
     show_results();
     progress->setValue(comparison_->cancelled() ? progress->value() : method_count);
-    progress->setFormat(comparison_->cancelled() ? tr("Сравнение прервано")
-                                                 : tr("Сравнение закончено"));
+    progress->setFormat(comparison_->cancelled() ? tr("Сравнение прервано") : tr("Сравнение закончено"));
     update_buttons();
     emit running_changed(false);
 }
@@ -231,7 +232,8 @@ void T_compare_form::show_results() {
 void T_compare_form::show_curves() {
     std::vector<convergence_plot::curve> curves;
     if (comparison_) {
-        const log_quantity quantity = quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
+        const log_quantity quantity =
+            quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
         for (const method_run& r : comparison_->results())
             curves.push_back({&r.log, quantity, QString::fromStdString(method_short_name(r.method)),
                               comparison_model::colour(r.method)});
@@ -255,8 +257,8 @@ void T_compare_form::take_selected() {
 void T_compare_form::save_table() {
     if (running_ || !comparison_) return;
     const int function = comparison_->function();
-    const auto target =
-        ask_table_target(export_name(function, -1, QStringLiteral("comparison")) + QStringLiteral("-comparison"));
+    const auto target = ask_table_target(export_name(function, -1, QStringLiteral("comparison")) +
+                                         QStringLiteral("-comparison"));
     if (!target) return;
     run_description d;
     d.function = function;
@@ -272,13 +274,14 @@ void T_compare_form::save_table() {
 
 void T_compare_form::save_picture() {
     if (running_ || !comparison_) return;
-    const auto target = ask_picture_target(export_name(comparison_->function(), -1, QStringLiteral("comparison")) +
-                                           QStringLiteral("-comparison"));
+    const auto target =
+        ask_picture_target(export_name(comparison_->function(), -1, QStringLiteral("comparison")) +
+                           QStringLiteral("-comparison"));
     if (!target) return;
-    const QByteArray bytes =
-        target->type == 0 ? png_bytes(map->export_image())
-                          : svg_bytes(map->export_size(), windowTitle(),
-                                      [this](QPainter& painter) { map->paint_export(painter, true); });
+    const QByteArray bytes = target->type == 0
+                                 ? png_bytes(map->export_image())
+                                 : svg_bytes(map->export_size(), windowTitle(),
+                                             [this](QPainter& painter) { map->paint_export(painter, true); });
     save_file(target->path, bytes);
 }
 

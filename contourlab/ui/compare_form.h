@@ -44,9 +44,9 @@ public:
         long double tolerance = 0;
         std::int32_t step_limit = method_comparison::default_step_limit;
         method_comparison::method_factory make_method;  // null: the catalogue's defaults
-        QImage map;                // the level lines and axes to draw the paths on
+        QImage map;                                     // the level lines and axes to draw the paths on
         std::vector<QPolygon> lines;  // the same lines as pixel chains, for a vector picture
-        map_transform transform;   // world points onto that picture
+        map_transform transform;      // world points onto that picture
     };
 
     // A window of its own (Qt::Window) that the parent owns.

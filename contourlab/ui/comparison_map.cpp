@@ -5,8 +5,8 @@
 #include "plot/draw/qt_map_view.h"
 #include "ui/comparison_model.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <cmath>
 #include <utility>

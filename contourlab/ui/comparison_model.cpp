@@ -24,7 +24,7 @@ comparison_model::comparison_model(QObject* parent) : QAbstractTableModel(parent
 QColor comparison_model::colour(int method) {
     // Seven colours far from each other and from the map's black lines and
     // green axes.
-    static const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
+    static const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14),  QColor(44, 160, 44),
                                      QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
                                      QColor(227, 119, 194)};
     return method >= 0 && method < 7 ? colours[method] : QColor(Qt::gray);
@@ -44,14 +44,24 @@ int comparison_model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : method_count;
 }
 
-int comparison_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : column_count; }
+int comparison_model::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : column_count;
+}
 
 QVariant comparison_model::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
-    static const char* const headings[] = {QT_TR_NOOP("Метод"),       QT_TR_NOOP("Шагов"),     QT_TR_NOOP("Выч. F"),
-                                           QT_TR_NOOP("Выч. ∇F"),     QT_TR_NOOP("Выч. ∇²F"),  "x₁",
-                                           "x₂",                      "F(x₁, x₂)",             "|∇F|",
-                                           QT_TR_NOOP("До минимума"), QT_TR_NOOP("Окончание"), QT_TR_NOOP("Время, мс")};
+    static const char* const headings[] = {QT_TR_NOOP("Метод"),
+                                           QT_TR_NOOP("Шагов"),
+                                           QT_TR_NOOP("Выч. F"),
+                                           QT_TR_NOOP("Выч. ∇F"),
+                                           QT_TR_NOOP("Выч. ∇²F"),
+                                           "x₁",
+                                           "x₂",
+                                           "F(x₁, x₂)",
+                                           "|∇F|",
+                                           QT_TR_NOOP("До минимума"),
+                                           QT_TR_NOOP("Окончание"),
+                                           QT_TR_NOOP("Время, мс")};
     static const char* const hints[] = {
         QT_TR_NOOP("Метод минимизации"),
         QT_TR_NOOP("Число шагов метода"),
@@ -88,9 +98,11 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::TextAlignmentRole)
-        return c == end_column ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return c == end_column ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                               : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const method_run* r = results_ && std::size_t(method) < results_->size() ? &(*results_)[std::size_t(method)] : nullptr;
+    const method_run* r =
+        results_ && std::size_t(method) < results_->size() ? &(*results_)[std::size_t(method)] : nullptr;
     if (!r || r->end == run_end::none) {
         if (c == end_column && role == Qt::DisplayRole) return text(run_end_text(run_end::none));
         return {};
@@ -113,7 +125,8 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
         case end_column: {
             QString shown = text(run_end_text(r->end));
             if (r->end == run_end::fault) shown += QStringLiteral(": ") + text(r->message);
-            if (full && !r->message.empty()) return text(r->message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            if (full && !r->message.empty())
+                return text(r->message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return shown;
         }
         case time_column: {

@@ -18,16 +18,16 @@ public:
     enum column {
         method_column,
         steps_column,
-        values_column,      // evaluations of F
-        gradients_column,   // of grad F
-        hessians_column,    // of the Hessian
+        values_column,     // evaluations of F
+        gradients_column,  // of grad F
+        hessians_column,   // of the Hessian
         x1_column,
         x2_column,
-        value_column,       // F at the final point
-        gradient_column,    // |grad F| there
-        distance_column,    // to the nearest known minimum
+        value_column,     // F at the final point
+        gradient_column,  // |grad F| there
+        distance_column,  // to the nearest known minimum
         end_column,
-        time_column,        // milliseconds
+        time_column,  // milliseconds
         column_count
     };
 

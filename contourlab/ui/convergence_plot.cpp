@@ -108,14 +108,14 @@ void convergence_plot::set_curves(std::vector<curve> curves) {
         }
     pieces_.clear();
     curves_ = std::move(curves);
-    for (const curve& c : curves_)
-        pieces_.push_back({new_series(c.name, QPen(c.colour, 2), true)});
+    for (const curve& c : curves_) pieces_.push_back({new_series(c.name, QPen(c.colour, 2), true)});
     // The tolerance line last in the legend.
     chart()->removeSeries(tolerance_line_);
     chart()->addSeries(tolerance_line_);
     tolerance_line_->attachAxis(steps_axis_);
     tolerance_line_->attachAxis(log_axis_);
-    for (QLegendMarker* m : chart()->legend()->markers(tolerance_line_)) m->setVisible(!std::isnan(tolerance_level_));
+    for (QLegendMarker* m : chart()->legend()->markers(tolerance_line_))
+        m->setVisible(!std::isnan(tolerance_level_));
     seen_revisions_.assign(curves_.size(), std::size_t(-1));
     stale_ = true;
 }
@@ -148,7 +148,8 @@ void convergence_plot::refresh() {
             last_step = std::max(last_step, double(c.log->size()) - 1);
         }
         std::vector<QLineSeries*>& pieces = pieces_[i];
-        while (pieces.size() < segments.size()) pieces.push_back(new_series(c.name, QPen(c.colour, 2), false));
+        while (pieces.size() < segments.size())
+            pieces.push_back(new_series(c.name, QPen(c.colour, 2), false));
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             QList<QPointF> points;
             if (k < segments.size()) {
@@ -165,7 +166,8 @@ void convergence_plot::refresh() {
     if (std::isnan(tolerance_level_)) {
         tolerance_line_->clear();
     } else {
-        tolerance_line_->replace({QPointF(0, tolerance_level_), QPointF(round_up(last_step), tolerance_level_)});
+        tolerance_line_->replace(
+            {QPointF(0, tolerance_level_), QPointF(round_up(last_step), tolerance_level_)});
         low = std::min(low, tolerance_level_);
         high = std::max(high, tolerance_level_);
     }

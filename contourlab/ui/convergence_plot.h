@@ -61,9 +61,9 @@ private:
     std::vector<curve> curves_;
     std::vector<std::vector<QLineSeries*>> pieces_;  // per curve; owned by the chart
     std::vector<std::size_t> seen_revisions_;
-    QLineSeries* tolerance_line_ = nullptr;           // owned by the chart
-    QValueAxis* steps_axis_ = nullptr;                // owned by the chart
-    QValueAxis* log_axis_ = nullptr;                  // owned by the chart
+    QLineSeries* tolerance_line_ = nullptr;  // owned by the chart
+    QValueAxis* steps_axis_ = nullptr;       // owned by the chart
+    QValueAxis* log_axis_ = nullptr;         // owned by the chart
     double tolerance_level_;
     bool stale_ = true;
 };

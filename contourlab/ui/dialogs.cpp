@@ -50,7 +50,8 @@ Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
     const QLabel* label1 = text_label(this, QStringLiteral("X1:"), 16, 12);
     x1 = place(new QLineEdit(this), std::max(32, label1->geometry().right() + 4), 8, 65, 21);
     x1->setObjectName(QStringLiteral("x1"));
-    const QLabel* label2 = text_label(this, QStringLiteral("X2:"), std::max(152, x1->geometry().right() + 20), 12);
+    const QLabel* label2 =
+        text_label(this, QStringLiteral("X2:"), std::max(152, x1->geometry().right() + 20), 12);
     x2 = place(new QLineEdit(this), std::max(176, label2->geometry().right() + 4), 8, 65, 21);
     x2->setObjectName(QStringLiteral("x2"));
     setFixedSize(std::max(270, x2->geometry().right() + 30), 87);
@@ -85,13 +86,11 @@ bool edit_point(const std::optional<QString>& caption, long double& x1, long dou
 }
 
 Tcancel_form::Tcancel_form(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(tr("Я думаю..."));
     use_dialog_font(this);
     setModal(false);
-    Label1 = place(new QLabel(tr("Идет обработка данных. Для отмены нажмите кнопку"), this),
-                   40, 16, 185, 32);
+    Label1 = place(new QLabel(tr("Идет обработка данных. Для отмены нажмите кнопку"), this), 40, 16, 185, 32);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     QFont big = Label1->font();

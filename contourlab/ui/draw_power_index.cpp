@@ -15,10 +15,8 @@ constexpr int max_length = 255;
 
 QFont small_font(const QFont& normal) {
     QFont small = normal;
-    if (normal.pixelSize() > 0)
-        small.setPixelSize(std::max(1, normal.pixelSize() * 2 / 3));
-    else
-        small.setPointSizeF(std::max(1.0, normal.pointSizeF() * 2 / 3));
+    if (normal.pixelSize() > 0) small.setPixelSize(std::max(1, normal.pixelSize() * 2 / 3));
+    else small.setPointSizeF(std::max(1.0, normal.pointSizeF() * 2 / 3));
     return small;
 }
 
@@ -40,16 +38,14 @@ struct layout {
             default: return hs;
         }
     }
-    const QFont& font_of(char attribute) const {
-        return attribute == indexed_text::normal ? normal : small;
-    }
+    const QFont& font_of(char attribute) const { return attribute == indexed_text::normal ? normal : small; }
 };
 
 // Calls visit(run, attribute) for each run of equal attributes.
 template <typename Visit>
 void for_each_run(const indexed_text& text, Visit visit) {
-    const int length = std::min<int>({static_cast<int>(text.text.size()),
-                                      static_cast<int>(text.attributes.size()), max_length});
+    const int length = std::min<int>(
+        {static_cast<int>(text.text.size()), static_cast<int>(text.attributes.size()), max_length});
     int begin = 0;
     while (begin < length) {
         int end = begin + 1;

@@ -6,14 +6,14 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QPainter>
-#include <QSvgGenerator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QSvgGenerator>
 
 #include <algorithm>
 
@@ -27,11 +27,11 @@ const QString folder_key = QStringLiteral("exports/folder");
 // where the kind of fault says enough, else the system's text.
 QString reason(const QFileDevice& file) {
     switch (file.error()) {
-    case QFileDevice::ResourceError:
-        return QCoreApplication::translate("contourlab::file_export", "на диске нет места");
-    case QFileDevice::PermissionsError:
-        return QCoreApplication::translate("contourlab::file_export", "нет права на запись");
-    default: return file.errorString();
+        case QFileDevice::ResourceError:
+            return QCoreApplication::translate("contourlab::file_export", "на диске нет места");
+        case QFileDevice::PermissionsError:
+            return QCoreApplication::translate("contourlab::file_export", "нет права на запись");
+        default: return file.errorString();
     }
 }
 
@@ -85,21 +85,25 @@ std::optional<export_target> ask_export_target(const QString& caption, const QSt
 }
 
 std::optional<export_target> ask_table_target(const QString& name) {
-    return ask_export_target(
-        QCoreApplication::translate("contourlab::file_export", "Сохранить таблицу"), name,
-        {{QCoreApplication::translate("contourlab::file_export", "Таблица CSV (*.csv)"), QStringLiteral("csv")}});
+    return ask_export_target(QCoreApplication::translate("contourlab::file_export", "Сохранить таблицу"),
+                             name,
+                             {{QCoreApplication::translate("contourlab::file_export", "Таблица CSV (*.csv)"),
+                               QStringLiteral("csv")}});
 }
 
 std::optional<export_target> ask_picture_target(const QString& name) {
-    return ask_export_target(
-        QCoreApplication::translate("contourlab::file_export", "Сохранить рисунок"), name,
-        {{QCoreApplication::translate("contourlab::file_export", "Рисунок PNG (*.png)"), QStringLiteral("png")},
-         {QCoreApplication::translate("contourlab::file_export", "Рисунок SVG (*.svg)"), QStringLiteral("svg")}});
+    return ask_export_target(QCoreApplication::translate("contourlab::file_export", "Сохранить рисунок"),
+                             name,
+                             {{QCoreApplication::translate("contourlab::file_export", "Рисунок PNG (*.png)"),
+                               QStringLiteral("png")},
+                              {QCoreApplication::translate("contourlab::file_export", "Рисунок SVG (*.svg)"),
+                               QStringLiteral("svg")}});
 }
 
 bool save_file(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
-    if (info.isDir()) return refuse(path, QCoreApplication::translate("contourlab::file_export", "это имя папки"));
+    if (info.isDir())
+        return refuse(path, QCoreApplication::translate("contourlab::file_export", "это имя папки"));
     if (!info.absoluteDir().exists())
         return refuse(path, QCoreApplication::translate("contourlab::file_export", "нет такой папки"));
     if (info.exists() && !info.isFile()) return write_directly(path, bytes);

@@ -43,8 +43,8 @@ public:
                                              const QStringList& filters, const QString& filter) override {
         QString chosen = filter;
         const float_faults_kept keep;
-        const QString path =
-            QFileDialog::getSaveFileName(dialog_parent(), caption, suggested, filters.join(QStringLiteral(";;")), &chosen);
+        const QString path = QFileDialog::getSaveFileName(dialog_parent(), caption, suggested,
+                                                          filters.join(QStringLiteral(";;")), &chosen);
         if (path.isEmpty()) return std::nullopt;
         return save_choice{path, chosen};
     }

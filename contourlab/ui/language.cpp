@@ -72,7 +72,8 @@ bool use_language(language lang) {
     if (lang == current) return true;
     if (lang == language::english) {
         auto translator = std::make_unique<QTranslator>();
-        if (!translator->load(english_file) || !QCoreApplication::installTranslator(translator.get())) return false;
+        if (!translator->load(english_file) || !QCoreApplication::installTranslator(translator.get()))
+            return false;
         installed = std::move(translator);
         set_text_translator(core_text);
     } else {

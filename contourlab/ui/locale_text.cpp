@@ -14,9 +14,7 @@ char locale_decimal_point() {
     return static_cast<char>(point[0].unicode());
 }
 
-QString real_text(long double x) {
-    return QString::fromStdString(format_general(x, locale_decimal_point()));
-}
+QString real_text(long double x) { return QString::fromStdString(format_general(x, locale_decimal_point())); }
 
 std::optional<long double> read_real(const QString& text) {
     // A number beyond the extended range reads as an infinity: it is not a
@@ -26,8 +24,6 @@ std::optional<long double> read_real(const QString& text) {
     return x;
 }
 
-std::optional<std::int32_t> read_integer(const QString& text) {
-    return parse_int32(text.toStdString());
-}
+std::optional<std::int32_t> read_integer(const QString& text) { return parse_int32(text.toStdString()); }
 
 }  // namespace contourlab

@@ -30,7 +30,8 @@ const char* const help =
 
 int main(int argc, char** argv) {
     // Answered before the application exists, so no window opens.
-    if (const auto status = contourlab::answer_program_info(argc, argv, {"contourlab", LABS_VERSION, help}, std::cout))
+    if (const auto status =
+            contourlab::answer_program_info(argc, argv, {"contourlab", LABS_VERSION, help}, std::cout))
         return *status;
     const contourlab::language_option option = contourlab::read_language_option(argc, argv);
     if (!option.error.empty()) {

@@ -24,16 +24,16 @@
 #include "ui/window_geometry.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QDateTime>
-#include <QItemSelectionModel>
-#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -199,27 +199,24 @@ void T_main_form::create_actions() {
         addAction(a);  // shortcuts work whatever bar is hidden
         return a;
     };
-    file_new_act = make(tr("Созд&ать"), icon_new, tr("Новая задача"),
-                        QKeySequence(Qt::CTRL | Qt::Key_N));
-    file_open_act = make(tr("&Открыть"), icon_open, tr("Загрузить задачу из файла"),
-                         QKeySequence(Qt::CTRL | Qt::Key_O));
-    file_save_act = make(tr("&Сохранить"), icon_save, tr("Сохранить задачу в файле"),
-                         QKeySequence(Qt::CTRL | Qt::Key_S));
+    file_new_act = make(tr("Созд&ать"), icon_new, tr("Новая задача"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    file_open_act =
+        make(tr("&Открыть"), icon_open, tr("Загрузить задачу из файла"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    file_save_act =
+        make(tr("&Сохранить"), icon_save, tr("Сохранить задачу в файле"), QKeySequence(Qt::CTRL | Qt::Key_S));
     file_print_act = make(tr("&Печать"), -1, {}, QKeySequence(Qt::CTRL | Qt::Key_P));
     for (QAction* hidden : {file_open_act, file_save_act, file_print_act}) hidden->setVisible(false);
     file_print_act->setEnabled(false);
     file_exit_act = make(tr("В&ыход"));
-    file_save_table_act = make(tr("Сохранить &таблицу…"), -1,
-                               tr("Записать таблицу шагов в файл CSV"));
-    file_save_picture_act = make(tr("Сохранить &рисунок…"), -1,
-                                 tr("Записать карту линий уровня в файл PNG или SVG"));
+    file_save_table_act = make(tr("Сохранить &таблицу…"), -1, tr("Записать таблицу шагов в файл CSV"));
+    file_save_picture_act =
+        make(tr("Сохранить &рисунок…"), -1, tr("Записать карту линий уровня в файл PNG или SVG"));
 
-    view_results_act = make(tr("&Результаты"), icon_results,
-                            tr("Показать (скрыть) окно результатов шагов"));
-    view_zoom_out_act = make(tr("&Крупнее"), icon_zoom_larger, tr("Увеличить изображение"),
-                             QKeySequence(Qt::Key_F8));
-    view_zoom_in_act = make(tr("&Мельче"), icon_zoom_smaller, tr("Уменьшить изображение"),
-                            QKeySequence(Qt::Key_F9));
+    view_results_act = make(tr("&Результаты"), icon_results, tr("Показать (скрыть) окно результатов шагов"));
+    view_zoom_out_act =
+        make(tr("&Крупнее"), icon_zoom_larger, tr("Увеличить изображение"), QKeySequence(Qt::Key_F8));
+    view_zoom_in_act =
+        make(tr("&Мельче"), icon_zoom_smaller, tr("Уменьшить изображение"), QKeySequence(Qt::Key_F9));
     view_toolbar_act = make(tr("&Панель инструментов"));
     view_statusbar_act = make(tr("&Строка состояния"));
     for (QAction* check : {view_results_act, view_toolbar_act, view_statusbar_act}) {
@@ -227,8 +224,8 @@ void T_main_form::create_actions() {
         check->setChecked(true);
     }
 
-    function_parameters_act = make(tr("&Параметры..."), icon_parameters,
-                                   tr("Изменить параметры целевой функции"));
+    function_parameters_act =
+        make(tr("&Параметры..."), icon_parameters, tr("Изменить параметры целевой функции"));
     function_parameters_act->setVisible(false);
 
     graph_area_act = make(QString());
@@ -239,20 +236,18 @@ void T_main_form::create_actions() {
     graph_draw_act = make(tr("П&остроить!"), icon_draw, tr("Изобразить целевую функцию"));
     graph_draw_act->setCheckable(true);
 
-    method_parameters_act = make(tr("Параметры..."), icon_parameters,
-                                 tr("Изменить параметры метода оптимизации"));
+    method_parameters_act =
+        make(tr("Параметры..."), icon_parameters, tr("Изменить параметры метода оптимизации"));
 
-    action_set_point_act = make(tr("Задать стартовые координаты"), icon_start_point,
-                                tr("Установить стартовую точку"));
+    action_set_point_act =
+        make(tr("Задать стартовые координаты"), icon_start_point, tr("Установить стартовую точку"));
     action_mistake_act = make(QString());
-    action_step_act = make(tr("&Старт / шаг"), icon_step, tr("Выполнить шаг оптимизации"),
-                           QKeySequence(Qt::Key_F7));
-    action_auto_act = make(tr("Автоматический расчет"), icon_auto,
-                           tr("Автоматическая оптимизация"));
-    action_complete_act = make(tr("Вычислить полностью"), icon_complete,
-                               tr("Оптимизировать без участия оператора"));
-    action_restart_act = make(tr("&Рестарт с точки..."), icon_restart,
-                              tr("Сброс результатов оптимизации"));
+    action_step_act =
+        make(tr("&Старт / шаг"), icon_step, tr("Выполнить шаг оптимизации"), QKeySequence(Qt::Key_F7));
+    action_auto_act = make(tr("Автоматический расчет"), icon_auto, tr("Автоматическая оптимизация"));
+    action_complete_act =
+        make(tr("Вычислить полностью"), icon_complete, tr("Оптимизировать без участия оператора"));
+    action_restart_act = make(tr("&Рестарт с точки..."), icon_restart, tr("Сброс результатов оптимизации"));
     action_auto_act->setCheckable(true);
     action_complete_act->setCheckable(true);
     action_set_current_point_act = make(tr("Установить как стартовую точку"), icon_start_point);
@@ -337,7 +332,8 @@ void T_main_form::create_menus() {
     auto* language_group = new QActionGroup(this);
     const language choices[] = {language::russian, language::english};
     for (const language lang : choices) {
-        QAction* a = languages->addAction(lang == language::russian ? tr("Русский") : QStringLiteral("English"));
+        QAction* a =
+            languages->addAction(lang == language::russian ? tr("Русский") : QStringLiteral("English"));
         a->setCheckable(true);
         a->setChecked(lang == current_language());
         language_group->addAction(a);
@@ -456,8 +452,10 @@ void T_main_form::create_central() {
     // the bar takes it on).
     QScrollBar* h = _graph_scroll_box->horizontalScrollBar();
     QScrollBar* v = _graph_scroll_box->verticalScrollBar();
-    connect(h, &QScrollBar::actionTriggered, this, [this, h, v] { remember_centre(h->sliderPosition(), v->value()); });
-    connect(v, &QScrollBar::actionTriggered, this, [this, h, v] { remember_centre(h->value(), v->sliderPosition()); });
+    connect(h, &QScrollBar::actionTriggered, this,
+            [this, h, v] { remember_centre(h->sliderPosition(), v->value()); });
+    connect(v, &QScrollBar::actionTriggered, this,
+            [this, h, v] { remember_centre(h->value(), v->sliderPosition()); });
     for (QScrollBar* bar : {h, v}) connect(bar, &QScrollBar::rangeChanged, this, &T_main_form::keep_centre);
     _graph_scroll_box->setWidget(_graph_image);
     connect(_graph_image, &map_widget::mouse_moved, this, &T_main_form::_graph_mouse_move);
@@ -496,17 +494,20 @@ void T_main_form::create_status_bar() {
     const QFontMetrics metrics(bar->font());
     // The status text takes what it needs (a long run's text is the widest).
     status_panel = new QLabel(tr("Состояние:"), bar);
-    status_panel->setMinimumWidth(metrics.horizontalAdvance(filled(str_status_finished, QStringLiteral("1000")) +
-                                                            filled(str_status_ticks, QStringLiteral("10000"))));
+    status_panel->setMinimumWidth(
+        metrics.horizontalAdvance(filled(str_status_finished, QStringLiteral("1000")) +
+                                  filled(str_status_ticks, QStringLiteral("10000"))));
     // The formula panel is as wide as the widest formula.
     int formula = 0;
     for (int i = 0; !function_name(i).empty(); ++i)
-        formula = std::max(formula, formula_picture(QString::fromStdString(contourlab::function_picture(i))).width());
+        formula = std::max(formula,
+                           formula_picture(QString::fromStdString(contourlab::function_picture(i))).width());
     function_panel = new picture_panel(function_picture_, bar);
     function_panel->setFixedWidth(formula + 8);
     // The readout takes the rest, and at least room for a point and its F.
     mouse_panel = new QLabel(QStringLiteral("x1 =, x2 ="), bar);
-    mouse_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
+    mouse_panel->setMinimumWidth(
+        metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     counts_panel = new QLabel(bar);
     counts_panel->setToolTip(tr("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
     counts_panel->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 12345  ∇F: 1234  ∇²F: 1234")));
@@ -518,8 +519,9 @@ void T_main_form::create_status_bar() {
 
 void T_main_form::create_dock() {
     convergence = new convergence_plot;
-    convergence->set_curves({{&log_, log_quantity::gradient, QStringLiteral("lg |∇F|"), QColor(31, 119, 180)},
-                             {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)}});
+    convergence->set_curves(
+        {{&log_, log_quantity::gradient, QStringLiteral("lg |∇F|"), QColor(31, 119, 180)},
+         {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)}});
     convergence->setMinimumHeight(scaled(110));
     convergence_dock = new QDockWidget(tr("График сходимости"), this);
     convergence_dock->setObjectName(QStringLiteral("convergence_dock"));
@@ -711,7 +713,8 @@ void T_main_form::graph_grid_size_change() {
 
 void T_main_form::graph_surface_density() {
     std::int32_t steps = view_->drawer().level_steps();
-    if (input_positive_integer(table_text(str_levels_prompt), steps, optimization_task::default_level_steps)) {
+    if (input_positive_integer(table_text(str_levels_prompt), steps,
+                               optimization_task::default_level_steps)) {
         view_->set_level_steps(steps);
         write_setting_captions();
     }
@@ -726,7 +729,8 @@ void T_main_form::graph_dispose() {
 
 void T_main_form::action_mistake() {
     long double tolerance = task_->stop_tolerance();
-    if (input_positive_real(table_text(str_tolerance_prompt), tolerance, optimization_task::default_stop_tolerance)) {
+    if (input_positive_real(table_text(str_tolerance_prompt), tolerance,
+                            optimization_task::default_stop_tolerance)) {
         task_->set_stop_tolerance(tolerance);
         write_setting_captions();
     }
@@ -953,8 +957,10 @@ void T_main_form::_resize_graph_image() {
 void T_main_form::keep_centre() {
     const int side = _graph_image->width();
     const QSize viewport = _graph_scroll_box->viewport()->size();
-    _graph_scroll_box->horizontalScrollBar()->setValue(int(std::lround(centre_x_ * side - viewport.width() / 2.0)));
-    _graph_scroll_box->verticalScrollBar()->setValue(int(std::lround(centre_y_ * side - viewport.height() / 2.0)));
+    _graph_scroll_box->horizontalScrollBar()->setValue(
+        int(std::lround(centre_x_ * side - viewport.width() / 2.0)));
+    _graph_scroll_box->verticalScrollBar()->setValue(
+        int(std::lround(centre_y_ * side - viewport.height() / 2.0)));
 }
 
 void T_main_form::remember_centre(int x, int y) {
@@ -1022,8 +1028,10 @@ void T_main_form::update_controls() {
     const evaluation_counts& counts = t.counts();
     if (counts != shown_counts_) {
         shown_counts_ = counts;
-        counts_panel->setText(
-            QStringLiteral("F: %1  ∇F: %2  ∇²F: %3").arg(counts.value).arg(counts.gradient).arg(counts.hessian));
+        counts_panel->setText(QStringLiteral("F: %1  ∇F: %2  ∇²F: %3")
+                                  .arg(counts.value)
+                                  .arg(counts.gradient)
+                                  .arg(counts.hessian));
     }
     sync_table();
     sync_plot();

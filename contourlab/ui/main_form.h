@@ -178,20 +178,20 @@ private:
     std::unique_ptr<optimization_task> task_;
     std::unique_ptr<method_dialogs> method_dialogs_;
     std::unique_ptr<Tcancel_form> cancel_form_;  // while the map is computed
-    results_model* model_ = nullptr;  // owned by the window (Qt parent)
+    results_model* model_ = nullptr;             // owned by the window (Qt parent)
     QImage function_picture_;
     run_log log_;
     run_rows rows_;
     T_compare_form* compare_form_ = nullptr;  // owned by the window (Qt parent)
     QElapsedTimer since_refresh_;             // the last refresh of a complete run
     QActionGroup *function_group_, *method_group_;
-    int mouse_x_ = 0, mouse_y_ = 0;  // last mouse position over the map
+    int mouse_x_ = 0, mouse_y_ = 0;           // last mouse position over the map
     double centre_x_ = 0.5, centre_y_ = 0.5;  // the map's point in the middle of the view
-    bool busy_ = false;              // the map is being computed
+    bool busy_ = false;                       // the map is being computed
     QString shown_status_;
     evaluation_counts shown_counts_{~0ull, 0, 0};
-    int measured_rows_ = 1;          // table rows whose widths fit_columns has seen
-    std::size_t longest_[6] = {};    // the longest text seen in each column
+    int measured_rows_ = 1;                     // table rows whose widths fit_columns has seen
+    std::size_t longest_[6] = {};               // the longest text seen in each column
     std::set<std::string> measured_shapes_[6];  // shapes of those texts measured
 };
 

@@ -24,11 +24,14 @@ namespace {
 QDialogButtonBox* settings_buttons(QDialog* dialog) {
     auto* box = new QDialogButtonBox(dialog);
     box->addButton(QDialogButtonBox::Ok);
-    const auto text = [](const char* source) { return QCoreApplication::translate("contourlab::method_settings", source); };
-    box->addButton(text(QT_TRANSLATE_NOOP("contourlab::method_settings", "Отмена")), QDialogButtonBox::RejectRole)
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("contourlab::method_settings", source);
+    };
+    box->addButton(text(QT_TRANSLATE_NOOP("contourlab::method_settings", "Отмена")),
+                   QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cancel"));
-    QPushButton* defaults = box->addButton(text(QT_TRANSLATE_NOOP("contourlab::method_settings", "&По умолчанию")),
-                                           QDialogButtonBox::ResetRole);
+    QPushButton* defaults = box->addButton(
+        text(QT_TRANSLATE_NOOP("contourlab::method_settings", "&По умолчанию")), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("defaults"));
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -62,8 +65,7 @@ bool real_edit::validate() {
 void real_edit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Leaving the window (a message box, another application) is not leaving the box.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        validate();
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) validate();
 }
 
 line_search_dialog::line_search_dialog(const line_search_settings& settings, QWidget* parent)

@@ -78,8 +78,7 @@ public slots:
 class qt_method_dialogs final : public method_dialogs {
 public:
     dialog_result edit_line_search(line_search_settings& settings) override;
-    bool ask_positive_real(const std::string& prompt, long double recommended,
-                           long double& value) override;
+    bool ask_positive_real(const std::string& prompt, long double recommended, long double& value) override;
     dialog_result edit_nelder_mead(nelder_mead_settings& settings) override;
 };
 

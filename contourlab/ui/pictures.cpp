@@ -198,8 +198,7 @@ QImage formula_picture(const QString& resource_name, int height) {
     QPainter p(&image);
     p.setFont(font);
     p.setPen(Qt::black);
-    draw_power_index(p, text, QRect(2, (height - size.height()) / 2, size.width(), size.height()),
-                     Qt::white);
+    draw_power_index(p, text, QRect(2, (height - size.height()) / 2, size.width(), size.height()), Qt::white);
     return image;
 }
 

@@ -15,9 +15,7 @@ results_model::results_model(const results_table& table, QObject* parent)
     seen_revision_ = table_.revision();
 }
 
-int results_model::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : shown_rows_;
-}
+int results_model::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_rows_; }
 
 int results_model::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : results_table::column_count;
@@ -71,10 +69,8 @@ void results_delegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     const QVariant background = index.data(Qt::BackgroundRole);
-    if (selected)
-        painter->fillRect(option.rect, option.palette.highlight());
-    else if (background.canConvert<QBrush>())
-        painter->fillRect(option.rect, background.value<QBrush>());
+    if (selected) painter->fillRect(option.rect, option.palette.highlight());
+    else if (background.canConvert<QBrush>()) painter->fillRect(option.rect, background.value<QBrush>());
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty()) return;
     const QRect area = option.rect.adjusted(3, 0, -2, 0);
@@ -95,8 +91,8 @@ void results_header::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->save();
     QHeaderView::paintSection(painter, rect, logical_index);
     painter->restore();
-    static const QString markups[] = {{}, QStringLiteral("x_1"), QStringLiteral("x_2"),
-                                      QStringLiteral("F(x_1, x_2)")};
+    static const QString markups[] = {
+        {}, QStringLiteral("x_1"), QStringLiteral("x_2"), QStringLiteral("F(x_1, x_2)")};
     if (logical_index < 1 || logical_index > 3) return;
     painter->save();
     painter->setClipRect(rect);

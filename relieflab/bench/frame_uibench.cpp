@@ -13,11 +13,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSurfaceFormat>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
 #include <ctime>
@@ -36,26 +36,26 @@ namespace {
 
 // Answers the start point and constraints dialogs.
 class BenchInteraction final : public Interaction {
- public:
-  void Warn(QWidget*, const QString&) override {}
-  void Inform(QWidget*, const QString&) override {}
-  int RunDialog(QDialog& dialog) override {
-    dialog.show();
-    if (auto* start = qobject_cast<Tfnx0*>(&dialog)) {
-      start->Edit1()->setText(QStringLiteral("-2"));
-      start->Edit2()->setText(QStringLiteral("1"));
-      dialog.hide();
-      return QDialog::Accepted;
+public:
+    void Warn(QWidget*, const QString&) override {}
+    void Inform(QWidget*, const QString&) override {}
+    int RunDialog(QDialog& dialog) override {
+        dialog.show();
+        if (auto* start = qobject_cast<Tfnx0*>(&dialog)) {
+            start->Edit1()->setText(QStringLiteral("-2"));
+            start->Edit2()->setText(QStringLiteral("1"));
+            dialog.hide();
+            return QDialog::Accepted;
+        }
+        if (auto* constraints = qobject_cast<TFOgr*>(&dialog)) {
+            constraints->CheckBox(1)->setChecked(with_wall);
+            constraints->CloseButton()->click();
+        }
+        dialog.hide();
+        return QDialog::Rejected;
     }
-    if (auto* constraints = qobject_cast<TFOgr*>(&dialog)) {
-      constraints->CheckBox(1)->setChecked(with_wall);
-      constraints->CloseButton()->click();
-    }
-    dialog.hide();
-    return QDialog::Rejected;
-  }
-  QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  bool with_wall = false;
+    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    bool with_wall = false;
 };
 
 BenchInteraction interaction;
@@ -64,100 +64,100 @@ TfrmGl* window = nullptr;  // owned by main
 // Builds function `func`, runs method `method` from (-2, 1) and shows the
 // whole log; with `wall` the linear constraint wall is ticked too.
 void Prepare(int func, int method, bool wall) {
-  interaction.with_wall = wall;
-  window->Button3Click();
-  window->ChooseFunction(func);
-  window->N17Click();
-  window->ComboBox2()->setCurrentIndex(method);
-  window->SpeedButton4Click();
+    interaction.with_wall = wall;
+    window->Button3Click();
+    window->ChooseFunction(func);
+    window->N17Click();
+    window->ComboBox2()->setCurrentIndex(method);
+    window->SpeedButton4Click();
 }
 
 // Resizes the window and lets the layout and the scene follow.
 void Resize(int width, int height) {
-  window->resize(width, height);
-  QElapsedTimer waited;
-  waited.start();
-  while (window->size() != QSize(width, height) && waited.elapsed() < 2000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  QApplication::processEvents();
+    window->resize(width, height);
+    QElapsedTimer waited;
+    waited.start();
+    while (window->size() != QSize(width, height) && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
 }
 
 // Arguments: function, method, window width, window height.
 void Prepare(benchmark::State& state) {
-  const int func = int(state.range(0));
-  Resize(int(state.range(2)), int(state.range(3)));
-  Prepare(func, int(state.range(1)), func == 0);
-  state.SetLabel(std::string(FunctionName(func)) + " " + std::to_string(state.range(2)) + "x" +
-                 std::to_string(state.range(3)));
+    const int func = int(state.range(0));
+    Resize(int(state.range(2)), int(state.range(3)));
+    Prepare(func, int(state.range(1)), func == 0);
+    state.SetLabel(std::string(FunctionName(func)) + " " + std::to_string(state.range(2)) + "x" +
+                   std::to_string(state.range(3)));
 }
 
 // CPU time of the whole process, the renderer's threads included, in ms.
 double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // Reports the process's CPU time per iteration since `from` as "all_cpu_ms":
 // on a shared machine the wall time also holds what other guests took.
 void ReportProcessCpu(benchmark::State& state, double from) {
-  state.counters["all_cpu_ms"] =
-      benchmark::Counter((ProcessCpuMs() - from) / static_cast<double>(state.iterations()));
+    state.counters["all_cpu_ms"] =
+        benchmark::Counter((ProcessCpuMs() - from) / static_cast<double>(state.iterations()));
 }
 
 void BM_Frame(benchmark::State& state) {
-  Prepare(state);
-  const double cpu = ProcessCpuMs();
-  for (auto _ : state) {
-    const QImage frame = window->Scene()->grabFramebuffer();
-    benchmark::DoNotOptimize(frame.constBits());
-  }
-  ReportProcessCpu(state, cpu);
+    Prepare(state);
+    const double cpu = ProcessCpuMs();
+    for (auto _ : state) {
+        const QImage frame = window->Scene()->grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    ReportProcessCpu(state, cpu);
 }
 
 // Keypad 6 turns the scene by 3 degrees; the time runs until the window has
 // swapped in the new frame.
 void BM_Turn(benchmark::State& state) {
-  Prepare(state);
-  QEventLoop loop;
-  QObject::connect(window->Scene(), &SceneView::frameSwapped, &loop, &QEventLoop::quit);
-  QTimer timeout;
-  timeout.setSingleShot(true);
-  QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-  const double cpu = ProcessCpuMs();
-  for (auto _ : state) {
-    window->FormKeyDown(102);
-    timeout.start(2000);
-    loop.exec();
-  }
-  ReportProcessCpu(state, cpu);
+    Prepare(state);
+    QEventLoop loop;
+    QObject::connect(window->Scene(), &SceneView::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const double cpu = ProcessCpuMs();
+    for (auto _ : state) {
+        window->FormKeyDown(102);
+        timeout.start(2000);
+        loop.exec();
+    }
+    ReportProcessCpu(state, cpu);
 }
 
 void FrameArgs(benchmark::internal::Benchmark* b) {
-  for (const auto& size : {std::pair{924, 703}, std::pair{1920, 1080}}) {
-    b->Args({0, 0, size.first, size.second});  // quadratic, steepest descent, linear constraint wall
-    b->Args({0, 5, size.first, size.second});  // quadratic, regular simplex
-    b->Args({1, 1, size.first, size.second});  // biquadratic, conjugate gradients
-    b->Args({2, 2, size.first, size.second});  // Rosenbrock, Newton
-  }
+    for (const auto& size : {std::pair{924, 703}, std::pair{1920, 1080}}) {
+        b->Args({0, 0, size.first, size.second});  // quadratic, steepest descent, linear constraint wall
+        b->Args({0, 5, size.first, size.second});  // quadratic, regular simplex
+        b->Args({1, 1, size.first, size.second});  // biquadratic, conjugate gradients
+        b->Args({2, 2, size.first, size.second});  // Rosenbrock, Newton
+    }
 }
 BENCHMARK(BM_Frame)->Apply(FrameArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Turn)->Apply(FrameArgs)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRunRepaint(benchmark::State& state) {
-  const int func = int(state.range(0));
-  Resize(924, 703);
-  interaction.with_wall = false;
-  window->Button3Click();
-  window->N17Click();
-  for (auto _ : state) {
-    window->ChooseFunction(func);
-    window->ComboBox2()->setCurrentIndex(1);
-    window->SpeedButton4Click();
-    const QImage frame = window->Scene()->grabFramebuffer();
-    benchmark::DoNotOptimize(frame.constBits());
-  }
-  state.SetLabel(std::string(FunctionName(func)));
+    const int func = int(state.range(0));
+    Resize(924, 703);
+    interaction.with_wall = false;
+    window->Button3Click();
+    window->N17Click();
+    for (auto _ : state) {
+        window->ChooseFunction(func);
+        window->ComboBox2()->setCurrentIndex(1);
+        window->SpeedButton4Click();
+        const QImage frame = window->Scene()->grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel(std::string(FunctionName(func)));
 }
 BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -165,18 +165,18 @@ BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 }  // namespace relieflab
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  relieflab::InstallInteraction(&relieflab::interaction);
-  auto window = std::make_unique<relieflab::TfrmGl>();
-  relieflab::window = window.get();
-  window->show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  relieflab::InstallInteraction(nullptr);
-  return 0;
+    QApplication app(argc, argv);
+    relieflab::InstallInteraction(&relieflab::interaction);
+    auto window = std::make_unique<relieflab::TfrmGl>();
+    relieflab::window = window.get();
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    relieflab::InstallInteraction(nullptr);
+    return 0;
 }

@@ -16,40 +16,40 @@ namespace relieflab {
 namespace {
 
 void BM_BuildSurface(benchmark::State& state) {
-  ResetState();
-  FuncKind = static_cast<std::uint8_t>(state.range(0));
-  for (auto _ : state) {
-    BuildSurface(FuncKind);
-    benchmark::DoNotOptimize(TopLevel);
-  }
-  state.SetLabel(std::string(FunctionName(FuncKind)));
+    ResetState();
+    FuncKind = static_cast<std::uint8_t>(state.range(0));
+    for (auto _ : state) {
+        BuildSurface(FuncKind);
+        benchmark::DoNotOptimize(TopLevel);
+    }
+    state.SetLabel(std::string(FunctionName(FuncKind)));
 }
 BENCHMARK(BM_BuildSurface)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The filled surface's draw list, built from the arrays of a built surface.
 void BM_SurfaceList(benchmark::State& state) {
-  ResetState();
-  FuncKind = static_cast<std::uint8_t>(state.range(0));
-  BuildSurface(FuncKind);
-  int vertices = 0;
-  for (auto _ : state) {
-    const DrawList list = SurfaceList(FuncKind, false);
-    vertices = list.VertexCount();
-    benchmark::DoNotOptimize(list.Vertices().data());
-  }
-  state.counters["vertices"] = vertices;
-  state.SetLabel(std::string(FunctionName(FuncKind)));
+    ResetState();
+    FuncKind = static_cast<std::uint8_t>(state.range(0));
+    BuildSurface(FuncKind);
+    int vertices = 0;
+    for (auto _ : state) {
+        const DrawList list = SurfaceList(FuncKind, false);
+        vertices = list.VertexCount();
+        benchmark::DoNotOptimize(list.Vertices().data());
+    }
+    state.counters["vertices"] = vertices;
+    state.SetLabel(std::string(FunctionName(FuncKind)));
 }
 BENCHMARK(BM_SurfaceList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LevelRoot(benchmark::State& state) {
-  ResetState();
-  FuncKind = static_cast<std::uint8_t>(state.range(0));
-  double coord = 0.0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(LevelRoot(1, coord, 50.0));
-    coord += 1e-4;
-  }
+    ResetState();
+    FuncKind = static_cast<std::uint8_t>(state.range(0));
+    double coord = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LevelRoot(1, coord, 50.0));
+        coord += 1e-4;
+    }
 }
 BENCHMARK(BM_LevelRoot)->Arg(0)->Arg(1)->Arg(2);
 

@@ -60,9 +60,9 @@ void PrintLog(bool csv, bool withSimplices) {
     } else {
         for (std::int32_t i = 0; i <= StepCount && i < StepLogSize; ++i) {
             const TStepRecord& r = StepLog[static_cast<std::size_t>(i)];
-            std::cout << i << '\t' << FixedNumberText(r.X1, 6, 4) << '\t' << FixedNumberText(r.X2, 6, 4) << '\t'
-                      << FixedNumberText(r.F, 8, 6) << '\t' << FixedNumberText(r.GradNorm, 8, 6) << '\t' << r.Note
-                      << '\n';
+            std::cout << i << '\t' << FixedNumberText(r.X1, 6, 4) << '\t' << FixedNumberText(r.X2, 6, 4)
+                      << '\t' << FixedNumberText(r.F, 8, 6) << '\t' << FixedNumberText(r.GradNorm, 8, 6)
+                      << '\t' << r.Note << '\n';
         }
     }
     (csv ? std::cerr : std::cout) << "StepCount: " << StepCount << '\n';
@@ -79,8 +79,9 @@ void PrintComparison(const std::vector<MethodResult>& rows, bool csv) {
         WriteComparisonCsv(std::cout, rows, known);
         return;
     }
-    const std::vector<std::string> heading = {"method", "name", "steps", "nf", "ng", "nh", "x1", "x2",
-                                              "f", "grad_norm", "distance", "ended", "time_ms"};
+    const std::vector<std::string> heading = {"method",   "name",  "steps",  "nf", "ng",
+                                              "nh",       "x1",    "x2",     "f",  "grad_norm",
+                                              "distance", "ended", "time_ms"};
     std::vector<std::vector<std::string>> table;
     for (const MethodResult& r : rows) {
         auto number = [](double v, int digits) { return GeneralNumberText(v, digits); };
@@ -155,8 +156,8 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace relieflab::cli
 
 int main(int argc, char** argv) {
-    if (const auto status =
-            relieflab::AnswerProgramInfo(argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::UsageText}, std::cout))
+    if (const auto status = relieflab::AnswerProgramInfo(
+            argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::UsageText}, std::cout))
         return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
     return relieflab::cli::Main(args);

@@ -104,10 +104,8 @@ ConstraintEntry Constraint(const std::string& value) {
     const std::string numbers = value.substr(first + 1, last - first - 1);
     const std::string relation = value.substr(last + 1);
     ConstraintEntry c;
-    if (relation == "=")
-        c.Equality = true;
-    else if (relation != "=>")
-        Bad(option, value, "relation must be = or =>");
+    if (relation == "=") c.Equality = true;
+    else if (relation != "=>") Bad(option, value, "relation must be = or =>");
     if (kind == "linear" || kind == "quadratic") {
         const auto v = NumberList<4>(option, value, numbers);
         c.Flag = kind == "linear" ? LinearFlag : QuadFlag;
@@ -147,8 +145,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
         static const std::vector<std::string_view> withValue = {
-            "--function", "--method", "--start",  "--epsilon", "--line-search", "--line-step",
-            "--quad",     "--biquad", "--rosen",  "--constraint"};
+            "--function",  "--method", "--start",  "--epsilon", "--line-search",
+            "--line-step", "--quad",   "--biquad", "--rosen",   "--constraint"};
         bool known = false;
         for (std::string_view name : withValue) known = known || option == name;
         if (!known) throw UsageError("unknown option: '" + Printable(option) + "'");

@@ -6,9 +6,9 @@
 namespace relieflab {
 
 class TAboutBox final : public QDialog {
-  Q_OBJECT
- public:
-  explicit TAboutBox(QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
 };
 
 }  // namespace relieflab

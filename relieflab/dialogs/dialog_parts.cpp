@@ -12,68 +12,67 @@
 namespace relieflab {
 
 QLineEdit* FormulaPiece(const QString& text) {
-  auto* piece = new QLineEdit(text);
-  piece->setReadOnly(true);
-  piece->setFocusPolicy(Qt::NoFocus);
-  piece->setAlignment(Qt::AlignCenter);
-  piece->setStyleSheet(QStringLiteral("QLineEdit { background: #c0c0c0; border: none; }"));
-  const int width = QFontMetrics(piece->font()).horizontalAdvance(text) + 8;
-  piece->setFixedWidth(width);
-  return piece;
+    auto* piece = new QLineEdit(text);
+    piece->setReadOnly(true);
+    piece->setFocusPolicy(Qt::NoFocus);
+    piece->setAlignment(Qt::AlignCenter);
+    piece->setStyleSheet(QStringLiteral("QLineEdit { background: #c0c0c0; border: none; }"));
+    const int width = QFontMetrics(piece->font()).horizontalAdvance(text) + 8;
+    piece->setFixedWidth(width);
+    return piece;
 }
 
 QLineEdit* NumberField(const QString& name) {
-  auto* field = new QLineEdit;
-  field->setObjectName(name);
-  field->setFixedWidth(64);
-  return field;
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setFixedWidth(64);
+    return field;
 }
 
 QHBoxLayout* FormulaRow(std::initializer_list<QWidget*> widgets) {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(1);
-  for (QWidget* w : widgets) row->addWidget(w);
-  row->addStretch(1);
-  return row;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(1);
+    for (QWidget* w : widgets) row->addWidget(w);
+    row->addStretch(1);
+    return row;
 }
 
-bool ReadNumbers(const std::vector<QLineEdit*>& fields, std::vector<double>& values,
-                 FieldError& error) {
-  std::vector<double> read;
-  read.reserve(fields.size());
-  for (QLineEdit* field : fields) {
-    double v = 0.0;
-    const QString problem = ReadNumber(field->text(), v);
-    if (!problem.isEmpty()) {
-      error = {field, problem};
-      return false;
+bool ReadNumbers(const std::vector<QLineEdit*>& fields, std::vector<double>& values, FieldError& error) {
+    std::vector<double> read;
+    read.reserve(fields.size());
+    for (QLineEdit* field : fields) {
+        double v = 0.0;
+        const QString problem = ReadNumber(field->text(), v);
+        if (!problem.isEmpty()) {
+            error = {field, problem};
+            return false;
+        }
+        read.push_back(v);
     }
-    read.push_back(v);
-  }
-  values = std::move(read);
-  return true;
+    values = std::move(read);
+    return true;
 }
 
 void RefuseField(QWidget* dialog, QLineEdit* field, const QString& message) {
-  CurrentInteraction().Warn(dialog, message);
-  field->setFocus(Qt::OtherFocusReason);
-  field->selectAll();
+    CurrentInteraction().Warn(dialog, message);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 ProblemDialog::ProblemDialog(QWidget* parent) : QDialog(parent) {
-  close_button_ = new QPushButton(tr("Закрыть"), this);
-  close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  connect(close_button_, &QPushButton::clicked, this, [this] {
-    if (Apply()) reject();
-  });
+    close_button_ = new QPushButton(tr("Закрыть"), this);
+    close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(close_button_, &QPushButton::clicked, this, [this] {
+        if (Apply()) reject();
+    });
 }
 
 void ProblemDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close_button_->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape) {
+        close_button_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace relieflab

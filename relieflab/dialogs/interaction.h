@@ -12,20 +12,20 @@ class QWidget;
 namespace relieflab {
 
 class Interaction {
- public:
-  virtual ~Interaction() = default;
-  // A message box with a warning icon and one OK button.
-  virtual void Warn(QWidget* parent, const QString& text) = 0;
-  // A plain message box with one OK button.
-  virtual void Inform(QWidget* parent, const QString& text) = 0;
-  // Shows the dialog modally; returns its result code (QDialog::Accepted or
-  // QDialog::Rejected).
-  virtual int RunDialog(QDialog& dialog) = 0;
-  // The platform's dialog that asks where to save a file, opened on
-  // `suggested` (a folder and a file name) with the file types of
-  // `filter`; the chosen path, empty when the user cancels.
-  virtual QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                  const QString& filter) = 0;
+public:
+    virtual ~Interaction() = default;
+    // A message box with a warning icon and one OK button.
+    virtual void Warn(QWidget* parent, const QString& text) = 0;
+    // A plain message box with one OK button.
+    virtual void Inform(QWidget* parent, const QString& text) = 0;
+    // Shows the dialog modally; returns its result code (QDialog::Accepted or
+    // QDialog::Rejected).
+    virtual int RunDialog(QDialog& dialog) = 0;
+    // The platform's dialog that asks where to save a file, opened on
+    // `suggested` (a folder and a file name) with the file types of
+    // `filter`; the chosen path, empty when the user cancels.
+    virtual QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                    const QString& filter) = 0;
 };
 
 // The interaction in force: the installed one, or the one that shows real

@@ -14,30 +14,30 @@ class QLineEdit;
 namespace relieflab {
 
 class TFKoef final : public ProblemDialog {
-  Q_OBJECT
- public:
-  explicit TFKoef(QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit TFKoef(QWidget* parent = nullptr);
 
-  // Loads the "Default" coefficient sets and shows them.
-  void default_koef();
+    // Loads the "Default" coefficient sets and shows them.
+    void default_koef();
 
-  // The fields kk1..kk6, kb1..kb6, kr1..kr5 (1-based as named).
-  QLineEdit* kk(int i) const { return kk_[i - 1]; }
-  QLineEdit* kb(int i) const { return kb_[i - 1]; }
-  QLineEdit* kr(int i) const { return kr_[i - 1]; }
-  QPushButton* DefaultButton() const { return default_button_; }
+    // The fields kk1..kk6, kb1..kb6, kr1..kr5 (1-based as named).
+    QLineEdit* kk(int i) const { return kk_[i - 1]; }
+    QLineEdit* kb(int i) const { return kb_[i - 1]; }
+    QLineEdit* kr(int i) const { return kr_[i - 1]; }
+    QPushButton* DefaultButton() const { return default_button_; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool Apply() override;
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool Apply() override;
 
- private:
-  void ShowCoefficients();
+private:
+    void ShowCoefficients();
 
-  std::array<QLineEdit*, 6> kk_{};
-  std::array<QLineEdit*, 6> kb_{};
-  std::array<QLineEdit*, 5> kr_{};
-  QPushButton* default_button_;
+    std::array<QLineEdit*, 6> kk_{};
+    std::array<QLineEdit*, 6> kb_{};
+    std::array<QLineEdit*, 5> kr_{};
+    QPushButton* default_button_;
 };
 
 }  // namespace relieflab

@@ -11,24 +11,24 @@ class QPushButton;
 namespace relieflab {
 
 class Tfnx0 final : public QDialog {
-  Q_OBJECT
- public:
-  explicit Tfnx0(QWidget* parent = nullptr);
-  QLineEdit* Edit1() const { return edit1_; }
-  QLineEdit* Edit2() const { return edit2_; }
-  QPushButton* OkButton() const { return ok_button_; }
-  // The numbers of the fields when the dialog last closed with OK.
-  double X1() const { return x1_; }
-  double X2() const { return x2_; }
+    Q_OBJECT
+public:
+    explicit Tfnx0(QWidget* parent = nullptr);
+    QLineEdit* Edit1() const { return edit1_; }
+    QLineEdit* Edit2() const { return edit2_; }
+    QPushButton* OkButton() const { return ok_button_; }
+    // The numbers of the fields when the dialog last closed with OK.
+    double X1() const { return x1_; }
+    double X2() const { return x2_; }
 
- private:
-  void OkClick();
+private:
+    void OkClick();
 
-  QLineEdit* edit1_;
-  QLineEdit* edit2_;
-  QPushButton* ok_button_;
-  double x1_ = 0.0;
-  double x2_ = 0.0;
+    QLineEdit* edit1_;
+    QLineEdit* edit2_;
+    QPushButton* ok_button_;
+    double x1_ = 0.0;
+    double x2_ = 0.0;
 };
 
 }  // namespace relieflab

@@ -16,35 +16,35 @@ class QComboBox;
 namespace relieflab {
 
 class TFOgr final : public ProblemDialog {
-  Q_OBJECT
- public:
-  explicit TFOgr(QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit TFOgr(QWidget* parent = nullptr);
 
-  // CheckBox1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
-  // CheckBox5 bound on x2.
-  QCheckBox* CheckBox(int i) const;
-  // ComboBox1 linear, ComboBox2 quadratic, ComboBox3 bound on x1,
-  // ComboBox4 bound on x2.
-  QComboBox* ComboBox(int i) const { return combos_[i - 1]; }
-  // Edit10, Edit13, Edit16, Edit18 (linear A, B, C, Z); Edit1, Edit30
-  // (x1 bound); Edit2, Edit31 (x2 bound); Edit5, Edit8, Edit19, Edit20
-  // (quadratic A, B, C, Z). Null for any other number.
-  QLineEdit* Edit(int i) const;
+    // CheckBox1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
+    // CheckBox5 bound on x2.
+    QCheckBox* CheckBox(int i) const;
+    // ComboBox1 linear, ComboBox2 quadratic, ComboBox3 bound on x1,
+    // ComboBox4 bound on x2.
+    QComboBox* ComboBox(int i) const { return combos_[i - 1]; }
+    // Edit10, Edit13, Edit16, Edit18 (linear A, B, C, Z); Edit1, Edit30
+    // (x1 bound); Edit2, Edit31 (x2 bound); Edit5, Edit8, Edit19, Edit20
+    // (quadratic A, B, C, Z). Null for any other number.
+    QLineEdit* Edit(int i) const;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool Apply() override;
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool Apply() override;
 
- private:
-  QCheckBox* linear_;
-  QCheckBox* quadratic_;
-  QCheckBox* x1_bound_;
-  QCheckBox* x2_bound_;
-  QComboBox* combos_[4];
-  QLineEdit* lin_[4];   // A, B, C, Z
-  QLineEdit* quad_[4];  // A, B, C, Z
-  QLineEdit* x1_[2];    // coefficient, value
-  QLineEdit* x2_[2];    // coefficient, value
+private:
+    QCheckBox* linear_;
+    QCheckBox* quadratic_;
+    QCheckBox* x1_bound_;
+    QCheckBox* x2_bound_;
+    QComboBox* combos_[4];
+    QLineEdit* lin_[4];   // A, B, C, Z
+    QLineEdit* quad_[4];  // A, B, C, Z
+    QLineEdit* x1_[2];    // coefficient, value
+    QLineEdit* x2_[2];    // coefficient, value
 };
 
 }  // namespace relieflab

@@ -10,21 +10,21 @@ class QRadioButton;
 namespace relieflab {
 
 class TFoomin final : public ProblemDialog {
-  Q_OBJECT
- public:
-  explicit TFoomin(QWidget* parent = nullptr);
-  // Edit3 / RadioButton3: sequential search (kind 0); Edit1 / RadioButton1:
-  // uniform iteration (kind 1); Edit2 / RadioButton2: dichotomy (kind 2).
-  QLineEdit* Edit(int i) const { return edits_[i - 1]; }
-  QRadioButton* RadioButton(int i) const { return radios_[i - 1]; }
+    Q_OBJECT
+public:
+    explicit TFoomin(QWidget* parent = nullptr);
+    // Edit3 / RadioButton3: sequential search (kind 0); Edit1 / RadioButton1:
+    // uniform iteration (kind 1); Edit2 / RadioButton2: dichotomy (kind 2).
+    QLineEdit* Edit(int i) const { return edits_[i - 1]; }
+    QRadioButton* RadioButton(int i) const { return radios_[i - 1]; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool Apply() override;
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool Apply() override;
 
- private:
-  QLineEdit* edits_[3];
-  QRadioButton* radios_[3];
+private:
+    QLineEdit* edits_[3];
+    QRadioButton* radios_[3];
 };
 
 }  // namespace relieflab

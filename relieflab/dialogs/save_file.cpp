@@ -23,92 +23,93 @@ namespace {
 const char* const kFolderKey = "save/folder";
 
 QString RememberedFolder() {
-  const QString folder = QSettings().value(QLatin1String(kFolderKey)).toString();
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString folder = QSettings().value(QLatin1String(kFolderKey)).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // Writes to a file that is not a regular one (a device) where it is: a
 // temporary file renamed over it would replace the device itself.
 bool WriteInPlace(const QString& path, const QByteArray& bytes, QString& reason) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    reason = file.errorString();
-    return false;
-  }
-  if (file.write(bytes) != bytes.size()) {
-    reason = file.errorString();
-    return false;
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    reason = file.errorString();
-    return false;
-  }
-  return true;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        reason = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool WriteThroughTemporary(const QString& path, const QByteArray& bytes, QString& reason) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
-    return false;
-  }
-  // commit() flushes what is still buffered, so a disk that fills up late
-  // fails there; a failed write or commit removes the temporary file.
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    reason = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    // commit() flushes what is still buffered, so a disk that fills up late
+    // fails there; a failed write or commit removes the temporary file.
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
                     const QString& filter) {
-  const QString suggested = QDir(RememberedFolder()).filePath(stem + QLatin1Char('.') + suffix);
-  QString path = CurrentInteraction().AskSaveFileName(parent, caption, suggested, filter);
-  if (path.isEmpty()) return {};
-  QFileInfo chosen(path);
-  if (chosen.suffix().isEmpty() && !chosen.exists()) path += QLatin1Char('.') + suffix;
-  return path;
+    const QString suggested = QDir(RememberedFolder()).filePath(stem + QLatin1Char('.') + suffix);
+    QString path = CurrentInteraction().AskSaveFileName(parent, caption, suggested, filter);
+    if (path.isEmpty()) return {};
+    QFileInfo chosen(path);
+    if (chosen.suffix().isEmpty() && !chosen.exists()) path += QLatin1Char('.') + suffix;
+    return path;
 }
 
 bool WriteWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
-  const QFileInfo target(path);
-  QString reason;
-  const bool device = target.exists() && !target.isFile() && !target.isDir();
-  const bool written = device ? WriteInPlace(path, bytes, reason) : WriteThroughTemporary(path, bytes, reason);
-  if (written) {
-    QSettings().setValue(QLatin1String(kFolderKey), target.absolutePath());
-    return true;
-  }
-  CurrentInteraction().Warn(
-      parent, QCoreApplication::translate("relieflab::SaveFile", "Не удалось сохранить файл «%1»:\n%2")
-                  .arg(QDir::toNativeSeparators(path), reason));
-  return false;
+    const QFileInfo target(path);
+    QString reason;
+    const bool device = target.exists() && !target.isFile() && !target.isDir();
+    const bool written =
+        device ? WriteInPlace(path, bytes, reason) : WriteThroughTemporary(path, bytes, reason);
+    if (written) {
+        QSettings().setValue(QLatin1String(kFolderKey), target.absolutePath());
+        return true;
+    }
+    CurrentInteraction().Warn(
+        parent, QCoreApplication::translate("relieflab::SaveFile", "Не удалось сохранить файл «%1»:\n%2")
+                    .arg(QDir::toNativeSeparators(path), reason));
+    return false;
 }
 
 QByteArray CsvWithComments(std::string_view title, const RunSettings& settings, bool with_method,
                            const std::function<void(std::ostream&)>& table) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  const QDateTime now = QDateTime::currentDateTime();
-  const QString date = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
-  WriteProblemComments(out, title, settings, with_method, date.toStdString());
-  table(out);
-  return QByteArray::fromStdString(out.str());
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
+    WriteProblemComments(out, title, settings, with_method, date.toStdString());
+    table(out);
+    return QByteArray::fromStdString(out.str());
 }
 
 QByteArray PngBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 }  // namespace relieflab

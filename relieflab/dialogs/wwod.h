@@ -7,17 +7,17 @@
 namespace relieflab {
 
 class TFWwod final : public ProblemDialog {
-  Q_OBJECT
- public:
-  explicit TFWwod(QWidget* parent = nullptr);
-  QLineEdit* Edit1() const { return edit1_; }
+    Q_OBJECT
+public:
+    explicit TFWwod(QWidget* parent = nullptr);
+    QLineEdit* Edit1() const { return edit1_; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool Apply() override;
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool Apply() override;
 
- private:
-  QLineEdit* edit1_;
+private:
+    QLineEdit* edit1_;
 };
 
 }  // namespace relieflab

@@ -66,14 +66,17 @@ MethodResult RunForComparison(std::uint8_t method, const TVector& start, const K
 std::vector<MethodResult> CompareMethods(const TVector& start) {
     const KnownMinima minima = FunctionMinima();
     std::vector<MethodResult> rows;
-    for (int m = 0; m < MethodCount; ++m) rows.push_back(RunForComparison(static_cast<std::uint8_t>(m), start, minima));
+    for (int m = 0; m < MethodCount; ++m)
+        rows.push_back(RunForComparison(static_cast<std::uint8_t>(m), start, minima));
     return rows;
 }
 
 SavedLog::SavedLog()
     : records_(StepLog.begin(), StepLog.begin() + std::clamp<std::int32_t>(StepCount + 1, 0, StepLogSize)),
-      counts_of_records_(StepCounts.begin(), StepCounts.begin() + static_cast<std::ptrdiff_t>(records_.size())),
-      simplices_(SimplexLog.begin(), SimplexLog.begin() + std::clamp<std::int32_t>(SimplexCount, 0, StepLogSize)),
+      counts_of_records_(StepCounts.begin(),
+                         StepCounts.begin() + static_cast<std::ptrdiff_t>(records_.size())),
+      simplices_(SimplexLog.begin(),
+                 SimplexLog.begin() + std::clamp<std::int32_t>(SimplexCount, 0, StepLogSize)),
       stepCount_(StepCount),
       simplexCount_(SimplexCount),
       stop_(LogStop),

@@ -13,12 +13,11 @@ std::array<std::uint8_t, 5> ConstraintIsEquality = {};
 std::array<double, 5> ActiveA = {};
 std::array<double, 5> ActiveB = {};
 std::array<double, 5> ActiveC = {};
-std::array<std::uint8_t, MaxDim + 1> PackedIndex = {NotPacked, 1, 2, NotPacked, NotPacked, NotPacked,
-                                                    NotPacked, NotPacked, NotPacked, NotPacked, NotPacked};
+std::array<std::uint8_t, MaxDim + 1> PackedIndex = {
+    NotPacked, 1, 2, NotPacked, NotPacked, NotPacked, NotPacked, NotPacked, NotPacked, NotPacked, NotPacked};
 double ConstraintLineTable[LineTableRows][3] = {};
 
 namespace {
-
 
 // Packed position of extended position k, or 0 when k is not in use.
 int PackedPosition(int k) {
@@ -31,13 +30,13 @@ int PackedPosition(int k) {
 struct ConstraintTerms {
     double x1 = 0, x2 = 0;
     bool on[5] = {};
-    int pos[5] = {};      // packed position of each slot
-    double l[5] = {};     // multipliers
+    int pos[5] = {};   // packed position of each slot
+    double l[5] = {};  // multipliers
     double A[5] = {}, B[5] = {}, C[5] = {};
-    double w[5] = {};     // 1 for an equality, lambda for an inequality
-    double z[5] = {};     // 0 for an equality, lambda for an inequality
-    double s[5] = {};     // d w / d lambda: 0 for an equality, 1 for an inequality
-    double g[5] = {};     // constraint functions g_k
+    double w[5] = {};  // 1 for an equality, lambda for an inequality
+    double z[5] = {};  // 0 for an equality, lambda for an inequality
+    double s[5] = {};  // d w / d lambda: 0 for an equality, 1 for an inequality
+    double g[5] = {};  // constraint functions g_k
 };
 
 ConstraintTerms Constraints(const TVector& p) {
@@ -132,15 +131,15 @@ TVector ConstraintSetup(TVector start) {
         // The boundary of each constraint as entered: the left-hand side
         // minus the right-hand side. 0.0 - C keeps a value of 0 a plain +0.
         switch (entry.slot) {
-        case X1BoundSlot:  // A x1 - C
-            ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = 0.0, ActiveC[entry.slot] = 0.0 - r.C;
-            break;
-        case X2BoundSlot:  // A x2 - C
-            ActiveA[entry.slot] = 0.0, ActiveB[entry.slot] = r.A, ActiveC[entry.slot] = 0.0 - r.C;
-            break;
-        default:  // A x1 + B x2 + C - Z, A x1^2 + B x2 + C - Z
-            ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = r.B, ActiveC[entry.slot] = r.C - r.Z;
-            break;
+            case X1BoundSlot:  // A x1 - C
+                ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = 0.0, ActiveC[entry.slot] = 0.0 - r.C;
+                break;
+            case X2BoundSlot:  // A x2 - C
+                ActiveA[entry.slot] = 0.0, ActiveB[entry.slot] = r.A, ActiveC[entry.slot] = 0.0 - r.C;
+                break;
+            default:  // A x1 + B x2 + C - Z, A x1^2 + B x2 + C - Z
+                ActiveA[entry.slot] = r.A, ActiveB[entry.slot] = r.B, ActiveC[entry.slot] = r.C - r.Z;
+                break;
         }
     }
     p.Count = static_cast<std::uint8_t>(next);
@@ -180,8 +179,7 @@ TVector LagrangeResidualGradient(TVector p) {
     if (q.on[1]) e1 += q.w[1] * q.w[1] * q.A[1] * q.g[1], e2 += q.w[1] * q.w[1] * q.B[1] * q.g[1];
     if (q.on[2]) e1 += q.w[2] * q.w[2] * q.A[2] * q.g[2];
     if (q.on[3]) e2 += q.w[3] * q.w[3] * q.B[3] * q.g[3];
-    if (q.on[4])
-        e1 -= 2 * q.w[4] * q.w[4] * q.A[4] * q.x1 * q.g[4], e2 -= q.w[4] * q.w[4] * q.B[4] * q.g[4];
+    if (q.on[4]) e1 -= 2 * q.w[4] * q.w[4] * q.A[4] * q.x1 * q.g[4], e2 -= q.w[4] * q.w[4] * q.B[4] * q.g[4];
 
     TVector r;
     r.Count = p.Count;
@@ -237,7 +235,7 @@ TMatrix LagrangeHessian(TVector p) {
     const double dx1[5] = {0, q.A[1], q.A[2], 0, 2 * q.A[4] * x1};
     const double dx2[5] = {0, q.B[1], 0, q.B[3], q.B[4]};
     const double value[5] = {0, q.A[1] * x1 + q.B[1] * x2 + q.C[1], q.A[2] * x1 + q.C[2],
-                           q.B[3] * x2 + q.C[3], q.A[4] * x1 * x1 + q.B[4] * x2 + q.C[4]};
+                             q.B[3] * x2 + q.C[3], q.A[4] * x1 * x1 + q.B[4] * x2 + q.C[4]};
     for (int k = 1; k <= 4; ++k) {
         if (!q.on[k]) continue;
         const int pk = q.pos[k];
@@ -256,11 +254,11 @@ void SetConstraints(std::span<const ConstraintEntry> entries) {
         int slot = 0;
         TConstraint* record = nullptr;  // non-owning: one of the four globals
         switch (c.Flag) {
-        case LinearFlag: slot = LinearSlot, record = &LinearConstraint; break;
-        case X1BoundFlag: slot = X1BoundSlot, record = &X1Bound; break;
-        case X2BoundFlag: slot = X2BoundSlot, record = &X2Bound; break;
-        case QuadFlag: slot = QuadSlot, record = &QuadConstraint; break;
-        default: continue;
+            case LinearFlag: slot = LinearSlot, record = &LinearConstraint; break;
+            case X1BoundFlag: slot = X1BoundSlot, record = &X1Bound; break;
+            case X2BoundFlag: slot = X2BoundSlot, record = &X2Bound; break;
+            case QuadFlag: slot = QuadSlot, record = &QuadConstraint; break;
+            default: continue;
         }
         ConstraintFlags |= c.Flag;
         *record = c.Record;

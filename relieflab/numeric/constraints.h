@@ -82,12 +82,12 @@ constexpr TConstraint StartX1Bound = {1, 0, 0, 0};
 constexpr TConstraint StartX2Bound = {1, 0, 0, 0};
 constexpr TConstraint StartQuadConstraint = {1, -6, -2, 0};
 
-extern std::uint16_t ConstraintFlags;                  // active constraints, bits above
-extern std::array<std::uint8_t, 5> ConstraintIsEquality; // slots 1..4: 1 "=", 0 "=>"
-extern std::array<double, 5> ActiveA;                  // slots 1..4 of the current run
+extern std::uint16_t ConstraintFlags;                     // active constraints, bits above
+extern std::array<std::uint8_t, 5> ConstraintIsEquality;  // slots 1..4: 1 "=", 0 "=>"
+extern std::array<double, 5> ActiveA;                     // slots 1..4 of the current run
 extern std::array<double, 5> ActiveB;
 extern std::array<double, 5> ActiveC;
-extern std::array<std::uint8_t, MaxDim + 1> PackedIndex; // positions 1..10
+extern std::array<std::uint8_t, MaxDim + 1> PackedIndex;  // positions 1..10
 // Row i + 12 for i = -12..12: column 0 x1 of the linear constraint's line at
 // x2 = i, column 1 x2 of the quadratic constraint's curve at x1 = i^3/250,
 // column 2 zero.

@@ -11,13 +11,12 @@ namespace relieflab {
 
 namespace {
 
-constexpr std::string_view MethodKeys[MethodCount] = {"steepest descent",        "conjugate gradients",
-                                                      "Newton",                  "generalized Newton",
-                                                      "Davidon-Fletcher-Powell", "regular simplex",
-                                                      "Nelder-Mead"};
+constexpr std::string_view MethodKeys[MethodCount] = {
+    "steepest descent",        "conjugate gradients", "Newton",     "generalized Newton",
+    "Davidon-Fletcher-Powell", "regular simplex",     "Nelder-Mead"};
 constexpr std::string_view FunctionKeys[3] = {"quadratic", "biquadratic", "rosenbrock"};
-constexpr std::string_view MethodStems[MethodCount] = {"steepest", "conjugate", "newton", "generalized-newton",
-                                                       "dfp",      "simplex",   "nelder-mead"};
+constexpr std::string_view MethodStems[MethodCount] = {
+    "steepest", "conjugate", "newton", "generalized-newton", "dfp", "simplex", "nelder-mead"};
 constexpr std::string_view LineSearchKeys[3] = {"sequential", "uniform", "dichotomy"};
 
 // The shortest text that reads back to the same double.
@@ -75,11 +74,11 @@ std::string ComparisonEnded(const MethodResult& r) {
         text = "fault: " + Printable(r.Fault);
     } else {
         switch (r.Stop) {
-        case RunStop::Tolerance: text = "tolerance"; break;
-        case RunStop::StepLimit: text = "step limit"; break;
-        case RunStop::SingularMatrix: text = "singular matrix"; break;
-        case RunStop::NotFinite: text = "not a number"; break;
-        case RunStop::None: text = "not run"; break;
+            case RunStop::Tolerance: text = "tolerance"; break;
+            case RunStop::StepLimit: text = "step limit"; break;
+            case RunStop::SingularMatrix: text = "singular matrix"; break;
+            case RunStop::NotFinite: text = "not a number"; break;
+            case RunStop::None: text = "not run"; break;
         }
     }
     if (r.IgnoredConstraints) text += " (constraints ignored)";
@@ -89,10 +88,11 @@ std::string ComparisonEnded(const MethodResult& r) {
 void WriteComparisonCsv(std::ostream& out, const std::vector<MethodResult>& rows, bool minimumKnown) {
     out << "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms\n";
     for (const MethodResult& r : rows) {
-        out << int(r.Method) << ',' << CsvField(MethodKey(r.Method)) << ',' << r.Steps << ',' << r.Counts.Values
-            << ',' << r.Counts.Gradients << ',' << r.Counts.Hessians << ',' << FullPrecisionText(r.X1) << ','
-            << FullPrecisionText(r.X2) << ',' << FullPrecisionText(r.F) << ',' << FullPrecisionText(r.GradNorm)
-            << ',' << (minimumKnown ? FullPrecisionText(r.Distance) : "") << ',' << CsvField(ComparisonEnded(r))
+        out << int(r.Method) << ',' << CsvField(MethodKey(r.Method)) << ',' << r.Steps << ','
+            << r.Counts.Values << ',' << r.Counts.Gradients << ',' << r.Counts.Hessians << ','
+            << FullPrecisionText(r.X1) << ',' << FullPrecisionText(r.X2) << ',' << FullPrecisionText(r.F)
+            << ',' << FullPrecisionText(r.GradNorm) << ','
+            << (minimumKnown ? FullPrecisionText(r.Distance) : "") << ',' << CsvField(ComparisonEnded(r))
             << ',' << GeneralNumberText(r.Seconds * 1e3, 6) << '\n';
     }
 }
@@ -107,15 +107,17 @@ void WriteProblemComments(std::ostream& out, std::string_view title, const RunSe
             "f = a x1^4 + b x1^2 x2^2 + c x2^4 + d x1^2 + e x2^2 + f",
             "f = a (x1^2 + b x2)^2 + c (d x1 + e)^2"};
         static constexpr std::string_view Options[3] = {"--quad", "--biquad", "--rosen"};
-        const std::vector<double> values = s.Func == FuncQuadratic     ? std::vector<double>(s.Quad.begin(), s.Quad.end())
-                                           : s.Func == FuncBiquadratic ? std::vector<double>(s.Biquad.begin(), s.Biquad.end())
-                                                                       : std::vector<double>(s.Rosen.begin(), s.Rosen.end());
+        const std::vector<double> values =
+            s.Func == FuncQuadratic     ? std::vector<double>(s.Quad.begin(), s.Quad.end())
+            : s.Func == FuncBiquadratic ? std::vector<double>(s.Biquad.begin(), s.Biquad.end())
+                                        : std::vector<double>(s.Rosen.begin(), s.Rosen.end());
         out << "# function: " << FunctionKeys[s.Func] << ", " << Formulas[s.Func] << '\n';
         out << "# coefficients:";
-        for (std::size_t i = 0; i < values.size(); ++i) out << ' ' << char('a' + i) << '=' << Shortest(values[i]);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out << ' ' << char('a' + i) << '=' << Shortest(values[i]);
         out << '\n';
-        command += " --function " + std::string(FunctionKeys[s.Func]) + " " + std::string(Options[s.Func]) + " " +
-                   List(values);
+        command += " --function " + std::string(FunctionKeys[s.Func]) + " " + std::string(Options[s.Func]) +
+                   " " + List(values);
     } else {
         out << "# function: none\n";
     }
@@ -136,10 +138,10 @@ void WriteProblemComments(std::ostream& out, std::string_view title, const RunSe
         const TConstraint& c = s.Constraints[static_cast<std::size_t>(i)];
         std::string item;
         switch (i) {
-        case 0: item = "linear:" + List({c.A, c.B, c.C, c.Z}); break;
-        case 1: item = "x1:" + List({c.A, c.C}); break;
-        case 2: item = "x2:" + List({c.A, c.C}); break;
-        default: item = "quadratic:" + List({c.A, c.B, c.C, c.Z}); break;
+            case 0: item = "linear:" + List({c.A, c.B, c.C, c.Z}); break;
+            case 1: item = "x1:" + List({c.A, c.C}); break;
+            case 2: item = "x2:" + List({c.A, c.C}); break;
+            default: item = "quadratic:" + List({c.A, c.B, c.C, c.Z}); break;
         }
         item += s.IsEquality[static_cast<std::size_t>(Slots[i])] ? ":=" : ":=>";
         constraints += (constraints.empty() ? "" : " ") + item;

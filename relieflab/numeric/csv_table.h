@@ -46,8 +46,8 @@ void WriteComparisonCsv(std::ostream& out, const std::vector<MethodResult>& rows
 // its step, the constraints in force, the start point, the tolerance, and
 // the runner's command line that repeats the run. Numbers in their
 // shortest exact form.
-void WriteProblemComments(std::ostream& out, std::string_view title, const RunSettings& settings, bool withMethod,
-                          std::string_view isoDate);
+void WriteProblemComments(std::ostream& out, std::string_view title, const RunSettings& settings,
+                          bool withMethod, std::string_view isoDate);
 
 // A plain ASCII file name stem for a table or picture of `function` and
 // `method`, e.g. "rosenbrock-newton"; "relieflab" without a function, the

@@ -34,7 +34,8 @@ KnownMinima QuadraticMinima() {
 
 KnownMinima BiquadraticMinima() {
     const auto& [a, b, c, d, e, f] = BiquadCoef;
-    if (!AllFinite({a, b, c, d, e, f}) || !(a > 0.0) || !(c > 0.0) || !(b > -2.0 * std::sqrt(a * c))) return {};
+    if (!AllFinite({a, b, c, d, e, f}) || !(a > 0.0) || !(c > 0.0) || !(b > -2.0 * std::sqrt(a * c)))
+        return {};
     auto q = [&](double u, double v) { return a * u * u + b * u * v + c * v * v + d * u + e * v + f; };
     // The candidates in the quadrant u, v >= 0: the corner, the least
     // points of the two edges, the stationary point inside.
@@ -82,10 +83,10 @@ TVector QuadraticStationaryPoint() {
 
 KnownMinima FunctionMinima() {
     switch (FuncKind) {
-    case FuncQuadratic: return QuadraticMinima();
-    case FuncBiquadratic: return BiquadraticMinima();
-    case FuncRosenbrock: return RosenbrockMinima();
-    default: return {};
+        case FuncQuadratic: return QuadraticMinima();
+        case FuncBiquadratic: return BiquadraticMinima();
+        case FuncRosenbrock: return RosenbrockMinima();
+        default: return {};
     }
 }
 

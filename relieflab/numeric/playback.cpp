@@ -39,7 +39,8 @@ RunSettings CurrentSettings(std::uint8_t method, const TVector& start) {
 
 bool SameSettings(const RunSettings& a, const RunSettings& b) {
     if (a.Func != b.Func || a.Method != b.Method || a.LineSearchKind != b.LineSearchKind ||
-        a.ConstraintFlags != b.ConstraintFlags || a.IsEquality != b.IsEquality || a.Start.Count != b.Start.Count)
+        a.ConstraintFlags != b.ConstraintFlags || a.IsEquality != b.IsEquality ||
+        a.Start.Count != b.Start.Count)
         return false;
     if (!SameBits(a.Quad, b.Quad) || !SameBits(a.Biquad, b.Biquad) || !SameBits(a.Rosen, b.Rosen) ||
         !SameBits(a.Epsilon, b.Epsilon) || !SameBits(a.LineSearchStep, b.LineSearchStep) ||

@@ -18,8 +18,8 @@ TEvalCounts EvalCounts;
 namespace {
 
 constexpr std::string_view FunctionNames[] = {RELIEFLAB_TR_NOOP("relieflab::Names", "Квадратичная"),
-                                               RELIEFLAB_TR_NOOP("relieflab::Names", "Биквадратичная"),
-                                               RELIEFLAB_TR_NOOP("relieflab::Names", "Розенброка")};
+                                              RELIEFLAB_TR_NOOP("relieflab::Names", "Биквадратичная"),
+                                              RELIEFLAB_TR_NOOP("relieflab::Names", "Розенброка")};
 constexpr std::string_view MethodNames[] = {
     RELIEFLAB_TR_NOOP("relieflab::Names", "Наискорейшего спуска"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Сопряженных градиентов"),
@@ -31,9 +31,10 @@ constexpr std::string_view MethodNames[] = {
 
 }  // namespace
 
-constexpr std::string_view LineSearchNames[] = {RELIEFLAB_TR_NOOP("relieflab::Names", "Последовательного поиска"),
-                                                 RELIEFLAB_TR_NOOP("relieflab::Names", "Равномерой итерации"),
-                                                 RELIEFLAB_TR_NOOP("relieflab::Names", "Дихтомии")};
+constexpr std::string_view LineSearchNames[] = {
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Последовательного поиска"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Равномерой итерации"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Дихтомии")};
 
 std::string_view FunctionName(int kind) {
     return kind >= 0 && kind < 3 ? FunctionNames[kind] : std::string_view();
@@ -57,65 +58,63 @@ double TargetValue(TVector x) {
     ++EvalCounts.Values;
     const double x1 = x(1), x2 = x(2);
     switch (FuncKind) {
-    case FuncQuadratic: {
-        const auto& [a, b, c, d, e, f] = QuadCoef;
-        return a * x1 * x1 + b * x2 * x2 + c * x1 * x2 + d * x1 + e * x2 + f;
-    }
-    case FuncBiquadratic: {
-        const auto& [a, b, c, d, e, f] = BiquadCoef;
-        const double s1 = x1 * x1, s2 = x2 * x2;
-        return a * s1 * s1 + b * s1 * s2 + c * s2 * s2 + d * s1 + e * s2 + f;
-    }
-    case FuncRosenbrock: {
-        const auto& [a, b, c, d, e] = RosenCoef;
-        const double inner = x1 * x1 + b * x2;
-        const double linear = d * x1 + e;
-        return a * Sqr(inner) + c * Sqr(linear);
-    }
-    default:
-        return 0.0;
+        case FuncQuadratic: {
+            const auto& [a, b, c, d, e, f] = QuadCoef;
+            return a * x1 * x1 + b * x2 * x2 + c * x1 * x2 + d * x1 + e * x2 + f;
+        }
+        case FuncBiquadratic: {
+            const auto& [a, b, c, d, e, f] = BiquadCoef;
+            const double s1 = x1 * x1, s2 = x2 * x2;
+            return a * s1 * s1 + b * s1 * s2 + c * s2 * s2 + d * s1 + e * s2 + f;
+        }
+        case FuncRosenbrock: {
+            const auto& [a, b, c, d, e] = RosenCoef;
+            const double inner = x1 * x1 + b * x2;
+            const double linear = d * x1 + e;
+            return a * Sqr(inner) + c * Sqr(linear);
+        }
+        default: return 0.0;
     }
 }
 
 TPartials1 GradientAt(double x1, double x2) {
     ++EvalCounts.Gradients;
     switch (FuncKind) {
-    case FuncQuadratic: {
-        const auto& [a, b, c, d, e, f] = QuadCoef;
-        return {2 * a * x1 + c * x2 + d, 2 * b * x2 + c * x1 + e};
-    }
-    case FuncBiquadratic: {
-        const auto& [a, b, c, d, e, f] = BiquadCoef;
-        return {4 * a * x1 * x1 * x1 + 2 * b * x1 * x2 * x2 + 2 * d * x1,
-                4 * c * x2 * x2 * x2 + 2 * b * x1 * x1 * x2 + 2 * e * x2};
-    }
-    case FuncRosenbrock: {
-        const auto& [a, b, c, d, e] = RosenCoef;
-        return {4 * a * x1 * x1 * x1 + 4 * a * b * x1 * x2 + 2 * c * d * d * x1 + 2 * c * d * e,
-                2 * a * b * x1 * x1 + 2 * a * b * b * x2};
-    }
-    default:
-        return {};
+        case FuncQuadratic: {
+            const auto& [a, b, c, d, e, f] = QuadCoef;
+            return {2 * a * x1 + c * x2 + d, 2 * b * x2 + c * x1 + e};
+        }
+        case FuncBiquadratic: {
+            const auto& [a, b, c, d, e, f] = BiquadCoef;
+            return {4 * a * x1 * x1 * x1 + 2 * b * x1 * x2 * x2 + 2 * d * x1,
+                    4 * c * x2 * x2 * x2 + 2 * b * x1 * x1 * x2 + 2 * e * x2};
+        }
+        case FuncRosenbrock: {
+            const auto& [a, b, c, d, e] = RosenCoef;
+            return {4 * a * x1 * x1 * x1 + 4 * a * b * x1 * x2 + 2 * c * d * d * x1 + 2 * c * d * e,
+                    2 * a * b * x1 * x1 + 2 * a * b * b * x2};
+        }
+        default: return {};
     }
 }
 
 TPartials2 HessianAt(double x1, double x2) {
     ++EvalCounts.Hessians;
     switch (FuncKind) {
-    case FuncQuadratic: {
-        const auto& [a, b, c, d, e, f] = QuadCoef;
-        return {2 * a, c, 2 * b};
-    }
-    case FuncBiquadratic: {
-        const auto& [a, b, c, d, e, f] = BiquadCoef;
-        return {12 * a * x1 * x1 + 2 * b * x2 * x2 + 2 * d, 4 * b * x1 * x2, 12 * c * x2 * x2 + 2 * b * x1 * x1 + 2 * e};
-    }
-    case FuncRosenbrock: {
-        const auto& [a, b, c, d, e] = RosenCoef;
-        return {12 * a * x1 * x1 + 4 * a * b * x2 + 2 * c * d * d, 4 * a * b * x1, 2 * a * b * b};
-    }
-    default:
-        return {};
+        case FuncQuadratic: {
+            const auto& [a, b, c, d, e, f] = QuadCoef;
+            return {2 * a, c, 2 * b};
+        }
+        case FuncBiquadratic: {
+            const auto& [a, b, c, d, e, f] = BiquadCoef;
+            return {12 * a * x1 * x1 + 2 * b * x2 * x2 + 2 * d, 4 * b * x1 * x2,
+                    12 * c * x2 * x2 + 2 * b * x1 * x1 + 2 * e};
+        }
+        case FuncRosenbrock: {
+            const auto& [a, b, c, d, e] = RosenCoef;
+            return {12 * a * x1 * x1 + 4 * a * b * x2 + 2 * c * d * d, 4 * a * b * x1, 2 * a * b * b};
+        }
+        default: return {};
     }
 }
 

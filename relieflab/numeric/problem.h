@@ -26,8 +26,8 @@ using RosenCoefs = std::array<double, 5>;   // a, b, c, d, e
 constexpr std::uint8_t FuncQuadratic = 0;
 constexpr std::uint8_t FuncBiquadratic = 1;
 constexpr std::uint8_t FuncRosenbrock = 2;
-constexpr std::uint8_t FuncNone = 100;      // nothing built yet
-constexpr std::uint8_t FuncNoneChosen = 255; // built with no function chosen
+constexpr std::uint8_t FuncNone = 100;        // nothing built yet
+constexpr std::uint8_t FuncNoneChosen = 255;  // built with no function chosen
 
 // The coefficient sets the window starts with, and the second set that the
 // coefficient dialog's "Default" command loads.
@@ -39,14 +39,14 @@ constexpr BiquadCoefs DefaultBiquadCoef = {0.6, -0.4, 0.3, -0.1, -0.2, -0.2};
 constexpr RosenCoefs DefaultRosenCoef = {1, -1, 1, 1, -1};
 
 // Global problem state, one instance for the life of the program.
-extern std::uint8_t FuncKind;     // active function, see above
-extern std::uint8_t MethodKind;   // method list item of the last run, 0..6
+extern std::uint8_t FuncKind;    // active function, see above
+extern std::uint8_t MethodKind;  // method list item of the last run, 0..6
 extern QuadCoefs QuadCoef;
 extern BiquadCoefs BiquadCoef;
 extern RosenCoefs RosenCoef;
-extern double Epsilon;            // stopping tolerance of every method
-extern std::uint8_t LineSearchKind;          // 0 sequential, 1 uniform, 2 dichotomy
-extern std::array<double, 3> LineSearchStep; // step (kinds 0, 1) or tolerance (kind 2)
+extern double Epsilon;                        // stopping tolerance of every method
+extern std::uint8_t LineSearchKind;           // 0 sequential, 1 uniform, 2 dichotomy
+extern std::array<double, 3> LineSearchStep;  // step (kinds 0, 1) or tolerance (kind 2)
 
 // Display names of the functions (0..2), of the method list items (0..6)
 // and of the line searches (LineSearchKind 0..2); an empty text for any

@@ -18,6 +18,7 @@ struct TProgramInfo {
 // first of the two wins), writes the help text or the line
 // "<name> <version>" to `out` and returns the exit status: 0, or 1 when the
 // text could not be written. Otherwise writes nothing and returns nothing.
-std::optional<int> AnswerProgramInfo(int argc, const char* const* argv, const TProgramInfo& info, std::ostream& out);
+std::optional<int> AnswerProgramInfo(int argc, const char* const* argv, const TProgramInfo& info,
+                                     std::ostream& out);
 
 }  // namespace relieflab

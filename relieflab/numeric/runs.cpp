@@ -36,14 +36,14 @@ RunStop EndedBy(double measure) { return std::isnan(measure) ? RunStop::NotFinit
 
 std::int32_t StepLimitOf(std::uint8_t method) {
     switch (method) {
-    case 0:
-    case 1:
-    case 4: return GradientStepLimit;
-    case 2:
-    case 3: return NewtonStepLimit;
-    case 5: return RegularSimplexStepLimit;
-    case 6: return NelderMeadStepLimit;
-    default: return 0;
+        case 0:
+        case 1:
+        case 4: return GradientStepLimit;
+        case 2:
+        case 3: return NewtonStepLimit;
+        case 5: return RegularSimplexStepLimit;
+        case 6: return NelderMeadStepLimit;
+        default: return 0;
     }
 }
 
@@ -56,9 +56,11 @@ std::string RunNotice(std::uint8_t method) {
         notice += text;
     };
     if (LogStop == RunStop::StepLimit)
-        add(FillText(CoreText("relieflab::Messages", "Остановлено по пределу в %1 шагов: точность не достигнута"),
-                     {std::to_string(StepLimitOf(method))}));
-    if (LogStop == RunStop::NotFinite) add(CoreText("relieflab::Messages", "Вычисление прервано: получено нечисловое значение"));
+        add(FillText(
+            CoreText("relieflab::Messages", "Остановлено по пределу в %1 шагов: точность не достигнута"),
+            {std::to_string(StepLimitOf(method))}));
+    if (LogStop == RunStop::NotFinite)
+        add(CoreText("relieflab::Messages", "Вычисление прервано: получено нечисловое значение"));
     if (IgnoresConstraints(method)) add(CoreText("relieflab::Messages", "Метод не учитывает ограничения"));
     return notice;
 }
@@ -201,14 +203,14 @@ namespace {
 
 void RunItem(std::uint8_t method, const TVector& start) {
     switch (method) {
-    case 0: RunSteepestDescent(start); break;
-    case 1: RunConjugateGradients(start); break;
-    case 2:
-    case 3: RunNewton(start); break;
-    case 4: RunDFP(start); break;
-    case 5: RunRegularSimplex(start); break;
-    case 6: RunNelderMead(start); break;
-    default: break;
+        case 0: RunSteepestDescent(start); break;
+        case 1: RunConjugateGradients(start); break;
+        case 2:
+        case 3: RunNewton(start); break;
+        case 4: RunDFP(start); break;
+        case 5: RunRegularSimplex(start); break;
+        case 6: RunNelderMead(start); break;
+        default: break;
     }
 }
 

@@ -70,7 +70,8 @@
 
 namespace relieflab {
 
-constexpr std::string_view SingularMatrixMessage = RELIEFLAB_TR_NOOP("relieflab::Messages", "матрица вырождена");
+constexpr std::string_view SingularMatrixMessage =
+    RELIEFLAB_TR_NOOP("relieflab::Messages", "матрица вырождена");
 
 // Told when Newton's method meets a singular matrix, before the run ends.
 // Installed by the program (a message box, a line on standard error);

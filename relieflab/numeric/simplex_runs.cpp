@@ -11,11 +11,11 @@ namespace relieflab {
 
 namespace {
 
-constexpr double SimplexEdge = 2.0;    // edge of the start triangle
-constexpr double ShrinkFactor = 0.5;   // reduction toward the best vertex
-constexpr double ReflectCoef = 1.0;    // Nelder-Mead alpha
-constexpr double ExpandCoef = 2.0;     // Nelder-Mead gamma
-constexpr double ContractCoef = 0.5;   // Nelder-Mead beta
+constexpr double SimplexEdge = 2.0;   // edge of the start triangle
+constexpr double ShrinkFactor = 0.5;  // reduction toward the best vertex
+constexpr double ReflectCoef = 1.0;   // Nelder-Mead alpha
+constexpr double ExpandCoef = 2.0;    // Nelder-Mead gamma
+constexpr double ContractCoef = 0.5;  // Nelder-Mead beta
 
 using Triangle = TSimplex;
 
@@ -125,9 +125,8 @@ void RunRegularSimplex(TVector start) {
 
         const TVector worst = v[2];
         v[2] = VecSub(VecAdd(v[0], v[1]), v[2]);
-        const bool better = constrained
-                                ? LagrangeResidual(extended(v[2])) < LagrangeResidual(extended(worst))
-                                : gradNorm(v[2]) < gradNorm(worst);
+        const bool better = constrained ? LagrangeResidual(extended(v[2])) < LagrangeResidual(extended(worst))
+                                        : gradNorm(v[2]) < gradNorm(worst);
         if (!better) {
             v[2] = worst;
             v[1] = Shrink(v[0], v[1]);

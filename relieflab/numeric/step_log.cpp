@@ -21,8 +21,8 @@ TEvalCounts LogCounts;
 
 void ClearStepLog() {
     StepLog.fill(TStepRecord{});
-    std::fill(StepCounts.begin(), StepCounts.begin() + std::clamp<std::int32_t>(StepCount + 1, 1, StepLogSize),
-              TEvalCounts{});
+    std::fill(StepCounts.begin(),
+              StepCounts.begin() + std::clamp<std::int32_t>(StepCount + 1, 1, StepLogSize), TEvalCounts{});
     StepCount = 0;
     SimplexCount = 0;
     LogStop = RunStop::None;
@@ -79,9 +79,7 @@ TVector Trial(const TVector& x, const TVector& d, Real t) {
 }
 
 // The value the walking searches compare.
-double WalkValue(const TVector& y) {
-    return ConstraintFlags != 0 ? LagrangeResidual(y) : TargetValue(y);
-}
+double WalkValue(const TVector& y) { return ConstraintFlags != 0 ? LagrangeResidual(y) : TargetValue(y); }
 
 // The walk y_i = x + (i h scale) d for i = first..last, each point compared
 // with the one before it (the first with x itself): the index before the
@@ -130,10 +128,8 @@ double Dichotomy(const TVector& x, const TVector& d, double delta, double a, dou
         if (m == a || m == b) break;
         const double f1 = TargetValue(Trial(x, d, Real(m) - delta));
         const double f2 = TargetValue(Trial(x, d, Real(m) + delta));
-        if (f1 < f2)
-            b = m;
-        else
-            a = m;
+        if (f1 < f2) b = m;
+        else a = m;
     }
     return (a + b) / 2;
 }
@@ -151,11 +147,13 @@ std::int64_t WorstWalk(std::uint8_t kind, Real h) {
 }  // namespace
 
 std::string LineStepProblem(std::uint8_t kind, double step) {
-    if (!(step > 0) || std::isinf(step)) return CoreText("relieflab::Messages", "шаг должен быть положительным числом");
+    if (!(step > 0) || std::isinf(step))
+        return CoreText("relieflab::Messages", "шаг должен быть положительным числом");
     if (kind > 1 || WorstWalk(kind, step) <= MaxWalkPoints) return {};
     char minimum[32];
     char* end = std::to_chars(minimum, minimum + sizeof minimum, MinWalkStep[kind]).ptr;
-    return FillText(CoreText("relieflab::Messages", "шаг слишком мал: поиск проверял бы больше %1 точек; нужен шаг не меньше %2"),
+    return FillText(CoreText("relieflab::Messages",
+                             "шаг слишком мал: поиск проверял бы больше %1 точек; нужен шаг не меньше %2"),
                     {std::to_string(MaxWalkPoints), std::string_view(minimum, std::size_t(end - minimum))});
 }
 
@@ -163,9 +161,9 @@ double LineSearch(TVector x, TVector d, std::uint8_t kind, double a, double b) {
     if (kind > 2) return 0.0;
     const Real h = LineSearchStep[kind];
     switch (kind) {
-    case 0: return SequentialSearch(x, d, h, a, b);
-    case 1: return UniformSearch(x, d, h, a, b);
-    default: return Dichotomy(x, d, LineSearchStep[kind], a, b);
+        case 0: return SequentialSearch(x, d, h, a, b);
+        case 1: return UniformSearch(x, d, h, a, b);
+        default: return Dichotomy(x, d, LineSearchStep[kind], a, b);
     }
 }
 

@@ -19,17 +19,17 @@ namespace relieflab {
 constexpr int MaxDim = 10;
 
 struct TVector {
-    std::uint8_t Count = 0;      // elements in use, 0..MaxDim
-    double Elems[MaxDim] = {};   // element i lives in Elems[i - 1]
+    std::uint8_t Count = 0;     // elements in use, 0..MaxDim
+    double Elems[MaxDim] = {};  // element i lives in Elems[i - 1]
 
     double& operator()(int i) { return Elems[i - 1]; }
     double operator()(int i) const { return Elems[i - 1]; }
 };
 
 struct TMatrix {
-    std::uint8_t Cols = 0;               // columns in use
-    std::uint8_t Rows = 0;               // rows in use
-    double Elems[MaxDim][MaxDim] = {};   // entry (i, j) lives in Elems[i - 1][j - 1]
+    std::uint8_t Cols = 0;              // columns in use
+    std::uint8_t Rows = 0;              // rows in use
+    double Elems[MaxDim][MaxDim] = {};  // entry (i, j) lives in Elems[i - 1][j - 1]
 
     double& operator()(int i, int j) { return Elems[i - 1][j - 1]; }
     double operator()(int i, int j) const { return Elems[i - 1][j - 1]; }
@@ -41,18 +41,18 @@ inline int ActiveCount(const TVector& v) { return v.Count < MaxDim ? v.Count : M
 // Vector with Count = count, elements 1 and 2 = x1, x2, the rest 0.
 TVector MakeVector(std::uint8_t count, double x1, double x2);
 
-double Sqr(double x);                     // x*x rounded to double
-double VecNorm(TVector v);                // Euclidean norm of elements 1..Count; 0 for Count 0
-TVector VecScale(TVector v, double s);    // each element times s
-TVector VecAdd(TVector a, TVector b);     // element-wise sum over Count of a
-TVector VecSub(TVector a, TVector b);     // a + (b scaled by -1.0)
-double VecDot(TVector a, TVector b);      // 0.0 when the counts differ
-TMatrix VecOuter(TVector u, TVector v);   // n x n matrix u v^T, n = Count of u
+double Sqr(double x);                    // x*x rounded to double
+double VecNorm(TVector v);               // Euclidean norm of elements 1..Count; 0 for Count 0
+TVector VecScale(TVector v, double s);   // each element times s
+TVector VecAdd(TVector a, TVector b);    // element-wise sum over Count of a
+TVector VecSub(TVector a, TVector b);    // a + (b scaled by -1.0)
+double VecDot(TVector a, TVector b);     // 0.0 when the counts differ
+TMatrix VecOuter(TVector u, TVector v);  // n x n matrix u v^T, n = Count of u
 
 TMatrix MatIdentity(std::uint8_t n);
 TMatrix MatScale(TMatrix m, double s);
-TMatrix MatAdd(TMatrix a, TMatrix b);     // element-wise over the Rows x Cols block of a
-TMatrix MatSub(TMatrix a, TMatrix b);     // a + (b scaled by -1.0)
+TMatrix MatAdd(TMatrix a, TMatrix b);  // element-wise over the Rows x Cols block of a
+TMatrix MatSub(TMatrix a, TMatrix b);  // a + (b scaled by -1.0)
 // m v when m.Cols == v.Count, otherwise a vector with Count 0.
 TVector MatMulVec(TMatrix m, TVector v);
 // a b with Rows of a and Cols of b; the inner dimension is Cols of a.

@@ -105,42 +105,41 @@ TEST_P(BadArguments, ExitTwoWithOneLineNamingTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadArguments,
-    ::testing::Values(BadCase{{"--function", "3", "--method", "1"}, "--function 3"},
-                      BadCase{{"--function", "cubic", "--method", "1"}, "--function cubic"},
-                      BadCase{{"--function", "0", "--method", "7"}, "--method 7"},
-                      BadCase{{"--function", "0", "--method", "-1"}, "--method -1"},
-                      BadCase{{"--function", "0", "--method", "01"}, "--method 01"},
-                      BadCase{{"--function", "0"}, "--method"},
-                      BadCase{{"--method", "1"}, "--function"},
-                      BadCase{{}, "--function"},
-                      BadCase{{"--function", "0", "--method", "1", "--start", "1"}, "--start 1"},
-                      BadCase{{"--function", "0", "--method", "1", "--start", "1,2,3"}, "--start 1,2,3"},
-                      BadCase{{"--function", "0", "--method", "1", "--start", "1,x"}, "--start 1,x"},
-                      BadCase{{"--function", "0", "--method", "1", "--start", "1,"}, "--start 1,"},
-                      BadCase{{"--function", "0", "--method", "1", "--epsilon", "0,001"}, "--epsilon 0,001"},
-                      BadCase{{"--function", "0", "--method", "1", "--epsilon"}, "--epsilon"},
-                      BadCase{{"--function", "0", "--method", "1", "--line-search", "3"}, "--line-search 3"},
-                      BadCase{{"--function", "0", "--method", "1", "--line-step", "fast"}, "--line-step fast"},
-                      BadCase{{"--function", "0", "--method", "1", "--quad", "1,2,3,4,5"}, "--quad 1,2,3,4,5"},
-                      BadCase{{"--function", "0", "--method", "1", "--biquad", "1,2,3,4,5,6,7"}, "--biquad"},
-                      BadCase{{"--function", "0", "--method", "1", "--rosen", "1,2,3,4,5,6"}, "--rosen"},
-                      BadCase{{"--function", "0", "--method", "1", "--constraint", "circle:1,2:="}, "circle:1,2:="},
-                      BadCase{{"--function", "0", "--method", "1", "--constraint", "linear:1,2,3:="}, "linear:1,2,3:="},
-                      BadCase{{"--function", "0", "--method", "1", "--constraint", "x1:1,0:<"}, "x1:1,0:<"},
-                      BadCase{{"--function", "0", "--method", "1", "--constraint", "x2:1,0"}, "x2:1,0"},
-                      BadCase{{"--function", "0", "--method", "1", "--frobnicate"}, "--frobnicate"},
-                      BadCase{{"--function", "0", "--method", "1", "--compare"}, "--compare --method"},
-                      BadCase{{"--compare"}, "--function"},
-                      // Steps a search cannot walk in bounded time, or at all.
-                      BadCase{{"--function", "0", "--method", "1", "--line-step", "1e-12"}, "--line-step 1e-12"},
-                      BadCase{{"--function", "0", "--method", "1", "--line-search", "1", "--line-step", "5e-5"},
-                              "--line-step 5e-5"},
-                      BadCase{{"--function", "0", "--method", "1", "--line-step", "0"}, "--line-step 0"},
-                      BadCase{{"--function", "0", "--method", "3", "--line-search", "2", "--line-step", "-1"},
-                              "--line-step -1"},
-                      // A newline in an argument is written as \n: the message stays one line.
-                      BadCase{{"--function", "0", "--method", "1\n2"}, "--method 1\\n2"},
-                      BadCase{{"--function", "0", "--method", "1", "--bad\noption"}, "--bad\\noption"}));
+    ::testing::Values(
+        BadCase{{"--function", "3", "--method", "1"}, "--function 3"},
+        BadCase{{"--function", "cubic", "--method", "1"}, "--function cubic"},
+        BadCase{{"--function", "0", "--method", "7"}, "--method 7"},
+        BadCase{{"--function", "0", "--method", "-1"}, "--method -1"},
+        BadCase{{"--function", "0", "--method", "01"}, "--method 01"},
+        BadCase{{"--function", "0"}, "--method"}, BadCase{{"--method", "1"}, "--function"},
+        BadCase{{}, "--function"}, BadCase{{"--function", "0", "--method", "1", "--start", "1"}, "--start 1"},
+        BadCase{{"--function", "0", "--method", "1", "--start", "1,2,3"}, "--start 1,2,3"},
+        BadCase{{"--function", "0", "--method", "1", "--start", "1,x"}, "--start 1,x"},
+        BadCase{{"--function", "0", "--method", "1", "--start", "1,"}, "--start 1,"},
+        BadCase{{"--function", "0", "--method", "1", "--epsilon", "0,001"}, "--epsilon 0,001"},
+        BadCase{{"--function", "0", "--method", "1", "--epsilon"}, "--epsilon"},
+        BadCase{{"--function", "0", "--method", "1", "--line-search", "3"}, "--line-search 3"},
+        BadCase{{"--function", "0", "--method", "1", "--line-step", "fast"}, "--line-step fast"},
+        BadCase{{"--function", "0", "--method", "1", "--quad", "1,2,3,4,5"}, "--quad 1,2,3,4,5"},
+        BadCase{{"--function", "0", "--method", "1", "--biquad", "1,2,3,4,5,6,7"}, "--biquad"},
+        BadCase{{"--function", "0", "--method", "1", "--rosen", "1,2,3,4,5,6"}, "--rosen"},
+        BadCase{{"--function", "0", "--method", "1", "--constraint", "circle:1,2:="}, "circle:1,2:="},
+        BadCase{{"--function", "0", "--method", "1", "--constraint", "linear:1,2,3:="}, "linear:1,2,3:="},
+        BadCase{{"--function", "0", "--method", "1", "--constraint", "x1:1,0:<"}, "x1:1,0:<"},
+        BadCase{{"--function", "0", "--method", "1", "--constraint", "x2:1,0"}, "x2:1,0"},
+        BadCase{{"--function", "0", "--method", "1", "--frobnicate"}, "--frobnicate"},
+        BadCase{{"--function", "0", "--method", "1", "--compare"}, "--compare --method"},
+        BadCase{{"--compare"}, "--function"},
+        // Steps a search cannot walk in bounded time, or at all.
+        BadCase{{"--function", "0", "--method", "1", "--line-step", "1e-12"}, "--line-step 1e-12"},
+        BadCase{{"--function", "0", "--method", "1", "--line-search", "1", "--line-step", "5e-5"},
+                "--line-step 5e-5"},
+        BadCase{{"--function", "0", "--method", "1", "--line-step", "0"}, "--line-step 0"},
+        BadCase{{"--function", "0", "--method", "3", "--line-search", "2", "--line-step", "-1"},
+                "--line-step -1"},
+        // A newline in an argument is written as \n: the message stays one line.
+        BadCase{{"--function", "0", "--method", "1\n2"}, "--method 1\\n2"},
+        BadCase{{"--function", "0", "--method", "1", "--bad\noption"}, "--bad\\noption"}));
 
 // The table output: one line per record 0..StepCount with six tab-separated
 // fields in the table's fixed formats, then "StepCount: n".
@@ -152,7 +151,8 @@ TEST(RunnerOutput, TableOfConjugateGradients) {
     ASSERT_EQ(lines.size(), 6u) << r.out;
     EXPECT_EQ(lines[0], "0\t-2.0000\t1.0000\t57.001000\t0.000000\t");
     EXPECT_EQ(lines[1], "1\t-0.2850\t-1.8700\t-5.154778\t16.386695\t");
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(Fields(lines[i], '\t').size(), 6u) << lines[i];
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(Fields(lines[i], '\t').size(), 6u) << lines[i];
     EXPECT_EQ(lines.back(), "StepCount: 4");
 }
 
@@ -221,7 +221,8 @@ TEST(RunnerOutput, BuildRefusedForOpenLevelCurves) {
 }
 
 TEST(RunnerOutput, SingularMatrixGoesToStandardError) {
-    const Result r = RunRunner({"--function", "0", "--method", "2", "--start", "1,1", "--quad", "1,1,2,1,0,0"});
+    const Result r =
+        RunRunner({"--function", "0", "--method", "2", "--start", "1,1", "--quad", "1,1,2,1,0,0"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "матрица вырождена\n");
     EXPECT_EQ(Lines(r.out).back(), "StepCount: 0");
@@ -300,23 +301,26 @@ TEST_P(CsvAsWritten, SameText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CsvAsWritten,
     ::testing::Values(
-        FixedCsvCase{"QuadraticNewton",
-                     {"--function", "0", "--method", "2", "--start", "-2,1"},
-                     {"index,x1,x2,f,grad_norm,note,nf,ng,nh", "0,-2,1,57.000999999999998,0,,0,0,0",
-                      "1,-2.2360714285714289,-4.4722142857142853,-28.001432107142854,37.148882311585091,,0,2,2"}},
-        FixedCsvCase{"NelderMeadNotesAndTriangles",
-                     {"--function", "0", "--method", "6", "--start", "-2,1"},
-                     {"index,x1,x2,f,grad_norm,note,v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2,nf,ng,nh",
-                      "0,-0.13749870154287835,-2.0872461698487106,-4.5332845934410564,16.724138478592916,"
-                      "растяжение,-0.068148347421863431,1.5176380902050415,-2,1,-0.13749870154287835,"
-                      "-2.0872461698487106,7,1,0",
-                      "2,0.38013938866216324,-0.15539451727057418,23.795878576795761,20.924904664761261,"
-                      "сжатие,-0.13749870154287835,-2.0872461698487106,1.7943529510352583,-1.5696080796436691,"
-                      "0.38013938866216324,-0.15539451727057418,25,3,0"}},
-        FixedCsvCase{"RegularSimplexFinalRecordWithoutTriangle",
-                     {"--function", "0", "--method", "5", "--start", "-2,1"},
-                     {"26,-2.2361265331503484,-4.4722729638557119,-28.00143209152813,0.0004463969823817603,,,,,,,,"
-                      "78,79,0"}},
+        FixedCsvCase{
+            "QuadraticNewton",
+            {"--function", "0", "--method", "2", "--start", "-2,1"},
+            {"index,x1,x2,f,grad_norm,note,nf,ng,nh", "0,-2,1,57.000999999999998,0,,0,0,0",
+             "1,-2.2360714285714289,-4.4722142857142853,-28.001432107142854,37.148882311585091,,0,2,2"}},
+        FixedCsvCase{
+            "NelderMeadNotesAndTriangles",
+            {"--function", "0", "--method", "6", "--start", "-2,1"},
+            {"index,x1,x2,f,grad_norm,note,v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2,nf,ng,nh",
+             "0,-0.13749870154287835,-2.0872461698487106,-4.5332845934410564,16.724138478592916,"
+             "растяжение,-0.068148347421863431,1.5176380902050415,-2,1,-0.13749870154287835,"
+             "-2.0872461698487106,7,1,0",
+             "2,0.38013938866216324,-0.15539451727057418,23.795878576795761,20.924904664761261,"
+             "сжатие,-0.13749870154287835,-2.0872461698487106,1.7943529510352583,-1.5696080796436691,"
+             "0.38013938866216324,-0.15539451727057418,25,3,0"}},
+        FixedCsvCase{
+            "RegularSimplexFinalRecordWithoutTriangle",
+            {"--function", "0", "--method", "5", "--start", "-2,1"},
+            {"26,-2.2361265331503484,-4.4722729638557119,-28.00143209152813,0.0004463969823817603,,,,,,,,"
+             "78,79,0"}},
         FixedCsvCase{"ComparisonOnAWall",
                      {"--function", "0", "--compare", "--constraint", "linear:10,5,10,0:="},
                      {"method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended",
@@ -375,71 +379,83 @@ TEST_P(CsvAgainstCore, SameNumbers) {
         if (!simplex) continue;
         for (int v = 0; v < 3; ++v)
             for (int k = 1; k <= 2; ++k) {
-                const std::string& text = f[6 + 2 * static_cast<std::size_t>(v) + static_cast<std::size_t>(k) - 1];
+                const std::string& text =
+                    f[6 + 2 * static_cast<std::size_t>(v) + static_cast<std::size_t>(k) - 1];
                 if (i < SimplexCount)
                     EXPECT_EQ(text, FullPrecisionText(SimplexLog[i][v](k))) << c.name << " record " << i;
-                else
-                    EXPECT_TRUE(text.empty()) << c.name << " record " << i;
+                else EXPECT_TRUE(text.empty()) << c.name << " record " << i;
             }
     }
     const auto err = Lines(r.err);
-    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(StepCount)), err.end()) << r.err;
+    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(StepCount)), err.end())
+        << r.err;
     // 17 significant digits read back to the same double.
     EXPECT_EQ(std::strtod(Fields(lines[1], ',')[3].c_str(), nullptr), StepLog[0].F);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CsvAgainstCore,
-    ::testing::Values(
-        CsvCase{"QuadraticDfp",
-                {"--function", "0", "--method", "4", "--start", "-2,1"},
-                [] { FuncKind = 0; }, 4, MakeVector(2, -2, 1)},
-        CsvCase{"RosenbrockNewtonSearchKind1",
-                {"--function", "2", "--method", "3", "--start", "2,-1", "--line-search", "1", "--line-step", "0.002"},
-                [] {
-                    FuncKind = 2;
-                    LineSearchKind = 1;
-                    LineSearchStep[1] = 0.002;
-                },
-                3, MakeVector(2, 2, -1)},
-        CsvCase{"BiquadraticCoefficientsAndEpsilon",
-                {"--function", "1", "--method", "1", "--start", "0.5,-1.5", "--biquad", "0.6,-0.4,0.3,-0.1,-0.2,-0.2",
-                 "--epsilon", "1e-6"},
-                [] {
-                    FuncKind = 1;
-                    BiquadCoef = DefaultBiquadCoef;
-                    Epsilon = 1e-6;
-                },
-                1, MakeVector(2, 0.5, -1.5)},
-        CsvCase{"RegularSimplex",
-                {"--function", "0", "--method", "5", "--start", "-2,1"},
-                [] { FuncKind = 0; }, 5, MakeVector(2, -2, 1)},
-        CsvCase{"NelderMeadRosenbrockDefaults",
-                {"--function", "2", "--method", "6", "--start", "-1,2", "--rosen", "1,-1,1,1,-1"},
-                [] {
-                    FuncKind = 2;
-                    RosenCoef = DefaultRosenCoef;
-                },
-                6, MakeVector(2, -1, 2)},
-        CsvCase{"ConstrainedSteepestDescentDichotomy",
-                {"--function", "0", "--method", "0", "--start", "-2,1", "--line-search", "2", "--constraint",
-                 "linear:10,5,10,0:=", "--constraint", "x2:1,0.5:=>"},
-                [] {
-                    FuncKind = 0;
-                    LineSearchKind = 2;
-                    const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
-                                                       {X2BoundFlag, {1, 0, 0.5, 0}, false}};
-                    SetConstraints(entries);
-                },
-                0, MakeVector(2, -2, 1)},
-        CsvCase{"ConstrainedNewtonQuadraticInequality",
-                {"--function", "0", "--method", "2", "--start", "1,1", "--constraint", "quadratic:1,-6,-2,0:=>"},
-                [] {
-                    FuncKind = 0;
-                    ConstraintFlags = QuadFlag;
-                    ConstraintIsEquality[QuadSlot] = 0;
-                },
-                2, MakeVector(2, 1, 1)}),
+    ::testing::Values(CsvCase{"QuadraticDfp",
+                              {"--function", "0", "--method", "4", "--start", "-2,1"},
+                              [] { FuncKind = 0; },
+                              4,
+                              MakeVector(2, -2, 1)},
+                      CsvCase{"RosenbrockNewtonSearchKind1",
+                              {"--function", "2", "--method", "3", "--start", "2,-1", "--line-search", "1",
+                               "--line-step", "0.002"},
+                              [] {
+                                  FuncKind = 2;
+                                  LineSearchKind = 1;
+                                  LineSearchStep[1] = 0.002;
+                              },
+                              3,
+                              MakeVector(2, 2, -1)},
+                      CsvCase{"BiquadraticCoefficientsAndEpsilon",
+                              {"--function", "1", "--method", "1", "--start", "0.5,-1.5", "--biquad",
+                               "0.6,-0.4,0.3,-0.1,-0.2,-0.2", "--epsilon", "1e-6"},
+                              [] {
+                                  FuncKind = 1;
+                                  BiquadCoef = DefaultBiquadCoef;
+                                  Epsilon = 1e-6;
+                              },
+                              1,
+                              MakeVector(2, 0.5, -1.5)},
+                      CsvCase{"RegularSimplex",
+                              {"--function", "0", "--method", "5", "--start", "-2,1"},
+                              [] { FuncKind = 0; },
+                              5,
+                              MakeVector(2, -2, 1)},
+                      CsvCase{
+                          "NelderMeadRosenbrockDefaults",
+                          {"--function", "2", "--method", "6", "--start", "-1,2", "--rosen", "1,-1,1,1,-1"},
+                          [] {
+                              FuncKind = 2;
+                              RosenCoef = DefaultRosenCoef;
+                          },
+                          6,
+                          MakeVector(2, -1, 2)},
+                      CsvCase{"ConstrainedSteepestDescentDichotomy",
+                              {"--function", "0", "--method", "0", "--start", "-2,1", "--line-search", "2",
+                               "--constraint", "linear:10,5,10,0:=", "--constraint", "x2:1,0.5:=>"},
+                              [] {
+                                  FuncKind = 0;
+                                  LineSearchKind = 2;
+                                  const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
+                                                                     {X2BoundFlag, {1, 0, 0.5, 0}, false}};
+                                  SetConstraints(entries);
+                              },
+                              0,
+                              MakeVector(2, -2, 1)},
+                      CsvCase{"ConstrainedNewtonQuadraticInequality",
+                              {"--function", "0", "--method", "2", "--start", "1,1", "--constraint",
+                               "quadratic:1,-6,-2,0:=>"},
+                              [] {
+                                  FuncKind = 0;
+                                  ConstraintFlags = QuadFlag;
+                                  ConstraintIsEquality[QuadSlot] = 0;
+                              },
+                              2,
+                              MakeVector(2, 1, 1)}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
 
 // The command line in a saved table's header repeats the run: the runner
@@ -478,35 +494,36 @@ TEST_P(HeaderCommand, RepeatsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderCommand,
-    ::testing::Values(
-        HeaderCase{"BiquadraticDichotomy",
-                   [] {
-                       FuncKind = FuncBiquadratic;
-                       BiquadCoef = DefaultBiquadCoef;
-                       LineSearchKind = 2;
-                       LineSearchStep[2] = 1e-5;
-                       Epsilon = 1.0 / 3e4;
-                   },
-                   1, MakeVector(2, 0.5, -1.5)},
-        HeaderCase{"RosenbrockUniformSearch",
-                   [] {
-                       FuncKind = FuncRosenbrock;
-                       RosenCoef = {2, -1.5, 0.1, 1, -1};
-                       LineSearchKind = 1;
-                       LineSearchStep[1] = 0.002;
-                   },
-                   4, MakeVector(2, -1.2, 1)},
-        HeaderCase{"QuadraticEveryConstraint",
-                   [] {
-                       FuncKind = FuncQuadratic;
-                       const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0.25}, false},
-                                                          {X1BoundFlag, {1, 0, -3, 0}, false},
-                                                          {X2BoundFlag, {2, 0, 0.5, 0}, true},
-                                                          {QuadFlag, {1, -6, -2, 0.1}, false}};
-                       SetConstraints(entries);
-                   },
-                   2, MakeVector(2, 1, 1)},
-        HeaderCase{"NelderMeadWithTriangles", [] { FuncKind = FuncQuadratic; }, 6, MakeVector(2, -2, 1)}),
+    ::testing::Values(HeaderCase{"BiquadraticDichotomy",
+                                 [] {
+                                     FuncKind = FuncBiquadratic;
+                                     BiquadCoef = DefaultBiquadCoef;
+                                     LineSearchKind = 2;
+                                     LineSearchStep[2] = 1e-5;
+                                     Epsilon = 1.0 / 3e4;
+                                 },
+                                 1, MakeVector(2, 0.5, -1.5)},
+                      HeaderCase{"RosenbrockUniformSearch",
+                                 [] {
+                                     FuncKind = FuncRosenbrock;
+                                     RosenCoef = {2, -1.5, 0.1, 1, -1};
+                                     LineSearchKind = 1;
+                                     LineSearchStep[1] = 0.002;
+                                 },
+                                 4, MakeVector(2, -1.2, 1)},
+                      HeaderCase{"QuadraticEveryConstraint",
+                                 [] {
+                                     FuncKind = FuncQuadratic;
+                                     const ConstraintEntry entries[] = {
+                                         {LinearFlag, {10, 5, 10, 0.25}, false},
+                                         {X1BoundFlag, {1, 0, -3, 0}, false},
+                                         {X2BoundFlag, {2, 0, 0.5, 0}, true},
+                                         {QuadFlag, {1, -6, -2, 0.1}, false}};
+                                     SetConstraints(entries);
+                                 },
+                                 2, MakeVector(2, 1, 1)},
+                      HeaderCase{"NelderMeadWithTriangles", [] { FuncKind = FuncQuadratic; }, 6,
+                                 MakeVector(2, -2, 1)}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 // The comparison as CSV: one row per method, equal to the comparison in
@@ -557,40 +574,41 @@ TEST_P(CompareAgainstCore, SameRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompareAgainstCore,
-    ::testing::Values(
-        CompareCase{"RosenbrockFromTheClassicStart",
-                    {"--function", "rosenbrock", "--start", "-1.2,1"},
-                    [] { FuncKind = FuncRosenbrock; },
-                    MakeVector(2, -1.2, 1),
-                    {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "step limit", "tolerance"}},
-        // Newton's Hessian is singular at the start; the others go on.
-        CompareCase{"RosenbrockSingularStart",
-                    {"--function", "2", "--start", "0,0.05"},
-                    [] { FuncKind = FuncRosenbrock; },
-                    MakeVector(2, 0, 0.05),
-                    {"tolerance", "tolerance", "singular matrix", "singular matrix", "tolerance", "step limit",
-                     "tolerance"}},
-        CompareCase{"QuadraticWithoutMinimum",
-                    {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2", "--epsilon", "0.1"},
-                    [] {
-                        FuncKind = FuncQuadratic;
-                        QuadCoef = {1, -1, 0, 0, 0, 0};
-                        LineSearchKind = 2;
-                        Epsilon = 0.1;
-                    },
-                    MakeVector(2, -2, 1),
-                    {"not a number", "not a number", "tolerance", "tolerance", "tolerance", "step limit",
-                     "step limit"}},
-        CompareCase{"QuadraticOnAWall",
-                    {"--function", "0", "--constraint", "linear:10,5,10,0:="},
-                    [] {
-                        FuncKind = FuncQuadratic;
-                        const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
-                        SetConstraints({&wall, 1});
-                    },
-                    MakeVector(2, -2, 1),
-                    {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "step limit",
-                     "tolerance (constraints ignored)"}}),
+    ::testing::Values(CompareCase{"RosenbrockFromTheClassicStart",
+                                  {"--function", "rosenbrock", "--start", "-1.2,1"},
+                                  [] { FuncKind = FuncRosenbrock; },
+                                  MakeVector(2, -1.2, 1),
+                                  {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
+                                   "step limit", "tolerance"}},
+                      // Newton's Hessian is singular at the start; the others go on.
+                      CompareCase{"RosenbrockSingularStart",
+                                  {"--function", "2", "--start", "0,0.05"},
+                                  [] { FuncKind = FuncRosenbrock; },
+                                  MakeVector(2, 0, 0.05),
+                                  {"tolerance", "tolerance", "singular matrix", "singular matrix",
+                                   "tolerance", "step limit", "tolerance"}},
+                      CompareCase{"QuadraticWithoutMinimum",
+                                  {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2",
+                                   "--epsilon", "0.1"},
+                                  [] {
+                                      FuncKind = FuncQuadratic;
+                                      QuadCoef = {1, -1, 0, 0, 0, 0};
+                                      LineSearchKind = 2;
+                                      Epsilon = 0.1;
+                                  },
+                                  MakeVector(2, -2, 1),
+                                  {"not a number", "not a number", "tolerance", "tolerance", "tolerance",
+                                   "step limit", "step limit"}},
+                      CompareCase{"QuadraticOnAWall",
+                                  {"--function", "0", "--constraint", "linear:10,5,10,0:="},
+                                  [] {
+                                      FuncKind = FuncQuadratic;
+                                      const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
+                                      SetConstraints({&wall, 1});
+                                  },
+                                  MakeVector(2, -2, 1),
+                                  {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
+                                   "step limit", "tolerance (constraints ignored)"}}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
 
 // The aligned table: a heading and seven rows whose columns line up, the

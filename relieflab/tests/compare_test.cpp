@@ -22,8 +22,8 @@ namespace {
 struct MinimaCase {
     const char* name;
     std::uint8_t function;
-    std::vector<double> coefficients;  // empty: the start set
-    int count;                         // 0: none known
+    std::vector<double> coefficients;             // empty: the start set
+    int count;                                    // 0: none known
     std::vector<std::array<double, 2>> expected;  // some of the minima, to 1e-9
 };
 
@@ -67,7 +67,8 @@ TEST_P(Minima, AreTheLeastPoints) {
     std::uniform_real_distribution<double> u(-5, 5);
     for (int i = 0; i < 5000; ++i) {
         const double x1 = u(rng), x2 = u(rng);
-        ASSERT_GE(TargetValue(MakeVector(2, x1, x2)), m.Value - 1e-12 * (1 + std::fabs(m.Value))) << x1 << ", " << x2;
+        ASSERT_GE(TargetValue(MakeVector(2, x1, x2)), m.Value - 1e-12 * (1 + std::fabs(m.Value)))
+            << x1 << ", " << x2;
     }
 }
 
@@ -77,15 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Minima,
     ::testing::Values(
         // 12 x1 - 4 x2 = -8.944, -4 x1 + 6 x2 = -17.889
-        MinimaCase{"QuadraticStartSet", FuncQuadratic, {}, 1,
+        MinimaCase{"QuadraticStartSet",
+                   FuncQuadratic,
+                   {},
+                   1,
                    {{(-8.944 * 6 - 4 * 17.889) / 56, (-12 * 17.889 - 4 * 8.944) / 56}}},
         MinimaCase{"QuadraticOpenLevelCurves", FuncQuadratic, {6, 3, 9, 0, 0, 0}, 0, {}},
         MinimaCase{"QuadraticDegenerate", FuncQuadratic, {1, 1, 2, 1, 0, 0}, 0, {}},
         // x1^2 = 2.23607, x2^2 = 4.47221 (u, v of 12u - 4v = 8.944, -4u + 6v = 17.889)
-        MinimaCase{"BiquadraticStartSet", FuncBiquadratic, {}, 4,
+        MinimaCase{"BiquadraticStartSet",
+                   FuncBiquadratic,
+                   {},
+                   4,
                    {{std::sqrt(125.22 / 56), std::sqrt(250.444 / 56)},
                     {-std::sqrt(125.22 / 56), -std::sqrt(250.444 / 56)}}},
-        MinimaCase{"BiquadraticDefaultSet", FuncBiquadratic, {0.6, -0.4, 0.3, -0.1, -0.2, -0.2}, 4,
+        MinimaCase{"BiquadraticDefaultSet",
+                   FuncBiquadratic,
+                   {0.6, -0.4, 0.3, -0.1, -0.2, -0.2},
+                   4,
                    {{0.5, std::sqrt(0.5)}, {-0.5, std::sqrt(0.5)}}},
         // Inside the quadrant q has no stationary point: the least point
         // of the edge x1 = 0.
@@ -240,7 +250,8 @@ TEST(SavedLogTest, RestoresTheLogExactly) {
     }
     for (std::size_t i = 0; i < recordCounts.size(); ++i) ASSERT_EQ(StepCounts[i], recordCounts[i]) << i;
     for (std::size_t i = 0; i < triangles.size(); ++i)
-        for (int v = 0; v < 3; ++v) ASSERT_EQ(std::memcmp(&SimplexLog[i][v], &triangles[i][v], sizeof(TVector)), 0);
+        for (int v = 0; v < 3; ++v)
+            ASSERT_EQ(std::memcmp(&SimplexLog[i][v], &triangles[i][v], sizeof(TVector)), 0);
 }
 
 }  // namespace

@@ -277,7 +277,8 @@ TEST_P(PackedDerivatives, MatchCentralDifferences) {
             const double dr = (LagrangeResidual(plus) - LagrangeResidual(minus)) / (2 * step);
             EXPECT_NEAR(rg(i), dr, 1e-6 * std::max({1.0, std::fabs(dr), LagrangeResidual(p)}))
                 << set.name << " f" << int(FuncKind) << " trial " << trial << " dR/dv" << i;
-            const TVector dg = VecScale(VecSub(LagrangeGradient(plus), LagrangeGradient(minus)), 1 / (2 * step));
+            const TVector dg =
+                VecScale(VecSub(LagrangeGradient(plus), LagrangeGradient(minus)), 1 / (2 * step));
             for (int r = 1; r <= n; ++r)
                 EXPECT_NEAR(j(r, i), dg(r), 1e-6 * std::max({1.0, std::fabs(dg(r)), VecNorm(g)}))
                     << set.name << " f" << int(FuncKind) << " trial " << trial << " J" << r << i;
@@ -302,8 +303,8 @@ TEST_F(ConstraintsTest, EqualityRowsHaveZeroDiagonal) {
     ConstraintIsEquality = {0, 1, 0, 0, 0};
     const TVector p = ConstraintSetup(MakeVector(2, 1, 2));
     const TMatrix j = LagrangeHessian(p);
-    EXPECT_EQ(j(3, 3), 0.0);                   // linear equality
-    EXPECT_EQ(j(4, 4), 1.0 * 1 - 6.0 * 2 - 2); // quadratic inequality: A x1^2 + B x2 + C - Z
+    EXPECT_EQ(j(3, 3), 0.0);                    // linear equality
+    EXPECT_EQ(j(4, 4), 1.0 * 1 - 6.0 * 2 - 2);  // quadratic inequality: A x1^2 + B x2 + C - Z
 }
 
 }  // namespace

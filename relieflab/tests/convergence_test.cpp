@@ -39,13 +39,11 @@ TEST_F(Series, FollowTheLog) {
             for (int k = 0; k <= StepCount; ++k) {
                 const TVector x = k == 0 ? start : MakeVector(2, StepLog[k].X1, StepLog[k].X2);
                 const double f = k == 0 ? TargetValue(start) : StepLog[k].F;
-                const std::string at = "f" + std::to_string(function) + " m" + std::to_string(method) + " k" +
-                                       std::to_string(k);
+                const std::string at =
+                    "f" + std::to_string(function) + " m" + std::to_string(method) + " k" + std::to_string(k);
                 EXPECT_EQ(s.LogGrad[k], std::log10(VecNorm(TargetGradient(x)))) << at;
-                if (f - fStar > 0)
-                    EXPECT_EQ(s.LogGap[k], std::log10(f - fStar)) << at;
-                else
-                    EXPECT_TRUE(std::isnan(s.LogGap[k])) << at;
+                if (f - fStar > 0) EXPECT_EQ(s.LogGap[k], std::log10(f - fStar)) << at;
+                else EXPECT_TRUE(std::isnan(s.LogGap[k])) << at;
             }
             // The runs end near the minimum: the curves fall by orders.
             EXPECT_LT(s.LogGrad.back(), s.LogGrad.front() - 2);
@@ -108,7 +106,8 @@ TEST(DecimateTest, FewPointsAsTheyAreSplitAtGaps) {
 // as wide as several columns stays a gap.
 TEST(DecimateTest, ManyPointsKeepTheirRange) {
     std::vector<double> y(100001);
-    for (std::size_t i = 0; i < y.size(); ++i) y[i] = std::sin(i * 0.001) * std::exp(-1e-5 * i) + (i == 77777 ? 5 : 0);
+    for (std::size_t i = 0; i < y.size(); ++i)
+        y[i] = std::sin(i * 0.001) * std::exp(-1e-5 * i) + (i == 77777 ? 5 : 0);
     for (std::size_t i = 50000; i < 52000; ++i) y[i] = Nan();
     const auto lines = Decimate(y, 400);
     EXPECT_LE(PointCount(lines), 2u * 400 + 2);

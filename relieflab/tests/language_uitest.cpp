@@ -53,64 +53,66 @@ const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 // buttons, fields, list items, tooltips, the actions of menus (and their
 // submenus), table headings and cells, the plot's axis titles and legend.
 void CollectTexts(QWidget& root, QStringList& texts) {
-  auto add = [&texts](const QString& text) {
-    if (!text.trimmed().isEmpty()) texts << text;
-  };
-  std::function<void(QMenu*)> menu_texts = [&](QMenu* menu) {
-    add(menu->title());
-    for (QAction* action : menu->actions()) {
-      add(action->text());
-      add(action->toolTip());
-      if (action->menu()) menu_texts(action->menu());
+    auto add = [&texts](const QString& text) {
+        if (!text.trimmed().isEmpty()) texts << text;
+    };
+    std::function<void(QMenu*)> menu_texts = [&](QMenu* menu) {
+        add(menu->title());
+        for (QAction* action : menu->actions()) {
+            add(action->text());
+            add(action->toolTip());
+            if (action->menu()) menu_texts(action->menu());
+        }
+    };
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* w : widgets) {
+        if (w->isWindow()) add(w->windowTitle());
+        add(w->toolTip());
+        for (QAction* action : w->actions()) {
+            add(action->text());
+            add(action->toolTip());
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) add(label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) add(button->text());
+        if (auto* field = qobject_cast<QLineEdit*>(w)) add(field->text());
+        if (auto* dock = qobject_cast<QDockWidget*>(w)) add(dock->windowTitle());
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i) add(box->itemText(i));
+        if (auto* bar = qobject_cast<QMenuBar*>(w))
+            for (QAction* top : bar->actions()) {
+                add(top->text());
+                if (top->menu()) menu_texts(top->menu());
+            }
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel& m = *view->model();
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                for (int c = 0; c < m.columnCount(); ++c)
+                    add(m.headerData(c, Qt::Horizontal, role).toString());
+                for (int r = 0; r < m.rowCount(); ++r)
+                    for (int c = 0; c < m.columnCount(); ++c) add(m.index(r, c).data(role).toString());
+            }
+        }
+        if (auto* chart_view = qobject_cast<QChartView*>(w)) {
+            for (QAbstractAxis* axis : chart_view->chart()->axes()) add(axis->titleText());
+            for (QAbstractSeries* series : chart_view->chart()->series()) add(series->name());
+        }
     }
-  };
-  QList<QWidget*> widgets = root.findChildren<QWidget*>();
-  widgets.prepend(&root);
-  for (QWidget* w : widgets) {
-    if (w->isWindow()) add(w->windowTitle());
-    add(w->toolTip());
-    for (QAction* action : w->actions()) {
-      add(action->text());
-      add(action->toolTip());
-    }
-    if (auto* label = qobject_cast<QLabel*>(w)) add(label->text());
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) add(button->text());
-    if (auto* field = qobject_cast<QLineEdit*>(w)) add(field->text());
-    if (auto* dock = qobject_cast<QDockWidget*>(w)) add(dock->windowTitle());
-    if (auto* box = qobject_cast<QComboBox*>(w))
-      for (int i = 0; i < box->count(); ++i) add(box->itemText(i));
-    if (auto* bar = qobject_cast<QMenuBar*>(w))
-      for (QAction* top : bar->actions()) {
-        add(top->text());
-        if (top->menu()) menu_texts(top->menu());
-      }
-    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
-      const QAbstractItemModel& m = *view->model();
-      for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
-        for (int c = 0; c < m.columnCount(); ++c) add(m.headerData(c, Qt::Horizontal, role).toString());
-        for (int r = 0; r < m.rowCount(); ++r)
-          for (int c = 0; c < m.columnCount(); ++c) add(m.index(r, c).data(role).toString());
-      }
-    }
-    if (auto* chart_view = qobject_cast<QChartView*>(w)) {
-      for (QAbstractAxis* axis : chart_view->chart()->axes()) add(axis->titleText());
-      for (QAbstractSeries* series : chart_view->chart()->series()) add(series->name());
-    }
-  }
 }
 
 QStringList WithCyrillic(const QStringList& texts) {
-  QStringList found;
-  for (const QString& text : texts)
-    if (text.contains(kCyrillic)) found << text;
-  found.removeDuplicates();
-  return found;
+    QStringList found;
+    for (const QString& text : texts)
+        if (text.contains(kCyrillic)) found << text;
+    found.removeDuplicates();
+    return found;
 }
 
 // Texts with their digits blurred: the timings differ from run to run.
 QStringList WithoutDigits(QStringList texts) {
-  for (QString& text : texts) text.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
-  return texts;
+    for (QString& text : texts)
+        text.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
+    return texts;
 }
 
 // A student's session: every menu item in turn (but the language items and
@@ -119,345 +121,355 @@ QStringList WithoutDigits(QStringList texts) {
 // with a method that ignores them; the comparison of all methods. Returns
 // every text seen, in order, and the messages the program gave.
 QStringList StudentSession(QStringList& messages) {
-  QStringList texts;
-  TfrmGl window;
-  testing::ScriptedInteraction interaction;
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) qFatal("the window never appeared");
-  // What the student types into a dialog before closing it.
-  std::function<void(QDialog&)> edit;
-  interaction.script = [&](QDialog& d) {
-    CollectTexts(d, texts);
-    if (edit) edit(d);
-    if (auto* problem = qobject_cast<ProblemDialog*>(&d)) {
-      problem->CloseButton()->click();
-    } else if (auto* start = qobject_cast<Tfnx0*>(&d)) {
-      start->OkButton()->click();
-    } else {
-      d.reject();
-    }
-    return d.result();
-  };
-  auto look = [&] {
-    QCoreApplication::processEvents();
-    CollectTexts(window, texts);
-  };
+    QStringList texts;
+    TfrmGl window;
+    testing::ScriptedInteraction interaction;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qFatal("the window never appeared");
+    // What the student types into a dialog before closing it.
+    std::function<void(QDialog&)> edit;
+    interaction.script = [&](QDialog& d) {
+        CollectTexts(d, texts);
+        if (edit) edit(d);
+        if (auto* problem = qobject_cast<ProblemDialog*>(&d)) {
+            problem->CloseButton()->click();
+        } else if (auto* start = qobject_cast<Tfnx0*>(&d)) {
+            start->OkButton()->click();
+        } else {
+            d.reject();
+        }
+        return d.result();
+    };
+    auto look = [&] {
+        QCoreApplication::processEvents();
+        CollectTexts(window, texts);
+    };
 
-  window.SpeedButton5Click();  // nothing built yet: a notice
-  look();
-  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-    for (QAction* action : menu->actions()) {
-      if (action->menu() || action->isSeparator() || !action->isEnabled()) continue;  // the language items
-      if (action->text() == QStringLiteral("Exit") || action->text() == QStringLiteral("Выход")) continue;
-      action->trigger();
-      if (window.Comparison()->isVisible()) {
-        QTRY_VERIFY_WITH_TIMEOUT(!window.Comparison()->Running(), 20000);
-        CollectTexts(*window.Comparison(), texts);
-        window.Comparison()->close();
-      }
-      look();
-    }
-  };
-  for (QAction* top : window.menuBar()->actions()) {
-    if (top->menu())
-      walk(top->menu());
-    else
-      top->trigger();  // the constraints item
+    window.SpeedButton5Click();  // nothing built yet: a notice
     look();
-  }
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu() || action->isSeparator() || !action->isEnabled())
+                continue;  // the language items
+            if (action->text() == QStringLiteral("Exit") || action->text() == QStringLiteral("Выход"))
+                continue;
+            action->trigger();
+            if (window.Comparison()->isVisible()) {
+                QTRY_VERIFY_WITH_TIMEOUT(!window.Comparison()->Running(), 20000);
+                CollectTexts(*window.Comparison(), texts);
+                window.Comparison()->close();
+            }
+            look();
+        }
+    };
+    for (QAction* top : window.menuBar()->actions()) {
+        if (top->menu()) walk(top->menu());
+        else top->trigger();  // the constraints item
+        look();
+    }
 
-  // Wrong entries: a tolerance that is not a number, a line search step of
-  // zero, a quadratic whose level lines do not close.
-  edit = [](QDialog& d) {
-    auto& dialog = static_cast<TFWwod&>(d);
-    dialog.Edit1()->setText(QStringLiteral("abc"));
-    dialog.CloseButton()->click();
-    dialog.Edit1()->setText(QLocale().toString(0.001));
-  };
-  window.ToleranceClick();
-  edit = [](QDialog& d) {
-    auto& dialog = static_cast<TFoomin&>(d);
-    dialog.Edit(3)->setText(QStringLiteral("0"));
-    dialog.CloseButton()->click();
-    dialog.Edit(3)->setText(QLocale().toString(0.001));
-  };
-  window.LineSearchClick();
-  edit = [](QDialog& d) { static_cast<TFKoef&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1"); };
-  window.CoefficientsClick();
-  window.ChooseFunction(0);
-  edit = [](QDialog& d) { static_cast<TFKoef&>(d).DefaultButton()->click(); };
-  window.CoefficientsClick();
-  window.ChooseFunction(0);
-  look();
+    // Wrong entries: a tolerance that is not a number, a line search step of
+    // zero, a quadratic whose level lines do not close.
+    edit = [](QDialog& d) {
+        auto& dialog = static_cast<TFWwod&>(d);
+        dialog.Edit1()->setText(QStringLiteral("abc"));
+        dialog.CloseButton()->click();
+        dialog.Edit1()->setText(QLocale().toString(0.001));
+    };
+    window.ToleranceClick();
+    edit = [](QDialog& d) {
+        auto& dialog = static_cast<TFoomin&>(d);
+        dialog.Edit(3)->setText(QStringLiteral("0"));
+        dialog.CloseButton()->click();
+        dialog.Edit(3)->setText(QLocale().toString(0.001));
+    };
+    window.LineSearchClick();
+    edit = [](QDialog& d) {
+        static_cast<TFKoef&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1");
+    };
+    window.CoefficientsClick();
+    window.ChooseFunction(0);
+    edit = [](QDialog& d) { static_cast<TFKoef&>(d).DefaultButton()->click(); };
+    window.CoefficientsClick();
+    window.ChooseFunction(0);
+    look();
 
-  // Nelder-Mead under a constraint, which it does not take into account.
-  edit = [](QDialog& d) { static_cast<TFOgr&>(d).CheckBox(1)->setChecked(true); };
-  window.Button3Click();
-  edit = nullptr;
-  window.ComboBox2()->setCurrentIndex(6);
-  window.SpeedButton4Click();
-  look();
-  // Its log saved under the name of a folder: refused with a message.
-  interaction.save_answer = QDir::tempPath();
-  window.SaveTableClick();
-  texts << interaction.save_captions << interaction.save_filters;
-  messages = interaction.warnings + interaction.notices;
-  return texts;
+    // Nelder-Mead under a constraint, which it does not take into account.
+    edit = [](QDialog& d) { static_cast<TFOgr&>(d).CheckBox(1)->setChecked(true); };
+    window.Button3Click();
+    edit = nullptr;
+    window.ComboBox2()->setCurrentIndex(6);
+    window.SpeedButton4Click();
+    look();
+    // Its log saved under the name of a folder: refused with a message.
+    interaction.save_answer = QDir::tempPath();
+    window.SaveTableClick();
+    texts << interaction.save_captions << interaction.save_filters;
+    messages = interaction.warnings + interaction.notices;
+    return texts;
 }
 
 }  // namespace
 
 class LanguageTest : public QObject {
-  Q_OBJECT
- private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);  // settings of our own
-    QCoreApplication::setOrganizationName(QStringLiteral("minimization-labs"));
-    QCoreApplication::setApplicationName(QStringLiteral("relieflab"));
-    QSettings().clear();
-  }
-  void init() { ResetState(); }
-  void cleanup() {
-    ApplyLanguage(Language::Russian);
-    QSettings().clear();
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  }
-
-  void languageOption_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("language");  // -1: none given
-    QTest::addColumn<QString>("error");
-    const QString bad_value = QStringLiteral("--lang '%1': not a language of the window (en or ru)");
-    QTest::newRow("none") << QStringList{"-platform", "offscreen"} << -1 << QString();
-    QTest::newRow("en") << QStringList{"--lang", "en"} << int(Language::English) << QString();
-    QTest::newRow("ru") << QStringList{"--lang", "ru"} << int(Language::Russian) << QString();
-    QTest::newRow("joined") << QStringList{"--lang=en"} << int(Language::English) << QString();
-    QTest::newRow("among Qt's options") << QStringList{"-platform", "offscreen", "--lang", "en", "-style", "fusion"}
-                                        << int(Language::English) << QString();
-    QTest::newRow("last wins") << QStringList{"--lang", "en", "--lang=ru"} << int(Language::Russian) << QString();
-    QTest::newRow("capitals") << QStringList{"--lang", "EN"} << -1 << bad_value.arg("EN");
-    QTest::newRow("another language") << QStringList{"--lang", "de"} << -1 << bad_value.arg("de");
-    QTest::newRow("empty joined") << QStringList{"--lang="} << -1 << bad_value.arg("");
-    QTest::newRow("no value") << QStringList{"--lang"} << -1 << QStringLiteral("--lang needs a value: en or ru");
-    QTest::newRow("a bad one after a good one") << QStringList{"--lang", "en", "--lang", "english"} << -1
-                                                << bad_value.arg("english");
-    QTest::newRow("line break kept on one line") << QStringList{"--lang", "en\nru"} << -1 << bad_value.arg("en\\nru");
-  }
-  void languageOption() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, language);
-    QFETCH(QString, error);
-    std::vector<QByteArray> bytes{"relieflab"};
-    for (const QString& a : arguments) bytes.push_back(a.toUtf8());
-    std::vector<const char*> argv;
-    for (const QByteArray& b : bytes) argv.push_back(b.constData());
-    const LanguageOption option = ParseLanguageOption(int(argv.size()), argv.data());
-    QCOMPARE(QString::fromStdString(option.error), error);
-    QCOMPARE(option.language ? int(*option.language) : -1, language);
-  }
-
-  // The program itself: a wrong --lang is one line on standard error and
-  // status 2, before any window; --version is still answered first.
-  void languageOptionOfTheProgram() {
-    QProcess program;
-    program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr"});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitCode(), 2);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-             QStringLiteral("relieflab: --lang 'fr': not a language of the window (en or ru)\n"));
-    QVERIFY(program.readAllStandardOutput().isEmpty());
-    program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr", "--version"});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitCode(), 0);
-    QVERIFY(program.readAllStandardOutput().startsWith("relieflab "));
-  }
-
-  // Every message of the translation is finished, English, and keeps its
-  // source's placeholders.
-  void translationFile() {
-    QFile file(QStringLiteral(RELIEFLAB_TS_FILE));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    QXmlStreamReader xml(&file);
-    const QRegularExpression placeholder(QStringLiteral("%L?[0-9]+|%[sdgfn]"));
-    auto placeholders = [&](const QString& text) {
-      QStringList found;
-      for (auto it = placeholder.globalMatch(text); it.hasNext();) found << it.next().captured();
-      found.sort();
-      return found;
-    };
-    QString context, source;
-    int messages = 0;
-    QStringList faults;
-    while (!xml.atEnd()) {
-      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-      if (xml.name() == QLatin1String("name")) {
-        context = xml.readElementText();
-      } else if (xml.name() == QLatin1String("source")) {
-        source = xml.readElementText();
-      } else if (xml.name() == QLatin1String("translation")) {
-        ++messages;
-        const QString type = xml.attributes().value(QLatin1String("type")).toString();
-        const QString text = xml.readElementText();
-        const QString where = context + QStringLiteral(": ") + source;
-        if (!type.isEmpty()) faults << where + QStringLiteral(" (") + type + QStringLiteral(")");
-        else if (text.trimmed().isEmpty()) faults << where + QStringLiteral(" (empty)");
-        else if (text.contains(kCyrillic)) faults << where + QStringLiteral(" -> ") + text;
-        else if (placeholders(text) != placeholders(source))
-          faults << where + QStringLiteral(" -> ") + text + QStringLiteral(" (placeholders)");
-      }
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);  // settings of our own
+        QCoreApplication::setOrganizationName(QStringLiteral("minimization-labs"));
+        QCoreApplication::setApplicationName(QStringLiteral("relieflab"));
+        QSettings().clear();
     }
-    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QVERIFY(messages > 100);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-  }
-
-  // In English nothing the student meets is Russian; in Russian, once
-  // English has been applied and taken away, everything is as it was.
-  void sessionTexts() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QStringList russian_messages;
-    const QStringList russian = StudentSession(russian_messages);
-    QVERIFY(russian.contains(QStringLiteral("Наискорейшего спуска")));
-    QVERIFY(russian.contains(QStringLiteral("Метод не учитывает ограничения")));
-
-    QVERIFY(ApplyLanguage(Language::English));
-    QCOMPARE(CurrentLanguage(), Language::English);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    ResetState();
-    QStringList english_messages;
-    const QStringList english = StudentSession(english_messages);
-    QVERIFY2(WithCyrillic(english).isEmpty(), qPrintable(WithCyrillic(english).join(QLatin1Char('\n'))));
-    QVERIFY2(WithCyrillic(english_messages).isEmpty(),
-             qPrintable(WithCyrillic(english_messages).join(QLatin1Char('\n'))));
-    // The walk saw the windows, the table's notes, the comparison and the
-    // core's messages, each in English.
-    for (const char* seen : {"Steepest descent", "Build f(x,y)", "Note", "reduction", "Comparison of methods",
-                             "tolerance reached", "Step", "The method ignores the constraints",
-                             "Build a function first (menu “Functions”)", "List of constraints", "About"})
-      QVERIFY2(english.contains(QString::fromUtf8(seen)), seen);
-    QCOMPARE(english_messages.size(), russian_messages.size());
-    QVERIFY(english_messages.contains(
-        "Surface not built: the level lines of the quadratic function are not closed (a > 0 and 4ab > c² needed)"));
-    QVERIFY(english_messages.contains("Sequential search: the step must be a positive number"));
-    QVERIFY(english_messages.contains("“abc” is not a number"));
-    QVERIFY(english.contains("Save table"));
-    QVERIFY(!english_messages.filter(QRegularExpression(QStringLiteral("^Could not save the file “"))).isEmpty());
-
-    QVERIFY(ApplyLanguage(Language::Russian));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    ResetState();
-    QStringList again_messages;
-    const QStringList again = StudentSession(again_messages);
-    QCOMPARE(WithoutDigits(again), WithoutDigits(russian));
-    QCOMPARE(again_messages, russian_messages);
-  }
-
-  // The language item keeps the choice for the next start and says so in
-  // the language chosen; the start after shows it checked.
-  void languageItem() {
-    auto window = std::make_unique<TfrmGl>();
-    testing::ScriptedInteraction interaction;
-    QMenu* languages = nullptr;
-    for (QMenu* menu : window->findChildren<QMenu*>())
-      if (menu->title() == QStringLiteral("Язык")) languages = menu;
-    QVERIFY(languages);
-    QAction* russian = languages->actions().value(0);
-    QAction* english = languages->actions().value(1);
-    QCOMPARE(russian->text(), QStringLiteral("Русский"));
-    QCOMPARE(english->text(), QStringLiteral("English"));
-    QVERIFY(russian->isChecked() && !english->isChecked());
-
-    english->trigger();
-    QCOMPARE(RememberedLanguage(), Language::English);
-    QVERIFY(english->isChecked() && !russian->isChecked());
-    QCOMPARE(interaction.notices,
-             QStringList{"The interface language will change the next time the program starts."});
-    QCOMPARE(CurrentLanguage(), Language::Russian);  // this start stays Russian
-
-    // Back to the language shown: kept, nothing to announce.
-    russian->trigger();
-    QCOMPARE(RememberedLanguage(), Language::Russian);
-    QCOMPARE(interaction.notices.size(), 1);
-
-    // A start in English (as the program starts with the setting) checks
-    // English and names Russian in English.
-    english->trigger();
-    window.reset();
-    QVERIFY(ApplyLanguage(RememberedLanguage()));
-    window = std::make_unique<TfrmGl>();
-    for (QMenu* menu : window->findChildren<QMenu*>())
-      if (menu->title() == QStringLiteral("Language")) languages = menu;
-    QVERIFY(languages && languages->title() == QStringLiteral("Language"));
-    QCOMPARE(languages->actions().value(0)->text(), QStringLiteral("Russian"));
-    QVERIFY(languages->actions().value(1)->isChecked());
-    // Russian chosen from English: said in Russian.
-    languages->actions().value(0)->trigger();
-    QCOMPARE(interaction.notices.last(), QStringLiteral("Язык интерфейса сменится при следующем запуске программы."));
-  }
-
-  // The main window and the comparison window come back where the student
-  // left them; a place no screen shows any more comes back onto the screen.
-  void windowPlaces() {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect main_place(screen.left() + 40, screen.top() + 50, 1000, 720);
-    QPoint compare_at;
-    {
-      testing::ScriptedInteraction interaction;
-      TfrmGl window;
-      window.RememberBetweenStarts();
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
-      window.setGeometry(main_place);
-      window.ChooseFunction(0);
-      window.CompareClick();
-      CompareWindow& compare = *window.Comparison();
-      QVERIFY(QTest::qWaitForWindowExposed(&compare));
-      QTRY_VERIFY_WITH_TIMEOUT(!compare.Running(), 20000);
-      compare.move(screen.left() + 200, screen.top() + 120);
-      QTRY_COMPARE(compare.pos(), QPoint(screen.left() + 200, screen.top() + 120));
-      compare_at = compare.pos();
-      compare.findChildren<QPushButton*>().last()->click();  // "Закрыть"
-      QVERIFY(!compare.isVisible());
-      compare.move(screen.left() + 300, screen.top() + 300);  // moved after it was closed: not kept
-      QTRY_COMPARE(window.geometry(), main_place);
-      window.Action(QStringLiteral("Выход"))->trigger();
-      QVERIFY(!window.isVisible());
+    void init() { ResetState(); }
+    void cleanup() {
+        ApplyLanguage(Language::Russian);
+        QSettings().clear();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     }
-    {
-      TfrmGl window;
-      window.RememberBetweenStarts();
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
-      QCOMPARE(window.geometry(), main_place);
-      window.ChooseFunction(0);
-      window.CompareClick();
-      QVERIFY(QTest::qWaitForWindowExposed(window.Comparison()));
-      QCOMPARE(window.Comparison()->pos(), compare_at);
-      QTRY_VERIFY_WITH_TIMEOUT(!window.Comparison()->Running(), 20000);
-      // Left beyond every screen's edge.
-      window.move(screen.right() + 3000, screen.bottom() + 3000);
-      QTRY_COMPARE(window.pos(), QPoint(screen.right() + 3000, screen.bottom() + 3000));
-      window.close();
-    }
-    TfrmGl window;
-    window.RememberBetweenStarts();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY2(screen.intersects(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
-    QVERIFY(screen.contains(window.frameGeometry().topLeft()));
-    window.close();
-  }
 
-  // A window the program did not ask to remember leaves the settings alone.
-  void placesOnlyWhenAsked() {
-    {
-      TfrmGl window;
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
-      window.close();
+    void languageOption_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("language");  // -1: none given
+        QTest::addColumn<QString>("error");
+        const QString bad_value = QStringLiteral("--lang '%1': not a language of the window (en or ru)");
+        QTest::newRow("none") << QStringList{"-platform", "offscreen"} << -1 << QString();
+        QTest::newRow("en") << QStringList{"--lang", "en"} << int(Language::English) << QString();
+        QTest::newRow("ru") << QStringList{"--lang", "ru"} << int(Language::Russian) << QString();
+        QTest::newRow("joined") << QStringList{"--lang=en"} << int(Language::English) << QString();
+        QTest::newRow("among Qt's options")
+            << QStringList{"-platform", "offscreen", "--lang", "en", "-style", "fusion"}
+            << int(Language::English) << QString();
+        QTest::newRow("last wins") << QStringList{"--lang", "en", "--lang=ru"} << int(Language::Russian)
+                                   << QString();
+        QTest::newRow("capitals") << QStringList{"--lang", "EN"} << -1 << bad_value.arg("EN");
+        QTest::newRow("another language") << QStringList{"--lang", "de"} << -1 << bad_value.arg("de");
+        QTest::newRow("empty joined") << QStringList{"--lang="} << -1 << bad_value.arg("");
+        QTest::newRow("no value") << QStringList{"--lang"} << -1
+                                  << QStringLiteral("--lang needs a value: en or ru");
+        QTest::newRow("a bad one after a good one")
+            << QStringList{"--lang", "en", "--lang", "english"} << -1 << bad_value.arg("english");
+        QTest::newRow("line break kept on one line")
+            << QStringList{"--lang", "en\nru"} << -1 << bad_value.arg("en\\nru");
     }
-    QVERIFY(QSettings().allKeys().isEmpty());
-  }
+    void languageOption() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, language);
+        QFETCH(QString, error);
+        std::vector<QByteArray> bytes{"relieflab"};
+        for (const QString& a : arguments) bytes.push_back(a.toUtf8());
+        std::vector<const char*> argv;
+        for (const QByteArray& b : bytes) argv.push_back(b.constData());
+        const LanguageOption option = ParseLanguageOption(int(argv.size()), argv.data());
+        QCOMPARE(QString::fromStdString(option.error), error);
+        QCOMPARE(option.language ? int(*option.language) : -1, language);
+    }
+
+    // The program itself: a wrong --lang is one line on standard error and
+    // status 2, before any window; --version is still answered first.
+    void languageOptionOfTheProgram() {
+        QProcess program;
+        program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr"});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 QStringLiteral("relieflab: --lang 'fr': not a language of the window (en or ru)\n"));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+        program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr", "--version"});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.readAllStandardOutput().startsWith("relieflab "));
+    }
+
+    // Every message of the translation is finished, English, and keeps its
+    // source's placeholders.
+    void translationFile() {
+        QFile file(QStringLiteral(RELIEFLAB_TS_FILE));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QXmlStreamReader xml(&file);
+        const QRegularExpression placeholder(QStringLiteral("%L?[0-9]+|%[sdgfn]"));
+        auto placeholders = [&](const QString& text) {
+            QStringList found;
+            for (auto it = placeholder.globalMatch(text); it.hasNext();) found << it.next().captured();
+            found.sort();
+            return found;
+        };
+        QString context, source;
+        int messages = 0;
+        QStringList faults;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                ++messages;
+                const QString type = xml.attributes().value(QLatin1String("type")).toString();
+                const QString text = xml.readElementText();
+                const QString where = context + QStringLiteral(": ") + source;
+                if (!type.isEmpty()) faults << where + QStringLiteral(" (") + type + QStringLiteral(")");
+                else if (text.trimmed().isEmpty()) faults << where + QStringLiteral(" (empty)");
+                else if (text.contains(kCyrillic)) faults << where + QStringLiteral(" -> ") + text;
+                else if (placeholders(text) != placeholders(source))
+                    faults << where + QStringLiteral(" -> ") + text + QStringLiteral(" (placeholders)");
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 100);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // In English nothing the student meets is Russian; in Russian, once
+    // English has been applied and taken away, everything is as it was.
+    void sessionTexts() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QStringList russian_messages;
+        const QStringList russian = StudentSession(russian_messages);
+        QVERIFY(russian.contains(QStringLiteral("Наискорейшего спуска")));
+        QVERIFY(russian.contains(QStringLiteral("Метод не учитывает ограничения")));
+
+        QVERIFY(ApplyLanguage(Language::English));
+        QCOMPARE(CurrentLanguage(), Language::English);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ResetState();
+        QStringList english_messages;
+        const QStringList english = StudentSession(english_messages);
+        QVERIFY2(WithCyrillic(english).isEmpty(), qPrintable(WithCyrillic(english).join(QLatin1Char('\n'))));
+        QVERIFY2(WithCyrillic(english_messages).isEmpty(),
+                 qPrintable(WithCyrillic(english_messages).join(QLatin1Char('\n'))));
+        // The walk saw the windows, the table's notes, the comparison and the
+        // core's messages, each in English.
+        for (const char* seen :
+             {"Steepest descent", "Build f(x,y)", "Note", "reduction", "Comparison of methods",
+              "tolerance reached", "Step", "The method ignores the constraints",
+              "Build a function first (menu “Functions”)", "List of constraints", "About"})
+            QVERIFY2(english.contains(QString::fromUtf8(seen)), seen);
+        QCOMPARE(english_messages.size(), russian_messages.size());
+        QVERIFY(english_messages.contains(
+            "Surface not built: the level lines of the quadratic function are not closed (a > 0 and 4ab > c² needed)"));
+        QVERIFY(english_messages.contains("Sequential search: the step must be a positive number"));
+        QVERIFY(english_messages.contains("“abc” is not a number"));
+        QVERIFY(english.contains("Save table"));
+        QVERIFY(!english_messages.filter(QRegularExpression(QStringLiteral("^Could not save the file “")))
+                     .isEmpty());
+
+        QVERIFY(ApplyLanguage(Language::Russian));
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        ResetState();
+        QStringList again_messages;
+        const QStringList again = StudentSession(again_messages);
+        QCOMPARE(WithoutDigits(again), WithoutDigits(russian));
+        QCOMPARE(again_messages, russian_messages);
+    }
+
+    // The language item keeps the choice for the next start and says so in
+    // the language chosen; the start after shows it checked.
+    void languageItem() {
+        auto window = std::make_unique<TfrmGl>();
+        testing::ScriptedInteraction interaction;
+        QMenu* languages = nullptr;
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            if (menu->title() == QStringLiteral("Язык")) languages = menu;
+        QVERIFY(languages);
+        QAction* russian = languages->actions().value(0);
+        QAction* english = languages->actions().value(1);
+        QCOMPARE(russian->text(), QStringLiteral("Русский"));
+        QCOMPARE(english->text(), QStringLiteral("English"));
+        QVERIFY(russian->isChecked() && !english->isChecked());
+
+        english->trigger();
+        QCOMPARE(RememberedLanguage(), Language::English);
+        QVERIFY(english->isChecked() && !russian->isChecked());
+        QCOMPARE(interaction.notices,
+                 QStringList{"The interface language will change the next time the program starts."});
+        QCOMPARE(CurrentLanguage(), Language::Russian);  // this start stays Russian
+
+        // Back to the language shown: kept, nothing to announce.
+        russian->trigger();
+        QCOMPARE(RememberedLanguage(), Language::Russian);
+        QCOMPARE(interaction.notices.size(), 1);
+
+        // A start in English (as the program starts with the setting) checks
+        // English and names Russian in English.
+        english->trigger();
+        window.reset();
+        QVERIFY(ApplyLanguage(RememberedLanguage()));
+        window = std::make_unique<TfrmGl>();
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            if (menu->title() == QStringLiteral("Language")) languages = menu;
+        QVERIFY(languages && languages->title() == QStringLiteral("Language"));
+        QCOMPARE(languages->actions().value(0)->text(), QStringLiteral("Russian"));
+        QVERIFY(languages->actions().value(1)->isChecked());
+        // Russian chosen from English: said in Russian.
+        languages->actions().value(0)->trigger();
+        QCOMPARE(interaction.notices.last(),
+                 QStringLiteral("Язык интерфейса сменится при следующем запуске программы."));
+    }
+
+    // The main window and the comparison window come back where the student
+    // left them; a place no screen shows any more comes back onto the screen.
+    void windowPlaces() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect main_place(screen.left() + 40, screen.top() + 50, 1000, 720);
+        QPoint compare_at;
+        {
+            testing::ScriptedInteraction interaction;
+            TfrmGl window;
+            window.RememberBetweenStarts();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(main_place);
+            window.ChooseFunction(0);
+            window.CompareClick();
+            CompareWindow& compare = *window.Comparison();
+            QVERIFY(QTest::qWaitForWindowExposed(&compare));
+            QTRY_VERIFY_WITH_TIMEOUT(!compare.Running(), 20000);
+            compare.move(screen.left() + 200, screen.top() + 120);
+            QTRY_COMPARE(compare.pos(), QPoint(screen.left() + 200, screen.top() + 120));
+            compare_at = compare.pos();
+            compare.findChildren<QPushButton*>().last()->click();  // "Закрыть"
+            QVERIFY(!compare.isVisible());
+            compare.move(screen.left() + 300, screen.top() + 300);  // moved after it was closed: not kept
+            QTRY_COMPARE(window.geometry(), main_place);
+            window.Action(QStringLiteral("Выход"))->trigger();
+            QVERIFY(!window.isVisible());
+        }
+        {
+            TfrmGl window;
+            window.RememberBetweenStarts();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.geometry(), main_place);
+            window.ChooseFunction(0);
+            window.CompareClick();
+            QVERIFY(QTest::qWaitForWindowExposed(window.Comparison()));
+            QCOMPARE(window.Comparison()->pos(), compare_at);
+            QTRY_VERIFY_WITH_TIMEOUT(!window.Comparison()->Running(), 20000);
+            // Left beyond every screen's edge.
+            window.move(screen.right() + 3000, screen.bottom() + 3000);
+            QTRY_COMPARE(window.pos(), QPoint(screen.right() + 3000, screen.bottom() + 3000));
+            window.close();
+        }
+        TfrmGl window;
+        window.RememberBetweenStarts();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(screen.intersects(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
+        QVERIFY(screen.contains(window.frameGeometry().topLeft()));
+        window.close();
+    }
+
+    // A window the program did not ask to remember leaves the settings alone.
+    void placesOnlyWhenAsked() {
+        {
+            TfrmGl window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.close();
+        }
+        QVERIFY(QSettings().allKeys().isEmpty());
+    }
 };
 
 QTEST_MAIN(LanguageTest)

@@ -43,21 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
         // 1/0.001 truncates to 999 in extended precision: a value that keeps
         // falling over [0, 1] gives 999 steps, not 1000.
         SearchCase{"SequentialKeepsFalling", 0, 10.0, 0.999},
-        SearchCase{"SequentialRisesAtOnce", 0, 0.0, 0.001},
-        SearchCase{"SequentialInside", 0, 0.3037, 0.304},
+        SearchCase{"SequentialRisesAtOnce", 0, 0.0, 0.001}, SearchCase{"SequentialInside", 0, 0.3037, 0.304},
         // The fine walk runs from 99 h to 990 h when the 99 coarse steps see
         // no rise, and gives h when it sees none either.
         SearchCase{"UniformKeepsFalling", 1, 10.0, 0.001},
         SearchCase{"UniformMinimumBeyondTheFineWalk", 1, 0.9993, 0.001},
         // Rise in the first coarse step: M = 0, one pass comparing x with x.
-        SearchCase{"UniformRisesAtOnce", 1, 0.0, 0.001},
-        SearchCase{"UniformInside", 1, 0.3037, 0.304},
+        SearchCase{"UniformRisesAtOnce", 1, 0.0, 0.001}, SearchCase{"UniformInside", 1, 0.3037, 0.304},
         SearchCase{"UniformInsideSecondCoarseStep", 1, 0.0137, 0.014},
         // 10 halvings bring [0, 1] to 1/1024 < 0.001; the midpoint is returned.
         SearchCase{"DichotomyMinimumAtZero", 2, 0.0, 1.0 / 2048},
         SearchCase{"DichotomyMinimumAtOne", 2, 1.0, 1.0 - 1.0 / 2048},
-        SearchCase{"DichotomyInside", 2, 0.3, 0.30029296875},
-        SearchCase{"UnknownKind", 3, 0.3, 0.0}),
+        SearchCase{"DichotomyInside", 2, 0.3, 0.30029296875}, SearchCase{"UnknownKind", 3, 0.3, 0.0}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LineSearchTest, DichotomyTiesMoveTheLowerEnd) {
@@ -114,8 +111,9 @@ TEST_P(LineSteps, RefusedWhenTheSearchCannotUseThem) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LineSteps,
                          ::testing::Values(StepCase{0, 0.001, true}, StepCase{0, MinWalkStep[0], true},
-                                           StepCase{0, 0.9 * MinWalkStep[0], false}, StepCase{0, 1e-12, false},
-                                           StepCase{1, 0.001, true}, StepCase{1, MinWalkStep[1], true},
+                                           StepCase{0, 0.9 * MinWalkStep[0], false},
+                                           StepCase{0, 1e-12, false}, StepCase{1, 0.001, true},
+                                           StepCase{1, MinWalkStep[1], true},
                                            StepCase{1, 0.9 * MinWalkStep[1], false}, StepCase{2, 1e-12, true},
                                            StepCase{0, 0.0, false}, StepCase{1, -0.001, false},
                                            StepCase{2, 0.0, false}, StepCase{2, NAN, false},

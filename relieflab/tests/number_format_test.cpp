@@ -66,18 +66,19 @@ TEST_P(TypedNumbers, ReadOrRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedNumbers,
-    ::testing::Values(TypedCase{"1.5", NumberError::None, 1.5}, TypedCase{"1,5", NumberError::None, 1.5},
-                      TypedCase{" -0,25\t", NumberError::None, -0.25}, TypedCase{"+2", NumberError::None, 2},
-                      TypedCase{",5", NumberError::None, 0.5}, TypedCase{"1e-5", NumberError::None, 1e-5},
-                      TypedCase{"2,5E+3", NumberError::None, 2500}, TypedCase{"1e-310", NumberError::None, 1e-310},
-                      TypedCase{"", NumberError::NotANumber, 0}, TypedCase{"  ", NumberError::NotANumber, 0},
-                      TypedCase{"1,5.2", NumberError::NotANumber, 0}, TypedCase{"1.5x", NumberError::NotANumber, 0},
-                      TypedCase{"1 000", NumberError::NotANumber, 0}, TypedCase{"+-1", NumberError::NotANumber, 0},
-                      TypedCase{"0x10", NumberError::NotANumber, 0}, TypedCase{"два", NumberError::NotANumber, 0},
-                      TypedCase{"nan", NumberError::NotFinite, 0}, TypedCase{"-INF", NumberError::NotFinite, 0},
-                      TypedCase{"Infinity", NumberError::NotFinite, 0}, TypedCase{"1e400", NumberError::TooLarge, 0},
-                      TypedCase{"-1,5e309", NumberError::TooLarge, 0}, TypedCase{"1e99999", NumberError::TooLarge, 0},
-                      TypedCase{"1e-400", NumberError::TooSmall, 0}, TypedCase{"-1e-99999", NumberError::TooSmall, 0}));
+    ::testing::Values(
+        TypedCase{"1.5", NumberError::None, 1.5}, TypedCase{"1,5", NumberError::None, 1.5},
+        TypedCase{" -0,25\t", NumberError::None, -0.25}, TypedCase{"+2", NumberError::None, 2},
+        TypedCase{",5", NumberError::None, 0.5}, TypedCase{"1e-5", NumberError::None, 1e-5},
+        TypedCase{"2,5E+3", NumberError::None, 2500}, TypedCase{"1e-310", NumberError::None, 1e-310},
+        TypedCase{"", NumberError::NotANumber, 0}, TypedCase{"  ", NumberError::NotANumber, 0},
+        TypedCase{"1,5.2", NumberError::NotANumber, 0}, TypedCase{"1.5x", NumberError::NotANumber, 0},
+        TypedCase{"1 000", NumberError::NotANumber, 0}, TypedCase{"+-1", NumberError::NotANumber, 0},
+        TypedCase{"0x10", NumberError::NotANumber, 0}, TypedCase{"два", NumberError::NotANumber, 0},
+        TypedCase{"nan", NumberError::NotFinite, 0}, TypedCase{"-INF", NumberError::NotFinite, 0},
+        TypedCase{"Infinity", NumberError::NotFinite, 0}, TypedCase{"1e400", NumberError::TooLarge, 0},
+        TypedCase{"-1,5e309", NumberError::TooLarge, 0}, TypedCase{"1e99999", NumberError::TooLarge, 0},
+        TypedCase{"1e-400", NumberError::TooSmall, 0}, TypedCase{"-1e-99999", NumberError::TooSmall, 0}));
 
 }  // namespace
 }  // namespace relieflab

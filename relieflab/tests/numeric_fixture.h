@@ -6,8 +6,8 @@
 
 #include "numeric/problem.h"
 #include "numeric/runs.h"
-#include "numeric/vectors.h"
 #include "numeric/state.h"
+#include "numeric/vectors.h"
 
 namespace relieflab::testing {
 

@@ -15,72 +15,72 @@ namespace relieflab {
 namespace {
 
 class PickTest : public testing::SurfaceState {
- protected:
-  // The ray from (x1, x2, v) to (y1, y2, w), given in function
-  // coordinates.
-  static PointerRay Ray(double x1, double x2, double v, double y1, double y2, double w) {
-    PointerRay ray;
-    const double from[3] = {x1 / ExtentX1, x2 / ExtentX2, v / TopLevel};
-    const double to[3] = {y1 / ExtentX1, y2 / ExtentX2, w / TopLevel};
-    for (int i = 0; i < 3; ++i) {
-      ray.near[i] = from[i];
-      ray.far[i] = to[i];
+protected:
+    // The ray from (x1, x2, v) to (y1, y2, w), given in function
+    // coordinates.
+    static PointerRay Ray(double x1, double x2, double v, double y1, double y2, double w) {
+        PointerRay ray;
+        const double from[3] = {x1 / ExtentX1, x2 / ExtentX2, v / TopLevel};
+        const double to[3] = {y1 / ExtentX1, y2 / ExtentX2, w / TopLevel};
+        for (int i = 0; i < 3; ++i) {
+            ray.near[i] = from[i];
+            ray.far[i] = to[i];
+        }
+        return ray;
     }
-    return ray;
-  }
 };
 
 double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
 
 TEST_F(PickTest, NothingBeforeASurfaceIsBuilt) {
-  FuncKind = FuncQuadratic;
-  PointerRay ray;
-  ray.near[2] = 1;
-  ray.far[2] = -1;
-  EXPECT_FALSE(PickSurface(ray));
+    FuncKind = FuncQuadratic;
+    PointerRay ray;
+    ray.near[2] = 1;
+    ray.far[2] = -1;
+    EXPECT_FALSE(PickSurface(ray));
 }
 
 // Straight down through a point of the surface (the flat view), and
 // across the biquadratic's two valleys and the ridge between them: the hit
 // is where the ray first meets the graph.
 TEST_F(PickTest, FirstCrossingFromTheViewer) {
-  FuncKind = FuncQuadratic;
-  BuildSurface(FuncKind);
-  auto hit = PickSurface(Ray(-3.0, -4.0, 2 * TopLevel, -3.0, -4.0, -2 * TopLevel));
-  ASSERT_TRUE(hit);
-  EXPECT_NEAR(hit->x1, -3.0, 1e-9);
-  EXPECT_NEAR(hit->x2, -4.0, 1e-9);
-  EXPECT_NEAR(hit->value, Value(-3.0, -4.0), 1e-6);
-
-  FuncKind = FuncBiquadratic;
-  BuildSurface(FuncKind);
-  // Along x2 = 2.1 the function is 6 x1^4 - 26.58 x1^2 + 1.45: two valleys
-  // of about -28 at x1 = -1.49 and 1.49 with a ridge of 1.45 between them.
-  // A level ray at height -10 from one valley's bottom to the other's
-  // meets the graph on the inner slope of the valley it starts in, where
-  // x1^2 = (26.58 - sqrt(26.58^2 - 24 * 11.45)) / 12.
-  const double x = std::sqrt((26.58 - std::sqrt(26.58 * 26.58 - 24 * 11.45)) / 12);
-  for (const double dir : {1.0, -1.0}) {
-    hit = PickSurface(Ray(-1.49 * dir, 2.1, -10.0, 1.49 * dir, 2.1, -10.0));
+    FuncKind = FuncQuadratic;
+    BuildSurface(FuncKind);
+    auto hit = PickSurface(Ray(-3.0, -4.0, 2 * TopLevel, -3.0, -4.0, -2 * TopLevel));
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->x1, -x * dir, 2e-3);
-    EXPECT_NEAR(hit->value, -10.0, 1e-6);
-  }
+    EXPECT_NEAR(hit->x1, -3.0, 1e-9);
+    EXPECT_NEAR(hit->x2, -4.0, 1e-9);
+    EXPECT_NEAR(hit->value, Value(-3.0, -4.0), 1e-6);
+
+    FuncKind = FuncBiquadratic;
+    BuildSurface(FuncKind);
+    // Along x2 = 2.1 the function is 6 x1^4 - 26.58 x1^2 + 1.45: two valleys
+    // of about -28 at x1 = -1.49 and 1.49 with a ridge of 1.45 between them.
+    // A level ray at height -10 from one valley's bottom to the other's
+    // meets the graph on the inner slope of the valley it starts in, where
+    // x1^2 = (26.58 - sqrt(26.58^2 - 24 * 11.45)) / 12.
+    const double x = std::sqrt((26.58 - std::sqrt(26.58 * 26.58 - 24 * 11.45)) / 12);
+    for (const double dir : {1.0, -1.0}) {
+        hit = PickSurface(Ray(-1.49 * dir, 2.1, -10.0, 1.49 * dir, 2.1, -10.0));
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->x1, -x * dir, 2e-3);
+        EXPECT_NEAR(hit->value, -10.0, 1e-6);
+    }
 }
 
 TEST_F(PickTest, RaysPastTheSurfaceMeetNothing) {
-  FuncKind = FuncQuadratic;
-  BuildSurface(FuncKind);
-  // Far outside the outer ring the function lies far above the top level:
-  // a ray down there meets the graph only beyond the built surface.
-  EXPECT_FALSE(PickSurface(Ray(40.0, 40.0, 2 * TopLevel, 40.0, 40.0, -2 * TopLevel)));
-  // Above the surface all the way.
-  EXPECT_FALSE(PickSurface(Ray(-10.0, -10.0, 3 * TopLevel, 10.0, 10.0, 3 * TopLevel)));
-  // The far end of such a ray, for the pointer readout.
-  const SurfacePoint far = FarPoint(Ray(0.0, 0.0, 0.0, 5.0, -1.0, 3.0));
-  EXPECT_NEAR(far.x1, 5.0, 1e-9);
-  EXPECT_NEAR(far.x2, -1.0, 1e-9);
-  EXPECT_NEAR(far.value, Value(5.0, -1.0), 1e-9);
+    FuncKind = FuncQuadratic;
+    BuildSurface(FuncKind);
+    // Far outside the outer ring the function lies far above the top level:
+    // a ray down there meets the graph only beyond the built surface.
+    EXPECT_FALSE(PickSurface(Ray(40.0, 40.0, 2 * TopLevel, 40.0, 40.0, -2 * TopLevel)));
+    // Above the surface all the way.
+    EXPECT_FALSE(PickSurface(Ray(-10.0, -10.0, 3 * TopLevel, 10.0, 10.0, 3 * TopLevel)));
+    // The far end of such a ray, for the pointer readout.
+    const SurfacePoint far = FarPoint(Ray(0.0, 0.0, 0.0, 5.0, -1.0, 3.0));
+    EXPECT_NEAR(far.x1, 5.0, 1e-9);
+    EXPECT_NEAR(far.x2, -1.0, 1e-9);
+    EXPECT_NEAR(far.value, Value(5.0, -1.0), 1e-9);
 }
 
 }  // namespace

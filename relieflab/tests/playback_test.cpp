@@ -49,19 +49,19 @@ TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
     ASSERT_EQ(commands.size(), seq.positions.size());
     for (std::size_t i = 0; i < commands.size(); ++i) {
         switch (commands[i]) {
-        case 'S': play.Step(settings, run_logging(3, true)); break;
-        case 's': play.Step(settings, run_logging(3, false)); break;
-        case 'z': play.Step(settings, run_logging(0, true)); break;
-        case 'A': play.Automatic(settings, run_logging(3, true)); break;
-        case 'a': play.Automatic(settings, run_logging(3, false)); break;
-        case 'R': play.Restart(); break;
-        case 'C':
-            settings.Epsilon *= 0.5;
-            play.Follow(settings);
-            break;
-        case 'K': play.Follow(settings); break;
-        case 'B': play.Drop(); break;
-        default: FAIL() << "unknown command " << commands[i];
+            case 'S': play.Step(settings, run_logging(3, true)); break;
+            case 's': play.Step(settings, run_logging(3, false)); break;
+            case 'z': play.Step(settings, run_logging(0, true)); break;
+            case 'A': play.Automatic(settings, run_logging(3, true)); break;
+            case 'a': play.Automatic(settings, run_logging(3, false)); break;
+            case 'R': play.Restart(); break;
+            case 'C':
+                settings.Epsilon *= 0.5;
+                play.Follow(settings);
+                break;
+            case 'K': play.Follow(settings); break;
+            case 'B': play.Drop(); break;
+            default: FAIL() << "unknown command " << commands[i];
         }
         const int expected = seq.positions[i];
         SCOPED_TRACE(std::string("after ") + commands.substr(0, i + 1));
@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // after the last step the next one shows step 1.
         Sequence{"StepsWrapAround", "SSSS", {1, 2, 3, 1}, 4},
         Sequence{"AutomaticShowsEveryStep", "AS", {3, 1}, 2},
-        Sequence{"RestartKeepsTheLog", "ARSS", {3, 0, 1, 2}, 3},
-        Sequence{"RestartWithoutALog", "R", {-1}, 0},
+        Sequence{"RestartKeepsTheLog", "ARSS", {3, 0, 1, 2}, 3}, Sequence{"RestartWithoutALog", "R", {-1}, 0},
         // A change of the problem drops the log at once; the next command
         // runs afresh from step 1.
         Sequence{"ChangeDropsTheLog", "SSCS", {1, 2, -1, 1}, 3},
@@ -89,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"UnchangedKeepsTheLog", "SSKS", {1, 2, 2, 3}, 3},
         Sequence{"BuildDropsTheLog", "ASBS", {3, 1, -1, 1}, 3},
         // A failed run shows no log, whatever was shown before.
-        Sequence{"FailedStep", "SSs", {1, 2, -1}, 3},
-        Sequence{"FailedAutomatic", "Aa", {3, -1}, 2},
+        Sequence{"FailedStep", "SSs", {1, 2, -1}, 3}, Sequence{"FailedAutomatic", "Aa", {3, -1}, 2},
         // A run without steps shows its start only, never a step it did not
         // compute.
         Sequence{"RunWithoutSteps", "zz", {0, 0}, 2}),

@@ -65,18 +65,19 @@ TEST_P(ValueCases, MatchesTheFormula) {
     EXPECT_NEAR(TargetValue(MakeVector(2, c.x1, c.x2)), c.value, 1e-12 * std::max(1.0, std::fabs(c.value)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ValueCases,
-    ::testing::Values(
-        // Rosenbrock-type: (x1^2 - x2)^2 + (x1 - 1)^2 and 10 (x1^2 - x2)^2 + (x1 - 1)^2,
-        // both 0 at (1, 1)
-        ValueCase{2, true, 1, 1, 0}, ValueCase{2, false, 1, 1, 0}, ValueCase{2, true, 2, 3, 2},
-        ValueCase{2, false, 2, 3, 11}, ValueCase{2, false, -1, 0, 14},
-        // biquadratic: 6 x1^4 - 4 x1^2 x2^2 + 3 x2^4 - 8.944 x1^2 - 17.889 x2^2 + 22
-        ValueCase{1, false, 1, 1, 6 - 4 + 3 - 8.944 - 17.889 + 22}, ValueCase{1, false, 0, 0, 22},
-        ValueCase{1, true, 2, -1, 0.6 * 16 - 0.4 * 4 + 0.3 - 0.4 - 0.2 - 0.2},
-        // quadratic with the "Default" set
-        ValueCase{0, true, 1, 2, 0.6 + 1.2 - 0.8 + 0.1 + 0.4 + 0.4}));
+INSTANTIATE_TEST_SUITE_P(Table, ValueCases,
+                         ::testing::Values(
+                             // Rosenbrock-type: (x1^2 - x2)^2 + (x1 - 1)^2 and 10 (x1^2 - x2)^2 + (x1 - 1)^2,
+                             // both 0 at (1, 1)
+                             ValueCase{2, true, 1, 1, 0}, ValueCase{2, false, 1, 1, 0},
+                             ValueCase{2, true, 2, 3, 2}, ValueCase{2, false, 2, 3, 11},
+                             ValueCase{2, false, -1, 0, 14},
+                             // biquadratic: 6 x1^4 - 4 x1^2 x2^2 + 3 x2^4 - 8.944 x1^2 - 17.889 x2^2 + 22
+                             ValueCase{1, false, 1, 1, 6 - 4 + 3 - 8.944 - 17.889 + 22},
+                             ValueCase{1, false, 0, 0, 22},
+                             ValueCase{1, true, 2, -1, 0.6 * 16 - 0.4 * 4 + 0.3 - 0.4 - 0.2 - 0.2},
+                             // quadratic with the "Default" set
+                             ValueCase{0, true, 1, 2, 0.6 + 1.2 - 0.8 + 0.1 + 0.4 + 0.4}));
 
 TEST_F(ProblemTest, NoFunctionGivesZeros) {
     for (std::uint8_t kind : {std::uint8_t{100}, std::uint8_t{255}, std::uint8_t{3}}) {
@@ -148,8 +149,7 @@ std::vector<CoefSet> CoefSets() {
     return sets;
 }
 
-class DerivativeCheck : public ProblemTest,
-                        public ::testing::WithParamInterface<std::tuple<int, int>> {};
+class DerivativeCheck : public ProblemTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(DerivativeCheck, GradientAndHessianMatchCentralDifferences) {
     const auto [kind, setIndex] = GetParam();
@@ -173,7 +173,8 @@ TEST_P(DerivativeCheck, GradientAndHessianMatchCentralDifferences) {
                 const double scale = std::max({1.0, std::fabs(TargetValue(x)), std::fabs(g(i))});
                 EXPECT_NEAR(g(i), (TargetValue(plus) - TargetValue(minus)) / (2 * step), 1e-6 * scale)
                     << set.name << " f" << kind << " at (" << x1 << ", " << x2 << ") d/dx" << i;
-                const TVector dg = VecScale(VecSub(TargetGradient(plus), TargetGradient(minus)), 1 / (2 * step));
+                const TVector dg =
+                    VecScale(VecSub(TargetGradient(plus), TargetGradient(minus)), 1 / (2 * step));
                 for (int j = 1; j <= 2; ++j)
                     EXPECT_NEAR(h(j, i), dg(j), 1e-6 * std::max({1.0, std::fabs(h(j, i)), VecNorm(g)}))
                         << set.name << " f" << kind << " at (" << x1 << ", " << x2 << ") H" << j << i;

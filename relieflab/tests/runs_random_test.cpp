@@ -30,9 +30,9 @@ protected:
     // problems), sometimes large.
     double Coefficient() {
         switch (Pick(8)) {
-        case 0: return 0.0;
-        case 1: return Uniform(-1e3, 1e3);
-        default: return Uniform(-6, 6);
+            case 0: return 0.0;
+            case 1: return Uniform(-1e3, 1e3);
+            default: return Uniform(-6, 6);
         }
     }
 
@@ -40,12 +40,12 @@ protected:
         std::ostringstream d;
         FuncKind = static_cast<std::uint8_t>(Pick(3));
         switch (Pick(3)) {
-        case 0: break;  // the start sets
-        case 1: LoadDefaultCoefficients(); break;
-        default:
-            for (double& c : QuadCoef) c = Coefficient();
-            for (double& c : BiquadCoef) c = Coefficient();
-            for (double& c : RosenCoef) c = Coefficient();
+            case 0: break;  // the start sets
+            case 1: LoadDefaultCoefficients(); break;
+            default:
+                for (double& c : QuadCoef) c = Coefficient();
+                for (double& c : BiquadCoef) c = Coefficient();
+                for (double& c : RosenCoef) c = Coefficient();
         }
         const double epsilons[] = {1e-1, 1e-2, 1e-3};
         Epsilon = epsilons[Pick(3)];
@@ -58,16 +58,16 @@ protected:
             *c = {Coefficient(), Coefficient(), Coefficient(), Coefficient()};
         BuildConstraintLineTable();
 
-        d << "FuncKind " << int(FuncKind) << " Epsilon " << Epsilon << " search " << int(LineSearchKind) << " step "
-          << LineSearchStep[LineSearchKind] << " flags " << ConstraintFlags;
+        d << "FuncKind " << int(FuncKind) << " Epsilon " << Epsilon << " search " << int(LineSearchKind)
+          << " step " << LineSearchStep[LineSearchKind] << " flags " << ConstraintFlags;
         return d.str();
     }
 
     TVector RandomStart() {
         switch (Pick(6)) {
-        case 0: return TVector{};  // no start point set yet
-        case 1: return MakeVector(2, Uniform(-1e4, 1e4), Uniform(-1e4, 1e4));
-        default: return MakeVector(2, Uniform(-5, 5), Uniform(-5, 5));
+            case 0: return TVector{};  // no start point set yet
+            case 1: return MakeVector(2, Uniform(-1e4, 1e4), Uniform(-1e4, 1e4));
+            default: return MakeVector(2, Uniform(-5, 5), Uniform(-5, 5));
         }
     }
 };
@@ -88,13 +88,13 @@ struct StepRule {
 
 StepRule RuleOf(std::uint8_t method) {
     switch (method) {
-    case 0:
-    case 1:
-    case 4: return {0, GradientStepLimit};
-    case 2:
-    case 3: return {0, NewtonStepLimit};
-    case 5: return {0, RegularSimplexStepLimit - 1};
-    default: return {0, NelderMeadStepLimit - 1};
+        case 0:
+        case 1:
+        case 4: return {0, GradientStepLimit};
+        case 2:
+        case 3: return {0, NewtonStepLimit};
+        case 5: return {0, RegularSimplexStepLimit - 1};
+        default: return {0, NelderMeadStepLimit - 1};
     }
 }
 
@@ -104,9 +104,9 @@ TEST_F(RandomRuns, EveryMethodEndsWithinItsLog) {
         const std::string problem = RandomProblem();
         const TVector start = RandomStart();
         for (std::uint8_t method = 0; method < 7; ++method) {
-            SCOPED_TRACE("trial " + std::to_string(trial) + " method " + std::to_string(method) + ": " + problem +
-                         " start count " + std::to_string(start.Count) + " (" + std::to_string(start(1)) + ", " +
-                         std::to_string(start(2)) + ")");
+            SCOPED_TRACE("trial " + std::to_string(trial) + " method " + std::to_string(method) + ": " +
+                         problem + " start count " + std::to_string(start.Count) + " (" +
+                         std::to_string(start(1)) + ", " + std::to_string(start(2)) + ")");
             MethodKind = method;
             RunMethod(method, start);
 

@@ -51,7 +51,8 @@ TEST_F(RunsTest, SteepestDescentNeedsSeventeenSteps) {
     EXPECT_EQ(StepLog[0].Note, "0");
     EXPECT_NEAR(StepLog[0].F, 57.001, 1e-12);
     // Each record carries the norm at its own point.
-    for (int i = 0; i <= 17; ++i) EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i)))) << i;
+    for (int i = 0; i <= 17; ++i)
+        EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i)))) << i;
     for (int i = 0; i < 17; ++i) EXPECT_GE(StepLog[i].GradNorm, Epsilon) << i;
     EXPECT_LT(StepLog[17].GradNorm, Epsilon);
     EXPECT_NEAR(StepLog[17].X1, -Root5, 1e-3);
@@ -182,16 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CountCase{"Newton", [] {}, 2, MakeVector(2, -2, 1), 1, {0, 2, 2}, {}},
         CountCase{"GeneralizedNewtonWholeWalks", [] {}, 3, MakeVector(2, -2, 1), 2, {2 * 2 * 999, 3, 3}, {}},
-        CountCase{"GeneralizedNewtonDichotomy", [] { LineSearchKind = 2; }, 3, MakeVector(2, -2, 1), 0, {0, 1, 1},
+        CountCase{"GeneralizedNewtonDichotomy",
+                  [] { LineSearchKind = 2; },
+                  3,
+                  MakeVector(2, -2, 1),
+                  0,
+                  {0, 1, 1},
                   {20, 1, 1}},
-        CountCase{"SteepestDescentOnePieceOfWalk", [] { QuadCoef = {1, 1, 0, 0, 0, 0}; }, 0, MakeVector(2, 0.3, 0.4),
-                  1, {2 * 501, 2, 0}, {}},
+        CountCase{"SteepestDescentOnePieceOfWalk",
+                  [] { QuadCoef = {1, 1, 0, 0, 0, 0}; },
+                  0,
+                  MakeVector(2, 0.3, 0.4),
+                  1,
+                  {2 * 501, 2, 0},
+                  {}},
         CountCase{"ConstrainedNewton",
                   [] {
                       ConstraintFlags = LinearFlag;
                       ConstraintIsEquality[LinearSlot] = 1;
                   },
-                  2, MakeVector(2, -2, 1), 1, {0, 2, 2}, {}},
+                  2,
+                  MakeVector(2, -2, 1),
+                  1,
+                  {0, 2, 2},
+                  {}},
         // The regular simplex orders its vertices by value (3 values) and
         // compares the gradient norms of the reflected and the worst vertex
         // (2 gradients) besides its test at the best vertex (1 gradient) at
@@ -375,7 +390,8 @@ TEST_P(ConstrainedGradientRuns, ReachTheConstrainedPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
-                         ::testing::Values(GradientCase{0, 1e-3}, GradientCase{1, 1e-4}, GradientCase{4, 1e-4}));
+                         ::testing::Values(GradientCase{0, 1e-3}, GradientCase{1, 1e-4},
+                                           GradientCase{4, 1e-4}));
 
 TEST_F(ConstrainedRuns, RegularSimplexMovesAMultiplierBeyondTheCount) {
     // Only the quadratic constraint: Count 3, its multiplier at element 6.
@@ -403,7 +419,8 @@ struct FirstStep {
 std::vector<TVector> SortedStartTriangle(TVector x0, double (*order)(const TVector&)) {
     const double u = (std::sqrt(3.0) - 1) / std::sqrt(2.0), w = (std::sqrt(3.0) + 1) / std::sqrt(2.0);
     std::vector<TVector> v = {x0, MakeVector(2, x0(1) + u, x0(2) + w), MakeVector(2, x0(1) + w, x0(2) + u)};
-    std::stable_sort(v.begin(), v.end(), [&](const TVector& a, const TVector& b) { return order(a) < order(b); });
+    std::stable_sort(v.begin(), v.end(),
+                     [&](const TVector& a, const TVector& b) { return order(a) < order(b); });
     return v;
 }
 
@@ -619,7 +636,7 @@ struct WallCase {
     const char* name;
     std::uint8_t function;
     ConstraintEntry constraint;
-    double (*violation)(double x1, double x2);       // stated left minus right side
+    double (*violation)(double x1, double x2);              // stated left minus right side
     std::array<double, 2> (*normal)(double x1, double x2);  // of the constraint's curve
 };
 
@@ -644,49 +661,64 @@ TEST_P(NewtonOnTheWall, EndsOnTheStatedConstraint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NewtonOnTheWall,
-    ::testing::Values(
-        WallCase{"Linear",
-                 FuncQuadratic,
-                 {LinearFlag, {10, 5, 10, 5}, true},
-                 [](double x1, double x2) { return 10 * x1 + 5 * x2 + 10 - 5; },
-                 [](double, double) { return std::array<double, 2>{10, 5}; }},
-        WallCase{"BoundX1",
-                 FuncQuadratic,
-                 {X1BoundFlag, {1, 0, 1, 0}, true},
-                 [](double x1, double) { return x1 - 1; },
-                 [](double, double) { return std::array<double, 2>{1, 0}; }},
-        WallCase{"BoundX2",
-                 FuncQuadratic,
-                 {X2BoundFlag, {2, 0, -3, 0}, true},
-                 [](double, double x2) { return 2 * x2 + 3; },
-                 [](double, double) { return std::array<double, 2>{0, 2}; }},
-        WallCase{"Quadratic",
-                 FuncQuadratic,
-                 {QuadFlag, {1, -6, -2, 3}, true},
-                 [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2 - 3; },
-                 [](double x1, double) { return std::array<double, 2>{2 * x1, -6}; }},
-        // The other two functions: their own Lagrange functions, not the
-        // quadratic's.
-        WallCase{"BiquadraticOnTheDiagonal",
-                 FuncBiquadratic,
-                 {LinearFlag, {1, -1, 0, 0}, true},
-                 [](double x1, double x2) { return x1 - x2; },
-                 [](double, double) { return std::array<double, 2>{1, -1}; }},
-        WallCase{"BiquadraticOnTheParabola",
-                 FuncBiquadratic,
-                 {QuadFlag, {1, -6, -2, 0}, true},
-                 [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2; },
-                 [](double x1, double) { return std::array<double, 2>{2 * x1, -6}; }},
-        WallCase{"RosenbrockOnALine",
-                 FuncRosenbrock,
-                 {LinearFlag, {1, 1, 0, -1}, true},
-                 [](double x1, double x2) { return x1 + x2 + 1; },
-                 [](double, double) { return std::array<double, 2>{1, 1}; }},
-        WallCase{"RosenbrockBoundX2",
-                 FuncRosenbrock,
-                 {X2BoundFlag, {1, 0, 2, 0}, true},
-                 [](double, double x2) { return x2 - 2; },
-                 [](double, double) { return std::array<double, 2>{0, 1}; }}),
+    ::testing::Values(WallCase{"Linear",
+                               FuncQuadratic,
+                               {LinearFlag, {10, 5, 10, 5}, true},
+                               [](double x1, double x2) { return 10 * x1 + 5 * x2 + 10 - 5; },
+                               [](double, double) {
+                                   return std::array<double, 2>{10, 5};
+                               }},
+                      WallCase{"BoundX1",
+                               FuncQuadratic,
+                               {X1BoundFlag, {1, 0, 1, 0}, true},
+                               [](double x1, double) { return x1 - 1; },
+                               [](double, double) {
+                                   return std::array<double, 2>{1, 0};
+                               }},
+                      WallCase{"BoundX2",
+                               FuncQuadratic,
+                               {X2BoundFlag, {2, 0, -3, 0}, true},
+                               [](double, double x2) { return 2 * x2 + 3; },
+                               [](double, double) {
+                                   return std::array<double, 2>{0, 2};
+                               }},
+                      WallCase{"Quadratic",
+                               FuncQuadratic,
+                               {QuadFlag, {1, -6, -2, 3}, true},
+                               [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2 - 3; },
+                               [](double x1, double) {
+                                   return std::array<double, 2>{2 * x1, -6};
+                               }},
+                      // The other two functions: their own Lagrange functions, not the
+                      // quadratic's.
+                      WallCase{"BiquadraticOnTheDiagonal",
+                               FuncBiquadratic,
+                               {LinearFlag, {1, -1, 0, 0}, true},
+                               [](double x1, double x2) { return x1 - x2; },
+                               [](double, double) {
+                                   return std::array<double, 2>{1, -1};
+                               }},
+                      WallCase{"BiquadraticOnTheParabola",
+                               FuncBiquadratic,
+                               {QuadFlag, {1, -6, -2, 0}, true},
+                               [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2; },
+                               [](double x1, double) {
+                                   return std::array<double, 2>{2 * x1, -6};
+                               }},
+                      WallCase{"RosenbrockOnALine",
+                               FuncRosenbrock,
+                               {LinearFlag, {1, 1, 0, -1}, true},
+                               [](double x1, double x2) { return x1 + x2 + 1; },
+                               [](double, double) {
+                                   return std::array<double, 2>{1, 1};
+                               }},
+                      WallCase{"RosenbrockBoundX2",
+                               FuncRosenbrock,
+                               {X2BoundFlag, {1, 0, 2, 0}, true},
+                               [](double, double x2) { return x2 - 2; },
+                               [](double, double) {
+                                   return std::array<double, 2>{0, 1};
+                               }}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
 // How each run ended, and what the window and the runner are told.

@@ -53,287 +53,303 @@ const QString kSaveTable = QStringLiteral("Сохранить таблицу…"
 const QString kSavePicture = QStringLiteral("Сохранить рисунок…");
 
 QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A saved CSV file split into its '#' lines and the table after them.
 struct SavedCsv {
-  QStringList comments;
-  QByteArray table;
-  QString Comment(const QString& key) const {
-    for (const QString& line : comments)
-      if (line.startsWith(QStringLiteral("# ") + key + QStringLiteral(": "))) return line.mid(key.size() + 4);
-    return {};
-  }
+    QStringList comments;
+    QByteArray table;
+    QString Comment(const QString& key) const {
+        for (const QString& line : comments)
+            if (line.startsWith(QStringLiteral("# ") + key + QStringLiteral(": ")))
+                return line.mid(key.size() + 4);
+        return {};
+    }
 };
 
 SavedCsv Split(const QByteArray& bytes) {
-  SavedCsv csv;
-  qsizetype at = 0;
-  while (at < bytes.size() && bytes[at] == '#') {
-    const qsizetype end = bytes.indexOf('\n', at);
-    csv.comments << QString::fromUtf8(bytes.mid(at, end - at));
-    at = end + 1;
-  }
-  csv.table = bytes.mid(at);
-  return csv;
+    SavedCsv csv;
+    qsizetype at = 0;
+    while (at < bytes.size() && bytes[at] == '#') {
+        const qsizetype end = bytes.indexOf('\n', at);
+        csv.comments << QString::fromUtf8(bytes.mid(at, end - at));
+        at = end + 1;
+    }
+    csv.table = bytes.mid(at);
+    return csv;
 }
 
 // What the runner prints on standard output for the command line that a
 // saved file's header gives to repeat its run.
 QByteArray RunnerOutput(const QString& command) {
-  QStringList args = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (args.isEmpty() || args.takeFirst() != QStringLiteral("relieflab-run")) return "bad command: " + command.toUtf8();
-  QProcess runner;
-  runner.start(QStringLiteral(RUNNER_PATH), args);
-  runner.waitForFinished(60000);
-  return runner.readAllStandardOutput();
+    QStringList args = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (args.isEmpty() || args.takeFirst() != QStringLiteral("relieflab-run"))
+        return "bad command: " + command.toUtf8();
+    QProcess runner;
+    runner.start(QStringLiteral(RUNNER_PATH), args);
+    runner.waitForFinished(60000);
+    return runner.readAllStandardOutput();
 }
 
 // Every field of a comparison table but the run's time (the last column).
 QByteArray WithoutTimes(const QByteArray& table) {
-  QByteArray out;
-  for (const QByteArray& line : table.split('\n')) out += line.left(line.lastIndexOf(',')) + '\n';
-  return out;
+    QByteArray out;
+    for (const QByteArray& line : table.split('\n')) out += line.left(line.lastIndexOf(',')) + '\n';
+    return out;
 }
 
 }  // namespace
 
 class SaveTest : public QObject {
-  Q_OBJECT
- private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);  // settings of our own
-    QCoreApplication::setOrganizationName(QStringLiteral("minimization-labs-tests"));
-    QCoreApplication::setApplicationName(QStringLiteral("relieflab_save_uitest"));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // "," in the window, "." in files
-  }
-  void init() {
-    QSettings().clear();
-    QVERIFY(folder_.isValid());
-    QVERIFY(testing::ShowFreshWindow(window_, interaction_));
-  }
-  void cleanup() {
-    interaction_.reset();
-    window_.reset();
-    ResetState();
-  }
-
-  // The saved log is the table the runner prints for the run its header
-  // names, byte for byte, after '#' lines that describe the problem.
-  void savedLogIsTheRunnersTable_data() {
-    QTest::addColumn<int>("function");
-    QTest::addColumn<int>("method");
-    QTest::addColumn<bool>("constrained");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("quadratic DFP") << 0 << 4 << false << QStringLiteral("quadratic-dfp.csv");
-    QTest::newRow("simplex with its triangles") << 0 << 5 << false << QStringLiteral("quadratic-simplex.csv");
-    QTest::newRow("Rosenbrock Newton") << 2 << 2 << false << QStringLiteral("rosenbrock-newton.csv");
-    QTest::newRow("constrained steepest descent") << 0 << 0 << true << QStringLiteral("quadratic-steepest.csv");
-  }
-  void savedLogIsTheRunnersTable() {
-    QFETCH(int, function);
-    QFETCH(int, method);
-    QFETCH(bool, constrained);
-    QFETCH(QString, name);
-    TfrmGl& w = *window_;
-    QAction* save = w.Action(kSaveTable);
-    QVERIFY(save);
-    QVERIFY(!save->isEnabled());  // nothing run yet
-    w.Action(QString::fromUtf8(FunctionName(function).data(), qsizetype(FunctionName(function).size())))->trigger();
-    testing::SetStartThroughDialog(w, *interaction_, -1.5, 0.5);
-    if (constrained) {
-      const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true}, {X2BoundFlag, {1, 0, 0.5, 0}, false}};
-      SetConstraints(entries);
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);  // settings of our own
+        QCoreApplication::setOrganizationName(QStringLiteral("minimization-labs-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("relieflab_save_uitest"));
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // "," in the window, "." in files
     }
-    w.ComboBox2()->setCurrentIndex(method);
-    w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-    QVERIFY(save->isEnabled());
-    const std::int32_t steps = StepCount;
-
-    const QString path = folder_.filePath(name);
-    interaction_->save_answer = path;
-    save->trigger();
-    QTest::qWait(0);
-    QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
-    // The suggested name is made of the function and the method.
-    QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(), name);
-
-    const SavedCsv csv = Split(ReadAll(path));
-    QVERIFY(!csv.table.isEmpty());
-    QCOMPARE(csv.table, RunnerOutput(csv.Comment(QStringLiteral("command"))));
-    QCOMPARE(csv.table.count('\n'), steps + 2);  // the heading and records 0..StepCount
-    QVERIFY(QDateTime::fromString(csv.Comment(QStringLiteral("date")), Qt::ISODate).isValid());
-    QCOMPARE(csv.Comment(QStringLiteral("start")), QStringLiteral("-1.5,0.5"));
-    QCOMPARE(csv.Comment(QStringLiteral("tolerance")), QStringLiteral("0.001"));
-    QCOMPARE(csv.Comment(QStringLiteral("constraints")),
-             constrained ? QStringLiteral("linear:10,5,10,0:= x2:1,0.5:=>") : QStringLiteral("none"));
-    QVERIFY(csv.Comment(QStringLiteral("function")).startsWith(QStringLiteral("quadratic, ")) == (function == 0));
-    QCOMPARE(csv.Comment(QStringLiteral("method")).section(QLatin1Char(' '), 0, 0), QString::number(method));
-    QCOMPARE(StepCount, steps);  // saving leaves the log alone
-
-    // The next save dialog opens in the folder of this file.
-    interaction_->save_answer.clear();
-    save->trigger();
-    QTest::qWait(0);
-    QCOMPARE(QFileInfo(interaction_->save_suggestions.value(1)).absolutePath(), QFileInfo(path).absolutePath());
-  }
-
-  // The saved frame has the scene's size and the pixels the screen shows.
-  void savedFrameIsTheFrameOnTheScreen() {
-    TfrmGl& w = *window_;
-    w.Action(QStringLiteral("Розенброка"))->trigger();
-    w.ComboBox2()->setCurrentIndex(1);
-    w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-    QTest::qWait(100);
-    const QString path = folder_.filePath(QStringLiteral("frame.png"));
-    interaction_->save_answer = path;
-    w.Action(kSavePicture)->trigger();
-    QTest::qWait(0);
-    QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
-    QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(),
-             QStringLiteral("rosenbrock-conjugate.png"));
-
-    const QImage saved(path);
-    SceneView* scene = w.Scene();
-    QCOMPARE(saved.size(), scene->size() * scene->devicePixelRatio());
-    const QPoint origin = scene->mapToGlobal(QPoint(0, 0));
-    const QImage shown = scene->screen()
-                             ->grabWindow(0, origin.x(), origin.y(), scene->width(), scene->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage frame = saved.convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), frame.size());
-    int differ = 0, coloured = 0;
-    for (int y = 0; y < frame.height(); ++y)
-      for (int x = 0; x < frame.width(); ++x) {
-        differ += frame.pixel(x, y) != shown.pixel(x, y);
-        coloured += (frame.pixel(x, y) & 0xffffff) != 0;
-      }
-    QCOMPARE(differ, 0);
-    QVERIFY(coloured > 1000);  // the surface, not an empty frame
-  }
-
-  // A file that cannot be written: the warning names it and the reason,
-  // nothing is left behind and the window goes on as it was.
-  void unwritableFilesLeaveNothing_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("table");
-    for (const bool table : {true, false}) {
-      const char* what = table ? "table" : "picture";
-      QTest::addRow("unwritable folder, %s", what) << QStringLiteral("folder") << QStringLiteral("Permission denied") << table;
-      QTest::addRow("a directory, %s", what) << QStringLiteral("directory") << QStringLiteral("directory") << table;
-      QTest::addRow("full disk, %s", what) << QStringLiteral("full") << QStringLiteral("No space left") << table;
+    void init() {
+        QSettings().clear();
+        QVERIFY(folder_.isValid());
+        QVERIFY(testing::ShowFreshWindow(window_, interaction_));
     }
-  }
-  void unwritableFilesLeaveNothing() {
-    QFETCH(QString, kind);
-    QFETCH(QString, reason);
-    QFETCH(bool, table);
-    TfrmGl& w = *window_;
-    w.Action(QStringLiteral("Квадратичная"))->trigger();
-    w.ComboBox2()->setCurrentIndex(0);
-    w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-    const std::int32_t steps = StepCount;
-    const QString status = w.StatusText();
-
-    QString path;
-    if (kind == QStringLiteral("folder")) {
-      // sysfs takes no new files, not even from root.
-      if (!QFileInfo(QStringLiteral("/sys")).isDir()) QSKIP("no /sys");
-      path = QStringLiteral("/sys/relieflab-save-test.csv");
-    } else if (kind == QStringLiteral("directory")) {
-      path = folder_.path();
-    } else {
-      // A device that is always full. Whoever may make devices gets a
-      // private one (a new one for each case), so that a fault that replaced
-      // the device could never touch /dev/full; only a user who cannot
-      // replace anything in /dev writes to /dev/full itself.
-      static int made = 0;
-      path = folder_.filePath(QStringLiteral("full-%1").arg(++made));
-      if (::mknod(path.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        QCOMPARE(errno, EPERM);
-        QVERIFY(::geteuid() != 0);
-        path = QStringLiteral("/dev/full");
-      }
+    void cleanup() {
+        interaction_.reset();
+        window_.reset();
+        ResetState();
     }
-    const QStringList before = QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    interaction_->save_answer = path;
-    w.Action(table ? kSaveTable : kSavePicture)->trigger();
-    QTest::qWait(0);
 
-    QCOMPARE(interaction_->warnings.size(), 1);
-    const QString& warning = interaction_->warnings.first();
-    QVERIFY2(warning.contains(path) && warning.contains(reason, Qt::CaseInsensitive), qPrintable(warning));
-    if (kind == QStringLiteral("folder")) QVERIFY(!QFileInfo::exists(path));
-    if (kind == QStringLiteral("full")) {
-      struct stat info {};
-      QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
-      QVERIFY(S_ISCHR(info.st_mode));  // written in place, never replaced
+    // The saved log is the table the runner prints for the run its header
+    // names, byte for byte, after '#' lines that describe the problem.
+    void savedLogIsTheRunnersTable_data() {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("constrained");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quadratic DFP") << 0 << 4 << false << QStringLiteral("quadratic-dfp.csv");
+        QTest::newRow("simplex with its triangles")
+            << 0 << 5 << false << QStringLiteral("quadratic-simplex.csv");
+        QTest::newRow("Rosenbrock Newton") << 2 << 2 << false << QStringLiteral("rosenbrock-newton.csv");
+        QTest::newRow("constrained steepest descent")
+            << 0 << 0 << true << QStringLiteral("quadratic-steepest.csv");
     }
-    // No temporary or partial file beside the others.
-    QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
-    QCOMPARE(StepCount, steps);
-    QCOMPARE(w.StatusText(), status);
-    QVERIFY(w.Action(kSaveTable)->isEnabled());
-    // The next dialog does not open where nothing could be saved.
-    interaction_->save_answer.clear();
-    w.Action(kSaveTable)->trigger();
-    QTest::qWait(0);
-    QVERIFY(QFileInfo(interaction_->save_suggestions.value(1)).absolutePath() != QFileInfo(path).absolutePath());
-  }
+    void savedLogIsTheRunnersTable() {
+        QFETCH(int, function);
+        QFETCH(int, method);
+        QFETCH(bool, constrained);
+        QFETCH(QString, name);
+        TfrmGl& w = *window_;
+        QAction* save = w.Action(kSaveTable);
+        QVERIFY(save);
+        QVERIFY(!save->isEnabled());  // nothing run yet
+        w.Action(QString::fromUtf8(FunctionName(function).data(), qsizetype(FunctionName(function).size())))
+            ->trigger();
+        testing::SetStartThroughDialog(w, *interaction_, -1.5, 0.5);
+        if (constrained) {
+            const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
+                                               {X2BoundFlag, {1, 0, 0.5, 0}, false}};
+            SetConstraints(entries);
+        }
+        w.ComboBox2()->setCurrentIndex(method);
+        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        QVERIFY(save->isEnabled());
+        const std::int32_t steps = StepCount;
 
-  // The comparison's table: its rows are the runner's comparison of the
-  // problem its header names (all but the times).
-  void comparisonTableIsTheRunnersComparison() {
-    TfrmGl& w = *window_;
-    CompareWindow& c = StartComparison(w);
-    QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 60000);
-    QTest::qWait(50);
-    const QString path = folder_.filePath(QStringLiteral("comparison.csv"));
-    interaction_->save_answer = path;
-    QTest::mouseClick(c.SaveTableButton(), Qt::LeftButton);
-    QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
-    QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(),
-             QStringLiteral("rosenbrock-comparison.csv"));
-    const SavedCsv csv = Split(ReadAll(path));
-    QVERIFY(csv.Comment(QStringLiteral("command")).endsWith(QStringLiteral("--compare --csv")));
-    QCOMPARE(csv.table.count('\n'), 8);
-    QCOMPARE(WithoutTimes(csv.table), WithoutTimes(RunnerOutput(csv.Comment(QStringLiteral("command")))));
-  }
+        const QString path = folder_.filePath(name);
+        interaction_->save_answer = path;
+        save->trigger();
+        QTest::qWait(0);
+        QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
+        // The suggested name is made of the function and the method.
+        QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(), name);
 
-  // The comparison's picture: the caption and the table as the window
-  // shows them.
-  void comparisonPictureIsTheTableShown() {
-    TfrmGl& w = *window_;
-    CompareWindow& c = StartComparison(w);
-    QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 60000);
-    QTest::qWait(50);
-    const QString path = folder_.filePath(QStringLiteral("comparison.png"));
-    interaction_->save_answer = path;
-    QTest::mouseClick(c.SavePictureButton(), Qt::LeftButton);
-    QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
-    const QImage saved(path);
-    const QRect shown = c.Caption()->geometry().united(c.Table()->geometry());
-    QCOMPARE(saved.size(), shown.size() * c.devicePixelRatio());
-    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
-             c.grab(shown).toImage().convertToFormat(QImage::Format_RGB32));
-  }
+        const SavedCsv csv = Split(ReadAll(path));
+        QVERIFY(!csv.table.isEmpty());
+        QCOMPARE(csv.table, RunnerOutput(csv.Comment(QStringLiteral("command"))));
+        QCOMPARE(csv.table.count('\n'), steps + 2);  // the heading and records 0..StepCount
+        QVERIFY(QDateTime::fromString(csv.Comment(QStringLiteral("date")), Qt::ISODate).isValid());
+        QCOMPARE(csv.Comment(QStringLiteral("start")), QStringLiteral("-1.5,0.5"));
+        QCOMPARE(csv.Comment(QStringLiteral("tolerance")), QStringLiteral("0.001"));
+        QCOMPARE(csv.Comment(QStringLiteral("constraints")),
+                 constrained ? QStringLiteral("linear:10,5,10,0:= x2:1,0.5:=>") : QStringLiteral("none"));
+        QVERIFY(csv.Comment(QStringLiteral("function")).startsWith(QStringLiteral("quadratic, ")) ==
+                (function == 0));
+        QCOMPARE(csv.Comment(QStringLiteral("method")).section(QLatin1Char(' '), 0, 0),
+                 QString::number(method));
+        QCOMPARE(StepCount, steps);  // saving leaves the log alone
 
- private:
-  // Rosenbrock from the start (-1.2, 1), all seven methods compared.
-  CompareWindow& StartComparison(TfrmGl& w) {
-    w.Action(QStringLiteral("Розенброка"))->trigger();
-    testing::SetStartThroughDialog(w, *interaction_, -1.2, 1);
-    w.Action(QStringLiteral("Сравнить методы"))->trigger();
-    return *w.Comparison();
-  }
+        // The next save dialog opens in the folder of this file.
+        interaction_->save_answer.clear();
+        save->trigger();
+        QTest::qWait(0);
+        QCOMPARE(QFileInfo(interaction_->save_suggestions.value(1)).absolutePath(),
+                 QFileInfo(path).absolutePath());
+    }
 
-  QTemporaryDir folder_;
-  std::unique_ptr<TfrmGl> window_;
-  std::unique_ptr<testing::ScriptedInteraction> interaction_;
+    // The saved frame has the scene's size and the pixels the screen shows.
+    void savedFrameIsTheFrameOnTheScreen() {
+        TfrmGl& w = *window_;
+        w.Action(QStringLiteral("Розенброка"))->trigger();
+        w.ComboBox2()->setCurrentIndex(1);
+        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        QTest::qWait(100);
+        const QString path = folder_.filePath(QStringLiteral("frame.png"));
+        interaction_->save_answer = path;
+        w.Action(kSavePicture)->trigger();
+        QTest::qWait(0);
+        QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
+        QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(),
+                 QStringLiteral("rosenbrock-conjugate.png"));
+
+        const QImage saved(path);
+        SceneView* scene = w.Scene();
+        QCOMPARE(saved.size(), scene->size() * scene->devicePixelRatio());
+        const QPoint origin = scene->mapToGlobal(QPoint(0, 0));
+        const QImage shown = scene->screen()
+                                 ->grabWindow(0, origin.x(), origin.y(), scene->width(), scene->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage frame = saved.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), frame.size());
+        int differ = 0, coloured = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                differ += frame.pixel(x, y) != shown.pixel(x, y);
+                coloured += (frame.pixel(x, y) & 0xffffff) != 0;
+            }
+        QCOMPARE(differ, 0);
+        QVERIFY(coloured > 1000);  // the surface, not an empty frame
+    }
+
+    // A file that cannot be written: the warning names it and the reason,
+    // nothing is left behind and the window goes on as it was.
+    void unwritableFilesLeaveNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("table");
+        for (const bool table : {true, false}) {
+            const char* what = table ? "table" : "picture";
+            QTest::addRow("unwritable folder, %s", what)
+                << QStringLiteral("folder") << QStringLiteral("Permission denied") << table;
+            QTest::addRow("a directory, %s", what)
+                << QStringLiteral("directory") << QStringLiteral("directory") << table;
+            QTest::addRow("full disk, %s", what)
+                << QStringLiteral("full") << QStringLiteral("No space left") << table;
+        }
+    }
+    void unwritableFilesLeaveNothing() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(bool, table);
+        TfrmGl& w = *window_;
+        w.Action(QStringLiteral("Квадратичная"))->trigger();
+        w.ComboBox2()->setCurrentIndex(0);
+        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        const std::int32_t steps = StepCount;
+        const QString status = w.StatusText();
+
+        QString path;
+        if (kind == QStringLiteral("folder")) {
+            // sysfs takes no new files, not even from root.
+            if (!QFileInfo(QStringLiteral("/sys")).isDir()) QSKIP("no /sys");
+            path = QStringLiteral("/sys/relieflab-save-test.csv");
+        } else if (kind == QStringLiteral("directory")) {
+            path = folder_.path();
+        } else {
+            // A device that is always full. Whoever may make devices gets a
+            // private one (a new one for each case), so that a fault that replaced
+            // the device could never touch /dev/full; only a user who cannot
+            // replace anything in /dev writes to /dev/full itself.
+            static int made = 0;
+            path = folder_.filePath(QStringLiteral("full-%1").arg(++made));
+            if (::mknod(path.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+                QCOMPARE(errno, EPERM);
+                QVERIFY(::geteuid() != 0);
+                path = QStringLiteral("/dev/full");
+            }
+        }
+        const QStringList before =
+            QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        interaction_->save_answer = path;
+        w.Action(table ? kSaveTable : kSavePicture)->trigger();
+        QTest::qWait(0);
+
+        QCOMPARE(interaction_->warnings.size(), 1);
+        const QString& warning = interaction_->warnings.first();
+        QVERIFY2(warning.contains(path) && warning.contains(reason, Qt::CaseInsensitive),
+                 qPrintable(warning));
+        if (kind == QStringLiteral("folder")) QVERIFY(!QFileInfo::exists(path));
+        if (kind == QStringLiteral("full")) {
+            struct stat info {};
+            QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+            QVERIFY(S_ISCHR(info.st_mode));  // written in place, never replaced
+        }
+        // No temporary or partial file beside the others.
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 before);
+        QCOMPARE(StepCount, steps);
+        QCOMPARE(w.StatusText(), status);
+        QVERIFY(w.Action(kSaveTable)->isEnabled());
+        // The next dialog does not open where nothing could be saved.
+        interaction_->save_answer.clear();
+        w.Action(kSaveTable)->trigger();
+        QTest::qWait(0);
+        QVERIFY(QFileInfo(interaction_->save_suggestions.value(1)).absolutePath() !=
+                QFileInfo(path).absolutePath());
+    }
+
+    // The comparison's table: its rows are the runner's comparison of the
+    // problem its header names (all but the times).
+    void comparisonTableIsTheRunnersComparison() {
+        TfrmGl& w = *window_;
+        CompareWindow& c = StartComparison(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 60000);
+        QTest::qWait(50);
+        const QString path = folder_.filePath(QStringLiteral("comparison.csv"));
+        interaction_->save_answer = path;
+        QTest::mouseClick(c.SaveTableButton(), Qt::LeftButton);
+        QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
+        QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(),
+                 QStringLiteral("rosenbrock-comparison.csv"));
+        const SavedCsv csv = Split(ReadAll(path));
+        QVERIFY(csv.Comment(QStringLiteral("command")).endsWith(QStringLiteral("--compare --csv")));
+        QCOMPARE(csv.table.count('\n'), 8);
+        QCOMPARE(WithoutTimes(csv.table), WithoutTimes(RunnerOutput(csv.Comment(QStringLiteral("command")))));
+    }
+
+    // The comparison's picture: the caption and the table as the window
+    // shows them.
+    void comparisonPictureIsTheTableShown() {
+        TfrmGl& w = *window_;
+        CompareWindow& c = StartComparison(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 60000);
+        QTest::qWait(50);
+        const QString path = folder_.filePath(QStringLiteral("comparison.png"));
+        interaction_->save_answer = path;
+        QTest::mouseClick(c.SavePictureButton(), Qt::LeftButton);
+        QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
+        const QImage saved(path);
+        const QRect shown = c.Caption()->geometry().united(c.Table()->geometry());
+        QCOMPARE(saved.size(), shown.size() * c.devicePixelRatio());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+                 c.grab(shown).toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+private:
+    // Rosenbrock from the start (-1.2, 1), all seven methods compared.
+    CompareWindow& StartComparison(TfrmGl& w) {
+        w.Action(QStringLiteral("Розенброка"))->trigger();
+        testing::SetStartThroughDialog(w, *interaction_, -1.2, 1);
+        w.Action(QStringLiteral("Сравнить методы"))->trigger();
+        return *w.Comparison();
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TfrmGl> window_;
+    std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 
 QTEST_MAIN(SaveTest)

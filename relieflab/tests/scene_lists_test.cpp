@@ -25,12 +25,12 @@ namespace {
 using SceneListsTest = testing::SurfaceState;
 
 struct Point3 {
-  double x, y, z;
+    double x, y, z;
 };
 
 Point3 At(const DrawList& list, int i) {
-  const auto& v = list.Vertices();
-  return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+    const auto& v = list.Vertices();
+    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
 }
 
 double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
@@ -39,9 +39,9 @@ double GridValue(int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCe
 
 // Grid cell (r, s) lies in the grid and holds surface at its four corners.
 bool CellHolds(int r, int s) {
-  if (r < -kGridCentre || r >= kGridCentre || s < -kGridCentre || s >= kGridCentre) return false;
-  return GridValue(r, s) != 0.0 && GridValue(r + 1, s) != 0.0 && GridValue(r, s + 1) != 0.0 &&
-         GridValue(r + 1, s + 1) != 0.0;
+    if (r < -kGridCentre || r >= kGridCentre || s < -kGridCentre || s >= kGridCentre) return false;
+    return GridValue(r, s) != 0.0 && GridValue(r + 1, s) != 0.0 && GridValue(r, s + 1) != 0.0 &&
+           GridValue(r + 1, s + 1) != 0.0;
 }
 
 class SurfaceOnTheGraph : public SceneListsTest, public ::testing::WithParamInterface<int> {};
@@ -51,21 +51,21 @@ class SurfaceOnTheGraph : public SceneListsTest, public ::testing::WithParamInte
 // quadrant, where f takes the same values); no ring strip passes through
 // an empty point.
 TEST_P(SurfaceOnTheGraph, EveryVertexLiesOnTheFunction) {
-  FuncKind = static_cast<std::uint8_t>(GetParam());
-  BuildSurface(FuncKind);
-  const DrawList list = SurfaceList(FuncKind, false);
-  ASSERT_GT(list.VertexCount(), 1000);
-  for (const DrawBatch& b : list.Batches()) {
-    for (int i = b.first; i < b.first + b.count; ++i) {
-      const Point3 p = At(list, i);
-      // Vertices are single-precision floats.
-      const double tol = 1e-5 * std::max({1.0, std::fabs(p.z), TopLevel});
-      ASSERT_NEAR(p.z, Value(p.x, p.y), tol) << "vertex " << i << " at " << p.x << ", " << p.y;
-      if (b.primitive == Primitive::LineStrip) {
-        ASSERT_FALSE(p.x == 0.0 && p.y == 0.0) << "vertex " << i;
-      }
+    FuncKind = static_cast<std::uint8_t>(GetParam());
+    BuildSurface(FuncKind);
+    const DrawList list = SurfaceList(FuncKind, false);
+    ASSERT_GT(list.VertexCount(), 1000);
+    for (const DrawBatch& b : list.Batches()) {
+        for (int i = b.first; i < b.first + b.count; ++i) {
+            const Point3 p = At(list, i);
+            // Vertices are single-precision floats.
+            const double tol = 1e-5 * std::max({1.0, std::fabs(p.z), TopLevel});
+            ASSERT_NEAR(p.z, Value(p.x, p.y), tol) << "vertex " << i << " at " << p.x << ", " << p.y;
+            if (b.primitive == Primitive::LineStrip) {
+                ASSERT_FALSE(p.x == 0.0 && p.y == 0.0) << "vertex " << i;
+            }
+        }
     }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, SurfaceOnTheGraph, ::testing::Values(0, 1, 2));
@@ -76,161 +76,171 @@ INSTANTIATE_TEST_SUITE_P(EveryFunction, SurfaceOnTheGraph, ::testing::Values(0, 
 // lies inside another face's edge (where a crack would open), and merged
 // faces stay close to every grid value they span.
 struct GridCase {
-  std::uint8_t func;
-  bool wireframe;
-  // Filled, the merged faces are this few: right-triangle bisection alone
-  // needs about 0.34 faces a cell for the biquadratic and 0.92 for
-  // Rosenbrock's valley; collapsing edges halves that.
-  double most_faces_per_cell = 2.0;
+    std::uint8_t func;
+    bool wireframe;
+    // Filled, the merged faces are this few: right-triangle bisection alone
+    // needs about 0.34 faces a cell for the biquadratic and 0.92 for
+    // Rosenbrock's valley; collapsing edges halves that.
+    double most_faces_per_cell = 2.0;
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) {
-  *os << (c.func == FuncBiquadratic ? "biquadratic" : "Rosenbrock") << (c.wireframe ? " outlined" : " filled");
+    *os << (c.func == FuncBiquadratic ? "biquadratic" : "Rosenbrock")
+        << (c.wireframe ? " outlined" : " filled");
 }
 
 class GridFacesTest : public SceneListsTest, public ::testing::WithParamInterface<GridCase> {};
 
 TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
-  const GridCase c = GetParam();
-  FuncKind = c.func;
-  BuildSurface(FuncKind);
-  const bool biquadratic = c.func == FuncBiquadratic;
-  const int half = biquadratic ? kGridCentre : kRosenbrockGridHalf;  // cells -half..half-1 in x1
-  const double y_scale = biquadratic ? 2.0 : 3.0;
-  int cells = 0;
-  for (int r = -half; r < half; ++r)
-    for (int s = -kGridCentre; s < kGridCentre; ++s) cells += CellHolds(r, s);
-  ASSERT_GT(cells, 1000);
+    const GridCase c = GetParam();
+    FuncKind = c.func;
+    BuildSurface(FuncKind);
+    const bool biquadratic = c.func == FuncBiquadratic;
+    const int half = biquadratic ? kGridCentre : kRosenbrockGridHalf;  // cells -half..half-1 in x1
+    const double y_scale = biquadratic ? 2.0 : 3.0;
+    int cells = 0;
+    for (int r = -half; r < half; ++r)
+        for (int s = -kGridCentre; s < kGridCentre; ++s) cells += CellHolds(r, s);
+    ASSERT_GT(cells, 1000);
 
-  // The faces as triangles in grid indices (r, s).
-  struct Index {
-    int r, s;
-    bool operator<(const Index& o) const { return r != o.r ? r < o.r : s < o.s; }
-  };
-  std::vector<std::array<Index, 3>> triangles;
-  const DrawList list = SurfaceList(FuncKind, c.wireframe);
-  const int band_vertices = biquadratic ? 0 : 4 * (kRingLastPoint - 4);  // the Rosenbrock band ends the list
-  auto index = [&](int i) {
-    const Point3 p = At(list, i);
-    const double r = p.x / GridStep, s = p.y / (y_scale * GridStep);
-    EXPECT_NEAR(r, std::round(r), 1e-3);
-    EXPECT_NEAR(s, std::round(s), 1e-3);
-    return Index{int(std::lround(r)), int(std::lround(s))};
-  };
-  for (const DrawBatch& b : list.Batches()) {
-    if (b.primitive == Primitive::Triangles) {
-      for (int i = b.first; i < b.first + b.count; i += 3) triangles.push_back({index(i), index(i + 1), index(i + 2)});
-    } else if (b.primitive == Primitive::Quads) {
-      const int end = b.first + b.count == list.VertexCount() ? b.first + b.count - band_vertices : b.first + b.count;
-      for (int i = b.first; i < end; i += 4) {
-        triangles.push_back({index(i), index(i + 1), index(i + 2)});
-        triangles.push_back({index(i), index(i + 2), index(i + 3)});
-      }
+    // The faces as triangles in grid indices (r, s).
+    struct Index {
+        int r, s;
+        bool operator<(const Index& o) const { return r != o.r ? r < o.r : s < o.s; }
+    };
+    std::vector<std::array<Index, 3>> triangles;
+    const DrawList list = SurfaceList(FuncKind, c.wireframe);
+    const int band_vertices =
+        biquadratic ? 0 : 4 * (kRingLastPoint - 4);  // the Rosenbrock band ends the list
+    auto index = [&](int i) {
+        const Point3 p = At(list, i);
+        const double r = p.x / GridStep, s = p.y / (y_scale * GridStep);
+        EXPECT_NEAR(r, std::round(r), 1e-3);
+        EXPECT_NEAR(s, std::round(s), 1e-3);
+        return Index{int(std::lround(r)), int(std::lround(s))};
+    };
+    for (const DrawBatch& b : list.Batches()) {
+        if (b.primitive == Primitive::Triangles) {
+            for (int i = b.first; i < b.first + b.count; i += 3)
+                triangles.push_back({index(i), index(i + 1), index(i + 2)});
+        } else if (b.primitive == Primitive::Quads) {
+            const int end = b.first + b.count == list.VertexCount() ? b.first + b.count - band_vertices
+                                                                    : b.first + b.count;
+            for (int i = b.first; i < end; i += 4) {
+                triangles.push_back({index(i), index(i + 1), index(i + 2)});
+                triangles.push_back({index(i), index(i + 2), index(i + 3)});
+            }
+        }
     }
-  }
-  if (c.wireframe) {
-    EXPECT_EQ(int(triangles.size()), 2 * cells);
-  } else {
-    EXPECT_LT(double(triangles.size()), c.most_faces_per_cell * cells);
-  }
+    if (c.wireframe) {
+        EXPECT_EQ(int(triangles.size()), 2 * cells);
+    } else {
+        EXPECT_LT(double(triangles.size()), c.most_faces_per_cell * cells);
+    }
 
-  std::set<Index> vertices;
-  for (const auto& t : triangles) vertices.insert(t.begin(), t.end());
-  double area = 0.0;
-  for (const auto& t : triangles) {
-    const double ar = t[1].r - t[0].r, as = t[1].s - t[0].s, br = t[2].r - t[0].r, bs = t[2].s - t[0].s;
-    area += std::fabs(ar * bs - as * br) / 2.0;
-    // The centroid lies in a cell with surface.
-    const double cr = (t[0].r + t[1].r + t[2].r) / 3.0, cs = (t[0].s + t[1].s + t[2].s) / 3.0;
-    ASSERT_TRUE(CellHolds(int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
-    for (int e = 0; e < 3; ++e) {
-      const Index a = t[e], b = t[(e + 1) % 3];
-      const int steps = std::gcd(std::abs(b.r - a.r), std::abs(b.s - a.s));
-      for (int k = 1; k < steps; ++k) {
-        const Index inside{a.r + k * (b.r - a.r) / steps, a.s + k * (b.s - a.s) / steps};
-        ASSERT_FALSE(vertices.count(inside)) << "crack at " << inside.r << ", " << inside.s;
-      }
+    std::set<Index> vertices;
+    for (const auto& t : triangles) vertices.insert(t.begin(), t.end());
+    double area = 0.0;
+    for (const auto& t : triangles) {
+        const double ar = t[1].r - t[0].r, as = t[1].s - t[0].s, br = t[2].r - t[0].r, bs = t[2].s - t[0].s;
+        area += std::fabs(ar * bs - as * br) / 2.0;
+        // The centroid lies in a cell with surface.
+        const double cr = (t[0].r + t[1].r + t[2].r) / 3.0, cs = (t[0].s + t[1].s + t[2].s) / 3.0;
+        ASSERT_TRUE(CellHolds(int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
+        for (int e = 0; e < 3; ++e) {
+            const Index a = t[e], b = t[(e + 1) % 3];
+            const int steps = std::gcd(std::abs(b.r - a.r), std::abs(b.s - a.s));
+            for (int k = 1; k < steps; ++k) {
+                const Index inside{a.r + k * (b.r - a.r) / steps, a.s + k * (b.s - a.s) / steps};
+                ASSERT_FALSE(vertices.count(inside)) << "crack at " << inside.r << ", " << inside.s;
+            }
+        }
+        // Every grid value the face spans lies near its plane.
+        const int r_lo = std::min({t[0].r, t[1].r, t[2].r}), r_hi = std::max({t[0].r, t[1].r, t[2].r});
+        const int s_lo = std::min({t[0].s, t[1].s, t[2].s}), s_hi = std::max({t[0].s, t[1].s, t[2].s});
+        const double det = ar * bs - as * br;
+        for (int r = r_lo; r <= r_hi; ++r) {
+            for (int s = s_lo; s <= s_hi; ++s) {
+                const double u = ((r - t[0].r) * bs - (s - t[0].s) * br) / det;
+                const double v = (ar * (s - t[0].s) - as * (r - t[0].r)) / det;
+                if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9) continue;
+                const double z0 = GridValue(t[0].r, t[0].s);
+                const double plane =
+                    z0 + u * (GridValue(t[1].r, t[1].s) - z0) + v * (GridValue(t[2].r, t[2].s) - z0);
+                ASSERT_LE(std::fabs(GridValue(r, s) - plane), kSimplexLift / 2) << r << ", " << s;
+            }
+        }
     }
-    // Every grid value the face spans lies near its plane.
-    const int r_lo = std::min({t[0].r, t[1].r, t[2].r}), r_hi = std::max({t[0].r, t[1].r, t[2].r});
-    const int s_lo = std::min({t[0].s, t[1].s, t[2].s}), s_hi = std::max({t[0].s, t[1].s, t[2].s});
-    const double det = ar * bs - as * br;
-    for (int r = r_lo; r <= r_hi; ++r) {
-      for (int s = s_lo; s <= s_hi; ++s) {
-        const double u = ((r - t[0].r) * bs - (s - t[0].s) * br) / det;
-        const double v = (ar * (s - t[0].s) - as * (r - t[0].r)) / det;
-        if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9) continue;
-        const double z0 = GridValue(t[0].r, t[0].s);
-        const double plane = z0 + u * (GridValue(t[1].r, t[1].s) - z0) + v * (GridValue(t[2].r, t[2].s) - z0);
-        ASSERT_LE(std::fabs(GridValue(r, s) - plane), kSimplexLift / 2) << r << ", " << s;
-      }
-    }
-  }
-  EXPECT_DOUBLE_EQ(area, cells);
+    EXPECT_DOUBLE_EQ(area, cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutlinedAndFilled, GridFacesTest,
-                         ::testing::Values(GridCase{FuncBiquadratic, true}, GridCase{FuncBiquadratic, false, 0.2},
-                                           GridCase{FuncRosenbrock, true}, GridCase{FuncRosenbrock, false, 0.55}));
+                         ::testing::Values(GridCase{FuncBiquadratic, true},
+                                           GridCase{FuncBiquadratic, false, 0.2},
+                                           GridCase{FuncRosenbrock, true},
+                                           GridCase{FuncRosenbrock, false, 0.55}));
 
 TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
-  FuncKind = FuncRosenbrock;
-  BuildSurface(FuncKind);
-  const DrawList list = SurfaceList(FuncKind, false);
-  // The band's quadrilaterals end the list, one from each point of the
-  // inner ring except where an arc ends (the seams 60, 119, 120, 180).
-  constexpr int kBandQuads = kRingLastPoint - 4;
-  const int first = list.VertexCount() - 4 * kBandQuads;
-  for (int q = 0; q < kBandQuads; ++q) {
-    const Point3 inner = At(list, first + 4 * q);
-    const TVector& expected = RingPoints[RingCount - 1][q + (q >= kQuarterRing) + 2 * (q >= kHalfRing - 2) + (q >= kThreeQuarterRing - 3)];
-    ASSERT_FLOAT_EQ(inner.x, expected(1)) << "quad " << q;
-    ASSERT_FLOAT_EQ(inner.y, expected(2)) << "quad " << q;
-  }
+    FuncKind = FuncRosenbrock;
+    BuildSurface(FuncKind);
+    const DrawList list = SurfaceList(FuncKind, false);
+    // The band's quadrilaterals end the list, one from each point of the
+    // inner ring except where an arc ends (the seams 60, 119, 120, 180).
+    constexpr int kBandQuads = kRingLastPoint - 4;
+    const int first = list.VertexCount() - 4 * kBandQuads;
+    for (int q = 0; q < kBandQuads; ++q) {
+        const Point3 inner = At(list, first + 4 * q);
+        const TVector& expected =
+            RingPoints[RingCount - 1]
+                      [q + (q >= kQuarterRing) + 2 * (q >= kHalfRing - 2) + (q >= kThreeQuarterRing - 3)];
+        ASSERT_FLOAT_EQ(inner.x, expected(1)) << "quad " << q;
+        ASSERT_FLOAT_EQ(inner.y, expected(2)) << "quad " << q;
+    }
 }
 
 using Polyline = std::vector<std::array<double, 3>>;
 
 double SegmentDistance(const std::array<double, 3>& p, const std::array<double, 3>& a,
                        const std::array<double, 3>& b) {
-  const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-  double t = 0.0;
-  if (ab2 > 0.0)
-    t = std::clamp(((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1] + (p[2] - a[2]) * ab[2]) / ab2, 0.0, 1.0);
-  return std::hypot(p[0] - a[0] - t * ab[0], p[1] - a[1] - t * ab[1], p[2] - a[2] - t * ab[2]);
+    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    double t = 0.0;
+    if (ab2 > 0.0)
+        t = std::clamp(((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1] + (p[2] - a[2]) * ab[2]) / ab2, 0.0,
+                       1.0);
+    return std::hypot(p[0] - a[0] - t * ab[0], p[1] - a[1] - t * ab[1], p[2] - a[2] - t * ab[2]);
 }
 
 struct ThinCase {
-  const char* name;
-  Polyline points;
-  double tolerance;
-  std::vector<int> must_keep;  // besides the ends
-  int at_most_kept;
+    const char* name;
+    Polyline points;
+    double tolerance;
+    std::vector<int> must_keep;  // besides the ends
+    int at_most_kept;
 };
 
 void PrintTo(const ThinCase& c, std::ostream* os) { *os << c.name; }
 
 Polyline Circle(int n, double radius, double z) {
-  Polyline p;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / (n - 1);
-    p.push_back({radius * std::cos(a), radius * std::sin(a), z});
-  }
-  return p;
+    Polyline p;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2.0 * M_PI * k / (n - 1);
+        p.push_back({radius * std::cos(a), radius * std::sin(a), z});
+    }
+    return p;
 }
 
 // A straight run along x with one point lifted by `lift` in z at index 5.
 Polyline Spike(double lift) {
-  Polyline p;
-  for (int k = 0; k <= 10; ++k) p.push_back({0.1 * k, 0.0, k == 5 ? lift : 0.0});
-  return p;
+    Polyline p;
+    for (int k = 0; k <= 10; ++k) p.push_back({0.1 * k, 0.0, k == 5 ? lift : 0.0});
+    return p;
 }
 
 Polyline WithGap() {
-  Polyline p = Spike(0.0);
-  p[4] = {NAN, NAN, NAN};
-  return p;
+    Polyline p = Spike(0.0);
+    p[4] = {NAN, NAN, NAN};
+    return p;
 }
 
 class ThinPolylineTest : public ::testing::TestWithParam<ThinCase> {};
@@ -239,77 +249,80 @@ class ThinPolylineTest : public ::testing::TestWithParam<ThinCase> {};
 // left out lies within the tolerance of the segment between the kept points
 // around it, so the thinned line stays within the tolerance of the full one.
 TEST_P(ThinPolylineTest, DroppedPointsLieWithinTheToleranceOfTheKeptLine) {
-  const ThinCase& c = GetParam();
-  const std::vector<bool> keep = ThinPolyline(c.points, c.tolerance);
-  ASSERT_EQ(keep.size(), c.points.size());
-  const int n = static_cast<int>(keep.size());
-  EXPECT_TRUE(keep.front());
-  EXPECT_TRUE(keep.back());
-  for (const int i : c.must_keep) EXPECT_TRUE(keep[i]) << "point " << i;
-  for (int i = 0; i < n; ++i) {
-    const auto& p = c.points[i];
-    if (!std::isfinite(p[0])) {
-      EXPECT_TRUE(keep[i]) << "point " << i;
+    const ThinCase& c = GetParam();
+    const std::vector<bool> keep = ThinPolyline(c.points, c.tolerance);
+    ASSERT_EQ(keep.size(), c.points.size());
+    const int n = static_cast<int>(keep.size());
+    EXPECT_TRUE(keep.front());
+    EXPECT_TRUE(keep.back());
+    for (const int i : c.must_keep) EXPECT_TRUE(keep[i]) << "point " << i;
+    for (int i = 0; i < n; ++i) {
+        const auto& p = c.points[i];
+        if (!std::isfinite(p[0])) {
+            EXPECT_TRUE(keep[i]) << "point " << i;
+        }
+        if (keep[i]) continue;
+        int a = i, b = i;
+        while (!keep[a]) --a;
+        while (!keep[b]) ++b;
+        EXPECT_LE(SegmentDistance(p, c.points[a], c.points[b]), c.tolerance) << "point " << i;
     }
-    if (keep[i]) continue;
-    int a = i, b = i;
-    while (!keep[a]) --a;
-    while (!keep[b]) ++b;
-    EXPECT_LE(SegmentDistance(p, c.points[a], c.points[b]), c.tolerance) << "point " << i;
-  }
-  EXPECT_LE(std::count(keep.begin(), keep.end(), true), c.at_most_kept);
+    EXPECT_LE(std::count(keep.begin(), keep.end(), true), c.at_most_kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ThinPolylineTest,
-    ::testing::Values(
-        // Chords of a circle of radius 1 sag by about a^2 / 8 over an angle
-        // a: at least every other point of 241 can go.
-        ThinCase{"circle", Circle(241, 1.0, 0.5), 1e-3, {}, 121},
-        ThinCase{"spike above the tolerance", Spike(2e-3), 1e-3, {5}, 5},
-        ThinCase{"spike below the tolerance", Spike(0.5e-3), 1e-3, {}, 2},
-        ThinCase{"run broken by a point that is not finite", WithGap(), 1e-3, {3, 4, 5}, 5},
-        ThinCase{"no tolerance", Circle(20, 1.0, 0.0), 0.0, {}, 20},
-        ThinCase{"a single point", Polyline{{1.0, 2.0, 3.0}}, 1e-3, {}, 1}),
-    [](const ::testing::TestParamInfo<ThinCase>& info) {
-      std::string name = info.param.name;
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ThinPolylineTest,
+                         ::testing::Values(
+                             // Chords of a circle of radius 1 sag by about a^2 / 8 over an angle
+                             // a: at least every other point of 241 can go.
+                             ThinCase{"circle", Circle(241, 1.0, 0.5), 1e-3, {}, 121},
+                             ThinCase{"spike above the tolerance", Spike(2e-3), 1e-3, {5}, 5},
+                             ThinCase{"spike below the tolerance", Spike(0.5e-3), 1e-3, {}, 2},
+                             ThinCase{
+                                 "run broken by a point that is not finite", WithGap(), 1e-3, {3, 4, 5}, 5},
+                             ThinCase{"no tolerance", Circle(20, 1.0, 0.0), 0.0, {}, 20},
+                             ThinCase{"a single point", Polyline{{1.0, 2.0, 3.0}}, 1e-3, {}, 1}),
+                         [](const ::testing::TestParamInfo<ThinCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+                             return name;
+                         });
 
 using Segment = std::array<std::array<double, 3>, 2>;
 
 // The segments of the list's line strips in the unit cube, of the strips
 // drawn in `colour` only if one is given.
 std::vector<Segment> StripSegments(const DrawList& list, const Rgb* colour = nullptr) {
-  std::vector<Segment> segments;
-  Rgb current;
-  for (const DrawBatch& b : list.Batches()) {
-    if (b.sets_colour) current = b.colour;
-    if (b.primitive != Primitive::LineStrip || (colour && !(current == *colour))) continue;
-    std::array<double, 3> prev{};
-    for (int i = b.first; i < b.first + b.count; ++i) {
-      const Point3 p = At(list, i);
-      const std::array<double, 3> q = {p.x / ExtentX1, p.y / ExtentX2, p.z / TopLevel};
-      if (i == b.first) segments.push_back({q, q});
-      else segments.push_back({prev, q});
-      prev = q;
+    std::vector<Segment> segments;
+    Rgb current;
+    for (const DrawBatch& b : list.Batches()) {
+        if (b.sets_colour) current = b.colour;
+        if (b.primitive != Primitive::LineStrip || (colour && !(current == *colour))) continue;
+        std::array<double, 3> prev{};
+        for (int i = b.first; i < b.first + b.count; ++i) {
+            const Point3 p = At(list, i);
+            const std::array<double, 3> q = {p.x / ExtentX1, p.y / ExtentX2, p.z / TopLevel};
+            if (i == b.first) segments.push_back({q, q});
+            else segments.push_back({prev, q});
+            prev = q;
+        }
     }
-  }
-  return segments;
+    return segments;
 }
 
 // Ring point (x1, x2, value) lies within the thinning tolerance of one of
 // the segments (the strips hold single-precision floats).
 bool Followed(const std::vector<Segment>& segments, double x1, double x2, double value) {
-  const double tolerance = kRingTolerance * (1.0 + 1e-3);
-  const std::array<double, 3> p = {x1 / ExtentX1, x2 / ExtentX2, value / TopLevel};
-  return std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
-    for (int i = 0; i < 3; ++i)
-      if (p[i] < std::min(s[0][i], s[1][i]) - tolerance || p[i] > std::max(s[0][i], s[1][i]) + tolerance)
-        return false;
-    return SegmentDistance(p, s[0], s[1]) <= tolerance;
-  });
+    const double tolerance = kRingTolerance * (1.0 + 1e-3);
+    const std::array<double, 3> p = {x1 / ExtentX1, x2 / ExtentX2, value / TopLevel};
+    return std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
+        for (int i = 0; i < 3; ++i)
+            if (p[i] < std::min(s[0][i], s[1][i]) - tolerance ||
+                p[i] > std::max(s[0][i], s[1][i]) + tolerance)
+                return false;
+        return SegmentDistance(p, s[0], s[1]) <= tolerance;
+    });
 }
 
 // The ring outlines as drawn with the faces outlined: every point of a
@@ -319,8 +332,8 @@ bool Followed(const std::vector<Segment>& segments, double x1, double x2, double
 // vertices than the rings (the biquadratic rings, fine rings too, drawn in
 // every quadrant).
 struct RingCase {
-  std::uint8_t func;
-  double most_drawn;  // of the ring points, at most this share drawn
+    std::uint8_t func;
+    double most_drawn;  // of the ring points, at most this share drawn
 };
 
 void PrintTo(const RingCase& c, std::ostream* os) { *os << FunctionName(c.func); }
@@ -328,36 +341,37 @@ void PrintTo(const RingCase& c, std::ostream* os) { *os << FunctionName(c.func);
 class ThinnedRingsTest : public SceneListsTest, public ::testing::WithParamInterface<RingCase> {};
 
 TEST_P(ThinnedRingsTest, FollowEveryRingPointWithinTheTolerance) {
-  const RingCase c = GetParam();
-  FuncKind = c.func;
-  BuildSurface(FuncKind);
-  const DrawList list = SurfaceList(FuncKind, true);
-  const std::vector<Segment> segments = StripSegments(list);
-  int drawn = 0;
-  for (const DrawBatch& b : list.Batches())
-    if (b.primitive == Primitive::LineStrip) drawn += b.count;
-  const int last = c.func == FuncQuadratic ? kQuadraticRings : RingCount;
-  const int end = c.func == FuncQuadratic ? kHalfRing : kRingLastPoint;
-  int ring_points = 0;
-  auto check_ring = [&](const TVector* points, const double* values, int end) {
-    for (int k = 0; k <= end; ++k) {
-      const TVector& q = points[k];
-      if (c.func != FuncQuadratic && q(1) == 0.0 && q(2) == 0.0) continue;
-      // The Rosenbrock arcs leave out the point before their middle seam.
-      if (c.func == FuncRosenbrock && k == kHalfRing - 1) continue;
-      ++ring_points;
-      if (!Followed(segments, q(1), q(2), values[k])) return k;
+    const RingCase c = GetParam();
+    FuncKind = c.func;
+    BuildSurface(FuncKind);
+    const DrawList list = SurfaceList(FuncKind, true);
+    const std::vector<Segment> segments = StripSegments(list);
+    int drawn = 0;
+    for (const DrawBatch& b : list.Batches())
+        if (b.primitive == Primitive::LineStrip) drawn += b.count;
+    const int last = c.func == FuncQuadratic ? kQuadraticRings : RingCount;
+    const int end = c.func == FuncQuadratic ? kHalfRing : kRingLastPoint;
+    int ring_points = 0;
+    auto check_ring = [&](const TVector* points, const double* values, int end) {
+        for (int k = 0; k <= end; ++k) {
+            const TVector& q = points[k];
+            if (c.func != FuncQuadratic && q(1) == 0.0 && q(2) == 0.0) continue;
+            // The Rosenbrock arcs leave out the point before their middle seam.
+            if (c.func == FuncRosenbrock && k == kHalfRing - 1) continue;
+            ++ring_points;
+            if (!Followed(segments, q(1), q(2), values[k])) return k;
+        }
+        return -1;
+    };
+    for (int d = 0; d <= last; ++d)
+        ASSERT_EQ(check_ring(RingPoints[d], RingValues[d], end), -1)
+            << "ring " << d << ": the first point not followed";
+    if (c.func == FuncBiquadratic) {
+        for (int d = 0; d < kFineRingSlots - 1; ++d)
+            ASSERT_EQ(check_ring(FineRingPoints[d], FineRingValues[d], end), -1) << "fine ring " << d;
     }
-    return -1;
-  };
-  for (int d = 0; d <= last; ++d)
-    ASSERT_EQ(check_ring(RingPoints[d], RingValues[d], end), -1) << "ring " << d << ": the first point not followed";
-  if (c.func == FuncBiquadratic) {
-    for (int d = 0; d < kFineRingSlots - 1; ++d)
-      ASSERT_EQ(check_ring(FineRingPoints[d], FineRingValues[d], end), -1) << "fine ring " << d;
-  }
-  if (c.func == FuncBiquadratic) ring_points *= 4;  // drawn in every quadrant
-  EXPECT_LT(drawn, c.most_drawn * ring_points);
+    if (c.func == FuncBiquadratic) ring_points *= 4;  // drawn in every quadrant
+    EXPECT_LT(drawn, c.most_drawn * ring_points);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, ThinnedRingsTest,
@@ -370,77 +384,82 @@ INSTANTIATE_TEST_SUITE_P(EveryFunction, ThinnedRingsTest,
 // drawn segment lies over cells that all hold surface, where the faces
 // hide it.
 TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
-  FuncKind = FuncBiquadratic;
-  BuildSurface(FuncKind);
-  const Rgb surface_colour{0.5f, 1.025f, 1.5f};
-  const std::vector<Segment> filled = StripSegments(SurfaceList(FuncKind, false), &surface_colour);
-  const std::vector<Segment> outlined = StripSegments(SurfaceList(FuncKind, true), &surface_colour);
-  // The biquadratic grid's cell of a point, y spaced twice as wide as x.
-  auto cell = [](double x1, double x2) {
-    return std::pair{int(std::floor(x1 / GridStep)), int(std::floor(x2 / (2.0 * GridStep)))};
-  };
-  int beyond = 0;
-  for (int d = 0; d < kFineRingSlots - 1; ++d) {
-    for (int k = 0; k <= kRingLastPoint; ++k) {
-      const TVector& q = FineRingPoints[d][k];
-      if (q(1) == 0.0 && q(2) == 0.0) continue;
-      for (const double sx : {1.0, -1.0}) {
-        for (const double sy : {1.0, -1.0}) {
-          const auto [r, s] = cell(sx * q(1), sy * q(2));
-          if (CellHolds(r, s)) continue;
-          ++beyond;
-          ASSERT_TRUE(Followed(filled, sx * q(1), sy * q(2), FineRingValues[d][k]))
-              << "fine ring " << d << " point " << k << " in quadrant " << sx << ", " << sy;
+    FuncKind = FuncBiquadratic;
+    BuildSurface(FuncKind);
+    const Rgb surface_colour{0.5f, 1.025f, 1.5f};
+    const std::vector<Segment> filled = StripSegments(SurfaceList(FuncKind, false), &surface_colour);
+    const std::vector<Segment> outlined = StripSegments(SurfaceList(FuncKind, true), &surface_colour);
+    // The biquadratic grid's cell of a point, y spaced twice as wide as x.
+    auto cell = [](double x1, double x2) {
+        return std::pair{int(std::floor(x1 / GridStep)), int(std::floor(x2 / (2.0 * GridStep)))};
+    };
+    int beyond = 0;
+    for (int d = 0; d < kFineRingSlots - 1; ++d) {
+        for (int k = 0; k <= kRingLastPoint; ++k) {
+            const TVector& q = FineRingPoints[d][k];
+            if (q(1) == 0.0 && q(2) == 0.0) continue;
+            for (const double sx : {1.0, -1.0}) {
+                for (const double sy : {1.0, -1.0}) {
+                    const auto [r, s] = cell(sx * q(1), sy * q(2));
+                    if (CellHolds(r, s)) continue;
+                    ++beyond;
+                    ASSERT_TRUE(Followed(filled, sx * q(1), sy * q(2), FineRingValues[d][k]))
+                        << "fine ring " << d << " point " << k << " in quadrant " << sx << ", " << sy;
+                }
+            }
         }
-      }
     }
-  }
-  EXPECT_GT(beyond, 100);
-  for (const Segment& seg : filled) {
-    if (seg[0] == seg[1]) continue;  // the first point of a strip
-    const double x[2] = {seg[0][0] * ExtentX1, seg[1][0] * ExtentX1};
-    const double y[2] = {seg[0][1] * ExtentX2, seg[1][1] * ExtentX2};
-    const auto [r0, s0] = cell(std::min(x[0], x[1]), std::min(y[0], y[1]));
-    const auto [r1, s1] = cell(std::max(x[0], x[1]), std::max(y[0], y[1]));
-    bool all_hold = true;
-    for (int r = r0 - 1; r <= r1 + 1; ++r)
-      for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && CellHolds(r, s);
-    EXPECT_FALSE(all_hold) << "a hidden segment drawn at " << x[0] << ", " << y[0];
-  }
-  EXPECT_LT(filled.size(), outlined.size());
+    EXPECT_GT(beyond, 100);
+    for (const Segment& seg : filled) {
+        if (seg[0] == seg[1]) continue;  // the first point of a strip
+        const double x[2] = {seg[0][0] * ExtentX1, seg[1][0] * ExtentX1};
+        const double y[2] = {seg[0][1] * ExtentX2, seg[1][1] * ExtentX2};
+        const auto [r0, s0] = cell(std::min(x[0], x[1]), std::min(y[0], y[1]));
+        const auto [r1, s1] = cell(std::max(x[0], x[1]), std::max(y[0], y[1]));
+        bool all_hold = true;
+        for (int r = r0 - 1; r <= r1 + 1; ++r)
+            for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && CellHolds(r, s);
+        EXPECT_FALSE(all_hold) << "a hidden segment drawn at " << x[0] << ", " << y[0];
+    }
+    EXPECT_LT(filled.size(), outlined.size());
 }
 
 // What the surface list is built from: unchanged arrays give equal inputs
 // (NaN included), and a change to any one of them shows.
 TEST_F(SceneListsTest, SurfaceInputsChangeWithEveryArrayTheListReads) {
-  FuncKind = FuncBiquadratic;
-  BuildSurface(FuncKind);
-  RingValues[3][7] = NAN;
-  const auto built = SurfaceInputs(FuncBiquadratic, false);
-  EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
-  EXPECT_NE(SurfaceInputs(FuncRosenbrock, false), built);
-  EXPECT_NE(SurfaceInputs(FuncBiquadratic, true), built);
-  struct Change {
-    const char* name;
-    double* at;
-  };
-  const Change changes[] = {
-      {"ring x1", &RingPoints[2][5].Elems[0]},       {"ring x2", &RingPoints[RingCount][240].Elems[1]},
-      {"ring value", &RingValues[0][0]},             {"fine ring x1", &FineRingPoints[48][0].Elems[0]},
-      {"fine ring value", &FineRingValues[10][100]}, {"grid", &SurfaceGrid[240][3]},
-      {"grid step", &GridStep},                      {"extent x1", &ExtentX1},
-      {"extent x2", &ExtentX2},                      {"top level", &TopLevel},
-  };
-  for (const Change& change : changes) {
-    const double saved = *change.at;
-    *change.at = saved == 0.0 ? -0.0 : -saved;
-    EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << change.name;
-    *change.at = saved;
-  }
-  RingCount -= 1;
-  EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << "ring count";
-  RingCount += 1;
-  EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
+    FuncKind = FuncBiquadratic;
+    BuildSurface(FuncKind);
+    RingValues[3][7] = NAN;
+    const auto built = SurfaceInputs(FuncBiquadratic, false);
+    EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
+    EXPECT_NE(SurfaceInputs(FuncRosenbrock, false), built);
+    EXPECT_NE(SurfaceInputs(FuncBiquadratic, true), built);
+    struct Change {
+        const char* name;
+        double* at;
+    };
+    const Change changes[] = {
+        {"ring x1", &RingPoints[2][5].Elems[0]},
+        {"ring x2", &RingPoints[RingCount][240].Elems[1]},
+        {"ring value", &RingValues[0][0]},
+        {"fine ring x1", &FineRingPoints[48][0].Elems[0]},
+        {"fine ring value", &FineRingValues[10][100]},
+        {"grid", &SurfaceGrid[240][3]},
+        {"grid step", &GridStep},
+        {"extent x1", &ExtentX1},
+        {"extent x2", &ExtentX2},
+        {"top level", &TopLevel},
+    };
+    for (const Change& change : changes) {
+        const double saved = *change.at;
+        *change.at = saved == 0.0 ? -0.0 : -saved;
+        EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << change.name;
+        *change.at = saved;
+    }
+    RingCount -= 1;
+    EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << "ring count";
+    RingCount += 1;
+    EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
 }
 
 }  // namespace

@@ -20,71 +20,72 @@
 namespace relieflab::testing {
 
 class ScriptedInteraction final : public Interaction {
- public:
-  ScriptedInteraction() { InstallInteraction(this); }
-  ~ScriptedInteraction() override { InstallInteraction(nullptr); }
+public:
+    ScriptedInteraction() { InstallInteraction(this); }
+    ~ScriptedInteraction() override { InstallInteraction(nullptr); }
 
-  void Warn(QWidget*, const QString& text) override { warnings << text; }
-  void Inform(QWidget*, const QString& text) override { notices << text; }
-  int RunDialog(QDialog& dialog) override {
-    dialogs << dialog.windowTitle();
-    dialog.show();
-    const int result = script ? script(dialog) : int(QDialog::Rejected);
-    dialog.hide();
-    return result;
-  }
+    void Warn(QWidget*, const QString& text) override { warnings << text; }
+    void Inform(QWidget*, const QString& text) override { notices << text; }
+    int RunDialog(QDialog& dialog) override {
+        dialogs << dialog.windowTitle();
+        dialog.show();
+        const int result = script ? script(dialog) : int(QDialog::Rejected);
+        dialog.hide();
+        return result;
+    }
 
-  // The save dialog: its caption, suggestion and file types are recorded, and the
-  // test's answer (empty: cancelled) is given.
-  QString AskSaveFileName(QWidget*, const QString& caption, const QString& suggested, const QString& filter) override {
-    save_captions << caption;
-    save_suggestions << suggested;
-    save_filters << filter;
-    return save_answer;
-  }
+    // The save dialog: its caption, suggestion and file types are recorded, and the
+    // test's answer (empty: cancelled) is given.
+    QString AskSaveFileName(QWidget*, const QString& caption, const QString& suggested,
+                            const QString& filter) override {
+        save_captions << caption;
+        save_suggestions << suggested;
+        save_filters << filter;
+        return save_answer;
+    }
 
-  QStringList warnings;
-  QStringList notices;
-  QStringList save_captions;
-  QStringList save_suggestions;
-  QStringList save_filters;
-  QString save_answer;
-  QStringList dialogs;  // titles of the dialogs opened, in order
-  // What the person does in the dialog; returns the dialog's result.
-  std::function<int(QDialog&)> script;
+    QStringList warnings;
+    QStringList notices;
+    QStringList save_captions;
+    QStringList save_suggestions;
+    QStringList save_filters;
+    QString save_answer;
+    QStringList dialogs;  // titles of the dialogs opened, in order
+    // What the person does in the dialog; returns the dialog's result.
+    std::function<int(QDialog&)> script;
 };
 
 // Sets the window's start point through its start point dialog, as a person
 // typing both coordinates in the user's locale and pressing OK.
 inline void SetStartThroughDialog(TfrmGl& window, ScriptedInteraction& interaction, double x1, double x2) {
-  interaction.script = [x1, x2](QDialog& d) {
-    auto& dialog = static_cast<Tfnx0&>(d);
-    dialog.Edit1()->setText(QLocale().toString(x1));
-    dialog.Edit2()->setText(QLocale().toString(x2));
-    dialog.OkButton()->click();
-    return dialog.result();
-  };
-  window.N17Click();
-  interaction.script = nullptr;
+    interaction.script = [x1, x2](QDialog& d) {
+        auto& dialog = static_cast<Tfnx0&>(d);
+        dialog.Edit1()->setText(QLocale().toString(x1));
+        dialog.Edit2()->setText(QLocale().toString(x2));
+        dialog.OkButton()->click();
+        return dialog.result();
+    };
+    window.N17Click();
+    interaction.script = nullptr;
 }
 
 // The next problem dialog: `edit` changes its fields, then "Закрыть" is
 // pressed.
 inline void AnswerNextDialog(ScriptedInteraction& interaction, std::function<void(QDialog&)> edit) {
-  interaction.script = [edit](QDialog& d) {
-    edit(d);
-    if (auto* problem = qobject_cast<ProblemDialog*>(&d)) problem->CloseButton()->click();
-    return d.result();
-  };
+    interaction.script = [edit](QDialog& d) {
+        edit(d);
+        if (auto* problem = qobject_cast<ProblemDialog*>(&d)) problem->CloseButton()->click();
+        return d.result();
+    };
 }
 
 // The common opening of a run: the quadratic surface built, the start point
 // (-2, 1) set through its dialog, the method chosen in the box and run.
 inline void RunOnQuadratic(TfrmGl& window, ScriptedInteraction& interaction, int method) {
-  window.ChooseFunction(0);
-  SetStartThroughDialog(window, interaction, -2, 1);
-  window.ComboBox2()->setCurrentIndex(method);
-  window.SpeedButton4Click();
+    window.ChooseFunction(0);
+    SetStartThroughDialog(window, interaction, -2, 1);
+    window.ComboBox2()->setCurrentIndex(method);
+    window.SpeedButton4Click();
 }
 
 }  // namespace relieflab::testing

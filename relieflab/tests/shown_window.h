@@ -11,11 +11,12 @@
 namespace relieflab::testing {
 
 // Opens a fresh window and its script; false if the window never appeared.
-inline bool ShowFreshWindow(std::unique_ptr<TfrmGl>& window, std::unique_ptr<ScriptedInteraction>& interaction) {
-  window = std::make_unique<TfrmGl>();
-  interaction = std::make_unique<ScriptedInteraction>();
-  window->show();
-  return QTest::qWaitForWindowExposed(window.get());
+inline bool ShowFreshWindow(std::unique_ptr<TfrmGl>& window,
+                            std::unique_ptr<ScriptedInteraction>& interaction) {
+    window = std::make_unique<TfrmGl>();
+    interaction = std::make_unique<ScriptedInteraction>();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
 }
 
 }  // namespace relieflab::testing

@@ -8,15 +8,15 @@
 namespace relieflab::testing {
 
 class SurfaceState : public NumericState {
- protected:
-  void SetUp() override {
-    NumericState::SetUp();
-    ResetSurface();
-  }
-  void TearDown() override {
-    ResetSurface();
-    NumericState::TearDown();
-  }
+protected:
+    void SetUp() override {
+        NumericState::SetUp();
+        ResetSurface();
+    }
+    void TearDown() override {
+        ResetSurface();
+        NumericState::TearDown();
+    }
 };
 
 }  // namespace relieflab::testing

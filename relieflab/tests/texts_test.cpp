@@ -50,12 +50,14 @@ TEST_F(CoreTexts, MessagesAreTranslatedBeforeTheyAreFilled) {
     const std::string surface = SurfaceProblem(FuncQuadratic);
 
     SetTextTranslator(&Marked);
-    EXPECT_EQ(RunNotice(0), "relieflab::Messages[Остановлено по пределу в " + limit +
-                                " шагов: точность не достигнута]");
+    EXPECT_EQ(RunNotice(0),
+              "relieflab::Messages[Остановлено по пределу в " + limit + " шагов: точность не достигнута]");
     LogStop = RunStop::NotFinite;
     EXPECT_EQ(RunNotice(0), "relieflab::Messages[Вычисление прервано: получено нечисловое значение]");
     EXPECT_EQ(LineStepProblem(0, 0.0), "relieflab::Messages[" + line_step + "]");
-    EXPECT_EQ(LineStepProblem(0, 1e-12).rfind("relieflab::Messages[шаг слишком мал: поиск проверял бы больше ", 0), 0u);
+    EXPECT_EQ(
+        LineStepProblem(0, 1e-12).rfind("relieflab::Messages[шаг слишком мал: поиск проверял бы больше ", 0),
+        0u);
     EXPECT_EQ(SurfaceProblem(FuncQuadratic), "relieflab::Messages[" + surface + "]");
 
     // Taken away again: as written.
@@ -70,7 +72,8 @@ TEST_F(CoreTexts, NamesAndNotesTranslatedWhereShown) {
     SetTextTranslator(&Marked);
     EXPECT_EQ(TranslatedText(NamesContext, FunctionName(2)), "relieflab::Names[Розенброка]");
     EXPECT_EQ(TranslatedText(NamesContext, NoteReduction), "relieflab::Names[редукция]");
-    EXPECT_EQ(TranslatedText(MessagesContext, SingularMatrixMessage), "relieflab::Messages[матрица вырождена]");
+    EXPECT_EQ(TranslatedText(MessagesContext, SingularMatrixMessage),
+              "relieflab::Messages[матрица вырождена]");
     EXPECT_EQ(TranslatedText(NamesContext, std::string_view()), "");  // a step without a note
     EXPECT_EQ(MethodName(0), "Наискорейшего спуска");
 }

@@ -131,15 +131,15 @@ TEST_P(MatInvertCases, InverseTimesMatrixIsIdentity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatInvertCases,
-    ::testing::Values(
-        InvertCase{"RowSwapAtFirstColumn", Mat({{0, 1}, {1, 0}}), false, -1},
-        InvertCase{"ZeroLastDiagonal", Mat({{8, -1, 1}, {-1, 4, 0}, {1, 0, 0}}), false, -4},
-        InvertCase{"Dependent", Mat({{1, 2}, {2, 4}}), true, 0},
-        InvertCase{"ZeroColumn", Mat({{0, 1}, {0, 2}}), true, 0},
-        InvertCase{"OneByOne", Mat({{4}}), false, 4},
-        InvertCase{"SaddleOfEqualityRows", Mat({{12, -4, 10, 1}, {-4, 6, 5, 0}, {10, 5, 0, 0}, {1, 0, 0, 0}}),
-                   false, 25},
-        InvertCase{"Diagonal", Mat({{2, 0, 0}, {0, -3, 0}, {0, 0, 0.5}}), false, -3}),
+    ::testing::Values(InvertCase{"RowSwapAtFirstColumn", Mat({{0, 1}, {1, 0}}), false, -1},
+                      InvertCase{"ZeroLastDiagonal", Mat({{8, -1, 1}, {-1, 4, 0}, {1, 0, 0}}), false, -4},
+                      InvertCase{"Dependent", Mat({{1, 2}, {2, 4}}), true, 0},
+                      InvertCase{"ZeroColumn", Mat({{0, 1}, {0, 2}}), true, 0},
+                      InvertCase{"OneByOne", Mat({{4}}), false, 4},
+                      InvertCase{"SaddleOfEqualityRows",
+                                 Mat({{12, -4, 10, 1}, {-4, 6, 5, 0}, {10, 5, 0, 0}, {1, 0, 0, 0}}), false,
+                                 25},
+                      InvertCase{"Diagonal", Mat({{2, 0, 0}, {0, -3, 0}, {0, 0, 0.5}}), false, -3}),
     [](const ::testing::TestParamInfo<InvertCase>& info) { return std::string(info.param.name); });
 
 TEST(MatInvert, SwapGivesSameMatrixAsInverse) {
@@ -199,8 +199,7 @@ TEST(MatInvert, RandomMatricesInvert) {
         ExpectZeroOutside(inv);
         const TMatrix p = MatMul(m, inv);
         for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j)
-                EXPECT_NEAR(p(i, j), i == j ? 1.0 : 0.0, 1e-8) << "trial " << trial;
+            for (int j = 1; j <= n; ++j) EXPECT_NEAR(p(i, j), i == j ? 1.0 : 0.0, 1e-8) << "trial " << trial;
     }
 }
 

@@ -22,45 +22,45 @@ class QValueAxis;
 namespace relieflab {
 
 class ConvergencePlot final : public QChartView {
-  Q_OBJECT
- public:
-  explicit ConvergencePlot(QWidget* parent = nullptr);
+    Q_OBJECT
+public:
+    explicit ConvergencePlot(QWidget* parent = nullptr);
 
-  // Plots `series` (a log of series.LogGrad.size() - 1 steps); an empty
-  // series (no log) leaves the axes without curves.
-  void SetSeries(ConvergenceSeries series);
-  // Moves the marker to step `position` (clamped to the log).
-  void SetPosition(std::int32_t position);
+    // Plots `series` (a log of series.LogGrad.size() - 1 steps); an empty
+    // series (no log) leaves the axes without curves.
+    void SetSeries(ConvergenceSeries series);
+    // Moves the marker to step `position` (clamped to the log).
+    void SetPosition(std::int32_t position);
 
-  const ConvergenceSeries& Series() const { return series_; }
-  std::int32_t Position() const { return position_; }
-  // Points handed to the chart for both curves together.
-  std::size_t DrawnPoints() const { return drawn_points_; }
+    const ConvergenceSeries& Series() const { return series_; }
+    std::int32_t Position() const { return position_; }
+    // Points handed to the chart for both curves together.
+    std::size_t DrawnPoints() const { return drawn_points_; }
 
-  // The pen colours, for tests that look for them on the screen.
-  static const QColor kGradColour;
-  static const QColor kGapColour;
-  static const QColor kToleranceColour;
-  static const QColor kMarkerColour;
+    // The pen colours, for tests that look for them on the screen.
+    static const QColor kGradColour;
+    static const QColor kGapColour;
+    static const QColor kToleranceColour;
+    static const QColor kMarkerColour;
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  void Redraw();
-  void PlaceMarker();
-  QLineSeries* AddLine(const QColor& colour, Qt::PenStyle style, const QString& name);
+private:
+    void Redraw();
+    void PlaceMarker();
+    QLineSeries* AddLine(const QColor& colour, Qt::PenStyle style, const QString& name);
 
-  ConvergenceSeries series_;
-  std::int32_t position_ = 0;
-  std::size_t drawn_points_ = 0;
-  int drawn_width_ = -1;  // plot width the curves were thinned for
-  // Owned by the chart.
-  QChart* chart_ = nullptr;
-  QValueAxis* axis_x_ = nullptr;
-  QValueAxis* axis_y_ = nullptr;
-  QLineSeries* marker_line_ = nullptr;
-  QScatterSeries* marker_dots_ = nullptr;
+    ConvergenceSeries series_;
+    std::int32_t position_ = 0;
+    std::size_t drawn_points_ = 0;
+    int drawn_width_ = -1;  // plot width the curves were thinned for
+    // Owned by the chart.
+    QChart* chart_ = nullptr;
+    QValueAxis* axis_x_ = nullptr;
+    QValueAxis* axis_y_ = nullptr;
+    QLineSeries* marker_line_ = nullptr;
+    QScatterSeries* marker_dots_ = nullptr;
 };
 
 }  // namespace relieflab

@@ -20,8 +20,8 @@ QString LanguageCode(Language language);
 // The --lang option among the program's arguments ("--lang en" or
 // "--lang=en"; the last one given wins).
 struct LanguageOption {
-  std::optional<Language> language;  // absent when the option is not given
-  std::string error;                 // one line when the option is wrong
+    std::optional<Language> language;  // absent when the option is not given
+    std::string error;                 // one line when the option is wrong
 };
 LanguageOption ParseLanguageOption(int argc, const char* const* argv);
 

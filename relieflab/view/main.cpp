@@ -31,47 +31,49 @@ const char* const Help =
 
 // Whatever escapes an event handler is shown and the program goes on.
 class Application final : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-      relieflab::CurrentInteraction().Warn(activeWindow(), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-      relieflab::CurrentInteraction().Warn(activeWindow(), translate("relieflab::Application", "Ошибка"));
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            relieflab::CurrentInteraction().Warn(activeWindow(), QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            relieflab::CurrentInteraction().Warn(activeWindow(),
+                                                 translate("relieflab::Application", "Ошибка"));
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before the application exists, so no window opens.
-  if (const auto status = relieflab::AnswerProgramInfo(argc, argv, {"relieflab", LABS_VERSION, Help}, std::cout))
-    return *status;
-  const relieflab::LanguageOption language = relieflab::ParseLanguageOption(argc, argv);
-  if (!language.error.empty()) {
-    std::cerr << "relieflab: " << language.error << '\n';
-    return 2;
-  }
-  // Every floating-point fault yields an infinity or a NaN and runs on.
-  std::fenv_t environment;
-  std::feholdexcept(&environment);
-  QSurfaceFormat format;
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
-  Application app(argc, argv);
-  app.setApplicationDisplayName(QStringLiteral("relieflab"));
-  app.setApplicationName(QStringLiteral("relieflab"));
-  // Where QSettings keeps what the window remembers between starts.
-  if (app.organizationName().isEmpty()) app.setOrganizationName(QStringLiteral("minimization-labs"));
-  if (!relieflab::ApplyLanguage(language.language.value_or(relieflab::RememberedLanguage())))
-    std::cerr << "relieflab: the English translation could not be loaded; the window stays in Russian\n";
-  relieflab::TfrmGl window;
-  window.RememberBetweenStarts();
-  window.show();
-  return app.exec();
+    // Answered before the application exists, so no window opens.
+    if (const auto status =
+            relieflab::AnswerProgramInfo(argc, argv, {"relieflab", LABS_VERSION, Help}, std::cout))
+        return *status;
+    const relieflab::LanguageOption language = relieflab::ParseLanguageOption(argc, argv);
+    if (!language.error.empty()) {
+        std::cerr << "relieflab: " << language.error << '\n';
+        return 2;
+    }
+    // Every floating-point fault yields an infinity or a NaN and runs on.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+    Application app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("relieflab"));
+    app.setApplicationName(QStringLiteral("relieflab"));
+    // Where QSettings keeps what the window remembers between starts.
+    if (app.organizationName().isEmpty()) app.setOrganizationName(QStringLiteral("minimization-labs"));
+    if (!relieflab::ApplyLanguage(language.language.value_or(relieflab::RememberedLanguage())))
+        std::cerr << "relieflab: the English translation could not be loaded; the window stays in Russian\n";
+    relieflab::TfrmGl window;
+    window.RememberBetweenStarts();
+    window.show();
+    return app.exec();
 }

@@ -31,11 +31,11 @@
 #include "dialogs/interaction.h"
 #include "dialogs/koef.h"
 #include "dialogs/number_text.h"
-#include "dialogs/shown_text.h"
 #include "dialogs/nx0.h"
 #include "dialogs/ogran.h"
 #include "dialogs/oomin.h"
 #include "dialogs/save_file.h"
+#include "dialogs/shown_text.h"
 #include "dialogs/wwod.h"
 #include "numeric/constraints.h"
 #include "numeric/convergence.h"
@@ -71,13 +71,13 @@ std::uint8_t KindOf(const QComboBox* box) { return static_cast<std::uint8_t>(box
 constexpr int kToolButtonSize = 22;
 
 QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setIcon(parent->style()->standardIcon(icon));
-  button->setToolTip(hint);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedSize(kToolButtonSize, kToolButtonSize);
-  return button;
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(kToolButtonSize, kToolButtonSize);
+    return button;
 }
 
 // The formula and pointer readout of the status bar. When the bar is too
@@ -85,401 +85,401 @@ QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidge
 // with an ellipsis, never the coordinates and the value at its end; the
 // whole text is the tooltip. It never widens the window.
 class ReadoutLabel final : public QLabel {
- public:
-  ReadoutLabel() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
-  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+public:
+    ReadoutLabel() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    const QRect area = contentsRect();
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideLeft, area.width()));
-  }
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideLeft, area.width()));
+    }
 };
 
 // A drop-down list just wide enough for its longest item.
 void FitToItems(QComboBox* box) {
-  int text = 0;
-  for (int i = 0; i < box->count(); ++i)
-    text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  box->setFixedWidth(std::max(box->sizeHint().width(), text + 30));
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setFixedWidth(std::max(box->sizeHint().width(), text + 30));
 }
 
 }  // namespace
 
 TfrmGl::TfrmGl() {
-  // Start state of the problem and of the view.
-  ResetState();
-  ResetSurface();
-  state_ = ViewState{};
-  // Every run starts from a point: the default one until the user sets
-  // another.
-  state_.StartPoint = MakeVector(2, DefaultStartX1, DefaultStartX2);
-  SetSingularMatrixHook([this](std::string_view message) {
-    CurrentInteraction().Inform(this, ShownMessage(message));
-  });
+    // Start state of the problem and of the view.
+    ResetState();
+    ResetSurface();
+    state_ = ViewState{};
+    // Every run starts from a point: the default one until the user sets
+    // another.
+    state_.StartPoint = MakeVector(2, DefaultStartX1, DefaultStartX2);
+    SetSingularMatrixHook(
+        [this](std::string_view message) { CurrentInteraction().Inform(this, ShownMessage(message)); });
 
-  setWindowTitle(QStringLiteral("relieflab"));
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
+    setWindowTitle(QStringLiteral("relieflab"));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
 
-  auto* central = new QWidget(this);
-  central->setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(central);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(BuildToolBar());
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(BuildToolBar());
 
-  auto* middle = new QHBoxLayout;
-  middle->setSpacing(0);
-  scene_ = new SceneView(&state_, central);
-  scene_->setMouseTracking(true);
-  scene_->setFocusPolicy(Qt::StrongFocus);
-  scene_->installEventFilter(this);
-  middle->addWidget(scene_, 1);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    scene_ = new SceneView(&state_, central);
+    scene_->setMouseTracking(true);
+    scene_->setFocusPolicy(Qt::StrongFocus);
+    scene_->installEventFilter(this);
+    middle->addWidget(scene_, 1);
 
-  auto* panel1 = new QWidget(central);
-  panel1->setFixedWidth(kTablePanelWidth);
-  QFont bold = panel1->font();
-  bold.setBold(true);
-  panel1->setFont(bold);
-  auto* panel1_layout = new QVBoxLayout(panel1);
-  panel1_layout->setContentsMargins(0, 0, 0, 0);
-  table_ = std::make_unique<StepTableModel>(&state_);
-  sg1_ = new QTableView(panel1);
-  sg1_->setModel(table_.get());
-  QFont small = sg1_->font();
-  small.setPixelSize(10);
-  small.setBold(false);
-  sg1_->setFont(small);
-  QFont small_heading = small;
-  small_heading.setBold(true);
-  sg1_->horizontalHeader()->setFont(small_heading);
-  // Columns are fitted to what they hold (FitStepColumns); a column that the
-  // user narrows ends its texts in an ellipsis, never cuts off a sign or a
-  // leading digit, and the cell's tooltip shows the whole text.
-  sg1_->setTextElideMode(Qt::ElideRight);
-  sg1_->setWordWrap(false);
-  sg1_->verticalHeader()->hide();
-  sg1_->verticalHeader()->setDefaultSectionSize(20);
-  sg1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  sg1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sg1_->setShowGrid(true);
-  sg1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  panel1->setFixedWidth(std::max(kTablePanelWidth, TypicalStepTableWidth(*sg1_)));
-  connect(sg1_, &QTableView::clicked, this, [this] { FocusScene(); });
-  panel1_layout->addWidget(sg1_);
-  middle->addWidget(panel1);
-  column->addLayout(middle, 1);
+    auto* panel1 = new QWidget(central);
+    panel1->setFixedWidth(kTablePanelWidth);
+    QFont bold = panel1->font();
+    bold.setBold(true);
+    panel1->setFont(bold);
+    auto* panel1_layout = new QVBoxLayout(panel1);
+    panel1_layout->setContentsMargins(0, 0, 0, 0);
+    table_ = std::make_unique<StepTableModel>(&state_);
+    sg1_ = new QTableView(panel1);
+    sg1_->setModel(table_.get());
+    QFont small = sg1_->font();
+    small.setPixelSize(10);
+    small.setBold(false);
+    sg1_->setFont(small);
+    QFont small_heading = small;
+    small_heading.setBold(true);
+    sg1_->horizontalHeader()->setFont(small_heading);
+    // Columns are fitted to what they hold (FitStepColumns); a column that the
+    // user narrows ends its texts in an ellipsis, never cuts off a sign or a
+    // leading digit, and the cell's tooltip shows the whole text.
+    sg1_->setTextElideMode(Qt::ElideRight);
+    sg1_->setWordWrap(false);
+    sg1_->verticalHeader()->hide();
+    sg1_->verticalHeader()->setDefaultSectionSize(20);
+    sg1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sg1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg1_->setShowGrid(true);
+    sg1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    panel1->setFixedWidth(std::max(kTablePanelWidth, TypicalStepTableWidth(*sg1_)));
+    connect(sg1_, &QTableView::clicked, this, [this] { FocusScene(); });
+    panel1_layout->addWidget(sg1_);
+    middle->addWidget(panel1);
+    column->addLayout(middle, 1);
 
-  // The line below the view: the timing of the run shown and what it
-  // evaluated.
-  auto* bottom = new QWidget(central);
-  bottom->setFixedHeight(19);
-  bottom->setAutoFillBackground(true);
-  QPalette grey = bottom->palette();
-  grey.setColor(QPalette::Window, QColor(212, 208, 200));
-  grey.setColor(QPalette::WindowText, Qt::black);
-  bottom->setPalette(grey);
-  auto* bottom_row = new QHBoxLayout(bottom);
-  bottom_row->setContentsMargins(0, 0, 0, 0);
-  bottom_row->setSpacing(24);
-  panel3_ = new QLabel(bottom);
-  QFont small_bold = panel3_->font();
-  small_bold.setBold(true);
-  small_bold.setPointSizeF(small_bold.pointSizeF() * 0.85);
-  panel3_->setFont(small_bold);
-  bottom_row->addWidget(panel3_);
-  counts_label_ = new QLabel(bottom);
-  counts_label_->setFont(small_bold);
-  counts_label_->setToolTip(tr("Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу "
-                                "вторых производных ∇²F"));
-  bottom_row->addWidget(counts_label_);
-  bottom_row->addStretch(1);
-  column->addWidget(bottom);
-  setCentralWidget(central);
+    // The line below the view: the timing of the run shown and what it
+    // evaluated.
+    auto* bottom = new QWidget(central);
+    bottom->setFixedHeight(19);
+    bottom->setAutoFillBackground(true);
+    QPalette grey = bottom->palette();
+    grey.setColor(QPalette::Window, QColor(212, 208, 200));
+    grey.setColor(QPalette::WindowText, Qt::black);
+    bottom->setPalette(grey);
+    auto* bottom_row = new QHBoxLayout(bottom);
+    bottom_row->setContentsMargins(0, 0, 0, 0);
+    bottom_row->setSpacing(24);
+    panel3_ = new QLabel(bottom);
+    QFont small_bold = panel3_->font();
+    small_bold.setBold(true);
+    small_bold.setPointSizeF(small_bold.pointSizeF() * 0.85);
+    panel3_->setFont(small_bold);
+    bottom_row->addWidget(panel3_);
+    counts_label_ = new QLabel(bottom);
+    counts_label_->setFont(small_bold);
+    counts_label_->setToolTip(
+        tr("Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу "
+           "вторых производных ∇²F"));
+    bottom_row->addWidget(counts_label_);
+    bottom_row->addStretch(1);
+    column->addWidget(bottom);
+    setCentralWidget(central);
 
-  // The convergence plot of the log, below the view; the student can hide
-  // it, move it to another side or float it.
-  plot_ = new ConvergencePlot;
-  plot_->setMinimumHeight(150);
-  plot_dock_ = new QDockWidget(tr("График сходимости"), this);
-  plot_dock_->setObjectName(QStringLiteral("convergence"));
-  plot_dock_->setAutoFillBackground(true);
-  plot_dock_->setPalette(grey);
-  plot_dock_->setWidget(plot_);
-  addDockWidget(Qt::BottomDockWidgetArea, plot_dock_);
-  resizeDocks({plot_dock_}, {190}, Qt::Vertical);
+    // The convergence plot of the log, below the view; the student can hide
+    // it, move it to another side or float it.
+    plot_ = new ConvergencePlot;
+    plot_->setMinimumHeight(150);
+    plot_dock_ = new QDockWidget(tr("График сходимости"), this);
+    plot_dock_->setObjectName(QStringLiteral("convergence"));
+    plot_dock_->setAutoFillBackground(true);
+    plot_dock_->setPalette(grey);
+    plot_dock_->setWidget(plot_);
+    addDockWidget(Qt::BottomDockWidgetArea, plot_dock_);
+    resizeDocks({plot_dock_}, {190}, Qt::Vertical);
 
-  status_label_ = new ReadoutLabel;
-  QFont status_font = status_label_->font();
-  status_font.setBold(true);
-  status_label_->setFont(status_font);
-  statusBar()->addWidget(status_label_, 1);
-  notice_label_ = new QLabel;
-  notice_label_->setFont(status_font);
-  notice_label_->setContentsMargins(0, 0, 6, 0);
-  QPalette warning = notice_label_->palette();
-  warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
-  notice_label_->setPalette(warning);
-  statusBar()->addPermanentWidget(notice_label_);
-  statusBar()->setFixedHeight(24);
-  statusBar()->setSizeGripEnabled(false);
-  statusBar()->setAutoFillBackground(true);
-  statusBar()->setPalette(grey);
+    status_label_ = new ReadoutLabel;
+    QFont status_font = status_label_->font();
+    status_font.setBold(true);
+    status_label_->setFont(status_font);
+    statusBar()->addWidget(status_label_, 1);
+    notice_label_ = new QLabel;
+    notice_label_->setFont(status_font);
+    notice_label_->setContentsMargins(0, 0, 6, 0);
+    QPalette warning = notice_label_->palette();
+    warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    notice_label_->setPalette(warning);
+    statusBar()->addPermanentWidget(notice_label_);
+    statusBar()->setFixedHeight(24);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setAutoFillBackground(true);
+    statusBar()->setPalette(grey);
 
-  BuildMenus();
-  menuBar()->setAutoFillBackground(true);
-  menuBar()->setPalette(grey);
+    BuildMenus();
+    menuBar()->setAutoFillBackground(true);
+    menuBar()->setPalette(grey);
 
-  resize(924, 703);
-  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    resize(924, 703);
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
-  // The dialogs, created once, in this order.
-  oomin_ = std::make_unique<TFoomin>(this);
-  koef_ = std::make_unique<TFKoef>(this);
-  wwod_ = std::make_unique<TFWwod>(this);
-  ogr_ = std::make_unique<TFOgr>(this);
-  nx0_ = std::make_unique<Tfnx0>(this);
-  about_ = std::make_unique<TAboutBox>(this);
-  compare_ = std::make_unique<CompareWindow>(this);
-  connect(compare_.get(), &CompareWindow::MethodTaken, this, &TfrmGl::TakeMethod);
-  connect(compare_.get(), &QDialog::finished, this, [this] {
-    if (remember_) SaveWindowGeometry(*compare_, kCompareGeometryKey);
-  });
-  Repaint();
+    // The dialogs, created once, in this order.
+    oomin_ = std::make_unique<TFoomin>(this);
+    koef_ = std::make_unique<TFKoef>(this);
+    wwod_ = std::make_unique<TFWwod>(this);
+    ogr_ = std::make_unique<TFOgr>(this);
+    nx0_ = std::make_unique<Tfnx0>(this);
+    about_ = std::make_unique<TAboutBox>(this);
+    compare_ = std::make_unique<CompareWindow>(this);
+    connect(compare_.get(), &CompareWindow::MethodTaken, this, &TfrmGl::TakeMethod);
+    connect(compare_.get(), &QDialog::finished, this, [this] {
+        if (remember_) SaveWindowGeometry(*compare_, kCompareGeometryKey);
+    });
+    Repaint();
 }
 
 TfrmGl::~TfrmGl() { SetSingularMatrixHook(nullptr); }
 
 QWidget* TfrmGl::BuildToolBar() {
-  auto* panel4 = new QWidget;
-  panel4->setFixedHeight(26);
-  panel4->setAutoFillBackground(true);
-  QPalette grey = panel4->palette();
-  grey.setColor(QPalette::Window, QColor(212, 208, 200));
-  panel4->setPalette(grey);
-  QFont bold = panel4->font();
-  bold.setBold(true);
-  panel4->setFont(bold);
-  auto* row = new QHBoxLayout(panel4);
-  row->setContentsMargins(2, 0, 2, 0);
-  row->setSpacing(1);
+    auto* panel4 = new QWidget;
+    panel4->setFixedHeight(26);
+    panel4->setAutoFillBackground(true);
+    QPalette grey = panel4->palette();
+    grey.setColor(QPalette::Window, QColor(212, 208, 200));
+    panel4->setPalette(grey);
+    QFont bold = panel4->font();
+    bold.setBold(true);
+    panel4->setFont(bold);
+    auto* row = new QHBoxLayout(panel4);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(1);
 
-  row->addWidget(new QLabel(tr("Функция"), panel4));
-  combo_function_ = new QComboBox(panel4);
-  combo_function_->setEditable(true);
-  combo_function_->setInsertPolicy(QComboBox::NoInsert);
-  QFont plain = combo_function_->font();
-  plain.setBold(false);
-  combo_function_->setFont(plain);
-  for (int i = 0; i < 3; ++i) combo_function_->addItem(ShownName(FunctionName(i)));
-  FitToItems(combo_function_);
-  combo_function_->setCurrentIndex(-1);
-  combo_function_->setEditText(QString());
-  // The function changes with the next build; until then the log still
-  // belongs to the surface shown.
-  connect(combo_function_, &QComboBox::activated, this, [this] { FocusScene(); });
-  row->addWidget(combo_function_);
+    row->addWidget(new QLabel(tr("Функция"), panel4));
+    combo_function_ = new QComboBox(panel4);
+    combo_function_->setEditable(true);
+    combo_function_->setInsertPolicy(QComboBox::NoInsert);
+    QFont plain = combo_function_->font();
+    plain.setBold(false);
+    combo_function_->setFont(plain);
+    for (int i = 0; i < 3; ++i) combo_function_->addItem(ShownName(FunctionName(i)));
+    FitToItems(combo_function_);
+    combo_function_->setCurrentIndex(-1);
+    combo_function_->setEditText(QString());
+    // The function changes with the next build; until then the log still
+    // belongs to the surface shown.
+    connect(combo_function_, &QComboBox::activated, this, [this] { FocusScene(); });
+    row->addWidget(combo_function_);
 
-  auto* build = ToolButton(QStyle::SP_BrowserReload, tr("Построить f(x,y)"), panel4);
-  connect(build, &QToolButton::clicked, this, &TfrmGl::Button1Click);
-  row->addWidget(build);
-  row->addSpacing(3);
+    auto* build = ToolButton(QStyle::SP_BrowserReload, tr("Построить f(x,y)"), panel4);
+    connect(build, &QToolButton::clicked, this, &TfrmGl::Button1Click);
+    row->addWidget(build);
+    row->addSpacing(3);
 
-  row->addWidget(new QLabel(tr("Метод"), panel4));
-  combo_method_ = new QComboBox(panel4);
-  combo_method_->setEditable(true);
-  combo_method_->setInsertPolicy(QComboBox::NoInsert);
-  combo_method_->setFont(plain);
-  for (int i = 0; i < 7; ++i) combo_method_->addItem(ShownName(MethodName(i)));
-  FitToItems(combo_method_);  // every method name shows whole
-  combo_method_->setCurrentIndex(-1);
-  combo_method_->setEditText(QString());
-  // Another method: the log of the last one is dropped.
-  connect(combo_method_, &QComboBox::activated, this, [this] {
-    Repaint();
-    FocusScene();
-  });
-  row->addWidget(combo_method_);
+    row->addWidget(new QLabel(tr("Метод"), panel4));
+    combo_method_ = new QComboBox(panel4);
+    combo_method_->setEditable(true);
+    combo_method_->setInsertPolicy(QComboBox::NoInsert);
+    combo_method_->setFont(plain);
+    for (int i = 0; i < 7; ++i) combo_method_->addItem(ShownName(MethodName(i)));
+    FitToItems(combo_method_);  // every method name shows whole
+    combo_method_->setCurrentIndex(-1);
+    combo_method_->setEditText(QString());
+    // Another method: the log of the last one is dropped.
+    connect(combo_method_, &QComboBox::activated, this, [this] {
+        Repaint();
+        FocusScene();
+    });
+    row->addWidget(combo_method_);
 
-  auto* run = ToolButton(QStyle::SP_DialogApplyButton, QStringLiteral("min f(x,y)"), panel4);
-  run->hide();
-  connect(run, &QToolButton::clicked, this, &TfrmGl::Button2Click);
-  row->addWidget(run);
-  auto* start = ToolButton(QStyle::SP_FileDialogContentsView, tr("Начальная точка"), panel4);
-  connect(start, &QToolButton::clicked, this, &TfrmGl::N17Click);
-  row->addWidget(start);
-  auto* automatic = ToolButton(QStyle::SP_MediaSeekForward, tr("Автоматический расчет"), panel4);
-  connect(automatic, &QToolButton::clicked, this, &TfrmGl::SpeedButton4Click);
-  row->addWidget(automatic);
-  auto* step = ToolButton(QStyle::SP_MediaPlay, tr("Старт/шаг"), panel4);
-  connect(step, &QToolButton::clicked, this, &TfrmGl::SpeedButton5Click);
-  row->addWidget(step);
-  auto* restart = ToolButton(QStyle::SP_MediaSkipBackward, tr("Рестарт"), panel4);
-  connect(restart, &QToolButton::clicked, this, &TfrmGl::SpeedButton6Click);
-  row->addWidget(restart);
+    auto* run = ToolButton(QStyle::SP_DialogApplyButton, QStringLiteral("min f(x,y)"), panel4);
+    run->hide();
+    connect(run, &QToolButton::clicked, this, &TfrmGl::Button2Click);
+    row->addWidget(run);
+    auto* start = ToolButton(QStyle::SP_FileDialogContentsView, tr("Начальная точка"), panel4);
+    connect(start, &QToolButton::clicked, this, &TfrmGl::N17Click);
+    row->addWidget(start);
+    auto* automatic = ToolButton(QStyle::SP_MediaSeekForward, tr("Автоматический расчет"), panel4);
+    connect(automatic, &QToolButton::clicked, this, &TfrmGl::SpeedButton4Click);
+    row->addWidget(automatic);
+    auto* step = ToolButton(QStyle::SP_MediaPlay, tr("Старт/шаг"), panel4);
+    connect(step, &QToolButton::clicked, this, &TfrmGl::SpeedButton5Click);
+    row->addWidget(step);
+    auto* restart = ToolButton(QStyle::SP_MediaSkipBackward, tr("Рестарт"), panel4);
+    connect(restart, &QToolButton::clicked, this, &TfrmGl::SpeedButton6Click);
+    row->addWidget(restart);
 
-  // The view switch shows its name; pressed in the flat view.
-  view_toggle_ = new QAction(QStringLiteral("2D/3D"), this);
-  view_toggle_->setCheckable(true);
-  view_toggle_->setToolTip(tr("Плоский вид / объемный вид"));
-  connect(view_toggle_, &QAction::triggered, this, &TfrmGl::SpeedButton7Click);
-  auto* toggle = new QToolButton(panel4);
-  toggle->setDefaultAction(view_toggle_);
-  toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  toggle->setAutoRaise(true);
-  toggle->setFocusPolicy(Qt::NoFocus);
-  toggle->setFixedHeight(kToolButtonSize);
-  row->addWidget(toggle);
-  row->addSpacing(3);
+    // The view switch shows its name; pressed in the flat view.
+    view_toggle_ = new QAction(QStringLiteral("2D/3D"), this);
+    view_toggle_->setCheckable(true);
+    view_toggle_->setToolTip(tr("Плоский вид / объемный вид"));
+    connect(view_toggle_, &QAction::triggered, this, &TfrmGl::SpeedButton7Click);
+    auto* toggle = new QToolButton(panel4);
+    toggle->setDefaultAction(view_toggle_);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toggle->setAutoRaise(true);
+    toggle->setFocusPolicy(Qt::NoFocus);
+    toggle->setFixedHeight(kToolButtonSize);
+    row->addWidget(toggle);
+    row->addSpacing(3);
 
-  // The length of the log shown, and the step the playback has reached (the
-  // steps listed); room for the longest logs, so that the tool bar never
-  // widens the window.
-  const int count_width = QFontMetrics(bold).horizontalAdvance(QStringLiteral("99999")) + 2;
-  row->addWidget(new QLabel(tr("Кол-во итераций:"), panel4));
-  label4_ = new QLabel(QStringLiteral("0"), panel4);
-  label4_->setFixedWidth(count_width);
-  row->addWidget(label4_);
-  row->addWidget(new QLabel(tr("шаг:"), panel4));
-  label7_ = new QLabel(QStringLiteral("0"), panel4);
-  label7_->setFixedWidth(count_width);
-  row->addWidget(label7_);
-  row->addStretch(1);
+    // The length of the log shown, and the step the playback has reached (the
+    // steps listed); room for the longest logs, so that the tool bar never
+    // widens the window.
+    const int count_width = QFontMetrics(bold).horizontalAdvance(QStringLiteral("99999")) + 2;
+    row->addWidget(new QLabel(tr("Кол-во итераций:"), panel4));
+    label4_ = new QLabel(QStringLiteral("0"), panel4);
+    label4_->setFixedWidth(count_width);
+    row->addWidget(label4_);
+    row->addWidget(new QLabel(tr("шаг:"), panel4));
+    label7_ = new QLabel(QStringLiteral("0"), panel4);
+    label7_->setFixedWidth(count_width);
+    row->addWidget(label7_);
+    row->addStretch(1);
 
-  // The buttons that carry the build, run and constraints commands, and the
-  // check box that switches the wireframe faces; none of them is shown.
-  auto* button1 = new QPushButton(tr("Построить f(x,y)"), panel4);
-  auto* button2 = new QPushButton(QStringLiteral("min f(x,y)"), panel4);
-  auto* button3 = new QPushButton(tr("Ограничения"), panel4);
-  connect(button1, &QPushButton::clicked, this, &TfrmGl::Button1Click);
-  connect(button2, &QPushButton::clicked, this, &TfrmGl::Button2Click);
-  connect(button3, &QPushButton::clicked, this, &TfrmGl::Button3Click);
-  check_wireframe_ = new QCheckBox(tr("Вид f(x,y)"), panel4);
-  connect(check_wireframe_, &QCheckBox::toggled, this, [this](bool on) {
-    state_.Wireframe = on;
-    Repaint();
-  });
-  for (QWidget* hidden : {static_cast<QWidget*>(button1), static_cast<QWidget*>(button2),
-                          static_cast<QWidget*>(button3), static_cast<QWidget*>(check_wireframe_)})
-    hidden->hide();
-  return panel4;
+    // The buttons that carry the build, run and constraints commands, and the
+    // check box that switches the wireframe faces; none of them is shown.
+    auto* button1 = new QPushButton(tr("Построить f(x,y)"), panel4);
+    auto* button2 = new QPushButton(QStringLiteral("min f(x,y)"), panel4);
+    auto* button3 = new QPushButton(tr("Ограничения"), panel4);
+    connect(button1, &QPushButton::clicked, this, &TfrmGl::Button1Click);
+    connect(button2, &QPushButton::clicked, this, &TfrmGl::Button2Click);
+    connect(button3, &QPushButton::clicked, this, &TfrmGl::Button3Click);
+    check_wireframe_ = new QCheckBox(tr("Вид f(x,y)"), panel4);
+    connect(check_wireframe_, &QCheckBox::toggled, this, [this](bool on) {
+        state_.Wireframe = on;
+        Repaint();
+    });
+    for (QWidget* hidden : {static_cast<QWidget*>(button1), static_cast<QWidget*>(button2),
+                            static_cast<QWidget*>(button3), static_cast<QWidget*>(check_wireframe_)})
+        hidden->hide();
+    return panel4;
 }
 
 void TfrmGl::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto add = [this](QMenu* menu, const QString& text, auto handler) {
-    QAction* action = menu->addAction(text);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-  };
-  // Items without a command are shown, greyed out.
-  auto inert = [](QMenu* menu, const QString& text) { menu->addAction(text)->setEnabled(false); };
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const QString& text, auto handler) {
+        QAction* action = menu->addAction(text);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    // Items without a command are shown, greyed out.
+    auto inert = [](QMenu* menu, const QString& text) { menu->addAction(text)->setEnabled(false); };
 
-  QMenu* file = bar->addMenu(tr("Файл"));
-  inert(file, tr("Создать"));
-  save_table_action_ = add(file, tr("Сохранить таблицу…"), &TfrmGl::SaveTableClick);
-  save_table_action_->setToolTip(tr("Журнал итераций в файл CSV"));
-  add(file, tr("Сохранить рисунок…"), &TfrmGl::SavePictureClick)->setToolTip(tr("Текущий кадр в файл PNG"));
-  file->addSeparator();
-  add(file, tr("Выход"), [this] { close(); });
+    QMenu* file = bar->addMenu(tr("Файл"));
+    inert(file, tr("Создать"));
+    save_table_action_ = add(file, tr("Сохранить таблицу…"), &TfrmGl::SaveTableClick);
+    save_table_action_->setToolTip(tr("Журнал итераций в файл CSV"));
+    add(file, tr("Сохранить рисунок…"), &TfrmGl::SavePictureClick)->setToolTip(tr("Текущий кадр в файл PNG"));
+    file->addSeparator();
+    add(file, tr("Выход"), [this] { close(); });
 
-  QMenu* view = bar->addMenu(tr("Вид"));
-  for (const char* item : {QT_TR_NOOP("Результаты"), QT_TR_NOOP("Масштаб"), QT_TR_NOOP("Панель инструментов"),
-                           QT_TR_NOOP("Строка статуса")})
-    inert(view, tr(item));
-  view->addSeparator();
-  view->addAction(plot_dock_->toggleViewAction());
+    QMenu* view = bar->addMenu(tr("Вид"));
+    for (const char* item : {QT_TR_NOOP("Результаты"), QT_TR_NOOP("Масштаб"),
+                             QT_TR_NOOP("Панель инструментов"), QT_TR_NOOP("Строка статуса")})
+        inert(view, tr(item));
+    view->addSeparator();
+    view->addAction(plot_dock_->toggleViewAction());
 
-  // The interface language, each named in the language shown.
-  QMenu* language = view->addMenu(tr("Язык"));
-  auto* languages = new QActionGroup(language);
-  russian_ = language->addAction(tr("Русский"));
-  english_ = language->addAction(QStringLiteral("English"));
-  for (QAction* item : {russian_, english_}) {
-    item->setCheckable(true);
-    languages->addAction(item);
-  }
-  (CurrentLanguage() == Language::English ? english_ : russian_)->setChecked(true);
-  connect(russian_, &QAction::triggered, this, [this] { ChooseLanguage(Language::Russian); });
-  connect(english_, &QAction::triggered, this, [this] { ChooseLanguage(Language::English); });
-
-  QMenu* functions = bar->addMenu(tr("Функции"));
-  for (int i = 0; i < 3; ++i) {
-    QAction* action = functions->addAction(combo_function_->itemText(i));
-    connect(action, &QAction::triggered, this, [this, i] { ChooseFunction(i); });
-  }
-
-  QAction* constraints = bar->addAction(tr("Ограничения"));
-  connect(constraints, &QAction::triggered, this, &TfrmGl::Button3Click);
-
-  QMenu* methods = bar->addMenu(tr("Методы"));
-  for (const int i : {0, 1, 2, 3, 4, 5, 6}) {
-    QAction* action = methods->addAction(combo_method_->itemText(i));
-    // The generalised Newton method and the deformable polyhedron are
-    // chosen in the tool bar only.
-    if (i == 3 || i == 6) {
-      action->setEnabled(false);
-      continue;
+    // The interface language, each named in the language shown.
+    QMenu* language = view->addMenu(tr("Язык"));
+    auto* languages = new QActionGroup(language);
+    russian_ = language->addAction(tr("Русский"));
+    english_ = language->addAction(QStringLiteral("English"));
+    for (QAction* item : {russian_, english_}) {
+        item->setCheckable(true);
+        languages->addAction(item);
     }
-    connect(action, &QAction::triggered, this, [this, i] { ChooseMethodAndRun(i); });
-  }
+    (CurrentLanguage() == Language::English ? english_ : russian_)->setChecked(true);
+    connect(russian_, &QAction::triggered, this, [this] { ChooseLanguage(Language::Russian); });
+    connect(english_, &QAction::triggered, this, [this] { ChooseLanguage(Language::English); });
 
-  QMenu* params = bar->addMenu(tr("Параметры"));
-  add(params, tr("Начальная точка"), &TfrmGl::N17Click);
-  params->addSeparator();
-  add(params, tr("Коэффициенты"), &TfrmGl::CoefficientsClick);
-  add(params, tr("Погрешность"), &TfrmGl::ToleranceClick);
-  add(params, tr("Методы одномерной минимизации"), &TfrmGl::LineSearchClick);
+    QMenu* functions = bar->addMenu(tr("Функции"));
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = functions->addAction(combo_function_->itemText(i));
+        connect(action, &QAction::triggered, this, [this, i] { ChooseFunction(i); });
+    }
 
-  QMenu* actions = bar->addMenu(tr("Действия"));
-  add(actions, tr("Старт/шаг"), &TfrmGl::SpeedButton5Click);
-  add(actions, tr("Автоматический расчет"), &TfrmGl::SpeedButton4Click);
-  add(actions, tr("Рестарт"), &TfrmGl::SpeedButton6Click);
-  actions->addAction(view_toggle_);
-  actions->addSeparator();
-  compare_action_ = add(actions, tr("Сравнить методы"), &TfrmGl::CompareClick);
-  compare_action_->setToolTip(tr("Все семь методов из начальной точки, рядом"));
+    QAction* constraints = bar->addAction(tr("Ограничения"));
+    connect(constraints, &QAction::triggered, this, &TfrmGl::Button3Click);
 
-  QMenu* help = bar->addMenu(tr("Помощь"));
-  add(help, tr("О программе"), &TfrmGl::AboutClick);
+    QMenu* methods = bar->addMenu(tr("Методы"));
+    for (const int i : {0, 1, 2, 3, 4, 5, 6}) {
+        QAction* action = methods->addAction(combo_method_->itemText(i));
+        // The generalised Newton method and the deformable polyhedron are
+        // chosen in the tool bar only.
+        if (i == 3 || i == 6) {
+            action->setEnabled(false);
+            continue;
+        }
+        connect(action, &QAction::triggered, this, [this, i] { ChooseMethodAndRun(i); });
+    }
+
+    QMenu* params = bar->addMenu(tr("Параметры"));
+    add(params, tr("Начальная точка"), &TfrmGl::N17Click);
+    params->addSeparator();
+    add(params, tr("Коэффициенты"), &TfrmGl::CoefficientsClick);
+    add(params, tr("Погрешность"), &TfrmGl::ToleranceClick);
+    add(params, tr("Методы одномерной минимизации"), &TfrmGl::LineSearchClick);
+
+    QMenu* actions = bar->addMenu(tr("Действия"));
+    add(actions, tr("Старт/шаг"), &TfrmGl::SpeedButton5Click);
+    add(actions, tr("Автоматический расчет"), &TfrmGl::SpeedButton4Click);
+    add(actions, tr("Рестарт"), &TfrmGl::SpeedButton6Click);
+    actions->addAction(view_toggle_);
+    actions->addSeparator();
+    compare_action_ = add(actions, tr("Сравнить методы"), &TfrmGl::CompareClick);
+    compare_action_->setToolTip(tr("Все семь методов из начальной точки, рядом"));
+
+    QMenu* help = bar->addMenu(tr("Помощь"));
+    add(help, tr("О программе"), &TfrmGl::AboutClick);
 }
 
 void TfrmGl::ChooseLanguage(Language language) {
-  (language == Language::English ? english_ : russian_)->setChecked(true);
-  RememberLanguage(language);
-  if (language == CurrentLanguage()) return;
-  // Said in the language chosen, which the student reads best.
-  CurrentInteraction().Inform(
-      this, TextIn(language, "relieflab::TfrmGl",
-                   QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
+    (language == Language::English ? english_ : russian_)->setChecked(true);
+    RememberLanguage(language);
+    if (language == CurrentLanguage()) return;
+    // Said in the language chosen, which the student reads best.
+    CurrentInteraction().Inform(
+        this, TextIn(language, "relieflab::TfrmGl",
+                     QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
 }
 
 void TfrmGl::RememberBetweenStarts() {
-  remember_ = true;
-  RestoreWindowGeometry(*this, kMainGeometryKey);
+    remember_ = true;
+    RestoreWindowGeometry(*this, kMainGeometryKey);
 }
 
 void TfrmGl::closeEvent(QCloseEvent* event) {
-  if (remember_) {
-    SaveWindowGeometry(*this, kMainGeometryKey);
-    if (compare_->isVisible()) SaveWindowGeometry(*compare_, kCompareGeometryKey);
-  }
-  QMainWindow::closeEvent(event);
+    if (remember_) {
+        SaveWindowGeometry(*this, kMainGeometryKey);
+        if (compare_->isVisible()) SaveWindowGeometry(*compare_, kCompareGeometryKey);
+    }
+    QMainWindow::closeEvent(event);
 }
 
 QAction* TfrmGl::Action(const QString& text) const {
-  for (QAction* action : findChildren<QAction*>())
-    if (action->text() == text && !action->menu()) return action;
-  for (QAction* top : menuBar()->actions())
-    if (top->text() == text) return top;
-  return nullptr;
+    for (QAction* action : findChildren<QAction*>())
+        if (action->text() == text && !action->menu()) return action;
+    for (QAction* top : menuBar()->actions())
+        if (top->text() == text) return top;
+    return nullptr;
 }
 
 QString TfrmGl::StatusText() const { return status_label_->text(); }
@@ -487,353 +487,361 @@ QString TfrmGl::StatusText() const { return status_label_->text(); }
 QString TfrmGl::NoticeText() const { return notice_label_->text(); }
 
 void TfrmGl::SetStatusText(const QString& text) {
-  status_label_->setText(text);
-  status_label_->setToolTip(text);
+    status_label_->setText(text);
+    status_label_->setToolTip(text);
 }
 
 void TfrmGl::FocusScene() { scene_->setFocus(Qt::OtherFocusReason); }
 
 void TfrmGl::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  FocusScene();
+    QMainWindow::showEvent(event);
+    FocusScene();
 }
 
 RunSettings TfrmGl::Settings() const { return CurrentSettings(KindOf(combo_method_), state_.StartPoint); }
 
 void TfrmGl::Repaint() {
-  if (playback_.Follow(Settings())) notice_.clear();
-  if (!playback_.HasLog()) {
-    // Nothing of a run is shown: neither its selected row nor its timing.
-    sg1_->clearSelection();
-    panel3_->clear();
-  }
-  state_.ShowPath = playback_.HasLog();
-  state_.CurrentStep = playback_.Position();
-  const TVector& start = state_.StartPoint;
-  const TStartDisplay shown = state_.StartDisplay;
-  state_.StartDisplay = {start(1), start(2), TargetValue(start)};
-  if (std::memcmp(&shown, &state_.StartDisplay, sizeof shown) != 0) ++table_generation_;
+    if (playback_.Follow(Settings())) notice_.clear();
+    if (!playback_.HasLog()) {
+        // Nothing of a run is shown: neither its selected row nor its timing.
+        sg1_->clearSelection();
+        panel3_->clear();
+    }
+    state_.ShowPath = playback_.HasLog();
+    state_.CurrentStep = playback_.Position();
+    const TVector& start = state_.StartPoint;
+    const TStartDisplay shown = state_.StartDisplay;
+    state_.StartDisplay = {start(1), start(2), TargetValue(start)};
+    if (std::memcmp(&shown, &state_.StartDisplay, sizeof shown) != 0) ++table_generation_;
 
-  table_->Refresh();
-  // Columns fitted again only when the listed rows changed.
-  if (fitted_generation_ != table_generation_ || fitted_rows_ != table_->rowCount()) {
-    FitStepColumns(*sg1_, *table_);
-    fitted_generation_ = table_generation_;
-    fitted_rows_ = table_->rowCount();
-  }
-  label4_->setText(QString::number(playback_.LogSteps()));
-  label7_->setText(QString::number(playback_.Position()));
-  if (playback_.HasLog())
-    counts_label_->setText(tr("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
-                               .arg(run_counts_.Values)
-                               .arg(run_counts_.Gradients)
-                               .arg(run_counts_.Hessians));
-  else
-    counts_label_->clear();
-  notice_label_->setText(notice_);
-  compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
-  save_table_action_->setEnabled(playback_.HasLog());
-  UpdatePlot();
-  scene_->Refresh();
+    table_->Refresh();
+    // Columns fitted again only when the listed rows changed.
+    if (fitted_generation_ != table_generation_ || fitted_rows_ != table_->rowCount()) {
+        FitStepColumns(*sg1_, *table_);
+        fitted_generation_ = table_generation_;
+        fitted_rows_ = table_->rowCount();
+    }
+    label4_->setText(QString::number(playback_.LogSteps()));
+    label7_->setText(QString::number(playback_.Position()));
+    if (playback_.HasLog())
+        counts_label_->setText(tr("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
+                                   .arg(run_counts_.Values)
+                                   .arg(run_counts_.Gradients)
+                                   .arg(run_counts_.Hessians));
+    else counts_label_->clear();
+    notice_label_->setText(notice_);
+    compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
+    save_table_action_->setEnabled(playback_.HasLog());
+    UpdatePlot();
+    scene_->Refresh();
 }
 
 void TfrmGl::UpdatePlot() {
-  if (!playback_.HasLog()) {
-    if (plotted_log_) plot_->SetSeries({});
-    plotted_log_ = false;
-  } else if (!plotted_log_ || !SameSettings(plotted_settings_, Settings())) {
-    // A log of the current settings: the same run writes the same log, so
-    // the series are computed once per log, not once per playback step.
-    plot_->SetSeries(ConvergenceOfLog(state_.StartPoint));
-    plotted_log_ = true;
-    plotted_settings_ = Settings();
-  }
-  plot_->SetPosition(playback_.Position());
+    if (!playback_.HasLog()) {
+        if (plotted_log_) plot_->SetSeries({});
+        plotted_log_ = false;
+    } else if (!plotted_log_ || !SameSettings(plotted_settings_, Settings())) {
+        // A log of the current settings: the same run writes the same log, so
+        // the series are computed once per log, not once per playback step.
+        plot_->SetSeries(ConvergenceOfLog(state_.StartPoint));
+        plotted_log_ = true;
+        plotted_settings_ = Settings();
+    }
+    plot_->SetPosition(playback_.Position());
 }
 
 void TfrmGl::SetStartPoint(double x1, double x2) {
-  state_.StartPoint = MakeVector(2, x1, x2);
-  Repaint();
+    state_.StartPoint = MakeVector(2, x1, x2);
+    Repaint();
 }
 
 void TfrmGl::Button1Click() {
-  FuncKind = KindOf(combo_function_);
-  const std::string problem = BuildSurface(FuncKind);
-  // A refused build leaves no surface of another function or coefficient
-  // set behind: the frame shows the axes only.
-  if (!problem.empty()) ResetSurface();
-  playback_.Drop();  // the builder's own run replaced the log
-  notice_.clear();
-  ++table_generation_;
-  formula_text_ = QStringLiteral("  f(X)=") + FormulaOf(FuncKind);
-  SetStatusText(formula_text_);
-  Repaint();
-  if (!problem.empty()) CurrentInteraction().Warn(this, QString::fromStdString(problem));
-  FocusScene();
+    FuncKind = KindOf(combo_function_);
+    const std::string problem = BuildSurface(FuncKind);
+    // A refused build leaves no surface of another function or coefficient
+    // set behind: the frame shows the axes only.
+    if (!problem.empty()) ResetSurface();
+    playback_.Drop();  // the builder's own run replaced the log
+    notice_.clear();
+    ++table_generation_;
+    formula_text_ = QStringLiteral("  f(X)=") + FormulaOf(FuncKind);
+    SetStatusText(formula_text_);
+    Repaint();
+    if (!problem.empty()) CurrentInteraction().Warn(this, QString::fromStdString(problem));
+    FocusScene();
 }
 
 bool TfrmGl::RunChosenMethod() {
-  ++table_generation_;
-  if (FuncKind > FuncRosenbrock) {
-    notice_ = tr("Сначала постройте функцию (меню «Функции»)");
-    return false;
-  }
-  const std::uint8_t method = KindOf(combo_method_);
-  if (method > 6) {
-    notice_ = tr("Выберите метод в списке «Метод»");
-    return false;
-  }
-  MethodKind = method;
-  const auto t0 = std::chrono::steady_clock::now();
-  try {
-    RunMethod(MethodKind, state_.StartPoint);
-  } catch (...) {
-    notice_.clear();
-    return false;  // a failed run shows no log
-  }
-  const auto t1 = std::chrono::steady_clock::now();
-  const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-  panel3_->setText(tr(" Число тактов: %1").arg(ticks));
-  run_counts_ = LogCounts;
-  notice_ = QString::fromStdString(RunNotice(MethodKind));
-  return true;
+    ++table_generation_;
+    if (FuncKind > FuncRosenbrock) {
+        notice_ = tr("Сначала постройте функцию (меню «Функции»)");
+        return false;
+    }
+    const std::uint8_t method = KindOf(combo_method_);
+    if (method > 6) {
+        notice_ = tr("Выберите метод в списке «Метод»");
+        return false;
+    }
+    MethodKind = method;
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+        RunMethod(MethodKind, state_.StartPoint);
+    } catch (...) {
+        notice_.clear();
+        return false;  // a failed run shows no log
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
+    panel3_->setText(tr(" Число тактов: %1").arg(ticks));
+    run_counts_ = LogCounts;
+    notice_ = QString::fromStdString(RunNotice(MethodKind));
+    return true;
 }
 
 void TfrmGl::ShowLastRow() {
-  const int last_row = table_->rowCount() - 1;
-  sg1_->selectRow(last_row);
-  sg1_->scrollTo(table_->index(last_row, 0));
+    const int last_row = table_->rowCount() - 1;
+    sg1_->selectRow(last_row);
+    sg1_->scrollTo(table_->index(last_row, 0));
 }
 
 void TfrmGl::Button2Click() { SpeedButton4Click(); }
 
 void TfrmGl::Button3Click() {
-  CurrentInteraction().RunDialog(*ogr_);
-  Repaint();
-  FocusScene();
+    CurrentInteraction().RunDialog(*ogr_);
+    Repaint();
+    FocusScene();
 }
 
 void TfrmGl::N17Click() {
-  if (CurrentInteraction().RunDialog(*nx0_) != QDialog::Accepted) return;
-  SetStartPoint(nx0_->X1(), nx0_->X2());
+    if (CurrentInteraction().RunDialog(*nx0_) != QDialog::Accepted) return;
+    SetStartPoint(nx0_->X1(), nx0_->X2());
 }
 
 void TfrmGl::SpeedButton4Click() {
-  playback_.Automatic(Settings(), [this] { return RunChosenMethod(); });
-  Repaint();
-  ShowLastRow();
-  FocusScene();
+    playback_.Automatic(Settings(), [this] { return RunChosenMethod(); });
+    Repaint();
+    ShowLastRow();
+    FocusScene();
 }
 
 void TfrmGl::SpeedButton5Click() {
-  playback_.Step(Settings(), [this] { return RunChosenMethod(); });
-  Repaint();
-  ShowLastRow();
-  FocusScene();
+    playback_.Step(Settings(), [this] { return RunChosenMethod(); });
+    Repaint();
+    ShowLastRow();
+    FocusScene();
 }
 
 void TfrmGl::SpeedButton6Click() {
-  playback_.Restart();
-  Repaint();
+    playback_.Restart();
+    Repaint();
 }
 
 void TfrmGl::SpeedButton7Click() {
-  state_.Is3D = !state_.Is3D;
-  view_toggle_->setChecked(!state_.Is3D);
-  scene_->ResetView();
+    state_.Is3D = !state_.Is3D;
+    view_toggle_->setChecked(!state_.Is3D);
+    scene_->ResetView();
 }
 
 void TfrmGl::CoefficientsClick() {
-  CurrentInteraction().RunDialog(*koef_);
-  Repaint();
+    CurrentInteraction().RunDialog(*koef_);
+    Repaint();
 }
 
 void TfrmGl::ToleranceClick() {
-  CurrentInteraction().RunDialog(*wwod_);
-  Repaint();
+    CurrentInteraction().RunDialog(*wwod_);
+    Repaint();
 }
 
 void TfrmGl::LineSearchClick() {
-  CurrentInteraction().RunDialog(*oomin_);
-  Repaint();
+    CurrentInteraction().RunDialog(*oomin_);
+    Repaint();
 }
 
 void TfrmGl::AboutClick() { CurrentInteraction().RunDialog(*about_); }
 
 void TfrmGl::CompareClick() {
-  if (FuncKind > FuncRosenbrock) {
-    notice_ = tr("Сначала постройте функцию (меню «Функции»)");
-    Repaint();
-    return;
-  }
-  if (remember_ && !compare_placed_) RestoreWindowGeometry(*compare_, kCompareGeometryKey);
-  compare_placed_ = true;
-  compare_->show();
-  compare_->raise();
-  compare_->Start(state_.StartPoint);
+    if (FuncKind > FuncRosenbrock) {
+        notice_ = tr("Сначала постройте функцию (меню «Функции»)");
+        Repaint();
+        return;
+    }
+    if (remember_ && !compare_placed_) RestoreWindowGeometry(*compare_, kCompareGeometryKey);
+    compare_placed_ = true;
+    compare_->show();
+    compare_->raise();
+    compare_->Start(state_.StartPoint);
 }
 
 void TfrmGl::TakeMethod(int method) {
-  combo_method_->setCurrentIndex(method);
-  SpeedButton4Click();
-  activateWindow();
+    combo_method_->setCurrentIndex(method);
+    SpeedButton4Click();
+    activateWindow();
 }
 
 void TfrmGl::ChooseFunction(int index) {
-  combo_function_->setCurrentIndex(index);
-  Button1Click();
+    combo_function_->setCurrentIndex(index);
+    Button1Click();
 }
 
 // A run from the methods menu shows its whole log, however the log was
 // played before.
 void TfrmGl::ChooseMethodAndRun(int index) {
-  combo_method_->setCurrentIndex(index);
-  SpeedButton4Click();
+    combo_method_->setCurrentIndex(index);
+    SpeedButton4Click();
 }
 
 void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
-  if (button == Qt::RightButton) {
-    // Only a point of the surface becomes the start point.
-    const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
-    if (!hit) {
-      notice_ = tr("Под указателем нет поверхности: начальная точка не изменена");
-      notice_label_->setText(notice_);
-      return;
+    if (button == Qt::RightButton) {
+        // Only a point of the surface becomes the start point.
+        const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
+        if (!hit) {
+            notice_ = tr("Под указателем нет поверхности: начальная точка не изменена");
+            notice_label_->setText(notice_);
+            return;
+        }
+        notice_.clear();
+        SetStartPoint(hit->x1, hit->x2);
+    } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
+        // A drag turns the scene by the pointer's movement from here on.
+        rotate_drag_ = true;
+        last_pointer_x_ = x;
+        last_pointer_y_ = y;
     }
-    notice_.clear();
-    SetStartPoint(hit->x1, hit->x2);
-  } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
-    // A drag turns the scene by the pointer's movement from here on.
-    rotate_drag_ = true;
-    last_pointer_x_ = x;
-    last_pointer_y_ = y;
-  }
 }
 
 void TfrmGl::FormMouseMove(int x, int y) {
-  if (rotate_drag_ && state_.Is3D) {
-    scene_->Rotate(x - last_pointer_x_, y - last_pointer_y_);
-    last_pointer_x_ = x;
-    last_pointer_y_ = y;
-    return;
-  }
-  double x1 = 0.0, x2 = 0.0;
-  if (!scene_->Unproject(x, y, x1, x2)) return;
-  const double v = TargetValue(MakeVector(2, x1, x2));
-  SetStatusText(formula_text_ + QStringLiteral("          x1:") + FixedText(x1, 6, 4) +
-                QStringLiteral("  x2:") + FixedText(x2, 6, 4) + QStringLiteral("   F(X)=") +
-                FixedText(v, 6, 4));
+    if (rotate_drag_ && state_.Is3D) {
+        scene_->Rotate(x - last_pointer_x_, y - last_pointer_y_);
+        last_pointer_x_ = x;
+        last_pointer_y_ = y;
+        return;
+    }
+    double x1 = 0.0, x2 = 0.0;
+    if (!scene_->Unproject(x, y, x1, x2)) return;
+    const double v = TargetValue(MakeVector(2, x1, x2));
+    SetStatusText(formula_text_ + QStringLiteral("          x1:") + FixedText(x1, 6, 4) +
+                  QStringLiteral("  x2:") + FixedText(x2, 6, 4) + QStringLiteral("   F(X)=") +
+                  FixedText(v, 6, 4));
 }
 
 void TfrmGl::FormMouseUp() { rotate_drag_ = false; }
 
 void TfrmGl::FormKeyDown(int key) {
-  switch (key) {
-    case 27: close(); return;
-    case 101: scene_->ResetView(); return;  // keypad 5: unrotated, zoom 1
-    case 107: case 187: scene_->Zoom(kZoomStep); return;  // + on the keypad or the main keyboard
-    case 109: case 189: scene_->Zoom(1.0 / kZoomStep); return;  // -
-    default: break;
-  }
-  if (!state_.Is3D) return;
-  // Keypad 4 and 6 turn about the model's y axis, 8 and 2 about its x
-  // axis, the diagonal keys about both, each by the rotation step.
-  int dx = 0, dy = 0;
-  switch (key) {
-    case 100: dx = -kRotationStep; break;
-    case 102: dx = kRotationStep; break;
-    case 104: dy = -kRotationStep; break;
-    case 98: dy = kRotationStep; break;
-    case 103: dx = -kRotationStep; dy = -kRotationStep; break;
-    case 99: dx = kRotationStep; dy = kRotationStep; break;
-    case 105: dx = kRotationStep; dy = -kRotationStep; break;
-    case 97: dx = -kRotationStep; dy = kRotationStep; break;
-    default: return;
-  }
-  scene_->Rotate(dx, dy);
+    switch (key) {
+        case 27: close(); return;
+        case 101: scene_->ResetView(); return;  // keypad 5: unrotated, zoom 1
+        case 107:
+        case 187: scene_->Zoom(kZoomStep); return;  // + on the keypad or the main keyboard
+        case 109:
+        case 189: scene_->Zoom(1.0 / kZoomStep); return;  // -
+        default: break;
+    }
+    if (!state_.Is3D) return;
+    // Keypad 4 and 6 turn about the model's y axis, 8 and 2 about its x
+    // axis, the diagonal keys about both, each by the rotation step.
+    int dx = 0, dy = 0;
+    switch (key) {
+        case 100: dx = -kRotationStep; break;
+        case 102: dx = kRotationStep; break;
+        case 104: dy = -kRotationStep; break;
+        case 98: dy = kRotationStep; break;
+        case 103:
+            dx = -kRotationStep;
+            dy = -kRotationStep;
+            break;
+        case 99:
+            dx = kRotationStep;
+            dy = kRotationStep;
+            break;
+        case 105:
+            dx = kRotationStep;
+            dy = -kRotationStep;
+            break;
+        case 97:
+            dx = -kRotationStep;
+            dy = kRotationStep;
+            break;
+        default: return;
+    }
+    scene_->Rotate(dx, dy);
 }
 
 void TfrmGl::FormWheel(int angle_delta) {
-  // One notch of a common wheel is 120 eighths of a degree.
-  if (angle_delta != 0) scene_->Zoom(std::pow(kZoomStep, angle_delta / 120.0));
+    // One notch of a common wheel is 120 eighths of a degree.
+    if (angle_delta != 0) scene_->Zoom(std::pow(kZoomStep, angle_delta / 120.0));
 }
 
 int TfrmGl::VirtualKey(const QKeyEvent& event) {
-  const int key = event.key();
-  if (key == Qt::Key_Escape) return 27;
-  const bool keypad = event.modifiers() & Qt::KeypadModifier;
-  if (key == Qt::Key_Plus) return keypad ? 107 : 187;
-  if (key == Qt::Key_Minus) return keypad ? 109 : 189;
-  if (key == Qt::Key_Equal) return 187;  // the main keyboard's + without Shift
-  if (!keypad) return key == Qt::Key_Space ? 32 : -1;
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
-  switch (key) {  // the keypad with Num Lock off
-    case Qt::Key_End: return 97;
-    case Qt::Key_Down: return 98;
-    case Qt::Key_PageDown: return 99;
-    case Qt::Key_Left: return 100;
-    case Qt::Key_Clear: return 101;
-    case Qt::Key_Right: return 102;
-    case Qt::Key_Home: return 103;
-    case Qt::Key_Up: return 104;
-    case Qt::Key_PageUp: return 105;
-    default: return -1;
-  }
+    const int key = event.key();
+    if (key == Qt::Key_Escape) return 27;
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (key == Qt::Key_Plus) return keypad ? 107 : 187;
+    if (key == Qt::Key_Minus) return keypad ? 109 : 189;
+    if (key == Qt::Key_Equal) return 187;  // the main keyboard's + without Shift
+    if (!keypad) return key == Qt::Key_Space ? 32 : -1;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+    switch (key) {  // the keypad with Num Lock off
+        case Qt::Key_End: return 97;
+        case Qt::Key_Down: return 98;
+        case Qt::Key_PageDown: return 99;
+        case Qt::Key_Left: return 100;
+        case Qt::Key_Clear: return 101;
+        case Qt::Key_Right: return 102;
+        case Qt::Key_Home: return 103;
+        case Qt::Key_Up: return 104;
+        case Qt::Key_PageUp: return 105;
+        default: return -1;
+    }
 }
 
 bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != scene_) return QMainWindow::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      const auto* e = static_cast<QMouseEvent*>(event);
-      FormMouseDown(e->button(), int(e->position().x()), int(e->position().y()));
-      return true;
+    if (watched != scene_) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            FormMouseDown(e->button(), int(e->position().x()), int(e->position().y()));
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            FormMouseMove(int(e->position().x()), int(e->position().y()));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: FormMouseUp(); return true;
+        case QEvent::KeyPress: {
+            const int key = VirtualKey(*static_cast<QKeyEvent*>(event));
+            if (key == 32) {
+                check_wireframe_->toggle();
+            } else if (key >= 0) {
+                FormKeyDown(key);
+            }
+            return key >= 0;
+        }
+        case QEvent::Wheel: FormWheel(static_cast<QWheelEvent*>(event)->angleDelta().y()); return true;
+        default: return QMainWindow::eventFilter(watched, event);
     }
-    case QEvent::MouseMove: {
-      const auto* e = static_cast<QMouseEvent*>(event);
-      FormMouseMove(int(e->position().x()), int(e->position().y()));
-      return true;
-    }
-    case QEvent::MouseButtonRelease:
-      FormMouseUp();
-      return true;
-    case QEvent::KeyPress: {
-      const int key = VirtualKey(*static_cast<QKeyEvent*>(event));
-      if (key == 32) {
-        check_wireframe_->toggle();
-      } else if (key >= 0) {
-        FormKeyDown(key);
-      }
-      return key >= 0;
-    }
-    case QEvent::Wheel:
-      FormWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
-      return true;
-    default:
-      return QMainWindow::eventFilter(watched, event);
-  }
 }
 
 void TfrmGl::SaveTableClick() {
-  if (!playback_.HasLog()) return;
-  const RunSettings settings = Settings();
-  const QString path =
-      AskSavePath(this, tr("Сохранить таблицу"),
-                  QString::fromStdString(FileNameStem(settings.Func, settings.Method)), QStringLiteral("csv"),
-                  tr("Таблицы CSV (*.csv);;Все файлы (*)"));
-  if (!path.isEmpty())
-    WriteWholeFile(this, path, CsvWithComments("relieflab iteration log", settings, true, [&](std::ostream& out) {
-                     WriteLogCsv(out, IsSimplexMethod(settings.Method));
-                   }));
-  FocusScene();
+    if (!playback_.HasLog()) return;
+    const RunSettings settings = Settings();
+    const QString path = AskSavePath(this, tr("Сохранить таблицу"),
+                                     QString::fromStdString(FileNameStem(settings.Func, settings.Method)),
+                                     QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+    if (!path.isEmpty())
+        WriteWholeFile(this, path,
+                       CsvWithComments("relieflab iteration log", settings, true, [&](std::ostream& out) {
+                           WriteLogCsv(out, IsSimplexMethod(settings.Method));
+                       }));
+    FocusScene();
 }
 
 void TfrmGl::SavePictureClick() {
-  const QString path = AskSavePath(this, tr("Сохранить рисунок"),
-                                   QString::fromStdString(FileNameStem(FuncKind, KindOf(combo_method_))),
-                                   QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
-  if (!path.isEmpty()) WriteWholeFile(this, path, PngBytes(scene_->grabFramebuffer()));
-  FocusScene();
+    const QString path = AskSavePath(this, tr("Сохранить рисунок"),
+                                     QString::fromStdString(FileNameStem(FuncKind, KindOf(combo_method_))),
+                                     QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
+    if (!path.isEmpty()) WriteWholeFile(this, path, PngBytes(scene_->grabFramebuffer()));
+    FocusScene();
 }
 
 }  // namespace relieflab

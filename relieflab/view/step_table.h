@@ -13,30 +13,30 @@ namespace relieflab {
 struct ViewState;
 
 class StepTableModel final : public QAbstractTableModel {
-  Q_OBJECT
- public:
-  // `state` is not owned and must outlive the model.
-  explicit StepTableModel(const ViewState* state, QObject* parent = nullptr);
+    Q_OBJECT
+public:
+    // `state` is not owned and must outlive the model.
+    explicit StepTableModel(const ViewState* state, QObject* parent = nullptr);
 
-  // Rows as the grid counts them, the heading row included (at least 2).
-  int GridRowCount() const { return rows_ + 1; }
-  // Lists what the scene draws: the start row, and with the path the steps
-  // 1..CurrentStep; every listed cell is read again (the log or the start
-  // point may have changed).
-  void Refresh();
-  // The text of a cell as the table shows it; the start point is row 0.
-  QString CellText(int row, int column) const;
+    // Rows as the grid counts them, the heading row included (at least 2).
+    int GridRowCount() const { return rows_ + 1; }
+    // Lists what the scene draws: the start row, and with the path the steps
+    // 1..CurrentStep; every listed cell is read again (the log or the start
+    // point may have changed).
+    void Refresh();
+    // The text of a cell as the table shows it; the start point is row 0.
+    QString CellText(int row, int column) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
- private:
-  void SetRows(int rows);
+private:
+    void SetRows(int rows);
 
-  const ViewState* state_;  // not owned
-  int rows_ = 1;            // start row plus listed steps
+    const ViewState* state_;  // not owned
+    int rows_ = 1;            // start row plus listed steps
 };
 
 // Sets every column of `view` (showing `model`) to the width of its widest

@@ -105,7 +105,8 @@ void qt_map_view::draw_on(QImage& image, const overlay& o) const {
     const std::int64_t x = from.x, y = from.y;
     const QRect bounds = image.rect();
     const auto fill = [&](std::int64_t left, std::int64_t top, int w, int h) {
-        if (left + w <= bounds.left() || left > bounds.right() || top + h <= bounds.top() || top > bounds.bottom())
+        if (left + w <= bounds.left() || left > bounds.right() || top + h <= bounds.top() ||
+            top > bounds.bottom())
             return;
         painter.fillRect(QRect(static_cast<int>(left), static_cast<int>(top), w, h), colour);
     };
@@ -191,8 +192,9 @@ void qt_map_view::paint_vector(QPainter& painter) const {
         // The marker's two bars, as draw_on fills them; far-out markers
         // (clamped pixels) are left out.
         const QRect bounds(0, 0, d, d);
-        if (!bounds.adjusted(-2, -2, 2, 2).contains(QPoint(int(std::clamp<std::int64_t>(from.x, -4, d + 4)),
-                                                            int(std::clamp<std::int64_t>(from.y, -4, d + 4)))))
+        if (!bounds.adjusted(-2, -2, 2, 2)
+                 .contains(QPoint(int(std::clamp<std::int64_t>(from.x, -4, d + 4)),
+                                  int(std::clamp<std::int64_t>(from.y, -4, d + 4)))))
             continue;
         const QColor colour = o.kind == overlay::marker ? o.colour : drawer_.background_colour();
         painter.fillRect(QRect(from.x - 2, from.y, 5, 1), colour);

@@ -70,10 +70,11 @@ void solutions_drawer::draw_line_points(QPainter& painter, std::span<const QPoin
     painter.drawPath(path);
 }
 
-bool solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& line, std::vector<QPoint>& pixels,
-                                 const std::function<bool()>& go_on) const {
-    return line_pieces(n, line, pixels, [&painter](std::span<const QPoint> piece) { draw_line_points(painter, piece); },
-                       go_on);
+bool solutions_drawer::draw_line(QPainter& painter, int n, const hyper_surface& line,
+                                 std::vector<QPoint>& pixels, const std::function<bool()>& go_on) const {
+    return line_pieces(
+        n, line, pixels, [&painter](std::span<const QPoint> piece) { draw_line_points(painter, piece); },
+        go_on);
 }
 
 bool solutions_drawer::line_pieces(int n, const hyper_surface& line, std::vector<QPoint>& pixels,
@@ -174,7 +175,8 @@ void solutions_drawer::draw_lines(QImage& target) const {
     }
 }
 
-void solutions_drawer::for_each_piece(int n, const std::function<void(std::span<const QPoint>)>& piece) const {
+void solutions_drawer::for_each_piece(int n,
+                                      const std::function<void(std::span<const QPoint>)>& piece) const {
     const float_faults_kept keep;
     if (area_size() == 0) return;
     std::vector<QPoint> pixels;

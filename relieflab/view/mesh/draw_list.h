@@ -23,49 +23,49 @@ enum class Primitive : std::uint8_t { Points, Lines, LineStrip, Triangles, Quads
 enum class Faces : std::uint8_t { Keep, Outline, Filled };
 
 struct Rgb {
-  float r = 0.0f;
-  float g = 0.0f;
-  float b = 0.0f;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 struct DrawBatch {
-  Primitive primitive = Primitive::Points;
-  std::int32_t first = 0;  // index of the first vertex
-  std::int32_t count = 0;  // vertices drawn; 0: the batch only sets state
-  bool sets_colour = false;
-  Rgb colour;
-  float line_width = 0.0f;  // 0 keeps the width
-  Faces faces = Faces::Keep;
-  friend bool operator==(const DrawBatch&, const DrawBatch&) = default;
+    Primitive primitive = Primitive::Points;
+    std::int32_t first = 0;  // index of the first vertex
+    std::int32_t count = 0;  // vertices drawn; 0: the batch only sets state
+    bool sets_colour = false;
+    Rgb colour;
+    float line_width = 0.0f;  // 0 keeps the width
+    Faces faces = Faces::Keep;
+    friend bool operator==(const DrawBatch&, const DrawBatch&) = default;
 };
 
 class DrawList {
- public:
-  void Colour(float r, float g, float b);
-  void LineWidth(float width);
-  void SetFaces(Faces faces);
+public:
+    void Colour(float r, float g, float b);
+    void LineWidth(float width);
+    void SetFaces(Faces faces);
 
-  void Begin(Primitive primitive);
-  void Vertex(double x, double y, double z);
-  void End() {}  // primitives end where the next one begins
+    void Begin(Primitive primitive);
+    void Vertex(double x, double y, double z);
+    void End() {}  // primitives end where the next one begins
 
-  const std::vector<float>& Vertices() const { return vertices_; }
-  const std::vector<DrawBatch>& Batches() const { return batches_; }
-  int VertexCount() const { return static_cast<int>(vertices_.size() / 3); }
-  bool Empty() const { return batches_.empty(); }
+    const std::vector<float>& Vertices() const { return vertices_; }
+    const std::vector<DrawBatch>& Batches() const { return batches_; }
+    int VertexCount() const { return static_cast<int>(vertices_.size() / 3); }
+    bool Empty() const { return batches_.empty(); }
 
-  // Equal lists draw the same picture; vertices compare bit for bit, so a
-  // list holding NaN equals its own copy.
-  bool operator==(const DrawList& other) const;
+    // Equal lists draw the same picture; vertices compare bit for bit, so a
+    // list holding NaN equals its own copy.
+    bool operator==(const DrawList& other) const;
 
- private:
-  // The batch that the next state call or primitive writes into.
-  DrawBatch& StateBatch();
+private:
+    // The batch that the next state call or primitive writes into.
+    DrawBatch& StateBatch();
 
-  std::vector<float> vertices_;
-  std::vector<DrawBatch> batches_;
-  bool state_pending_ = false;  // the last batch holds state not yet drawn
+    std::vector<float> vertices_;
+    std::vector<DrawBatch> batches_;
+    bool state_pending_ = false;  // the last batch holds state not yet drawn
 };
 
 }  // namespace relieflab

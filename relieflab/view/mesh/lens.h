@@ -13,22 +13,22 @@ inline constexpr double kMaxZoom = 8.0;
 inline constexpr double kZoomStep = 1.25;
 
 class Lens {
- public:
-  // A view of `width` x `height` pixels: the square -1..1 of the
-  // projection fills its shorter side.
-  void SetSize(int width, int height);
-  // Zoom by `factor` (> 1 nearer), kept within [kMinZoom, kMaxZoom].
-  void ZoomBy(double factor);
-  void ResetZoom() { zoom_ = 1.0; }
-  double Zoom() const { return zoom_; }
+public:
+    // A view of `width` x `height` pixels: the square -1..1 of the
+    // projection fills its shorter side.
+    void SetSize(int width, int height);
+    // Zoom by `factor` (> 1 nearer), kept within [kMinZoom, kMaxZoom].
+    void ZoomBy(double factor);
+    void ResetZoom() { zoom_ = 1.0; }
+    double Zoom() const { return zoom_; }
 
-  double ScaleX() const { return zoom_ * aspect_x_; }
-  double ScaleY() const { return zoom_ * aspect_y_; }
+    double ScaleX() const { return zoom_ * aspect_x_; }
+    double ScaleY() const { return zoom_ * aspect_y_; }
 
- private:
-  double zoom_ = 1.0;
-  double aspect_x_ = 1.0;
-  double aspect_y_ = 1.0;
+private:
+    double zoom_ = 1.0;
+    double aspect_x_ = 1.0;
+    double aspect_y_ = 1.0;
 };
 
 }  // namespace relieflab

@@ -34,11 +34,11 @@ inline constexpr int kLineTableHalf = 12;
 inline constexpr int kBoundWallHalf = 10;
 
 struct OverlayInput {
-  std::uint8_t method = 0;  // MethodKind of the run in the log
-  std::int32_t steps = 0;   // playback position; limited to the log
-  bool show_path = false;
-  bool wireframe = false;
-  double start_x1 = 0.0, start_x2 = 0.0, start_value = 0.0;  // the start display
+    std::uint8_t method = 0;  // MethodKind of the run in the log
+    std::int32_t steps = 0;   // playback position; limited to the log
+    bool show_path = false;
+    bool wireframe = false;
+    double start_x1 = 0.0, start_x2 = 0.0, start_value = 0.0;  // the start display
 };
 
 // Simplices 0..steps of SimplexLog, only those the last run wrote.
@@ -51,8 +51,8 @@ void AppendPath(DrawList& list, const OverlayInput& in);
 // the built surface (the minimum it is centred on) to a tenth of the band
 // above its top level. Empty (low == high == 0) before a build.
 struct HeightBand {
-  double low = 0.0;
-  double high = 0.0;
+    double low = 0.0;
+    double high = 0.0;
 };
 HeightBand WallBand();
 // The walls of the constraints active in ConstraintFlags.

@@ -11,14 +11,14 @@ namespace relieflab {
 // The points of the scene (unit coordinates) that one pixel shows, from its
 // point on the near plane to its point on the far plane.
 struct PointerRay {
-  double near[3] = {};
-  double far[3] = {};
+    double near[3] = {};
+    double far[3] = {};
 };
 
 struct SurfacePoint {
-  double x1 = 0.0;
-  double x2 = 0.0;
-  double value = 0.0;
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double value = 0.0;
 };
 
 // The first point of the ray, going from the near plane, that lies on the

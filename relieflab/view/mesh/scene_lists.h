@@ -25,9 +25,9 @@ namespace relieflab {
 // biquadratic ring holds its outer branch up to kHalfRing and its inner
 // branch from there on; the Rosenbrock ring holds four arcs of a quarter
 // each, meeting at kQuarterRing, kHalfRing and kThreeQuarterRing.
-inline constexpr int kRingLastPoint = kRingPoints - 1;         // 240
-inline constexpr int kHalfRing = kRingLastPoint / 2;           // 120
-inline constexpr int kQuarterRing = kRingLastPoint / 4;        // 60
+inline constexpr int kRingLastPoint = kRingPoints - 1;            // 240
+inline constexpr int kHalfRing = kRingLastPoint / 2;              // 120
+inline constexpr int kQuarterRing = kRingLastPoint / 4;           // 60
 inline constexpr int kThreeQuarterRing = 3 * kRingLastPoint / 4;  // 180
 // The quadratic surface: rings 0..10.
 inline constexpr int kQuadraticRings = 10;

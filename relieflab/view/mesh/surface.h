@@ -19,11 +19,11 @@
 
 namespace relieflab {
 
-inline constexpr int kRingSlots = 16;       // rings 0..15
-inline constexpr int kRingPoints = 241;     // points 0..240 of a ring
-inline constexpr int kFineRingSlots = 50;   // fine rings 0..49 (0..48 used)
-inline constexpr int kGridSize = 241;       // SurfaceGrid is 241 x 241
-inline constexpr int kGridCentre = 120;     // grid index of coordinate 0
+inline constexpr int kRingSlots = 16;      // rings 0..15
+inline constexpr int kRingPoints = 241;    // points 0..240 of a ring
+inline constexpr int kFineRingSlots = 50;  // fine rings 0..49 (0..48 used)
+inline constexpr int kGridSize = 241;      // SurfaceGrid is 241 x 241
+inline constexpr int kGridCentre = 120;    // grid index of coordinate 0
 
 // Ring points (Count 2, element 1 = x1, element 2 = x2); ring 0 is the
 // minimum repeated. The point (0, 0) is the empty point: no root there.
@@ -46,8 +46,8 @@ extern double TopLevel;
 
 // The minimum the last builder centred its rings on.
 struct TMeshCentre {
-  double X1 = 0.0;
-  double X2 = 0.0;
+    double X1 = 0.0;
+    double X2 = 0.0;
 };
 extern TMeshCentre MeshCentre;
 
