@@ -15,31 +15,31 @@ namespace {
 
 void BM_CompareAllMethods(benchmark::State& state) {
     const auto function = static_cast<std::uint8_t>(state.range(0));
-    ResetState();
-    FuncKind = function;
-    const TVector start = MakeVector(2, -1.2, 1);
+    reset_state();
+    func_kind = function;
+    const fixed_vector start = make_vector(2, -1.2, 1);
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const std::vector<MethodResult> rows = CompareMethods(start);
+        const std::vector<method_result> rows = compare_methods(start);
         steps = 0;
-        for (const MethodResult& r : rows) steps += r.Steps;
+        for (const method_result& r : rows) steps += r.steps;
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["steps"] = static_cast<double>(steps);
-    state.SetLabel(std::string(FunctionName(function)));
+    state.SetLabel(std::string(function_name(function)));
 }
 BENCHMARK(BM_CompareAllMethods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ConvergenceOfTheLongestLog(benchmark::State& state) {
-    ResetState();
-    FuncKind = FuncQuadratic;
-    Epsilon = -1;  // never met: all 99,999 steps
-    RunMethod(6, MakeVector(2, -2, 1));
+    reset_state();
+    func_kind = func_quadratic;
+    epsilon = -1;  // never met: all 99,999 steps
+    run_method(6, make_vector(2, -2, 1));
     for (auto _ : state) {
-        const ConvergenceSeries s = ConvergenceOfLog(MakeVector(2, -2, 1));
-        benchmark::DoNotOptimize(Decimate(s.LogGrad, 900).size() + Decimate(s.LogGap, 900).size());
+        const convergence_series s = convergence_of_log(make_vector(2, -2, 1));
+        benchmark::DoNotOptimize(decimate(s.log_grad, 900).size() + decimate(s.log_gap, 900).size());
     }
-    state.counters["steps"] = StepCount;
+    state.counters["steps"] = step_count;
 }
 BENCHMARK(BM_ConvergenceOfTheLongestLog)->Unit(benchmark::kMillisecond);
 

@@ -35,45 +35,47 @@ namespace relieflab {
 namespace {
 
 // Answers the start point and constraints dialogs.
-class BenchInteraction final : public Interaction {
+class bench_interaction final : public interaction {
 public:
-    void Warn(QWidget*, const QString&) override {}
-    void Inform(QWidget*, const QString&) override {}
-    int RunDialog(QDialog& dialog) override {
+    void warn(QWidget*, const QString&) override {}
+    void inform(QWidget*, const QString&) override {}
+    int run_dialog(QDialog& dialog) override {
         dialog.show();
-        if (auto* start = qobject_cast<Tfnx0*>(&dialog)) {
-            start->Edit1()->setText(QStringLiteral("-2"));
-            start->Edit2()->setText(QStringLiteral("1"));
+        if (auto* start = qobject_cast<start_point_dialog*>(&dialog)) {
+            start->edit1()->setText(QStringLiteral("-2"));
+            start->edit2()->setText(QStringLiteral("1"));
             dialog.hide();
             return QDialog::Accepted;
         }
-        if (auto* constraints = qobject_cast<TFOgr*>(&dialog)) {
-            constraints->CheckBox(1)->setChecked(with_wall);
-            constraints->CloseButton()->click();
+        if (auto* constraints = qobject_cast<constraints_dialog*>(&dialog)) {
+            constraints->check_box(1)->setChecked(with_wall);
+            constraints->close_button()->click();
         }
         dialog.hide();
         return QDialog::Rejected;
     }
-    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString ask_save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     bool with_wall = false;
 };
 
-BenchInteraction interaction;
-TfrmGl* window = nullptr;  // owned by main
+bench_interaction answers;
+main_window* window = nullptr;  // owned by main
 
 // Builds function `func`, runs method `method` from (-2, 1) and shows the
 // whole log; with `wall` the linear constraint wall is ticked too.
-void Prepare(int func, int method, bool wall) {
-    interaction.with_wall = wall;
-    window->Button3Click();
-    window->ChooseFunction(func);
-    window->N17Click();
-    window->ComboBox2()->setCurrentIndex(method);
-    window->SpeedButton4Click();
+void prepare(int func, int method, bool wall) {
+    answers.with_wall = wall;
+    window->button3_click();
+    window->choose_function(func);
+    window->n17_click();
+    window->combo_box2()->setCurrentIndex(method);
+    window->speed_button4_click();
 }
 
 // Resizes the window and lets the layout and the scene follow.
-void Resize(int width, int height) {
+void resize(int width, int height) {
     window->resize(width, height);
     QElapsedTimer waited;
     waited.start();
@@ -83,16 +85,16 @@ void Resize(int width, int height) {
 }
 
 // Arguments: function, method, window width, window height.
-void Prepare(benchmark::State& state) {
+void prepare(benchmark::State& state) {
     const int func = int(state.range(0));
-    Resize(int(state.range(2)), int(state.range(3)));
-    Prepare(func, int(state.range(1)), func == 0);
-    state.SetLabel(std::string(FunctionName(func)) + " " + std::to_string(state.range(2)) + "x" +
+    resize(int(state.range(2)), int(state.range(3)));
+    prepare(func, int(state.range(1)), func == 0);
+    state.SetLabel(std::string(function_name(func)) + " " + std::to_string(state.range(2)) + "x" +
                    std::to_string(state.range(3)));
 }
 
 // CPU time of the whole process, the renderer's threads included, in ms.
-double ProcessCpuMs() {
+double process_cpu_ms() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
@@ -100,40 +102,40 @@ double ProcessCpuMs() {
 
 // Reports the process's CPU time per iteration since `from` as "all_cpu_ms":
 // on a shared machine the wall time also holds what other guests took.
-void ReportProcessCpu(benchmark::State& state, double from) {
+void report_process_cpu(benchmark::State& state, double from) {
     state.counters["all_cpu_ms"] =
-        benchmark::Counter((ProcessCpuMs() - from) / static_cast<double>(state.iterations()));
+        benchmark::Counter((process_cpu_ms() - from) / static_cast<double>(state.iterations()));
 }
 
 void BM_Frame(benchmark::State& state) {
-    Prepare(state);
-    const double cpu = ProcessCpuMs();
+    prepare(state);
+    const double cpu = process_cpu_ms();
     for (auto _ : state) {
-        const QImage frame = window->Scene()->grabFramebuffer();
+        const QImage frame = window->scene()->grab_framebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    ReportProcessCpu(state, cpu);
+    report_process_cpu(state, cpu);
 }
 
 // Keypad 6 turns the scene by 3 degrees; the time runs until the window has
 // swapped in the new frame.
 void BM_Turn(benchmark::State& state) {
-    Prepare(state);
+    prepare(state);
     QEventLoop loop;
-    QObject::connect(window->Scene(), &SceneView::frameSwapped, &loop, &QEventLoop::quit);
+    QObject::connect(window->scene(), &scene_view::frame_swapped, &loop, &QEventLoop::quit);
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const double cpu = ProcessCpuMs();
+    const double cpu = process_cpu_ms();
     for (auto _ : state) {
-        window->FormKeyDown(102);
+        window->form_key_down(102);
         timeout.start(2000);
         loop.exec();
     }
-    ReportProcessCpu(state, cpu);
+    report_process_cpu(state, cpu);
 }
 
-void FrameArgs(benchmark::internal::Benchmark* b) {
+void frame_args(benchmark::internal::Benchmark* b) {
     for (const auto& size : {std::pair{924, 703}, std::pair{1920, 1080}}) {
         b->Args({0, 0, size.first, size.second});  // quadratic, steepest descent, linear constraint wall
         b->Args({0, 5, size.first, size.second});  // quadratic, regular simplex
@@ -141,23 +143,23 @@ void FrameArgs(benchmark::internal::Benchmark* b) {
         b->Args({2, 2, size.first, size.second});  // Rosenbrock, Newton
     }
 }
-BENCHMARK(BM_Frame)->Apply(FrameArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Turn)->Apply(FrameArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Turn)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRunRepaint(benchmark::State& state) {
     const int func = int(state.range(0));
-    Resize(924, 703);
-    interaction.with_wall = false;
-    window->Button3Click();
-    window->N17Click();
+    resize(924, 703);
+    answers.with_wall = false;
+    window->button3_click();
+    window->n17_click();
     for (auto _ : state) {
-        window->ChooseFunction(func);
-        window->ComboBox2()->setCurrentIndex(1);
-        window->SpeedButton4Click();
-        const QImage frame = window->Scene()->grabFramebuffer();
+        window->choose_function(func);
+        window->combo_box2()->setCurrentIndex(1);
+        window->speed_button4_click();
+        const QImage frame = window->scene()->grab_framebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel(std::string(FunctionName(func)));
+    state.SetLabel(std::string(function_name(func)));
 }
 BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -166,8 +168,8 @@ BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    relieflab::InstallInteraction(&relieflab::interaction);
-    auto window = std::make_unique<relieflab::TfrmGl>();
+    relieflab::install_interaction(&relieflab::answers);
+    auto window = std::make_unique<relieflab::main_window>();
     relieflab::window = window.get();
     window->show();
     QElapsedTimer waited;
@@ -177,6 +179,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    relieflab::InstallInteraction(nullptr);
+    relieflab::install_interaction(nullptr);
     return 0;
 }

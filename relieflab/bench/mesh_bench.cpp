@@ -16,38 +16,38 @@ namespace relieflab {
 namespace {
 
 void BM_BuildSurface(benchmark::State& state) {
-    ResetState();
-    FuncKind = static_cast<std::uint8_t>(state.range(0));
+    reset_state();
+    func_kind = static_cast<std::uint8_t>(state.range(0));
     for (auto _ : state) {
-        BuildSurface(FuncKind);
-        benchmark::DoNotOptimize(TopLevel);
+        build_surface(func_kind);
+        benchmark::DoNotOptimize(top_level);
     }
-    state.SetLabel(std::string(FunctionName(FuncKind)));
+    state.SetLabel(std::string(function_name(func_kind)));
 }
 BENCHMARK(BM_BuildSurface)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The filled surface's draw list, built from the arrays of a built surface.
 void BM_SurfaceList(benchmark::State& state) {
-    ResetState();
-    FuncKind = static_cast<std::uint8_t>(state.range(0));
-    BuildSurface(FuncKind);
+    reset_state();
+    func_kind = static_cast<std::uint8_t>(state.range(0));
+    build_surface(func_kind);
     int vertices = 0;
     for (auto _ : state) {
-        const DrawList list = SurfaceList(FuncKind, false);
-        vertices = list.VertexCount();
-        benchmark::DoNotOptimize(list.Vertices().data());
+        const draw_list list = surface_list(func_kind, false);
+        vertices = list.vertex_count();
+        benchmark::DoNotOptimize(list.vertices().data());
     }
     state.counters["vertices"] = vertices;
-    state.SetLabel(std::string(FunctionName(FuncKind)));
+    state.SetLabel(std::string(function_name(func_kind)));
 }
 BENCHMARK(BM_SurfaceList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LevelRoot(benchmark::State& state) {
-    ResetState();
-    FuncKind = static_cast<std::uint8_t>(state.range(0));
+    reset_state();
+    func_kind = static_cast<std::uint8_t>(state.range(0));
     double coord = 0.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LevelRoot(1, coord, 50.0));
+        benchmark::DoNotOptimize(level_root(1, coord, 50.0));
         coord += 1e-4;
     }
 }

@@ -35,37 +35,37 @@
 namespace relieflab::cli {
 namespace {
 
-bool IsSimplexRun(const Options& o) { return o.method && IsSimplexMethod(*o.method); }
+bool is_simplex_run(const runner_options& o) { return o.method && is_simplex_method(*o.method); }
 
 // The build figures, one "name: value" line each: on standard output, or
 // with --csv on standard error in full precision.
-void PrintBuild(bool csv) {
+void print_build(bool csv) {
     std::ostream& out = csv ? std::cerr : std::cout;
     auto line = [&out](const char* name, const std::string& value) { out << name << ": " << value << '\n'; };
-    auto general = [csv](double v) { return csv ? FullPrecisionText(v) : GeneralNumberText(v, 15); };
-    line("Centre", general(MeshCentre.X1) + " " + general(MeshCentre.X2));
-    line("ExtentX1", general(ExtentX1));
-    line("ExtentX2", general(ExtentX2));
-    line("TopLevel", general(TopLevel));
-    line("RingCount", std::to_string(RingCount));
-    line("GridStep", general(GridStep));
+    auto general = [csv](double v) { return csv ? full_precision_text(v) : general_number_text(v, 15); };
+    line("Centre", general(mesh_centre.x1) + " " + general(mesh_centre.x2));
+    line("ExtentX1", general(extent_x1));
+    line("ExtentX2", general(extent_x2));
+    line("TopLevel", general(top_level));
+    line("RingCount", std::to_string(ring_count));
+    line("GridStep", general(grid_step));
 }
 
-// One line per record 0..StepCount in the step table's formats: x1 and x2
+// One line per record 0..step_count in the step table's formats: x1 and x2
 // with 6 significant digits and 4 decimals, F and the norm with 8 and 6;
 // with --csv the log's CSV table.
-void PrintLog(bool csv, bool withSimplices) {
+void print_log(bool csv, bool with_simplices) {
     if (csv) {
-        WriteLogCsv(std::cout, withSimplices);
+        write_log_csv(std::cout, with_simplices);
     } else {
-        for (std::int32_t i = 0; i <= StepCount && i < StepLogSize; ++i) {
-            const TStepRecord& r = StepLog[static_cast<std::size_t>(i)];
-            std::cout << i << '\t' << FixedNumberText(r.X1, 6, 4) << '\t' << FixedNumberText(r.X2, 6, 4)
-                      << '\t' << FixedNumberText(r.F, 8, 6) << '\t' << FixedNumberText(r.GradNorm, 8, 6)
-                      << '\t' << r.Note << '\n';
+        for (std::int32_t i = 0; i <= step_count && i < step_log_size; ++i) {
+            const step_record& r = step_log[static_cast<std::size_t>(i)];
+            std::cout << i << '\t' << fixed_number_text(r.x1, 6, 4) << '\t' << fixed_number_text(r.x2, 6, 4)
+                      << '\t' << fixed_number_text(r.f, 8, 6) << '\t' << fixed_number_text(r.grad_norm, 8, 6)
+                      << '\t' << r.note << '\n';
         }
     }
-    (csv ? std::cerr : std::cout) << "StepCount: " << StepCount << '\n';
+    (csv ? std::cerr : std::cout) << "StepCount: " << step_count << '\n';
 }
 
 // One row per method: steps, nf, ng, nh, the final point, f, |grad f|, the
@@ -73,23 +73,23 @@ void PrintLog(bool csv, bool withSimplices) {
 // milliseconds. CSV in full precision (an empty distance when no minimum is
 // known); otherwise columns aligned with blanks, the numbers in 8 (points,
 // values) or 3 (norms, distances) significant digits.
-void PrintComparison(const std::vector<MethodResult>& rows, bool csv) {
-    const bool known = FunctionMinima().Count > 0;
+void print_comparison(const std::vector<method_result>& rows, bool csv) {
+    const bool known = function_minima().count > 0;
     if (csv) {
-        WriteComparisonCsv(std::cout, rows, known);
+        write_comparison_csv(std::cout, rows, known);
         return;
     }
     const std::vector<std::string> heading = {"method",   "name",  "steps",  "nf", "ng",
                                               "nh",       "x1",    "x2",     "f",  "grad_norm",
                                               "distance", "ended", "time_ms"};
     std::vector<std::vector<std::string>> table;
-    for (const MethodResult& r : rows) {
-        auto number = [](double v, int digits) { return GeneralNumberText(v, digits); };
-        table.push_back({std::to_string(r.Method), std::string(MethodKey(r.Method)), std::to_string(r.Steps),
-                         std::to_string(r.Counts.Values), std::to_string(r.Counts.Gradients),
-                         std::to_string(r.Counts.Hessians), number(r.X1, 8), number(r.X2, 8), number(r.F, 8),
-                         number(r.GradNorm, 3), known ? number(r.Distance, 3) : "-", ComparisonEnded(r),
-                         GeneralNumberText(r.Seconds * 1e3, 3)});
+    for (const method_result& r : rows) {
+        auto number = [](double v, int digits) { return general_number_text(v, digits); };
+        table.push_back({std::to_string(r.method), std::string(method_key(r.method)), std::to_string(r.steps),
+                         std::to_string(r.counts.values), std::to_string(r.counts.gradients),
+                         std::to_string(r.counts.hessians), number(r.x1, 8), number(r.x2, 8), number(r.f, 8),
+                         number(r.grad_norm, 3), known ? number(r.distance, 3) : "-", comparison_ended(r),
+                         general_number_text(r.seconds * 1e3, 3)});
     }
     // Text columns flush left, numbers flush right.
     std::vector<std::size_t> width(heading.size());
@@ -111,42 +111,42 @@ void PrintComparison(const std::vector<MethodResult>& rows, bool csv) {
     for (const auto& row : table) print(row);
 }
 
-int Main(const std::vector<std::string>& args) {
-    Options options;
+int main(const std::vector<std::string>& args) {
+    runner_options options;
     try {
-        options = ParseOptions(args);
-    } catch (const UsageError& e) {
+        options = parse_options(args);
+    } catch (const usage_error& e) {
         std::cerr << "relieflab-run: " << e.what() << '\n';
         return 2;
     }
     if (options.help) {
-        std::cout << UsageText;
+        std::cout << usage_text;
         return 0;
     }
 
-    ResetState();
-    ApplyOptions(options);
-    SetSingularMatrixHook([](std::string_view message) { std::cerr << message << '\n'; });
+    reset_state();
+    apply_options(options);
+    set_singular_matrix_hook([](std::string_view message) { std::cerr << message << '\n'; });
 
     if (options.build) {
-        const std::string problem = BuildSurface(FuncKind);  // with MethodKind as the window starts: 0
+        const std::string problem = build_surface(func_kind);  // with method_kind as the window starts: 0
         if (!problem.empty()) {
             std::cerr << problem << '\n';
             return 1;
         }
-        PrintBuild(options.csv);
+        print_build(options.csv);
     }
     if (options.compare) {
-        PrintComparison(CompareMethods(StartPoint(options)), options.csv);
+        print_comparison(compare_methods(start_point(options)), options.csv);
         return 0;
     }
     if (options.method) {
-        MethodKind = *options.method;
-        RunMethod(MethodKind, StartPoint(options));
+        method_kind = *options.method;
+        run_method(method_kind, start_point(options));
     }
-    PrintLog(options.csv, options.csv && IsSimplexRun(options));
+    print_log(options.csv, options.csv && is_simplex_run(options));
     if (options.method) {
-        const std::string notice = RunNotice(MethodKind);
+        const std::string notice = run_notice(method_kind);
         if (!notice.empty()) std::cerr << notice << '\n';
     }
     return 0;
@@ -156,9 +156,9 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace relieflab::cli
 
 int main(int argc, char** argv) {
-    if (const auto status = relieflab::AnswerProgramInfo(
-            argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::UsageText}, std::cout))
+    if (const auto status = relieflab::answer_program_info(
+            argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::usage_text}, std::cout))
         return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
-    return relieflab::cli::Main(args);
+    return relieflab::cli::main(args);
 }

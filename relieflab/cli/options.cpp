@@ -10,7 +10,7 @@
 
 namespace relieflab::cli {
 
-const char* const UsageText =
+const char* const usage_text =
     "usage: relieflab-run --function F (--method M | --compare) [--start X1,X2]\n"
     "                     [--epsilon E] [--line-search 0|1|2] [--line-step H]\n"
     "                     [--quad a,b,c,d,e,f] [--biquad a,b,c,d,e,f] [--rosen a,b,c,d,e]\n"
@@ -36,15 +36,15 @@ const char* const UsageText =
 
 namespace {
 
-[[noreturn]] void Bad(std::string_view option, const std::string& value, const std::string& why = {}) {
+[[noreturn]] void bad(std::string_view option, const std::string& value, const std::string& why = {}) {
     std::string message = "bad value for ";
-    message.append(option).append(": '").append(Printable(value)).append("'");
-    if (!why.empty()) message.append(" (").append(Printable(why)).append(")");
-    throw UsageError(message);
+    message.append(option).append(": '").append(printable(value)).append("'");
+    if (!why.empty()) message.append(" (").append(printable(why)).append(")");
+    throw usage_error(message);
 }
 
 // A number as the C library reads it, with nothing left over.
-bool ParseNumber(const std::string& text, double& out) {
+bool parse_number(const std::string& text, double& out) {
     if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return false;
     errno = 0;
     char* end = nullptr;
@@ -54,7 +54,7 @@ bool ParseNumber(const std::string& text, double& out) {
     return true;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
+std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::size_t begin = 0;
     while (true) {
@@ -67,65 +67,66 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 // N comma-separated numbers in `text`, which is `value` or a part of it.
 template <std::size_t N>
-std::array<double, N> NumberList(std::string_view option, const std::string& value, const std::string& text) {
-    const std::vector<std::string> parts = Split(text, ',');
-    if (parts.size() != N) Bad(option, value, "expected " + std::to_string(N) + " comma-separated numbers");
+std::array<double, N> number_list(std::string_view option, const std::string& value,
+                                  const std::string& text) {
+    const std::vector<std::string> parts = split(text, ',');
+    if (parts.size() != N) bad(option, value, "expected " + std::to_string(N) + " comma-separated numbers");
     std::array<double, N> numbers{};
     for (std::size_t i = 0; i < N; ++i)
-        if (!ParseNumber(parts[i], numbers[i])) Bad(option, value, "not a number: '" + parts[i] + "'");
+        if (!parse_number(parts[i], numbers[i])) bad(option, value, "not a number: '" + parts[i] + "'");
     return numbers;
 }
 
 template <std::size_t N>
-std::array<double, N> NumberList(std::string_view option, const std::string& value) {
-    return NumberList<N>(option, value, value);
+std::array<double, N> number_list(std::string_view option, const std::string& value) {
+    return number_list<N>(option, value, value);
 }
 
-double Number(std::string_view option, const std::string& value) {
+double number(std::string_view option, const std::string& value) {
     double v = 0;
-    if (!ParseNumber(value, v)) Bad(option, value, "not a number");
+    if (!parse_number(value, v)) bad(option, value, "not a number");
     return v;
 }
 
-std::uint8_t Choice(std::string_view option, const std::string& value, int count,
+std::uint8_t choice(std::string_view option, const std::string& value, int count,
                     const std::vector<std::string_view>& names = {}) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (value == names[i]) return static_cast<std::uint8_t>(i);
     if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + count)
         return static_cast<std::uint8_t>(value[0] - '0');
-    Bad(option, value, "expected 0.." + std::to_string(count - 1));
+    bad(option, value, "expected 0.." + std::to_string(count - 1));
 }
 
-ConstraintEntry Constraint(const std::string& value) {
+constraint_entry constraint(const std::string& value) {
     constexpr std::string_view option = "--constraint";
     const std::size_t first = value.find(':'), last = value.rfind(':');
-    if (first == std::string::npos || first == last) Bad(option, value, "expected KIND:VALUES:REL");
+    if (first == std::string::npos || first == last) bad(option, value, "expected KIND:VALUES:REL");
     const std::string kind = value.substr(0, first);
     const std::string numbers = value.substr(first + 1, last - first - 1);
     const std::string relation = value.substr(last + 1);
-    ConstraintEntry c;
-    if (relation == "=") c.Equality = true;
-    else if (relation != "=>") Bad(option, value, "relation must be = or =>");
+    constraint_entry c;
+    if (relation == "=") c.equality = true;
+    else if (relation != "=>") bad(option, value, "relation must be = or =>");
     if (kind == "linear" || kind == "quadratic") {
-        const auto v = NumberList<4>(option, value, numbers);
-        c.Flag = kind == "linear" ? LinearFlag : QuadFlag;
-        c.Record = {v[0], v[1], v[2], v[3]};
+        const auto v = number_list<4>(option, value, numbers);
+        c.flag = kind == "linear" ? linear_flag : quad_flag;
+        c.record = {v[0], v[1], v[2], v[3]};
     } else if (kind == "x1" || kind == "x2") {
-        const auto v = NumberList<2>(option, value, numbers);
-        c.Flag = kind == "x1" ? X1BoundFlag : X2BoundFlag;
-        c.Record = {v[0], 0.0, v[1], 0.0};  // coefficient into A, value into C
+        const auto v = number_list<2>(option, value, numbers);
+        c.flag = kind == "x1" ? x1_bound_flag : x2_bound_flag;
+        c.record = {v[0], 0.0, v[1], 0.0};  // coefficient into A, value into C
     } else {
-        Bad(option, value, "kind must be linear, x1, x2 or quadratic");
+        bad(option, value, "kind must be linear, x1, x2 or quadratic");
     }
     return c;
 }
 
 }  // namespace
 
-Options ParseOptions(const std::vector<std::string>& args) {
-    Options o;
-    bool haveFunction = false;
-    std::string lineStepText;
+runner_options parse_options(const std::vector<std::string>& args) {
+    runner_options o;
+    bool have_function = false;
+    std::string line_step_text;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
@@ -144,64 +145,64 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.compare = true;
             continue;
         }
-        static const std::vector<std::string_view> withValue = {
+        static const std::vector<std::string_view> with_value = {
             "--function",  "--method", "--start",  "--epsilon", "--line-search",
             "--line-step", "--quad",   "--biquad", "--rosen",   "--constraint"};
         bool known = false;
-        for (std::string_view name : withValue) known = known || option == name;
-        if (!known) throw UsageError("unknown option: '" + Printable(option) + "'");
-        if (i + 1 >= args.size()) throw UsageError("missing value for " + option);
+        for (std::string_view name : with_value) known = known || option == name;
+        if (!known) throw usage_error("unknown option: '" + printable(option) + "'");
+        if (i + 1 >= args.size()) throw usage_error("missing value for " + option);
         const std::string& value = args[++i];
 
         if (option == "--function") {
-            o.function = Choice(option, value, 3, {"quadratic", "biquadratic", "rosenbrock"});
-            haveFunction = true;
+            o.function = choice(option, value, 3, {"quadratic", "biquadratic", "rosenbrock"});
+            have_function = true;
         } else if (option == "--method") {
-            o.method = Choice(option, value, 7);
+            o.method = choice(option, value, 7);
         } else if (option == "--start") {
-            o.start = NumberList<2>(option, value);
+            o.start = number_list<2>(option, value);
         } else if (option == "--epsilon") {
-            o.epsilon = Number(option, value);
+            o.epsilon = number(option, value);
         } else if (option == "--line-search") {
-            o.lineSearch = Choice(option, value, 3);
+            o.line_search = choice(option, value, 3);
         } else if (option == "--line-step") {
-            o.lineStep = Number(option, value);
-            lineStepText = value;
+            o.line_step = number(option, value);
+            line_step_text = value;
         } else if (option == "--quad") {
-            o.quad = NumberList<6>(option, value);
+            o.quad = number_list<6>(option, value);
         } else if (option == "--biquad") {
-            o.biquad = NumberList<6>(option, value);
+            o.biquad = number_list<6>(option, value);
         } else if (option == "--rosen") {
-            o.rosen = NumberList<5>(option, value);
+            o.rosen = number_list<5>(option, value);
         } else {
-            o.constraints.push_back(Constraint(value));
+            o.constraints.push_back(constraint(value));
         }
     }
-    if (!haveFunction) throw UsageError("missing option --function");
-    if (o.compare && o.method) throw UsageError("--compare runs every method: leave out --method");
+    if (!have_function) throw usage_error("missing option --function");
+    if (o.compare && o.method) throw usage_error("--compare runs every method: leave out --method");
     if (!o.method && !o.build && !o.compare)
-        throw UsageError("missing option --method (required without --build and --compare)");
-    if (o.lineStep) {
-        const std::string problem = LineStepProblem(o.lineSearch.value_or(0), *o.lineStep);
-        if (!problem.empty()) Bad("--line-step", lineStepText, problem);
+        throw usage_error("missing option --method (required without --build and --compare)");
+    if (o.line_step) {
+        const std::string problem = line_step_problem(o.line_search.value_or(0), *o.line_step);
+        if (!problem.empty()) bad("--line-step", line_step_text, problem);
     }
     return o;
 }
 
-void ApplyOptions(const Options& o) {
-    FuncKind = o.function;
-    if (o.quad) QuadCoef = *o.quad;
-    if (o.biquad) BiquadCoef = *o.biquad;
-    if (o.rosen) RosenCoef = *o.rosen;
-    if (o.epsilon) Epsilon = *o.epsilon;
-    if (o.lineSearch) LineSearchKind = *o.lineSearch;
-    if (o.lineStep) LineSearchStep[LineSearchKind] = *o.lineStep;
-    if (!o.constraints.empty()) SetConstraints(o.constraints);
+void apply_options(const runner_options& o) {
+    func_kind = o.function;
+    if (o.quad) quad_coef = *o.quad;
+    if (o.biquad) biquad_coef = *o.biquad;
+    if (o.rosen) rosen_coef = *o.rosen;
+    if (o.epsilon) epsilon = *o.epsilon;
+    if (o.line_search) line_search_kind = *o.line_search;
+    if (o.line_step) line_search_step[line_search_kind] = *o.line_step;
+    if (!o.constraints.empty()) set_constraints(o.constraints);
 }
 
-TVector StartPoint(const Options& o) {
-    if (!o.start) return MakeVector(2, DefaultStartX1, DefaultStartX2);
-    return MakeVector(2, (*o.start)[0], (*o.start)[1]);
+fixed_vector start_point(const runner_options& o) {
+    if (!o.start) return make_vector(2, default_start_x1, default_start_x2);
+    return make_vector(2, (*o.start)[0], (*o.start)[1]);
 }
 
 }  // namespace relieflab::cli

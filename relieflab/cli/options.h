@@ -17,42 +17,42 @@ namespace relieflab::cli {
 
 // A bad command line: the message names the option and the value, on one
 // line (control characters of the value are escaped, see Printable).
-class UsageError : public std::runtime_error {
+class usage_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-using ::relieflab::Printable;
+using ::relieflab::printable;
 
-struct Options {
+struct runner_options {
     bool help = false;
     std::uint8_t function = 0;
     std::optional<std::uint8_t> method;
     std::optional<std::array<double, 2>> start;
     std::optional<double> epsilon;
-    std::optional<std::uint8_t> lineSearch;
-    std::optional<double> lineStep;
+    std::optional<std::uint8_t> line_search;
+    std::optional<double> line_step;
     std::optional<std::array<double, 6>> quad;
     std::optional<std::array<double, 6>> biquad;
     std::optional<std::array<double, 5>> rosen;
-    std::vector<ConstraintEntry> constraints;
+    std::vector<constraint_entry> constraints;
     bool build = false;
     bool compare = false;
     bool csv = false;
 };
 
-// Parses the arguments after the program name; throws UsageError (also for
-// a line step that the chosen search cannot walk, see LineStepProblem).
-Options ParseOptions(const std::vector<std::string>& args);
+// Parses the arguments after the program name; throws usage_error (also for
+// a line step that the chosen search cannot walk, see line_step_problem).
+runner_options parse_options(const std::vector<std::string>& args);
 
-// Writes the settings into the state (after ResetState): function,
-// coefficients, tolerance, line search, constraints (through SetConstraints,
+// Writes the settings into the state (after reset_state): function,
+// coefficients, tolerance, line search, constraints (through set_constraints,
 // as the constraints dialog does when it closes).
-void ApplyOptions(const Options& options);
+void apply_options(const runner_options& options);
 
 // The start point of the run: --start, or the default start (-2, 1).
-TVector StartPoint(const Options& options);
+fixed_vector start_point(const runner_options& options);
 
-extern const char* const UsageText;
+extern const char* const usage_text;
 
 }  // namespace relieflab::cli

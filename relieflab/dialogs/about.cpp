@@ -7,7 +7,7 @@
 
 namespace relieflab {
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+about_box::about_box(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("О программе"));
     auto* panel = new QFrame;
     panel->setFrameShape(QFrame::StyledPanel);

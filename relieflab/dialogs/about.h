@@ -5,10 +5,10 @@
 
 namespace relieflab {
 
-class TAboutBox final : public QDialog {
+class about_box final : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit about_box(QWidget* parent = nullptr);
 };
 
 }  // namespace relieflab

@@ -11,7 +11,7 @@
 
 namespace relieflab {
 
-QLineEdit* FormulaPiece(const QString& text) {
+QLineEdit* formula_piece(const QString& text) {
     auto* piece = new QLineEdit(text);
     piece->setReadOnly(true);
     piece->setFocusPolicy(Qt::NoFocus);
@@ -22,14 +22,14 @@ QLineEdit* FormulaPiece(const QString& text) {
     return piece;
 }
 
-QLineEdit* NumberField(const QString& name) {
+QLineEdit* number_field(const QString& name) {
     auto* field = new QLineEdit;
     field->setObjectName(name);
     field->setFixedWidth(64);
     return field;
 }
 
-QHBoxLayout* FormulaRow(std::initializer_list<QWidget*> widgets) {
+QHBoxLayout* formula_row(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
     row->setSpacing(1);
     for (QWidget* w : widgets) row->addWidget(w);
@@ -37,12 +37,12 @@ QHBoxLayout* FormulaRow(std::initializer_list<QWidget*> widgets) {
     return row;
 }
 
-bool ReadNumbers(const std::vector<QLineEdit*>& fields, std::vector<double>& values, FieldError& error) {
+bool read_numbers(const std::vector<QLineEdit*>& fields, std::vector<double>& values, field_error& error) {
     std::vector<double> read;
     read.reserve(fields.size());
     for (QLineEdit* field : fields) {
         double v = 0.0;
-        const QString problem = ReadNumber(field->text(), v);
+        const QString problem = read_number(field->text(), v);
         if (!problem.isEmpty()) {
             error = {field, problem};
             return false;
@@ -53,21 +53,21 @@ bool ReadNumbers(const std::vector<QLineEdit*>& fields, std::vector<double>& val
     return true;
 }
 
-void RefuseField(QWidget* dialog, QLineEdit* field, const QString& message) {
-    CurrentInteraction().Warn(dialog, message);
+void refuse_field(QWidget* dialog, QLineEdit* field, const QString& message) {
+    current_interaction().warn(dialog, message);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }
 
-ProblemDialog::ProblemDialog(QWidget* parent) : QDialog(parent) {
+problem_dialog::problem_dialog(QWidget* parent) : QDialog(parent) {
     close_button_ = new QPushButton(tr("Закрыть"), this);
     close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close_button_, &QPushButton::clicked, this, [this] {
-        if (Apply()) reject();
+        if (apply()) reject();
     });
 }
 
-void ProblemDialog::keyPressEvent(QKeyEvent* event) {
+void problem_dialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close_button_->click();
         return;

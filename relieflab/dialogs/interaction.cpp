@@ -9,28 +9,28 @@ namespace relieflab {
 
 namespace {
 
-class ScreenInteraction final : public Interaction {
+class screen_interaction final : public interaction {
 public:
-    void Warn(QWidget* parent, const QString& text) override {
+    void warn(QWidget* parent, const QString& text) override {
         QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
     }
-    void Inform(QWidget* parent, const QString& text) override {
+    void inform(QWidget* parent, const QString& text) override {
         QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
     }
-    int RunDialog(QDialog& dialog) override { return dialog.exec(); }
-    QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                            const QString& filter) override {
+    int run_dialog(QDialog& dialog) override { return dialog.exec(); }
+    QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& suggested,
+                               const QString& filter) override {
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     }
 };
 
-ScreenInteraction screen_interaction;
-Interaction* installed = nullptr;  // not owned
+screen_interaction screen_interaction;
+interaction* installed = nullptr;  // not owned
 
 }  // namespace
 
-Interaction& CurrentInteraction() { return installed ? *installed : screen_interaction; }
+interaction& current_interaction() { return installed ? *installed : screen_interaction; }
 
-void InstallInteraction(Interaction* interaction) { installed = interaction; }
+void install_interaction(interaction* interaction) { installed = interaction; }
 
 }  // namespace relieflab

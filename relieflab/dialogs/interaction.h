@@ -11,28 +11,28 @@ class QWidget;
 
 namespace relieflab {
 
-class Interaction {
+class interaction {
 public:
-    virtual ~Interaction() = default;
+    virtual ~interaction() = default;
     // A message box with a warning icon and one OK button.
-    virtual void Warn(QWidget* parent, const QString& text) = 0;
+    virtual void warn(QWidget* parent, const QString& text) = 0;
     // A plain message box with one OK button.
-    virtual void Inform(QWidget* parent, const QString& text) = 0;
+    virtual void inform(QWidget* parent, const QString& text) = 0;
     // Shows the dialog modally; returns its result code (QDialog::Accepted or
     // QDialog::Rejected).
-    virtual int RunDialog(QDialog& dialog) = 0;
+    virtual int run_dialog(QDialog& dialog) = 0;
     // The platform's dialog that asks where to save a file, opened on
     // `suggested` (a folder and a file name) with the file types of
     // `filter`; the chosen path, empty when the user cancels.
-    virtual QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                    const QString& filter) = 0;
+    virtual QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& suggested,
+                                       const QString& filter) = 0;
 };
 
 // The interaction in force: the installed one, or the one that shows real
 // boxes and dialogs.
-Interaction& CurrentInteraction();
+interaction& current_interaction();
 // Installs `interaction` (not owned; it must outlive its use), or restores
 // the real one with nullptr.
-void InstallInteraction(Interaction* interaction);
+void install_interaction(interaction* interaction);
 
 }  // namespace relieflab

@@ -13,10 +13,10 @@ class QLineEdit;
 
 namespace relieflab {
 
-class TFKoef final : public ProblemDialog {
+class coefficients_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit TFKoef(QWidget* parent = nullptr);
+    explicit coefficients_dialog(QWidget* parent = nullptr);
 
     // Loads the "Default" coefficient sets and shows them.
     void default_koef();
@@ -25,14 +25,14 @@ public:
     QLineEdit* kk(int i) const { return kk_[i - 1]; }
     QLineEdit* kb(int i) const { return kb_[i - 1]; }
     QLineEdit* kr(int i) const { return kr_[i - 1]; }
-    QPushButton* DefaultButton() const { return default_button_; }
+    QPushButton* default_button() const { return default_button_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool Apply() override;
+    bool apply() override;
 
 private:
-    void ShowCoefficients();
+    void show_coefficients();
 
     std::array<QLineEdit*, 6> kk_{};
     std::array<QLineEdit*, 6> kb_{};

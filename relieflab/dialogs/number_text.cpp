@@ -10,50 +10,50 @@ namespace relieflab {
 
 namespace {
 
-QLocale UserLocale() {
+QLocale user_locale() {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
 }
 
-QString NonFinite(double v) {
+QString non_finite(double v) {
     if (std::isnan(v)) return QStringLiteral("NAN");
     return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 }
 
 // Swaps the C locale's decimal point for the user's separator.
-QString Localised(const char* text) {
+QString localised(const char* text) {
     QString s = QString::fromLatin1(text);
-    s.replace(QLatin1Char('.'), UserLocale().decimalPoint());
+    s.replace(QLatin1Char('.'), user_locale().decimalPoint());
     return s;
 }
 
 }  // namespace
 
-QString GeneralText(double v) {
-    if (!std::isfinite(v)) return NonFinite(v);
-    return UserLocale().toString(v, 'g', 15);
+QString general_text(double v) {
+    if (!std::isfinite(v)) return non_finite(v);
+    return user_locale().toString(v, 'g', 15);
 }
 
-QString FixedText(double v, int precision, int decimals) {
-    return Localised(FixedNumberText(v, precision, decimals).c_str());
+QString fixed_text(double v, int precision, int decimals) {
+    return localised(fixed_number_text(v, precision, decimals).c_str());
 }
 
-QString ReadNumber(const QString& text, double& out) {
+QString read_number(const QString& text, double& out) {
     const QString shown = text.trimmed();
-    switch (ParseUserNumber(shown.toStdString(), out)) {
-        case NumberError::None: return {};
-        case NumberError::NotFinite:
+    switch (parse_user_number(shown.toStdString(), out)) {
+        case number_error::none: return {};
+        case number_error::not_finite:
             return QCoreApplication::translate("relieflab::NumberText", "«%1» не является конечным числом")
                 .arg(shown);
-        case NumberError::TooLarge:
+        case number_error::too_large:
             return QCoreApplication::translate("relieflab::NumberText",
                                                "«%1»: число слишком велико по модулю")
                 .arg(shown);
-        case NumberError::TooSmall:
+        case number_error::too_small:
             return QCoreApplication::translate("relieflab::NumberText", "«%1»: число слишком близко к нулю")
                 .arg(shown);
-        case NumberError::NotANumber: break;
+        case number_error::not_a_number: break;
     }
     return QCoreApplication::translate("relieflab::NumberText", "«%1» не является числом").arg(shown);
 }

@@ -10,7 +10,7 @@
 
 namespace relieflab {
 
-Tfnx0::Tfnx0(QWidget* parent)
+start_point_dialog::start_point_dialog(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowTitleHint) {
     setWindowTitle(tr("Установка Х0"));
@@ -19,7 +19,7 @@ Tfnx0::Tfnx0(QWidget* parent)
     ok_button_ = new QPushButton(QStringLiteral("OK"));
     ok_button_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ok_button_->setDefault(true);
-    connect(ok_button_, &QPushButton::clicked, this, &Tfnx0::OkClick);
+    connect(ok_button_, &QPushButton::clicked, this, &start_point_dialog::ok_click);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("x1")), 0, 0);
     layout->addWidget(edit1_, 0, 1);
@@ -28,11 +28,11 @@ Tfnx0::Tfnx0(QWidget* parent)
     layout->addWidget(ok_button_, 2, 1);
 }
 
-void Tfnx0::OkClick() {
+void start_point_dialog::ok_click() {
     std::vector<double> v;
-    FieldError error;
-    if (!ReadNumbers({edit1_, edit2_}, v, error)) {
-        RefuseField(this, error.field, error.message);
+    field_error error;
+    if (!read_numbers({edit1_, edit2_}, v, error)) {
+        refuse_field(this, error.field, error.message);
         return;
     }
     x1_ = v[0];

@@ -10,19 +10,19 @@ class QPushButton;
 
 namespace relieflab {
 
-class Tfnx0 final : public QDialog {
+class start_point_dialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfnx0(QWidget* parent = nullptr);
-    QLineEdit* Edit1() const { return edit1_; }
-    QLineEdit* Edit2() const { return edit2_; }
-    QPushButton* OkButton() const { return ok_button_; }
+    explicit start_point_dialog(QWidget* parent = nullptr);
+    QLineEdit* edit1() const { return edit1_; }
+    QLineEdit* edit2() const { return edit2_; }
+    QPushButton* ok_button() const { return ok_button_; }
     // The numbers of the fields when the dialog last closed with OK.
-    double X1() const { return x1_; }
-    double X2() const { return x2_; }
+    double x1() const { return x1_; }
+    double x2() const { return x2_; }
 
 private:
-    void OkClick();
+    void ok_click();
 
     QLineEdit* edit1_;
     QLineEdit* edit2_;

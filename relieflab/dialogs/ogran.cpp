@@ -13,7 +13,7 @@ namespace relieflab {
 
 namespace {
 
-QComboBox* RelationBox(const QString& name) {
+QComboBox* relation_box(const QString& name) {
     auto* box = new QComboBox;
     box->setObjectName(name);
     box->setEditable(true);
@@ -24,10 +24,10 @@ QComboBox* RelationBox(const QString& name) {
     return box;
 }
 
-std::uint8_t IsEquality(const QComboBox* box) { return box->currentText() == "=" ? 1 : 0; }
+std::uint8_t is_equality(const QComboBox* box) { return box->currentText() == "=" ? 1 : 0; }
 
 // A row of the dialog and the constraint it edits.
-struct Row {
+struct row {
     QCheckBox* box;
     QComboBox* relation;
     std::uint16_t flag;
@@ -36,7 +36,7 @@ struct Row {
 
 }  // namespace
 
-TFOgr::TFOgr(QWidget* parent) : ProblemDialog(parent) {
+constraints_dialog::constraints_dialog(QWidget* parent) : problem_dialog(parent) {
     setWindowTitle(tr("Список ограничений"));
     linear_ = new QCheckBox(tr("Линейное"));
     quadratic_ = new QCheckBox(tr("Квадратичное"));
@@ -45,39 +45,39 @@ TFOgr::TFOgr(QWidget* parent) : ProblemDialog(parent) {
     const char* const lin_names[4] = {"Edit10", "Edit13", "Edit16", "Edit18"};
     const char* const quad_names[4] = {"Edit5", "Edit8", "Edit19", "Edit20"};
     for (int i = 0; i < 4; ++i) {
-        lin_[i] = NumberField(QString::fromLatin1(lin_names[i]));
-        quad_[i] = NumberField(QString::fromLatin1(quad_names[i]));
-        combos_[i] = RelationBox(QStringLiteral("ComboBox%1").arg(i + 1));
+        lin_[i] = number_field(QString::fromLatin1(lin_names[i]));
+        quad_[i] = number_field(QString::fromLatin1(quad_names[i]));
+        combos_[i] = relation_box(QStringLiteral("ComboBox%1").arg(i + 1));
     }
-    x1_[0] = NumberField(QStringLiteral("Edit1"));
-    x1_[1] = NumberField(QStringLiteral("Edit30"));
-    x2_[0] = NumberField(QStringLiteral("Edit2"));
-    x2_[1] = NumberField(QStringLiteral("Edit31"));
-    auto P = [](const char* text) { return FormulaPiece(QString::fromUtf8(text)); };
+    x1_[0] = number_field(QStringLiteral("Edit1"));
+    x1_[1] = number_field(QStringLiteral("Edit30"));
+    x2_[0] = number_field(QStringLiteral("Edit2"));
+    x2_[1] = number_field(QStringLiteral("Edit31"));
+    auto p = [](const char* text) { return formula_piece(QString::fromUtf8(text)); };
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(linear_, 0, 0);
-    grid->addLayout(FormulaRow({lin_[0], P("x1"), P("+"), lin_[1], P("x2"), P("+"), lin_[2]}), 0, 1);
-    grid->addLayout(FormulaRow({combos_[0], lin_[3]}), 0, 2);
+    grid->addLayout(formula_row({lin_[0], p("x1"), p("+"), lin_[1], p("x2"), p("+"), lin_[2]}), 0, 1);
+    grid->addLayout(formula_row({combos_[0], lin_[3]}), 0, 2);
     grid->addWidget(x1_bound_, 1, 0);
-    grid->addLayout(FormulaRow({x1_[0], P("* x1")}), 1, 1);
-    grid->addLayout(FormulaRow({combos_[2], x1_[1]}), 1, 2);
+    grid->addLayout(formula_row({x1_[0], p("* x1")}), 1, 1);
+    grid->addLayout(formula_row({combos_[2], x1_[1]}), 1, 2);
     grid->addWidget(x2_bound_, 2, 0);
-    grid->addLayout(FormulaRow({x2_[0], P("* x2")}), 2, 1);
-    grid->addLayout(FormulaRow({combos_[3], x2_[1]}), 2, 2);
+    grid->addLayout(formula_row({x2_[0], p("* x2")}), 2, 1);
+    grid->addLayout(formula_row({combos_[3], x2_[1]}), 2, 2);
     grid->addWidget(quadratic_, 3, 0);
     grid->addLayout(
-        FormulaRow({quad_[0], P("x1"), P("^"), P("2"), P("+"), quad_[1], P("x2"), P("+"), quad_[2]}), 3, 1);
-    grid->addLayout(FormulaRow({combos_[1], quad_[3]}), 3, 2);
+        formula_row({quad_[0], p("x1"), p("^"), p("2"), p("+"), quad_[1], p("x2"), p("+"), quad_[2]}), 3, 1);
+    grid->addLayout(formula_row({combos_[1], quad_[3]}), 3, 2);
     grid->addWidget(close_button_, 4, 2);
 
-    LinearConstraint = StartLinearConstraint;
-    X1Bound = StartX1Bound;
-    X2Bound = StartX2Bound;
-    QuadConstraint = StartQuadConstraint;
+    linear_constraint = start_linear_constraint;
+    x1_bound = start_x1_bound;
+    x2_bound = start_x2_bound;
+    quad_constraint = start_quad_constraint;
 }
 
-QCheckBox* TFOgr::CheckBox(int i) const {
+QCheckBox* constraints_dialog::check_box(int i) const {
     switch (i) {
         case 1: return linear_;
         case 2: return quadratic_;
@@ -87,7 +87,7 @@ QCheckBox* TFOgr::CheckBox(int i) const {
     }
 }
 
-QLineEdit* TFOgr::Edit(int i) const {
+QLineEdit* constraints_dialog::edit(int i) const {
     switch (i) {
         case 10: return lin_[0];
         case 13: return lin_[1];
@@ -105,65 +105,65 @@ QLineEdit* TFOgr::Edit(int i) const {
     }
 }
 
-void TFOgr::showEvent(QShowEvent* event) {
-    lin_[0]->setText(GeneralText(LinearConstraint.A));
-    lin_[1]->setText(GeneralText(LinearConstraint.B));
-    lin_[2]->setText(GeneralText(LinearConstraint.C));
-    lin_[3]->setText(GeneralText(LinearConstraint.Z));
-    x1_[0]->setText(GeneralText(X1Bound.A));
-    x1_[1]->setText(GeneralText(X1Bound.C));
-    x2_[0]->setText(GeneralText(X2Bound.A));
-    x2_[1]->setText(GeneralText(X2Bound.C));
-    quad_[0]->setText(GeneralText(QuadConstraint.A));
-    quad_[1]->setText(GeneralText(QuadConstraint.B));
-    quad_[2]->setText(GeneralText(QuadConstraint.C));
-    quad_[3]->setText(GeneralText(QuadConstraint.Z));
+void constraints_dialog::showEvent(QShowEvent* event) {
+    lin_[0]->setText(general_text(linear_constraint.a));
+    lin_[1]->setText(general_text(linear_constraint.b));
+    lin_[2]->setText(general_text(linear_constraint.c));
+    lin_[3]->setText(general_text(linear_constraint.z));
+    x1_[0]->setText(general_text(x1_bound.a));
+    x1_[1]->setText(general_text(x1_bound.c));
+    x2_[0]->setText(general_text(x2_bound.a));
+    x2_[1]->setText(general_text(x2_bound.c));
+    quad_[0]->setText(general_text(quad_constraint.a));
+    quad_[1]->setText(general_text(quad_constraint.b));
+    quad_[2]->setText(general_text(quad_constraint.c));
+    quad_[3]->setText(general_text(quad_constraint.z));
     // The ticks and relations of the constraints in force (the dialog may
     // have been closed without applying what was ticked in it).
-    const Row rows[4] = {{linear_, combos_[0], LinearFlag, LinearSlot},
-                         {x1_bound_, combos_[2], X1BoundFlag, X1BoundSlot},
-                         {x2_bound_, combos_[3], X2BoundFlag, X2BoundSlot},
-                         {quadratic_, combos_[1], QuadFlag, QuadSlot}};
-    for (const Row& row : rows) {
-        const bool active = (ConstraintFlags & row.flag) != 0;
+    const row rows[4] = {{linear_, combos_[0], linear_flag, linear_slot},
+                         {x1_bound_, combos_[2], x1_bound_flag, x1_bound_slot},
+                         {x2_bound_, combos_[3], x2_bound_flag, x2_bound_slot},
+                         {quadratic_, combos_[1], quad_flag, quad_slot}};
+    for (const row& row : rows) {
+        const bool active = (constraint_flags & row.flag) != 0;
         row.box->setChecked(active);
-        if (active && IsEquality(row.relation) != ConstraintIsEquality[row.slot])
-            row.relation->setCurrentIndex(ConstraintIsEquality[row.slot] == 1 ? 0 : 1);
+        if (active && is_equality(row.relation) != constraint_is_equality[row.slot])
+            row.relation->setCurrentIndex(constraint_is_equality[row.slot] == 1 ? 0 : 1);
     }
-    ProblemDialog::showEvent(event);
+    problem_dialog::showEvent(event);
 }
 
 // Every ticked row is read before anything changes, so that a field that is
 // not a number cannot leave the constraints half rebuilt.
-bool TFOgr::Apply() {
-    struct Ticked {
+bool constraints_dialog::apply() {
+    struct ticked {
         const QCheckBox* box;
         std::vector<QLineEdit*> fields;
         std::uint16_t flag;
         const QComboBox* relation;
     };
-    const Ticked rows[4] = {{linear_, {lin_[0], lin_[1], lin_[2], lin_[3]}, LinearFlag, combos_[0]},
-                            {x1_bound_, {x1_[0], x1_[1]}, X1BoundFlag, combos_[2]},
-                            {x2_bound_, {x2_[0], x2_[1]}, X2BoundFlag, combos_[3]},
-                            {quadratic_, {quad_[0], quad_[1], quad_[2], quad_[3]}, QuadFlag, combos_[1]}};
-    std::vector<ConstraintEntry> entries;
-    for (const Ticked& row : rows) {
+    const ticked rows[4] = {{linear_, {lin_[0], lin_[1], lin_[2], lin_[3]}, linear_flag, combos_[0]},
+                            {x1_bound_, {x1_[0], x1_[1]}, x1_bound_flag, combos_[2]},
+                            {x2_bound_, {x2_[0], x2_[1]}, x2_bound_flag, combos_[3]},
+                            {quadratic_, {quad_[0], quad_[1], quad_[2], quad_[3]}, quad_flag, combos_[1]}};
+    std::vector<constraint_entry> entries;
+    for (const ticked& row : rows) {
         if (!row.box->isChecked()) continue;
         std::vector<double> v;
-        FieldError error;
-        if (!ReadNumbers(row.fields, v, error)) {
-            RefuseField(this, error.field, tr("Введите правильное значение: %1").arg(error.message));
+        field_error error;
+        if (!read_numbers(row.fields, v, error)) {
+            refuse_field(this, error.field, tr("Введите правильное значение: %1").arg(error.message));
             return false;
         }
-        ConstraintEntry entry;
-        entry.Flag = row.flag;
-        entry.Equality = IsEquality(row.relation) == 1;
+        constraint_entry entry;
+        entry.flag = row.flag;
+        entry.equality = is_equality(row.relation) == 1;
         // A bound: its coefficient into A and its value into C.
-        entry.Record =
-            v.size() == 4 ? TConstraint{v[0], v[1], v[2], v[3]} : TConstraint{v[0], 0.0, v[1], 0.0};
+        entry.record = v.size() == 4 ? constraint_record{v[0], v[1], v[2], v[3]}
+                                     : constraint_record{v[0], 0.0, v[1], 0.0};
         entries.push_back(entry);
     }
-    SetConstraints(entries);
+    set_constraints(entries);
     return true;
 }
 

@@ -4,7 +4,7 @@
 // inequality). Shown, the ticks and relations are those of the active
 // constraints and the fields hold the records. "Закрыть" reads every ticked
 // row; when all fields are numbers it makes exactly the ticked constraints
-// active (SetConstraints), otherwise it reports "Введите правильное
+// active (set_constraints), otherwise it reports "Введите правильное
 // значение" with the reason, leaves the constraint state as it was and
 // stays open on the bad field.
 
@@ -15,25 +15,25 @@ class QComboBox;
 
 namespace relieflab {
 
-class TFOgr final : public ProblemDialog {
+class constraints_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit TFOgr(QWidget* parent = nullptr);
+    explicit constraints_dialog(QWidget* parent = nullptr);
 
-    // CheckBox1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
+    // check_box1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
     // CheckBox5 bound on x2.
-    QCheckBox* CheckBox(int i) const;
-    // ComboBox1 linear, ComboBox2 quadratic, ComboBox3 bound on x1,
+    QCheckBox* check_box(int i) const;
+    // combo_box1 linear, combo_box2 quadratic, ComboBox3 bound on x1,
     // ComboBox4 bound on x2.
-    QComboBox* ComboBox(int i) const { return combos_[i - 1]; }
+    QComboBox* combo_box(int i) const { return combos_[i - 1]; }
     // Edit10, Edit13, Edit16, Edit18 (linear A, B, C, Z); Edit1, Edit30
     // (x1 bound); Edit2, Edit31 (x2 bound); Edit5, Edit8, Edit19, Edit20
     // (quadratic A, B, C, Z). Null for any other number.
-    QLineEdit* Edit(int i) const;
+    QLineEdit* edit(int i) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool Apply() override;
+    bool apply() override;
 
 private:
     QCheckBox* linear_;

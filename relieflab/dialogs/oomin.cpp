@@ -12,15 +12,15 @@
 
 namespace relieflab {
 
-TFoomin::TFoomin(QWidget* parent) : ProblemDialog(parent) {
+line_search_dialog::line_search_dialog(QWidget* parent) : problem_dialog(parent) {
     setWindowTitle(tr("Выберите метод одномерной минимизации"));
     for (int i = 0; i < 3; ++i) {
-        edits_[i] = NumberField(QStringLiteral("Edit%1").arg(i + 1));
+        edits_[i] = number_field(QStringLiteral("Edit%1").arg(i + 1));
         edits_[i]->setText(QStringLiteral("0.001"));
     }
-    radios_[2] = new QRadioButton(ShownName(LineSearchName(0)));  // sequential search
-    radios_[0] = new QRadioButton(ShownName(LineSearchName(1)));  // uniform iteration
-    radios_[1] = new QRadioButton(ShownName(LineSearchName(2)));  // dichotomy
+    radios_[2] = new QRadioButton(shown_name(line_search_name(0)));  // sequential search
+    radios_[0] = new QRadioButton(shown_name(line_search_name(1)));  // uniform iteration
+    radios_[1] = new QRadioButton(shown_name(line_search_name(2)));  // dichotomy
     radios_[0]->setChecked(true);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Погрешность")), 0, 1);
@@ -33,40 +33,40 @@ TFoomin::TFoomin(QWidget* parent) : ProblemDialog(parent) {
     layout->addWidget(close_button_, 4, 1);
 }
 
-void TFoomin::showEvent(QShowEvent* event) {
-    edits_[0]->setText(GeneralText(LineSearchStep[1]));
-    edits_[1]->setText(GeneralText(LineSearchStep[2]));
-    edits_[2]->setText(GeneralText(LineSearchStep[0]));
-    switch (LineSearchKind) {
+void line_search_dialog::showEvent(QShowEvent* event) {
+    edits_[0]->setText(general_text(line_search_step[1]));
+    edits_[1]->setText(general_text(line_search_step[2]));
+    edits_[2]->setText(general_text(line_search_step[0]));
+    switch (line_search_kind) {
         case 0: radios_[2]->setChecked(true); break;
         case 1: radios_[0]->setChecked(true); break;
         case 2: radios_[1]->setChecked(true); break;
         default: break;
     }
-    ProblemDialog::showEvent(event);
+    problem_dialog::showEvent(event);
 }
 
-bool TFoomin::Apply() {
+bool line_search_dialog::apply() {
     // The field and the button of each search, by kind.
     QLineEdit* const fields[3] = {edits_[2], edits_[0], edits_[1]};
     std::vector<double> v;
-    FieldError error;
-    if (!ReadNumbers({fields[0], fields[1], fields[2]}, v, error)) {
-        RefuseField(this, error.field, error.message);
+    field_error error;
+    if (!read_numbers({fields[0], fields[1], fields[2]}, v, error)) {
+        refuse_field(this, error.field, error.message);
         return false;
     }
     const QRadioButton* const names[3] = {radios_[2], radios_[0], radios_[1]};
     for (std::uint8_t kind = 0; kind < 3; ++kind) {
-        const std::string problem = LineStepProblem(kind, v[kind]);
+        const std::string problem = line_step_problem(kind, v[kind]);
         if (problem.empty()) continue;
-        RefuseField(this, fields[kind],
-                    names[kind]->text() + QStringLiteral(": ") + QString::fromStdString(problem));
+        refuse_field(this, fields[kind],
+                     names[kind]->text() + QStringLiteral(": ") + QString::fromStdString(problem));
         return false;
     }
-    LineSearchStep = {v[0], v[1], v[2]};
-    if (radios_[2]->isChecked()) LineSearchKind = 0;
-    if (radios_[0]->isChecked()) LineSearchKind = 1;
-    if (radios_[1]->isChecked()) LineSearchKind = 2;
+    line_search_step = {v[0], v[1], v[2]};
+    if (radios_[2]->isChecked()) line_search_kind = 0;
+    if (radios_[0]->isChecked()) line_search_kind = 1;
+    if (radios_[1]->isChecked()) line_search_kind = 2;
     return true;
 }
 

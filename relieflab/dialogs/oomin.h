@@ -1,7 +1,7 @@
 #pragma once
 // "Выберите метод одномерной минимизации": the line search and the step
 // (or tolerance) of each of the three searches. A step that its search
-// cannot use (see LineStepProblem) keeps the dialog open on its field.
+// cannot use (see line_step_problem) keeps the dialog open on its field.
 
 #include "dialogs/dialog_parts.h"
 
@@ -9,18 +9,18 @@ class QRadioButton;
 
 namespace relieflab {
 
-class TFoomin final : public ProblemDialog {
+class line_search_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit TFoomin(QWidget* parent = nullptr);
+    explicit line_search_dialog(QWidget* parent = nullptr);
     // Edit3 / RadioButton3: sequential search (kind 0); Edit1 / RadioButton1:
     // uniform iteration (kind 1); Edit2 / RadioButton2: dichotomy (kind 2).
-    QLineEdit* Edit(int i) const { return edits_[i - 1]; }
-    QRadioButton* RadioButton(int i) const { return radios_[i - 1]; }
+    QLineEdit* edit(int i) const { return edits_[i - 1]; }
+    QRadioButton* radio_button(int i) const { return radios_[i - 1]; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool Apply() override;
+    bool apply() override;
 
 private:
     QLineEdit* edits_[3];

@@ -20,10 +20,10 @@ namespace relieflab {
 
 namespace {
 
-const char* const kFolderKey = "save/folder";
+const char* const folder_key = "save/folder";
 
-QString RememberedFolder() {
-    const QString folder = QSettings().value(QLatin1String(kFolderKey)).toString();
+QString remembered_folder() {
+    const QString folder = QSettings().value(QLatin1String(folder_key)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
@@ -31,7 +31,7 @@ QString RememberedFolder() {
 
 // Writes to a file that is not a regular one (a device) where it is: a
 // temporary file renamed over it would replace the device itself.
-bool WriteInPlace(const QString& path, const QByteArray& bytes, QString& reason) {
+bool write_in_place(const QString& path, const QByteArray& bytes, QString& reason) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         reason = file.errorString();
@@ -49,7 +49,7 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes, QString& reason)
     return true;
 }
 
-bool WriteThroughTemporary(const QString& path, const QByteArray& bytes, QString& reason) {
+bool write_through_temporary(const QString& path, const QByteArray& bytes, QString& reason) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
@@ -67,44 +67,44 @@ bool WriteThroughTemporary(const QString& path, const QByteArray& bytes, QString
 
 }  // namespace
 
-QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
-                    const QString& filter) {
-    const QString suggested = QDir(RememberedFolder()).filePath(stem + QLatin1Char('.') + suffix);
-    QString path = CurrentInteraction().AskSaveFileName(parent, caption, suggested, filter);
+QString ask_save_path(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
+                      const QString& filter) {
+    const QString suggested = QDir(remembered_folder()).filePath(stem + QLatin1Char('.') + suffix);
+    QString path = current_interaction().ask_save_file_name(parent, caption, suggested, filter);
     if (path.isEmpty()) return {};
     QFileInfo chosen(path);
     if (chosen.suffix().isEmpty() && !chosen.exists()) path += QLatin1Char('.') + suffix;
     return path;
 }
 
-bool WriteWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
+bool write_whole_file(QWidget* parent, const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
     QString reason;
     const bool device = target.exists() && !target.isFile() && !target.isDir();
     const bool written =
-        device ? WriteInPlace(path, bytes, reason) : WriteThroughTemporary(path, bytes, reason);
+        device ? write_in_place(path, bytes, reason) : write_through_temporary(path, bytes, reason);
     if (written) {
-        QSettings().setValue(QLatin1String(kFolderKey), target.absolutePath());
+        QSettings().setValue(QLatin1String(folder_key), target.absolutePath());
         return true;
     }
-    CurrentInteraction().Warn(
+    current_interaction().warn(
         parent, QCoreApplication::translate("relieflab::SaveFile", "Не удалось сохранить файл «%1»:\n%2")
                     .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
-QByteArray CsvWithComments(std::string_view title, const RunSettings& settings, bool with_method,
-                           const std::function<void(std::ostream&)>& table) {
+QByteArray csv_with_comments(std::string_view title, const run_settings& settings, bool with_method,
+                             const std::function<void(std::ostream&)>& table) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     const QDateTime now = QDateTime::currentDateTime();
     const QString date = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
-    WriteProblemComments(out, title, settings, with_method, date.toStdString());
+    write_problem_comments(out, title, settings, with_method, date.toStdString());
     table(out);
     return QByteArray::fromStdString(out.str());
 }
 
-QByteArray PngBytes(const QImage& image) {
+QByteArray png_bytes(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

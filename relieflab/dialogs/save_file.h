@@ -20,8 +20,8 @@ namespace relieflab {
 // ("csv", "png") in the remembered folder is suggested, `filter` lists the
 // file types. A name typed without a suffix gets `suffix`. Empty when the
 // user cancels.
-QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
-                    const QString& filter);
+QString ask_save_path(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
+                      const QString& filter);
 
 // Writes `bytes` to `path`: through a temporary file in the same folder
 // that replaces the file only when every byte is written, so that a failure
@@ -30,15 +30,15 @@ QString AskSavePath(QWidget* parent, const QString& caption, const QString& stem
 // in place, never replaced. The folder of a file written is the one the
 // next save dialog opens in. On failure a warning names the file and the
 // reason, and false is returned.
-bool WriteWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+bool write_whole_file(QWidget* parent, const QString& path, const QByteArray& bytes);
 
 // A CSV file's bytes: the '#' lines that describe `settings` (with the
 // method or not), dated now in ISO 8601 with the local offset, then what
 // `table` writes. Numbers with "." whatever the locale.
-QByteArray CsvWithComments(std::string_view title, const RunSettings& settings, bool withMethod,
-                           const std::function<void(std::ostream&)>& table);
+QByteArray csv_with_comments(std::string_view title, const run_settings& settings, bool with_method,
+                             const std::function<void(std::ostream&)>& table);
 
 // `image` encoded as PNG.
-QByteArray PngBytes(const QImage& image);
+QByteArray png_bytes(const QImage& image);
 
 }  // namespace relieflab

@@ -10,12 +10,12 @@
 namespace relieflab {
 
 // A function, method or line search name, or a step's note.
-inline QString ShownName(std::string_view name) {
-    return QString::fromStdString(TranslatedText(NamesContext, name));
+inline QString shown_name(std::string_view name) {
+    return QString::fromStdString(translated_text(names_context, name));
 }
 // A message the core hands over as a constant (a method's fault).
-inline QString ShownMessage(std::string_view message) {
-    return QString::fromStdString(TranslatedText(MessagesContext, message));
+inline QString shown_message(std::string_view message) {
+    return QString::fromStdString(translated_text(messages_context, message));
 }
 
 }  // namespace relieflab

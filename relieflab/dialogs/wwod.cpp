@@ -9,9 +9,9 @@
 
 namespace relieflab {
 
-TFWwod::TFWwod(QWidget* parent) : ProblemDialog(parent) {
+tolerance_dialog::tolerance_dialog(QWidget* parent) : problem_dialog(parent) {
     setWindowTitle(tr("Погрешность"));
-    edit1_ = NumberField(QStringLiteral("Edit1"));
+    edit1_ = number_field(QStringLiteral("Edit1"));
     edit1_->setFixedWidth(120);
     edit1_->setText(QStringLiteral("0,001"));
     auto* layout = new QVBoxLayout(this);
@@ -19,25 +19,25 @@ TFWwod::TFWwod(QWidget* parent) : ProblemDialog(parent) {
     layout->addWidget(close_button_);
 }
 
-void TFWwod::showEvent(QShowEvent* event) {
-    edit1_->setText(GeneralText(Epsilon));
-    ProblemDialog::showEvent(event);
+void tolerance_dialog::showEvent(QShowEvent* event) {
+    edit1_->setText(general_text(epsilon));
+    problem_dialog::showEvent(event);
 }
 
-bool TFWwod::Apply() {
+bool tolerance_dialog::apply() {
     std::vector<double> v;
-    FieldError error;
-    if (!ReadNumbers({edit1_}, v, error)) {
-        RefuseField(this, error.field, error.message);
+    field_error error;
+    if (!read_numbers({edit1_}, v, error)) {
+        refuse_field(this, error.field, error.message);
         return false;
     }
     // A tolerance of 0 or below is never met: every run would go on to its
     // step limit.
     if (!(v[0] > 0.0)) {
-        RefuseField(this, edit1_, tr("Погрешность должна быть больше нуля"));
+        refuse_field(this, edit1_, tr("Погрешность должна быть больше нуля"));
         return false;
     }
-    Epsilon = v[0];
+    epsilon = v[0];
     return true;
 }
 

@@ -6,15 +6,15 @@
 
 namespace relieflab {
 
-class TFWwod final : public ProblemDialog {
+class tolerance_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit TFWwod(QWidget* parent = nullptr);
-    QLineEdit* Edit1() const { return edit1_; }
+    explicit tolerance_dialog(QWidget* parent = nullptr);
+    QLineEdit* edit1() const { return edit1_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool Apply() override;
+    bool apply() override;
 
 private:
     QLineEdit* edit1_;

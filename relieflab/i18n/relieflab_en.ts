@@ -2,214 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>relieflab::Application</name>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-</context>
-<context>
-    <name>relieflab::CompareTableModel</name>
-    <message>
-        <source>Метод</source>
-        <translation>Method</translation>
-    </message>
-    <message>
-        <source>Шагов</source>
-        <translation>Steps</translation>
-    </message>
-    <message>
-        <source>Выч. F</source>
-        <translation>F evals</translation>
-    </message>
-    <message>
-        <source>Выч. ∇F</source>
-        <translation>∇F evals</translation>
-    </message>
-    <message>
-        <source>Выч. ∇²F</source>
-        <translation>∇²F evals</translation>
-    </message>
-    <message>
-        <source>До минимума</source>
-        <translation>To minimum</translation>
-    </message>
-    <message>
-        <source>Окончание</source>
-        <translation>Ended</translation>
-    </message>
-    <message>
-        <source>Время, мс</source>
-        <translation>Time, ms</translation>
-    </message>
-    <message>
-        <source>Число шагов прогона</source>
-        <translation>Number of steps of the run</translation>
-    </message>
-    <message>
-        <source>Вычислений функции</source>
-        <translation>Evaluations of the function</translation>
-    </message>
-    <message>
-        <source>Вычислений градиента</source>
-        <translation>Evaluations of the gradient</translation>
-    </message>
-    <message>
-        <source>Вычислений матрицы вторых производных</source>
-        <translation>Evaluations of the matrix of second derivatives</translation>
-    </message>
-    <message>
-        <source>Конечная точка</source>
-        <translation>Final point</translation>
-    </message>
-    <message>
-        <source>Значение функции в конечной точке</source>
-        <translation>Value of the function at the final point</translation>
-    </message>
-    <message>
-        <source>Норма градиента функции в конечной точке</source>
-        <translation>Norm of the function&apos;s gradient at the final point</translation>
-    </message>
-    <message>
-        <source>Расстояние от конечной точки до ближайшего известного минимума функции</source>
-        <translation>Distance from the final point to the nearest known minimum of the function</translation>
-    </message>
-    <message>
-        <source>Чем закончился прогон</source>
-        <translation>How the run ended</translation>
-    </message>
-    <message>
-        <source>Время прогона</source>
-        <translation>Time of the run</translation>
-    </message>
-    <message>
-        <source>сбой: %1</source>
-        <translation>fault: %1</translation>
-    </message>
-    <message>
-        <source>точность достигнута</source>
-        <translation>tolerance reached</translation>
-    </message>
-    <message>
-        <source>предел шагов</source>
-        <translation>step limit</translation>
-    </message>
-    <message>
-        <source>матрица вырождена</source>
-        <translation>singular matrix</translation>
-    </message>
-    <message>
-        <source>нечисловое значение</source>
-        <translation>not a number</translation>
-    </message>
-    <message>
-        <source>не выполнен</source>
-        <translation>not run</translation>
-    </message>
-    <message>
-        <source>, ограничения не учтены</source>
-        <translation>, constraints ignored</translation>
-    </message>
-    <message>
-        <source>Минимум функции при этих коэффициентах неизвестен</source>
-        <translation>The function&apos;s minimum is not known for these coefficients</translation>
-    </message>
-</context>
-<context>
-    <name>relieflab::CompareWindow</name>
-    <message>
-        <source>Сравнение методов</source>
-        <translation>Comparison of methods</translation>
-    </message>
-    <message>
-        <source>Остановить</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>Взять метод</source>
-        <translation>Take method</translation>
-    </message>
-    <message>
-        <source>Выбрать метод выделенной строки в главном окне и выполнить его</source>
-        <translation>Choose the method of the selected row in the main window and run it</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Функция: %1;  начальная точка (%2; %3);  точность %4;  одномерный поиск: %5, шаг %6;  %7</source>
-        <translation>Function: %1;  start point (%2; %3);  tolerance %4;  line search: %5, step %6;  %7</translation>
-    </message>
-    <message>
-        <source>с ограничениями</source>
-        <translation>with constraints</translation>
-    </message>
-    <message>
-        <source>без ограничений</source>
-        <translation>without constraints</translation>
-    </message>
-    <message>
-        <source>Остановлено: выполнено методов %1 из %2</source>
-        <translation>Stopped: %1 of %2 methods run</translation>
-    </message>
-    <message>
-        <source>Задача изменилась: сравнение остановлено после %1 из %2 методов</source>
-        <translation>The problem changed: comparison stopped after %1 of %2 methods</translation>
-    </message>
-    <message>
-        <source>Выполняется: %1 (%2 из %3)…</source>
-        <translation>Running: %1 (%2 of %3)…</translation>
-    </message>
-    <message>
-        <source>Готово: %1 методов за %2 мс</source>
-        <translation>Done: %1 methods in %2 ms</translation>
-    </message>
-    <message>
-        <source>Сохранить таблицу…</source>
-        <translation>Save table…</translation>
-    </message>
-    <message>
-        <source>Таблица сравнения в файл CSV</source>
-        <translation>The comparison table to a CSV file</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок…</source>
-        <translation>Save picture…</translation>
-    </message>
-    <message>
-        <source>Таблица сравнения, как она видна, в файл PNG</source>
-        <translation>The comparison table, as shown, to a PNG file</translation>
-    </message>
-    <message>
-        <source>Сохранить таблицу</source>
-        <translation>Save table</translation>
-    </message>
-    <message>
-        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
-        <translation>CSV tables (*.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок</source>
-        <translation>Save picture</translation>
-    </message>
-    <message>
-        <source>Рисунки PNG (*.png)</source>
-        <translation>PNG pictures (*.png)</translation>
-    </message>
-</context>
-<context>
-    <name>relieflab::ConvergencePlot</name>
-    <message>
-        <source>Шаг</source>
-        <translation>Step</translation>
-    </message>
-    <message>
-        <source>точность</source>
-        <translation>tolerance</translation>
-    </message>
-</context>
-<context>
     <name>relieflab::Messages</name>
     <message>
         <source>Остановлено по пределу в %1 шагов: точность не достигнута</source>
@@ -327,13 +119,6 @@
     </message>
 </context>
 <context>
-    <name>relieflab::ProblemDialog</name>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
     <name>relieflab::SaveFile</name>
     <message>
         <source>Не удалось сохранить файл «%1»:
@@ -343,14 +128,7 @@
     </message>
 </context>
 <context>
-    <name>relieflab::StepTableModel</name>
-    <message>
-        <source>Прим</source>
-        <translation>Note</translation>
-    </message>
-</context>
-<context>
-    <name>relieflab::TAboutBox</name>
+    <name>relieflab::about_box</name>
     <message>
         <source>О программе</source>
         <translation>About</translation>
@@ -365,7 +143,14 @@
     </message>
 </context>
 <context>
-    <name>relieflab::TFKoef</name>
+    <name>relieflab::application</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::coefficients_dialog</name>
     <message>
         <source>Коэффициенты при функциях</source>
         <translation>Coefficients of the functions</translation>
@@ -384,7 +169,197 @@
     </message>
 </context>
 <context>
-    <name>relieflab::TFOgr</name>
+    <name>relieflab::compare_table_model</name>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Шагов</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Выч. F</source>
+        <translation>F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇F</source>
+        <translation>∇F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇²F</source>
+        <translation>∇²F evals</translation>
+    </message>
+    <message>
+        <source>До минимума</source>
+        <translation>To minimum</translation>
+    </message>
+    <message>
+        <source>Окончание</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>Время, мс</source>
+        <translation>Time, ms</translation>
+    </message>
+    <message>
+        <source>Число шагов прогона</source>
+        <translation>Number of steps of the run</translation>
+    </message>
+    <message>
+        <source>Вычислений функции</source>
+        <translation>Evaluations of the function</translation>
+    </message>
+    <message>
+        <source>Вычислений градиента</source>
+        <translation>Evaluations of the gradient</translation>
+    </message>
+    <message>
+        <source>Вычислений матрицы вторых производных</source>
+        <translation>Evaluations of the matrix of second derivatives</translation>
+    </message>
+    <message>
+        <source>Конечная точка</source>
+        <translation>Final point</translation>
+    </message>
+    <message>
+        <source>Значение функции в конечной точке</source>
+        <translation>Value of the function at the final point</translation>
+    </message>
+    <message>
+        <source>Норма градиента функции в конечной точке</source>
+        <translation>Norm of the function&apos;s gradient at the final point</translation>
+    </message>
+    <message>
+        <source>Расстояние от конечной точки до ближайшего известного минимума функции</source>
+        <translation>Distance from the final point to the nearest known minimum of the function</translation>
+    </message>
+    <message>
+        <source>Чем закончился прогон</source>
+        <translation>How the run ended</translation>
+    </message>
+    <message>
+        <source>Время прогона</source>
+        <translation>Time of the run</translation>
+    </message>
+    <message>
+        <source>сбой: %1</source>
+        <translation>fault: %1</translation>
+    </message>
+    <message>
+        <source>точность достигнута</source>
+        <translation>tolerance reached</translation>
+    </message>
+    <message>
+        <source>предел шагов</source>
+        <translation>step limit</translation>
+    </message>
+    <message>
+        <source>матрица вырождена</source>
+        <translation>singular matrix</translation>
+    </message>
+    <message>
+        <source>нечисловое значение</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>не выполнен</source>
+        <translation>not run</translation>
+    </message>
+    <message>
+        <source>, ограничения не учтены</source>
+        <translation>, constraints ignored</translation>
+    </message>
+    <message>
+        <source>Минимум функции при этих коэффициентах неизвестен</source>
+        <translation>The function&apos;s minimum is not known for these coefficients</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::compare_window</name>
+    <message>
+        <source>Сравнение методов</source>
+        <translation>Comparison of methods</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Взять метод</source>
+        <translation>Take method</translation>
+    </message>
+    <message>
+        <source>Выбрать метод выделенной строки в главном окне и выполнить его</source>
+        <translation>Choose the method of the selected row in the main window and run it</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Функция: %1;  начальная точка (%2; %3);  точность %4;  одномерный поиск: %5, шаг %6;  %7</source>
+        <translation>Function: %1;  start point (%2; %3);  tolerance %4;  line search: %5, step %6;  %7</translation>
+    </message>
+    <message>
+        <source>с ограничениями</source>
+        <translation>with constraints</translation>
+    </message>
+    <message>
+        <source>без ограничений</source>
+        <translation>without constraints</translation>
+    </message>
+    <message>
+        <source>Остановлено: выполнено методов %1 из %2</source>
+        <translation>Stopped: %1 of %2 methods run</translation>
+    </message>
+    <message>
+        <source>Задача изменилась: сравнение остановлено после %1 из %2 методов</source>
+        <translation>The problem changed: comparison stopped after %1 of %2 methods</translation>
+    </message>
+    <message>
+        <source>Выполняется: %1 (%2 из %3)…</source>
+        <translation>Running: %1 (%2 of %3)…</translation>
+    </message>
+    <message>
+        <source>Готово: %1 методов за %2 мс</source>
+        <translation>Done: %1 methods in %2 ms</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу…</source>
+        <translation>Save table…</translation>
+    </message>
+    <message>
+        <source>Таблица сравнения в файл CSV</source>
+        <translation>The comparison table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Таблица сравнения, как она видна, в файл PNG</source>
+        <translation>The comparison table, as shown, to a PNG file</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV tables (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунки PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::constraints_dialog</name>
     <message>
         <source>Список ограничений</source>
         <translation>List of constraints</translation>
@@ -403,18 +378,18 @@
     </message>
 </context>
 <context>
-    <name>relieflab::TFWwod</name>
+    <name>relieflab::convergence_plot</name>
     <message>
-        <source>Погрешность</source>
-        <translation>Tolerance</translation>
+        <source>Шаг</source>
+        <translation>Step</translation>
     </message>
     <message>
-        <source>Погрешность должна быть больше нуля</source>
-        <translation>The tolerance must be greater than zero</translation>
+        <source>точность</source>
+        <translation>tolerance</translation>
     </message>
 </context>
 <context>
-    <name>relieflab::TFoomin</name>
+    <name>relieflab::line_search_dialog</name>
     <message>
         <source>Выберите метод одномерной минимизации</source>
         <translation>Choose the line search method</translation>
@@ -425,14 +400,7 @@
     </message>
 </context>
 <context>
-    <name>relieflab::Tfnx0</name>
-    <message>
-        <source>Установка Х0</source>
-        <translation>Start point X0</translation>
-    </message>
-</context>
-<context>
-    <name>relieflab::TfrmGl</name>
+    <name>relieflab::main_window</name>
     <message>
         <source>Сколько раз прогон вычислил функцию F, её градиент ∇F и матрицу вторых производных ∇²F</source>
         <translation>How many times the run evaluated the function F, its gradient ∇F and the matrix of second derivatives ∇²F</translation>
@@ -628,6 +596,38 @@
     <message>
         <source>Рисунки PNG (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::problem_dialog</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::start_point_dialog</name>
+    <message>
+        <source>Установка Х0</source>
+        <translation>Start point X0</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::step_table_model</name>
+    <message>
+        <source>Прим</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::tolerance_dialog</name>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Погрешность должна быть больше нуля</source>
+        <translation>The tolerance must be greater than zero</translation>
     </message>
 </context>
 </TS>

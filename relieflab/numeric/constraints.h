@@ -13,13 +13,13 @@
 //   slot 2 bound x1    g2 = A2 x1 + C2                (A2 = A, C2 = -C)
 //   slot 3 bound x2    g3 = B3 x2 + C3                (B3 = A, C3 = -C)
 //   slot 4 quadratic   g4 = -(A4 x1^2 + B4 x2 + C4)   (C4 = C - Z)
-// with the active coefficients ActiveA/B/C that ConstraintSetup derives from
+// with the active coefficients active_a/B/C that constraint_setup derives from
 // the four records. With Z = 0 and bound values 0 the active constants are
 // the records' C themselves. A constrained run moves the extended point
 //   (x1, x2, lambda_1 .. lambda_4 at fixed positions 3..6), Count = 2 + active,
 // and measures gradients and steps in the packed layout
 //   (x1, x2, multipliers of the active slots in slot order).
-// PackedIndex maps extended positions to packed positions (NotPacked for
+// packed_index maps extended positions to packed positions (not_packed for
 // positions not in use).
 //
 // With w_k = 1 for an equality and lambda_k for an inequality, f1, f2 the
@@ -31,16 +31,16 @@
 // stationary point of L where every equality holds and every inequality has
 // lambda_k g_k = 0. Its gradient needs the derivatives of t1 and t2 in x:
 // f11 - 2 l4 A4, f12 and f22. Newton's method instead solves the system
-// G = 0 of LagrangeGradient (grad f + sum lambda_k grad g_k, w_k g_k) with
-// its Jacobian LagrangeHessian, which writes the quadratic constraint with
+// G = 0 of lagrange_gradient (grad f + sum lambda_k grad g_k, w_k g_k) with
+// its Jacobian lagrange_hessian, which writes the quadratic constraint with
 // the opposite sign. For the quadratic f = a x1^2 + b x2^2 + c x1 x2 + d x1
 // + e x2 + f the derivatives are f1 = 2a x1 + c x2 + d, f2 = 2b x2 + c x1
 // + e, f11 = 2a, f12 = c, f22 = 2b, computed in exactly these forms.
 //
-// The derivatives of f come from GradientAt and HessianAt and are counted
-// as evaluations of f (EvalCounts): LagrangeResidual and LagrangeGradient
-// each cost one gradient, LagrangeResidualGradient one gradient and one
-// Hessian, LagrangeHessian one Hessian. The constraints themselves cost
+// The derivatives of f come from gradient_at and hessian_at and are counted
+// as evaluations of f (eval_counter): lagrange_residual and lagrange_gradient
+// each cost one gradient, lagrange_residual_gradient one gradient and one
+// Hessian, lagrange_hessian one Hessian. The constraints themselves cost
 // nothing.
 
 #include <array>
@@ -51,77 +51,77 @@
 
 namespace relieflab {
 
-struct TConstraint {
-    double A = 0, B = 0, C = 0, Z = 0;
+struct constraint_record {
+    double a = 0, b = 0, c = 0, z = 0;
 };
 
-// Flag bits of ConstraintFlags.
-constexpr std::uint16_t LinearFlag = 1;
-constexpr std::uint16_t QuadFlag = 2;
-constexpr std::uint16_t X1BoundFlag = 4;
-constexpr std::uint16_t X2BoundFlag = 8;
+// Flag bits of constraint_flags.
+constexpr std::uint16_t linear_flag = 1;
+constexpr std::uint16_t quad_flag = 2;
+constexpr std::uint16_t x1_bound_flag = 4;
+constexpr std::uint16_t x2_bound_flag = 8;
 
-// Slots (index into ConstraintIsEquality, ActiveA/B/C).
-constexpr int LinearSlot = 1;
-constexpr int X1BoundSlot = 2;
-constexpr int X2BoundSlot = 3;
-constexpr int QuadSlot = 4;
+// Slots (index into constraint_is_equality, active_a/B/C).
+constexpr int linear_slot = 1;
+constexpr int x1_bound_slot = 2;
+constexpr int x2_bound_slot = 3;
+constexpr int quad_slot = 4;
 
-constexpr std::uint8_t NotPacked = 10;  // PackedIndex of a position not in use
-constexpr int LineTableRows = 25;       // rows for i = -12..12
+constexpr std::uint8_t not_packed = 10;  // packed_index of a position not in use
+constexpr int line_table_rows = 25;      // rows for i = -12..12
 
 // The four records as last entered: A x1 + B x2 + C against Z (linear),
 // A x1 against C (bound x1), A x2 against C (bound x2),
 // A x1^2 + B x2 + C against Z (quadratic).
-extern TConstraint LinearConstraint;
-extern TConstraint X1Bound;
-extern TConstraint X2Bound;
-extern TConstraint QuadConstraint;
-constexpr TConstraint StartLinearConstraint = {10, 5, 10, 0};
-constexpr TConstraint StartX1Bound = {1, 0, 0, 0};
-constexpr TConstraint StartX2Bound = {1, 0, 0, 0};
-constexpr TConstraint StartQuadConstraint = {1, -6, -2, 0};
+extern constraint_record linear_constraint;
+extern constraint_record x1_bound;
+extern constraint_record x2_bound;
+extern constraint_record quad_constraint;
+constexpr constraint_record start_linear_constraint = {10, 5, 10, 0};
+constexpr constraint_record start_x1_bound = {1, 0, 0, 0};
+constexpr constraint_record start_x2_bound = {1, 0, 0, 0};
+constexpr constraint_record start_quad_constraint = {1, -6, -2, 0};
 
-extern std::uint16_t ConstraintFlags;                     // active constraints, bits above
-extern std::array<std::uint8_t, 5> ConstraintIsEquality;  // slots 1..4: 1 "=", 0 "=>"
-extern std::array<double, 5> ActiveA;                     // slots 1..4 of the current run
-extern std::array<double, 5> ActiveB;
-extern std::array<double, 5> ActiveC;
-extern std::array<std::uint8_t, MaxDim + 1> PackedIndex;  // positions 1..10
+extern std::uint16_t constraint_flags;                      // active constraints, bits above
+extern std::array<std::uint8_t, 5> constraint_is_equality;  // slots 1..4: 1 "=", 0 "=>"
+extern std::array<double, 5> active_a;                      // slots 1..4 of the current run
+extern std::array<double, 5> active_b;
+extern std::array<double, 5> active_c;
+extern std::array<std::uint8_t, max_dim + 1> packed_index;  // positions 1..10
 // Row i + 12 for i = -12..12: column 0 x1 of the linear constraint's line at
 // x2 = i, column 1 x2 of the quadratic constraint's curve at x1 = i^3/250,
 // column 2 zero.
-extern double ConstraintLineTable[LineTableRows][3];
+extern double constraint_line_table[line_table_rows][3];
 
-// One constraint as the user states it, for SetConstraints.
-struct ConstraintEntry {
-    std::uint16_t Flag = 0;  // LinearFlag, X1BoundFlag, X2BoundFlag or QuadFlag
-    TConstraint Record;      // a bound: coefficient in A, value in C
-    bool Equality = false;   // "=", otherwise "=>"
+// One constraint as the user states it, for set_constraints.
+struct constraint_entry {
+    std::uint16_t flag = 0;    // linear_flag, x1_bound_flag, x2_bound_flag or quad_flag
+    constraint_record record;  // a bound: coefficient in A, value in C
+    bool equality = false;     // "=", otherwise "=>"
 };
 
-// Makes exactly the listed constraints active: ConstraintFlags, their records
+// Makes exactly the listed constraints active: constraint_flags, their records
 // (a bound keeps B and Z at 0), their relations, and the line table.
 // Constraints not listed become inactive and keep their records and
 // relations. Used by the constraints dialog and the command-line runner.
-void SetConstraints(std::span<const ConstraintEntry> entries);
+void set_constraints(std::span<const constraint_entry> entries);
 
 // Builds the extended point from a start point (multipliers 1.0) and fills
-// ActiveA/B/C and PackedIndex for the current run.
-TVector ConstraintSetup(TVector start);
+// active_a/B/C and packed_index for the current run.
+fixed_vector constraint_setup(fixed_vector start);
 // Extended point -> packed vector; Count kept.
-TVector PackPoint(TVector p);
+fixed_vector pack_point(fixed_vector p);
 // Extended point p moved by the packed vector d (positions not in use
 // become 0); Count of p.
-TVector AddPacked(TVector p, TVector d);
-TVector SubtractPacked(TVector p, TVector d);
+fixed_vector add_packed(fixed_vector p, fixed_vector d);
+fixed_vector subtract_packed(fixed_vector p, fixed_vector d);
 
-double LagrangeResidual(TVector p);
-TVector LagrangeResidualGradient(TVector p);  // packed, Count of p
-TVector LagrangeGradient(TVector p);          // packed, Count of p
-TMatrix LagrangeHessian(TVector p);           // Jacobian of LagrangeGradient
+double lagrange_residual(fixed_vector p);
+fixed_vector lagrange_residual_gradient(fixed_vector p);  // packed, Count of p
+fixed_vector lagrange_gradient(fixed_vector p);           // packed, Count of p
+fixed_matrix lagrange_hessian(fixed_vector p);            // Jacobian of lagrange_gradient
 
-// Fills ConstraintLineTable from the records and ConstraintFlags.
-void BuildConstraintLineTable();
+// Fills constraint_line_table from the records and constraint_flags.
+void build_constraint_line_table();
 
 }  // namespace relieflab

@@ -12,42 +12,42 @@ namespace relieflab {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double quiet_nan = std::numeric_limits<double>::quiet_NaN();
 
 // log10 of a positive finite number, otherwise no value.
-double Log10(double v) { return v > 0.0 && std::isfinite(v) ? std::log10(v) : NaN; }
+double log10_or_nan(double v) { return v > 0.0 && std::isfinite(v) ? std::log10(v) : quiet_nan; }
 
 }  // namespace
 
-ConvergenceSeries ConvergenceOfLog(const TVector& start) {
-    const UncountedEvaluations shown;
-    const KnownMinima minima = FunctionMinima();
-    ConvergenceSeries s;
-    s.GapKnown = minima.Count > 0;
-    s.LogTolerance = Log10(Epsilon);
-    const std::int32_t last = std::clamp<std::int32_t>(StepCount, 0, StepLogSize - 1);
-    s.LogGrad.reserve(static_cast<std::size_t>(last) + 1);
-    s.LogGap.reserve(static_cast<std::size_t>(last) + 1);
+convergence_series convergence_of_log(const fixed_vector& start) {
+    const uncounted_evaluations shown;
+    const known_minima minima = function_minima();
+    convergence_series s;
+    s.gap_known = minima.count > 0;
+    s.log_tolerance = log10_or_nan(epsilon);
+    const std::int32_t last = std::clamp<std::int32_t>(step_count, 0, step_log_size - 1);
+    s.log_grad.reserve(static_cast<std::size_t>(last) + 1);
+    s.log_gap.reserve(static_cast<std::size_t>(last) + 1);
     for (std::int32_t k = 0; k <= last; ++k) {
-        const TVector x = k == 0 ? MakeVector(2, start(1), start(2))
-                                 : MakeVector(2, StepLog[static_cast<std::size_t>(k)].X1,
-                                              StepLog[static_cast<std::size_t>(k)].X2);
-        const double f = k == 0 ? TargetValue(x) : StepLog[static_cast<std::size_t>(k)].F;
-        s.LogGrad.push_back(Log10(VecNorm(TargetGradient(x))));
-        s.LogGap.push_back(s.GapKnown ? Log10(f - minima.Value) : NaN);
+        const fixed_vector x = k == 0 ? make_vector(2, start(1), start(2))
+                                      : make_vector(2, step_log[static_cast<std::size_t>(k)].x1,
+                                                    step_log[static_cast<std::size_t>(k)].x2);
+        const double f = k == 0 ? target_value(x) : step_log[static_cast<std::size_t>(k)].f;
+        s.log_grad.push_back(log10_or_nan(vec_norm(target_gradient(x))));
+        s.log_gap.push_back(s.gap_known ? log10_or_nan(f - minima.value) : quiet_nan);
     }
     return s;
 }
 
-std::vector<std::vector<PlotPoint>> Decimate(const std::vector<double>& y, std::size_t columns) {
-    std::vector<std::vector<PlotPoint>> lines;
+std::vector<std::vector<plot_point>> decimate(const std::vector<double>& y, std::size_t columns) {
+    std::vector<std::vector<plot_point>> lines;
     const std::size_t n = y.size();
     if (n == 0) return lines;
     columns = std::max<std::size_t>(columns, 1);
     // Points per column: 1 while everything fits.
     const std::size_t per = n <= 2 * columns ? 1 : (n + columns - 1) / columns;
-    std::vector<PlotPoint> line;
-    auto endLine = [&] {
+    std::vector<plot_point> line;
+    auto end_line = [&] {
         if (!line.empty()) lines.push_back(std::move(line));
         line.clear();
     };
@@ -56,21 +56,21 @@ std::vector<std::vector<PlotPoint>> Decimate(const std::vector<double>& y, std::
         std::size_t lo = end, hi = end;  // indices of the least and the greatest value
         for (std::size_t i = first; i < end; ++i) {
             if (std::isnan(y[i])) {
-                if (per == 1) endLine();
+                if (per == 1) end_line();
                 continue;
             }
             if (lo == end || y[i] < y[lo]) lo = i;
             if (hi == end || y[i] > y[hi]) hi = i;
         }
         if (lo == end) {  // nothing but gaps
-            endLine();
+            end_line();
             continue;
         }
         const std::size_t a = std::min(lo, hi), b = std::max(lo, hi);
         line.push_back({static_cast<double>(a), y[a]});
         if (b != a) line.push_back({static_cast<double>(b), y[b]});
     }
-    endLine();
+    end_line();
     return lines;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How a run converged, step by step, as the plot shows it: against the step
-// number k = 0 (the start point) .. StepCount (records 1..StepCount of the
+// number k = 0 (the start point) .. step_count (records 1..step_count of the
 // log; record 0 of the simplex methods is their first step, not the start,
 // so the start point is given),
 //   log10 |grad f(x_k)|   the plain function's gradient at the point,
@@ -21,21 +21,21 @@
 
 namespace relieflab {
 
-struct ConvergenceSeries {
-    std::vector<double> LogGrad;  // index = step number
-    std::vector<double> LogGap;   // NaN where there is no value
-    bool GapKnown = false;        // a minimum is known (the second curve exists)
-    double LogTolerance = 0;      // NaN when Epsilon is not positive
+struct convergence_series {
+    std::vector<double> log_grad;  // index = step number
+    std::vector<double> log_gap;   // NaN where there is no value
+    bool gap_known = false;        // a minimum is known (the second curve exists)
+    double log_tolerance = 0;      // NaN when Epsilon is not positive
 };
 
-// The series of records 0..StepCount of the log, with `start` as step 0.
-ConvergenceSeries ConvergenceOfLog(const TVector& start);
+// The series of records 0..step_count of the log, with `start` as step 0.
+convergence_series convergence_of_log(const fixed_vector& start);
 
-struct PlotPoint {
-    double X = 0, Y = 0;
+struct plot_point {
+    double x = 0, y = 0;
 };
 // The lines to draw for y[0..n) at x = index: one polyline per stretch
 // without a gap, at most about 2 * columns points in all.
-std::vector<std::vector<PlotPoint>> Decimate(const std::vector<double>& y, std::size_t columns);
+std::vector<std::vector<plot_point>> decimate(const std::vector<double>& y, std::size_t columns);
 
 }  // namespace relieflab

@@ -4,9 +4,9 @@
 // that both always hold the same columns and the same number texts.
 //
 // Numbers are written in full precision with "." as the decimal point
-// (FullPrecisionText); a field that holds a separator, a quote or a line
+// (full_precision_text); a field that holds a separator, a quote or a line
 // break is quoted. A table may be preceded by '#' comment lines that
-// describe the problem it came from (WriteProblemComments).
+// describe the problem it came from (write_problem_comments).
 
 #include <cstdint>
 #include <ostream>
@@ -20,38 +20,38 @@
 namespace relieflab {
 
 // A CSV field: quoted when it holds a separator, a quote or a line break.
-std::string CsvField(std::string_view text);
+std::string csv_field(std::string_view text);
 
 // True for the methods whose log carries a triangle per step (5, 6).
-bool IsSimplexMethod(int method);
+bool is_simplex_method(int method);
 
-// The heading and records 0..StepCount of the log: index, x1, x2, f,
+// The heading and records 0..step_count of the log: index, x1, x2, f,
 // grad_norm, note, with `withSimplices` the three vertices of each step's
 // triangle (empty for the final record), then the evaluations counted when
 // the record was written (nf, ng, nh).
-void WriteLogCsv(std::ostream& out, bool withSimplices);
+void write_log_csv(std::ostream& out, bool with_simplices);
 
 // English names of the methods (0..6) and of how a compared run ended, as
 // the runner prints them.
-std::string_view MethodKey(int method);
-std::string ComparisonEnded(const MethodResult& row);
+std::string_view method_key(int method);
+std::string comparison_ended(const method_result& row);
 
 // The heading and one row per compared method: method, name, steps, nf, ng,
 // nh, x1, x2, f, grad_norm, distance (empty when no minimum is known),
 // ended, time_ms.
-void WriteComparisonCsv(std::ostream& out, const std::vector<MethodResult>& rows, bool minimumKnown);
+void write_comparison_csv(std::ostream& out, const std::vector<method_result>& rows, bool minimum_known);
 
 // '#' lines naming what a table came from: `title`, the date, the function
 // and its coefficients, the method (when `withMethod`), the line search and
 // its step, the constraints in force, the start point, the tolerance, and
 // the runner's command line that repeats the run. Numbers in their
 // shortest exact form.
-void WriteProblemComments(std::ostream& out, std::string_view title, const RunSettings& settings,
-                          bool withMethod, std::string_view isoDate);
+void write_problem_comments(std::ostream& out, std::string_view title, const run_settings& settings,
+                            bool with_method, std::string_view iso_date);
 
 // A plain ASCII file name stem for a table or picture of `function` and
 // `method`, e.g. "rosenbrock-newton"; "relieflab" without a function, the
 // function alone for a negative method.
-std::string FileNameStem(int function, int method);
+std::string file_name_stem(int function, int method);
 
 }  // namespace relieflab

@@ -9,32 +9,32 @@ namespace relieflab {
 
 namespace {
 
-bool AllFinite(std::initializer_list<double> values) {
+bool all_finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
     return true;
 }
 
-KnownMinima One(double x1, double x2, double value) {
-    KnownMinima m;
-    m.Count = 1;
-    m.X1[0] = x1;
-    m.X2[0] = x2;
-    m.Value = value;
+known_minima one(double x1, double x2, double value) {
+    known_minima m;
+    m.count = 1;
+    m.x1[0] = x1;
+    m.x2[0] = x2;
+    m.value = value;
     return m;
 }
 
-KnownMinima QuadraticMinima() {
-    const auto& [a, b, c, d, e, f] = QuadCoef;
-    if (!AllFinite({a, b, c, d, e, f}) || !(a > 0.0) || !(4.0 * a * b - c * c > 0.0)) return {};
-    const TVector m = QuadraticStationaryPoint();
-    const UncountedEvaluations uncounted;
-    return One(m(1), m(2), TargetValue(m));
+known_minima quadratic_minima() {
+    const auto& [a, b, c, d, e, f] = quad_coef;
+    if (!all_finite({a, b, c, d, e, f}) || !(a > 0.0) || !(4.0 * a * b - c * c > 0.0)) return {};
+    const fixed_vector m = quadratic_stationary_point();
+    const uncounted_evaluations uncounted;
+    return one(m(1), m(2), target_value(m));
 }
 
-KnownMinima BiquadraticMinima() {
-    const auto& [a, b, c, d, e, f] = BiquadCoef;
-    if (!AllFinite({a, b, c, d, e, f}) || !(a > 0.0) || !(c > 0.0) || !(b > -2.0 * std::sqrt(a * c)))
+known_minima biquadratic_minima() {
+    const auto& [a, b, c, d, e, f] = biquad_coef;
+    if (!all_finite({a, b, c, d, e, f}) || !(a > 0.0) || !(c > 0.0) || !(b > -2.0 * std::sqrt(a * c)))
         return {};
     auto q = [&](double u, double v) { return a * u * u + b * u * v + c * v * v + d * u + e * v + f; };
     // The candidates in the quadrant u, v >= 0: the corner, the least
@@ -51,50 +51,50 @@ KnownMinima BiquadraticMinima() {
     if (det != 0.0) consider((b * e - 2.0 * c * d) / det, (b * d - 2.0 * a * e) / det);
 
     const double r1 = std::sqrt(bestU), r2 = std::sqrt(bestV);
-    KnownMinima m;
+    known_minima m;
     for (const double s1 : {1.0, -1.0}) {
         if (s1 < 0 && r1 == 0.0) continue;
         for (const double s2 : {1.0, -1.0}) {
             if (s2 < 0 && r2 == 0.0) continue;
-            m.X1[m.Count] = s1 * r1;
-            m.X2[m.Count] = s2 * r2;
-            ++m.Count;
+            m.x1[m.count] = s1 * r1;
+            m.x2[m.count] = s2 * r2;
+            ++m.count;
         }
     }
-    const UncountedEvaluations uncounted;
-    m.Value = TargetValue(MakeVector(2, r1, r2));
+    const uncounted_evaluations uncounted;
+    m.value = target_value(make_vector(2, r1, r2));
     return m;
 }
 
-KnownMinima RosenbrockMinima() {
-    const auto& [a, b, c, d, e] = RosenCoef;
-    if (!AllFinite({a, b, c, d, e}) || !(a > 0.0) || !(c > 0.0) || b == 0.0 || d == 0.0) return {};
+known_minima rosenbrock_minima() {
+    const auto& [a, b, c, d, e] = rosen_coef;
+    if (!all_finite({a, b, c, d, e}) || !(a > 0.0) || !(c > 0.0) || b == 0.0 || d == 0.0) return {};
     const double x1 = -e / d;
-    return One(x1, -(x1 * x1) / b, 0.0);
+    return one(x1, -(x1 * x1) / b, 0.0);
 }
 
 }  // namespace
 
-TVector QuadraticStationaryPoint() {
-    const auto& [a, b, c, d, e, f] = QuadCoef;
+fixed_vector quadratic_stationary_point() {
+    const auto& [a, b, c, d, e, f] = quad_coef;
     const double det4 = 4.0 * a * b - c * c;
-    return MakeVector(2, (c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
+    return make_vector(2, (c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
 }
 
-KnownMinima FunctionMinima() {
-    switch (FuncKind) {
-        case FuncQuadratic: return QuadraticMinima();
-        case FuncBiquadratic: return BiquadraticMinima();
-        case FuncRosenbrock: return RosenbrockMinima();
+known_minima function_minima() {
+    switch (func_kind) {
+        case func_quadratic: return quadratic_minima();
+        case func_biquadratic: return biquadratic_minima();
+        case func_rosenbrock: return rosenbrock_minima();
         default: return {};
     }
 }
 
-double DistanceToNearest(const KnownMinima& minima, double x1, double x2) {
-    if (minima.Count == 0) return std::numeric_limits<double>::quiet_NaN();
+double distance_to_nearest(const known_minima& minima, double x1, double x2) {
+    if (minima.count == 0) return std::numeric_limits<double>::quiet_NaN();
     double nearest = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < minima.Count; ++k) {
-        const double distance = std::hypot(x1 - minima.X1[k], x2 - minima.X2[k]);
+    for (int k = 0; k < minima.count; ++k) {
+        const double distance = std::hypot(x1 - minima.x1[k], x2 - minima.x2[k]);
         if (std::isnan(distance)) return distance;  // a point that is not a number
         if (distance < nearest) nearest = distance;
     }

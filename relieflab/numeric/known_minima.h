@@ -16,7 +16,7 @@
 //   Rosenbrock   a > 0, c > 0, b != 0, d != 0: f >= 0 with f = 0 exactly at
 //                x1 = -e/d, x2 = -x1^2/b.
 // Other coefficient sets (unbounded below, or minima along a whole curve)
-// and FuncKind values have no known minimum. Nothing here is counted as an
+// and func_kind values have no known minimum. Nothing here is counted as an
 // evaluation of the function.
 
 #include <array>
@@ -25,21 +25,21 @@
 
 namespace relieflab {
 
-struct KnownMinima {
-    int Count = 0;  // 0: none known
-    std::array<double, 4> X1{};
-    std::array<double, 4> X2{};
-    double Value = 0;  // the least value of f, shared by all of them
+struct known_minima {
+    int count = 0;  // 0: none known
+    std::array<double, 4> x1{};
+    std::array<double, 4> x2{};
+    double value = 0;  // the least value of f, shared by all of them
 };
 
-KnownMinima FunctionMinima();
+known_minima function_minima();
 
 // The stationary point of the quadratic function (its minimum when it is
 // positive definite): the formula above, whatever the coefficients.
-TVector QuadraticStationaryPoint();
+fixed_vector quadratic_stationary_point();
 
 // The distance from (x1, x2) to the nearest of the minima; NaN when none is
 // known.
-double DistanceToNearest(const KnownMinima& minima, double x1, double x2);
+double distance_to_nearest(const known_minima& minima, double x1, double x2);
 
 }  // namespace relieflab

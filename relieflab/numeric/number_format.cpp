@@ -11,7 +11,7 @@ namespace relieflab {
 // std::to_chars and std::from_chars, unlike printf and strtod, do not follow
 // the C library's locale, which a window program sets from the environment.
 
-std::string FixedNumberText(double v, int precision, int decimals) {
+std::string fixed_number_text(double v, int precision, int decimals) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
     precision = std::clamp(precision, 1, 17);
@@ -30,7 +30,7 @@ std::string FixedNumberText(double v, int precision, int decimals) {
     return std::string(buf, end);
 }
 
-NumberError ParseUserNumber(std::string_view text, double& out) {
+number_error parse_user_number(std::string_view text, double& out) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -38,11 +38,11 @@ NumberError ParseUserNumber(std::string_view text, double& out) {
     std::replace(s.begin(), s.end(), ',', '.');
     // from_chars takes a minus sign but no plus sign.
     if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.erase(0, 1);
-    if (s.empty()) return NumberError::NotANumber;
+    if (s.empty()) return number_error::not_a_number;
     double v = 0;
     const char* end = s.data() + s.size();
     const auto [ptr, ec] = std::from_chars(s.data(), end, v);
-    if (ptr != end || ec == std::errc::invalid_argument) return NumberError::NotANumber;
+    if (ptr != end || ec == std::errc::invalid_argument) return number_error::not_a_number;
     if (ec == std::errc::result_out_of_range) {
         // Over- or underflow: the wider extended format tells which, and
         // beyond its range the sign of the exponent does.
@@ -54,14 +54,14 @@ NumberError ParseUserNumber(std::string_view text, double& out) {
             const std::size_t e = s.find_first_of("eE");
             tiny = e != std::string::npos && s.compare(e + 1, 1, "-") == 0;
         }
-        return tiny ? NumberError::TooSmall : NumberError::TooLarge;
+        return tiny ? number_error::too_small : number_error::too_large;
     }
-    if (!std::isfinite(v)) return NumberError::NotFinite;
+    if (!std::isfinite(v)) return number_error::not_finite;
     out = v;
-    return NumberError::None;
+    return number_error::none;
 }
 
-std::string FullPrecisionText(double v) {
+std::string full_precision_text(double v) {
     if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     char buf[64];
@@ -69,14 +69,14 @@ std::string FullPrecisionText(double v) {
     return std::string(buf, end);
 }
 
-std::string GeneralNumberText(double v, int digits) {
+std::string general_number_text(double v, int digits) {
     if (std::isnan(v)) return "nan";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*g", digits, v);
     return buf;
 }
 
-std::string Printable(const std::string& text) {
+std::string printable(const std::string& text) {
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);

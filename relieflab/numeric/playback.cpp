@@ -10,79 +10,79 @@ namespace relieflab {
 namespace {
 
 template <typename T>
-bool SameBits(const T& a, const T& b) {
+bool same_bits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool SameConstraint(const TConstraint& a, const TConstraint& b) {
-    return SameBits(a.A, b.A) && SameBits(a.B, b.B) && SameBits(a.C, b.C) && SameBits(a.Z, b.Z);
+bool same_constraint(const constraint_record& a, const constraint_record& b) {
+    return same_bits(a.a, b.a) && same_bits(a.b, b.b) && same_bits(a.c, b.c) && same_bits(a.z, b.z);
 }
 
 }  // namespace
 
-RunSettings CurrentSettings(std::uint8_t method, const TVector& start) {
-    RunSettings s;
-    s.Func = FuncKind;
-    s.Method = method;
-    s.Quad = QuadCoef;
-    s.Biquad = BiquadCoef;
-    s.Rosen = RosenCoef;
-    s.Epsilon = Epsilon;
-    s.LineSearchKind = LineSearchKind;
-    s.LineSearchStep = LineSearchStep;
-    s.ConstraintFlags = ConstraintFlags;
-    s.Constraints = {LinearConstraint, X1Bound, X2Bound, QuadConstraint};
-    s.IsEquality = ConstraintIsEquality;
-    s.Start = start;
+run_settings current_settings(std::uint8_t method, const fixed_vector& start) {
+    run_settings s;
+    s.func = func_kind;
+    s.method = method;
+    s.quad = quad_coef;
+    s.biquad = biquad_coef;
+    s.rosen = rosen_coef;
+    s.epsilon = epsilon;
+    s.line_search_kind = line_search_kind;
+    s.line_search_step = line_search_step;
+    s.constraint_flags = constraint_flags;
+    s.constraints = {linear_constraint, x1_bound, x2_bound, quad_constraint};
+    s.is_equality = constraint_is_equality;
+    s.start = start;
     return s;
 }
 
-bool SameSettings(const RunSettings& a, const RunSettings& b) {
-    if (a.Func != b.Func || a.Method != b.Method || a.LineSearchKind != b.LineSearchKind ||
-        a.ConstraintFlags != b.ConstraintFlags || a.IsEquality != b.IsEquality ||
-        a.Start.Count != b.Start.Count)
+bool same_settings(const run_settings& a, const run_settings& b) {
+    if (a.func != b.func || a.method != b.method || a.line_search_kind != b.line_search_kind ||
+        a.constraint_flags != b.constraint_flags || a.is_equality != b.is_equality ||
+        a.start.count != b.start.count)
         return false;
-    if (!SameBits(a.Quad, b.Quad) || !SameBits(a.Biquad, b.Biquad) || !SameBits(a.Rosen, b.Rosen) ||
-        !SameBits(a.Epsilon, b.Epsilon) || !SameBits(a.LineSearchStep, b.LineSearchStep) ||
-        !SameBits(a.Start.Elems, b.Start.Elems))
+    if (!same_bits(a.quad, b.quad) || !same_bits(a.biquad, b.biquad) || !same_bits(a.rosen, b.rosen) ||
+        !same_bits(a.epsilon, b.epsilon) || !same_bits(a.line_search_step, b.line_search_step) ||
+        !same_bits(a.start.elems, b.start.elems))
         return false;
-    for (std::size_t i = 0; i < a.Constraints.size(); ++i)
-        if (!SameConstraint(a.Constraints[i], b.Constraints[i])) return false;
+    for (std::size_t i = 0; i < a.constraints.size(); ++i)
+        if (!same_constraint(a.constraints[i], b.constraints[i])) return false;
     return true;
 }
 
-bool Playback::Follow(const RunSettings& now) {
-    if (!hasLog_ || SameSettings(now, settings_)) return false;
-    Drop();
+bool playback::follow(const run_settings& now) {
+    if (!has_log_ || same_settings(now, settings_)) return false;
+    drop();
     return true;
 }
 
-bool Playback::Run(const RunSettings& now, const Runner& run) {
+bool playback::run_log(const run_settings& now, const runner& run) {
     if (!run()) {
-        Drop();
+        drop();
         return false;
     }
-    hasLog_ = true;
-    steps_ = std::max<std::int32_t>(StepCount, 0);
+    has_log_ = true;
+    steps_ = std::max<std::int32_t>(step_count, 0);
     settings_ = now;
     return true;
 }
 
-void Playback::Step(const RunSettings& now, const Runner& run) {
-    Follow(now);
+void playback::step(const run_settings& now, const runner& run) {
+    follow(now);
     // With the log of this problem: one step further, step 1 after the last.
-    const std::int32_t next = hasLog_ && position_ < steps_ ? position_ + 1 : 1;
-    if (Run(now, run)) position_ = std::min(next, steps_);
+    const std::int32_t next = has_log_ && position_ < steps_ ? position_ + 1 : 1;
+    if (run_log(now, run)) position_ = std::min(next, steps_);
 }
 
-void Playback::Automatic(const RunSettings& now, const Runner& run) {
-    if (Run(now, run)) position_ = steps_;
+void playback::automatic(const run_settings& now, const runner& run) {
+    if (run_log(now, run)) position_ = steps_;
 }
 
-void Playback::Restart() { position_ = 0; }
+void playback::restart() { position_ = 0; }
 
-void Playback::Drop() {
-    hasLog_ = false;
+void playback::drop() {
+    has_log_ = false;
     steps_ = 0;
     position_ = 0;
 }

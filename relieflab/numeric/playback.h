@@ -15,7 +15,7 @@
 //   constraints, start point, method): the log no longer belongs to it and
 //   is dropped at once, so the next command runs afresh.
 //   a build: its own run replaced the log, which is dropped too.
-// The position never passes the last record of the log (StepCount), so
+// The position never passes the last record of the log (step_count), so
 // nothing is shown that the run did not compute.
 
 #include <array>
@@ -29,54 +29,54 @@
 namespace relieflab {
 
 // Everything a run reads: two runs with equal settings write the same log.
-struct RunSettings {
-    std::uint8_t Func = FuncNone;
-    std::uint8_t Method = 0;
-    QuadCoefs Quad{};
-    BiquadCoefs Biquad{};
-    RosenCoefs Rosen{};
-    double Epsilon = 0;
-    std::uint8_t LineSearchKind = 0;
-    std::array<double, 3> LineSearchStep{};
-    std::uint16_t ConstraintFlags = 0;
-    std::array<TConstraint, 4> Constraints{};  // linear, x1 bound, x2 bound, quadratic
-    std::array<std::uint8_t, 5> IsEquality{};
-    TVector Start;
+struct run_settings {
+    std::uint8_t func = func_none;
+    std::uint8_t method = 0;
+    quad_coefs quad{};
+    biquad_coefs biquad{};
+    rosen_coefs rosen{};
+    double epsilon = 0;
+    std::uint8_t line_search_kind = 0;
+    std::array<double, 3> line_search_step{};
+    std::uint16_t constraint_flags = 0;
+    std::array<constraint_record, 4> constraints{};  // linear, x1 bound, x2 bound, quadratic
+    std::array<std::uint8_t, 5> is_equality{};
+    fixed_vector start;
 };
 
 // The settings of the problem state now, for a run of `method` from `start`.
-RunSettings CurrentSettings(std::uint8_t method, const TVector& start);
+run_settings current_settings(std::uint8_t method, const fixed_vector& start);
 // Equal bit for bit (a NaN setting equals the same NaN).
-bool SameSettings(const RunSettings& a, const RunSettings& b);
+bool same_settings(const run_settings& a, const run_settings& b);
 
-class Playback {
+class playback {
 public:
     // Runs the chosen method into the log; false when it could not (the log
     // is then not shown).
-    using Runner = std::function<bool()>;
+    using runner = std::function<bool()>;
 
-    bool HasLog() const { return hasLog_; }
-    // Steps drawn and listed, 0..LogSteps().
-    std::int32_t Position() const { return position_; }
+    bool has_log() const { return has_log_; }
+    // Steps drawn and listed, 0..log_steps().
+    std::int32_t position() const { return position_; }
     // The last record of the log shown (its number of steps); 0 without one.
-    std::int32_t LogSteps() const { return hasLog_ ? steps_ : 0; }
+    std::int32_t log_steps() const { return has_log_ ? steps_ : 0; }
 
     // The problem as it is now: a log of other settings is dropped. Returns
     // true when it was.
-    bool Follow(const RunSettings& now);
-    void Step(const RunSettings& now, const Runner& run);
-    void Automatic(const RunSettings& now, const Runner& run);
-    void Restart();
+    bool follow(const run_settings& now);
+    void step(const run_settings& now, const runner& run);
+    void automatic(const run_settings& now, const runner& run);
+    void restart();
     // Drops the log (a build replaced it with its own run).
-    void Drop();
+    void drop();
 
 private:
-    bool Run(const RunSettings& now, const Runner& run);
+    bool run_log(const run_settings& now, const runner& run);
 
-    bool hasLog_ = false;
+    bool has_log_ = false;
     std::int32_t steps_ = 0;
     std::int32_t position_ = 0;
-    RunSettings settings_;  // of the log shown
+    run_settings settings_;  // of the log shown
 };
 
 }  // namespace relieflab

@@ -2,12 +2,12 @@
 
 namespace relieflab {
 
-std::optional<int> AnswerProgramInfo(int argc, const char* const* argv, const TProgramInfo& info,
-                                     std::ostream& out) {
+std::optional<int> answer_program_info(int argc, const char* const* argv, const program_info& info,
+                                       std::ostream& out) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help") out << info.Help;
-        else if (arg == "--version") out << info.Name << ' ' << info.Version << '\n';
+        if (arg == "--help") out << info.help;
+        else if (arg == "--version") out << info.name << ' ' << info.version << '\n';
         else continue;
         out.flush();
         return out ? 0 : 1;

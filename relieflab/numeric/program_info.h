@@ -8,17 +8,17 @@
 
 namespace relieflab {
 
-struct TProgramInfo {
-    std::string_view Name;     // the executable's name, as the user types it
-    std::string_view Version;  // the project's version
-    std::string_view Help;     // the whole text of --help
+struct program_info {
+    std::string_view name;     // the executable's name, as the user types it
+    std::string_view version;  // the project's version
+    std::string_view help;     // the whole text of --help
 };
 
 // When the arguments after the program name hold --help or --version (the
 // first of the two wins), writes the help text or the line
 // "<name> <version>" to `out` and returns the exit status: 0, or 1 when the
 // text could not be written. Otherwise writes nothing and returns nothing.
-std::optional<int> AnswerProgramInfo(int argc, const char* const* argv, const TProgramInfo& info,
-                                     std::ostream& out);
+std::optional<int> answer_program_info(int argc, const char* const* argv, const program_info& info,
+                                       std::ostream& out);
 
 }  // namespace relieflab

@@ -11,17 +11,17 @@ namespace relieflab {
 
 namespace {
 
-constexpr double SimplexEdge = 2.0;   // edge of the start triangle
-constexpr double ShrinkFactor = 0.5;  // reduction toward the best vertex
-constexpr double ReflectCoef = 1.0;   // Nelder-Mead alpha
-constexpr double ExpandCoef = 2.0;    // Nelder-Mead gamma
-constexpr double ContractCoef = 0.5;  // Nelder-Mead beta
+constexpr double simplex_edge = 2.0;   // edge of the start triangle
+constexpr double shrink_factor = 0.5;  // reduction toward the best vertex
+constexpr double reflect_coef = 1.0;   // Nelder-Mead alpha
+constexpr double expand_coef = 2.0;    // Nelder-Mead gamma
+constexpr double contract_coef = 0.5;  // Nelder-Mead beta
 
-using Triangle = TSimplex;
+using triangle = simplex;
 
 // Orders the vertices by the ordering values r: best, second, worst. Ties
 // keep the earlier vertex ahead of a later one.
-Triangle Sort3(const Triangle& v, const double r[3]) {
+triangle sort3(const triangle& v, const double r[3]) {
     const int b = r[0] <= r[1] ? 0 : 1;
     const int o = 1 - b;
     int best, second;
@@ -36,25 +36,25 @@ Triangle Sort3(const Triangle& v, const double r[3]) {
     return {v[best], v[second], v[worst]};
 }
 
-Triangle SortBy(const Triangle& v, double (*order)(const TVector&)) {
+triangle sort_by(const triangle& v, double (*order)(const fixed_vector&)) {
     const double r[3] = {order(v[0]), order(v[1]), order(v[2])};
-    return Sort3(v, r);
+    return sort3(v, r);
 }
 
-double ValueOf(const TVector& v) { return TargetValue(v); }
-double AntiGradientNorm(const TVector& v) { return VecNorm(AntiGradient(v)); }
+double value_of(const fixed_vector& v) { return target_value(v); }
+double anti_gradient_norm(const fixed_vector& v) { return vec_norm(anti_gradient(v)); }
 
-// The start triangle with edge SimplexEdge over the first n elements of x0:
+// The start triangle with edge simplex_edge over the first n elements of x0:
 // vertex 2 moves element 1 by the small offset and the others by the large
 // one, vertex 3 moves element 2 by the small offset and the others by the
 // large one.
-Triangle StartTriangle(const TVector& x0, int n) {
-    using Real = long double;
-    const Real rootN = std::sqrt(Real(n)), rootN1 = std::sqrt(Real(n + 1));
-    const Real small = SimplexEdge * (rootN1 - 1) / (2 * rootN);
-    const Real large = SimplexEdge * (rootN1 + 1) / (2 * rootN);
-    Triangle t = {x0, x0, x0};
-    for (int j = 1; j <= n && j <= MaxDim; ++j) {
+triangle start_triangle(const fixed_vector& x0, int n) {
+    using extended = long double;
+    const extended root_n = std::sqrt(extended(n)), root_n1 = std::sqrt(extended(n + 1));
+    const extended small = simplex_edge * (root_n1 - 1) / (2 * root_n);
+    const extended large = simplex_edge * (root_n1 + 1) / (2 * root_n);
+    triangle t = {x0, x0, x0};
+    for (int j = 1; j <= n && j <= max_dim; ++j) {
         t[1](j) = static_cast<double>(x0(j) + (j == 1 ? small : large));
         t[2](j) = static_cast<double>(x0(j) + (j == 2 ? small : large));
     }
@@ -62,138 +62,142 @@ Triangle StartTriangle(const TVector& x0, int n) {
 }
 
 // v1 + factor (v - v1), the reduction of v toward v1.
-TVector Shrink(const TVector& v1, const TVector& v) {
-    return VecAdd(v1, VecScale(VecSub(v, v1), ShrinkFactor));
+fixed_vector shrink(const fixed_vector& v1, const fixed_vector& v) {
+    return vec_add(v1, vec_scale(vec_sub(v, v1), shrink_factor));
 }
 
 // A measure computed only to be written into the log: not counted.
 template <typename Measure>
-double Shown(Measure measure) {
-    const UncountedEvaluations shown;
+double shown(Measure measure) {
+    const uncounted_evaluations shown;
     return measure();
 }
 
-void StoreSimplex(const Triangle& t) {
-    if (StepCount < 0 || StepCount >= StepLogSize) return;
-    SimplexLog[static_cast<std::size_t>(StepCount)] = t;
-    SimplexCount = StepCount + 1;
+void store_simplex(const triangle& t) {
+    if (step_count < 0 || step_count >= step_log_size) return;
+    simplex_log[static_cast<std::size_t>(step_count)] = t;
+    simplex_count = step_count + 1;
 }
 
 }  // namespace
 
-TSimplex SortSimplex(TSimplex v) { return SortBy(v, ConstraintFlags != 0 ? AntiGradientNorm : ValueOf); }
+simplex sort_simplex(simplex v) { return sort_by(v, constraint_flags != 0 ? anti_gradient_norm : value_of); }
 
-TSimplex SortSimplexByValue(TSimplex v) { return SortBy(v, ValueOf); }
+simplex sort_simplex_by_value(simplex v) { return sort_by(v, value_of); }
 
 // In a constrained run the vertices are combined in the packed layout
 // (x1, x2, the multipliers of the active constraints), so that every
 // multiplier moves with the triangle; they are expanded to the extended
 // point to be evaluated and logged.
-void RunRegularSimplex(TVector start) {
-    ClearStepLog();
-    const bool constrained = ConstraintFlags != 0;
-    TVector x0 = start;
+void run_regular_simplex(fixed_vector start) {
+    clear_step_log();
+    const bool constrained = constraint_flags != 0;
+    fixed_vector x0 = start;
     int n = 2;
-    TVector zero;  // the extended point all of whose used positions are 0
+    fixed_vector zero;  // the extended point all of whose used positions are 0
     if (constrained) {
-        x0 = ConstraintSetup(x0);
-        n = x0.Count;
-        zero.Count = x0.Count;
-        x0 = PackPoint(x0);
+        x0 = constraint_setup(x0);
+        n = x0.count;
+        zero.count = x0.count;
+        x0 = pack_point(x0);
     }
-    auto extended = [&](const TVector& v) { return constrained ? AddPacked(zero, v) : v; };
-    auto gradNorm = [&](const TVector& v) { return VecNorm(AntiGradient(extended(v))); };
-    auto extendedTriangle = [&](const Triangle& t) {
-        return Triangle{extended(t[0]), extended(t[1]), extended(t[2])};
+    auto extended = [&](const fixed_vector& v) { return constrained ? add_packed(zero, v) : v; };
+    auto grad_norm = [&](const fixed_vector& v) { return vec_norm(anti_gradient(extended(v))); };
+    auto extended_triangle = [&](const triangle& t) {
+        return triangle{extended(t[0]), extended(t[1]), extended(t[2])};
     };
 
-    Triangle v = StartTriangle(x0, n);
-    while (gradNorm(v[0]) > Epsilon) {
-        if (StepCount >= RegularSimplexStepLimit) {
-            --StepCount;  // the last step's record is the last record
-            LogStop = RunStop::StepLimit;
+    triangle v = start_triangle(x0, n);
+    while (grad_norm(v[0]) > epsilon) {
+        if (step_count >= regular_simplex_step_limit) {
+            --step_count;  // the last step's record is the last record
+            log_stop = run_stop::step_limit;
             return;
         }
         if (constrained) {
-            // SortSimplex of the extended vertices, kept in the packed layout.
-            const double order[3] = {gradNorm(v[0]), gradNorm(v[1]), gradNorm(v[2])};
-            v = Sort3(v, order);
+            // sort_simplex of the extended vertices, kept in the packed layout.
+            const double order[3] = {grad_norm(v[0]), grad_norm(v[1]), grad_norm(v[2])};
+            v = sort3(v, order);
         } else {
-            v = SortSimplex(v);
+            v = sort_simplex(v);
         }
-        StepRecordAt(StepCount).Note = {};
+        step_record_at(step_count).note = {};
 
-        const TVector worst = v[2];
-        v[2] = VecSub(VecAdd(v[0], v[1]), v[2]);
-        const bool better = constrained ? LagrangeResidual(extended(v[2])) < LagrangeResidual(extended(worst))
-                                        : gradNorm(v[2]) < gradNorm(worst);
+        const fixed_vector worst = v[2];
+        v[2] = vec_sub(vec_add(v[0], v[1]), v[2]);
+        const bool better = constrained
+                                ? lagrange_residual(extended(v[2])) < lagrange_residual(extended(worst))
+                                : grad_norm(v[2]) < grad_norm(worst);
         if (!better) {
             v[2] = worst;
-            v[1] = Shrink(v[0], v[1]);
-            v[2] = Shrink(v[0], v[2]);
-            StepRecordAt(StepCount).Note = NoteReduction;
+            v[1] = shrink(v[0], v[1]);
+            v[2] = shrink(v[0], v[2]);
+            step_record_at(step_count).note = note_reduction;
         }
-        LogStep(extended(v[2]), Shown([&] { return gradNorm(v[2]); }));
-        StoreSimplex(extendedTriangle(v));
-        ++StepCount;
+        log_step(extended(v[2]), shown([&] { return grad_norm(v[2]); }));
+        store_simplex(extended_triangle(v));
+        ++step_count;
     }
     // The norm the loop test has just measured.
-    const double last = Shown([&] { return gradNorm(v[0]); });
-    LogStep(extended(v[0]), last);
-    LogStop = EndedBy(last);
+    const double last = shown([&] { return grad_norm(v[0]); });
+    log_step(extended(v[0]), last);
+    log_stop = ended_by(last);
 }
 
 // Nelder-Mead works on the plain function even while constraints are
 // active, so its stopping test and the logged norm are those of the plain
 // gradient.
-void RunNelderMead(TVector start) {
-    ClearStepLog();
-    auto gradNorm = [](const TVector& v) { return VecNorm(TargetGradient(v)); };
-    auto f = [](const TVector& v) { return TargetValue(v); };
+void run_nelder_mead(fixed_vector start) {
+    clear_step_log();
+    auto grad_norm = [](const fixed_vector& v) { return vec_norm(target_gradient(v)); };
+    auto f = [](const fixed_vector& v) { return target_value(v); };
 
-    Triangle v = StartTriangle(start, 2);
-    while (gradNorm(v[0]) > Epsilon) {
-        if (StepCount >= NelderMeadStepLimit) {
+    triangle v = start_triangle(start, 2);
+    while (grad_norm(v[0]) > epsilon) {
+        if (step_count >= nelder_mead_step_limit) {
             // As for the regular simplex: the last step's record is the last
             // record, so no uncomputed record follows it.
-            --StepCount;
-            LogStop = RunStop::StepLimit;
+            --step_count;
+            log_stop = run_stop::step_limit;
             return;
         }
-        v = SortSimplexByValue(v);
-        TStepRecord& record = StepRecordAt(StepCount);
-        record.Note = {};
-        const TVector worst = v[2];
-        const TVector sum = VecAdd(v[0], v[1]);
+        v = sort_simplex_by_value(v);
+        step_record& record = step_record_at(step_count);
+        record.note = {};
+        const fixed_vector worst = v[2];
+        const fixed_vector sum = vec_add(v[0], v[1]);
 
-        const TVector xr = VecSub(VecScale(sum, (1 + ReflectCoef) / 2), VecScale(v[2], ReflectCoef));
+        const fixed_vector xr =
+            vec_sub(vec_scale(sum, (1 + reflect_coef) / 2), vec_scale(v[2], reflect_coef));
         v[2] = xr;
         if (f(xr) < f(v[0])) {
-            const TVector xe = VecAdd(VecScale(sum, (1 - ExpandCoef) / 2), VecScale(xr, ExpandCoef));
+            const fixed_vector xe =
+                vec_add(vec_scale(sum, (1 - expand_coef) / 2), vec_scale(xr, expand_coef));
             if (f(xe) < f(xr)) v[2] = xe;
-            record.Note = NoteExpansion;
+            record.note = note_expansion;
         } else if (f(xr) <= f(v[1])) {
             // the reflected vertex stays
         } else {
-            const TVector& toward = f(worst) < f(xr) ? worst : xr;
-            const TVector xc = VecAdd(VecScale(sum, (1 - ContractCoef) / 2), VecScale(toward, ContractCoef));
-            record.Note = NoteContraction;
+            const fixed_vector& toward = f(worst) < f(xr) ? worst : xr;
+            const fixed_vector xc =
+                vec_add(vec_scale(sum, (1 - contract_coef) / 2), vec_scale(toward, contract_coef));
+            record.note = note_contraction;
             if (f(xc) < f(xr)) {
                 v[2] = xc;
             } else {
                 v[2] = worst;
-                v[1] = Shrink(v[0], v[1]);
-                v[2] = Shrink(v[0], v[2]);
-                record.Note = NoteReduction;
+                v[1] = shrink(v[0], v[1]);
+                v[2] = shrink(v[0], v[2]);
+                record.note = note_reduction;
             }
         }
-        LogStep(v[2], Shown([&] { return gradNorm(v[2]); }));
-        StoreSimplex(v);
-        ++StepCount;
+        log_step(v[2], shown([&] { return grad_norm(v[2]); }));
+        store_simplex(v);
+        ++step_count;
     }
-    const double last = Shown([&] { return gradNorm(v[0]); });
-    LogStep(v[0], last);
-    LogStop = EndedBy(last);
+    const double last = shown([&] { return grad_norm(v[0]); });
+    log_step(v[0], last);
+    log_stop = ended_by(last);
 }
 
 }  // namespace relieflab

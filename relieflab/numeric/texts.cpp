@@ -6,23 +6,23 @@ namespace relieflab {
 
 namespace {
 
-TextTranslator installedTranslator = nullptr;
+text_translator installed_translator = nullptr;
 
 }  // namespace
 
-void SetTextTranslator(TextTranslator translator) { installedTranslator = translator; }
+void set_text_translator(text_translator translator) { installed_translator = translator; }
 
-std::string CoreText(const char* context, const char* text) {
-    return installedTranslator ? installedTranslator(context, text) : std::string(text);
+std::string core_text(const char* context, const char* text) {
+    return installed_translator ? installed_translator(context, text) : std::string(text);
 }
 
-std::string TranslatedText(const char* context, std::string_view text) {
+std::string translated_text(const char* context, std::string_view text) {
     if (text.empty()) return std::string();
     const std::string written(text);
-    return installedTranslator ? installedTranslator(context, written.c_str()) : written;
+    return installed_translator ? installed_translator(context, written.c_str()) : written;
 }
 
-std::string FillText(std::string pattern, std::initializer_list<std::string_view> arguments) {
+std::string fill_text(std::string pattern, std::initializer_list<std::string_view> arguments) {
     // One pass from left to right, so that an argument's own "%1" is never
     // replaced again.
     std::string text;

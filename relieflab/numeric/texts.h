@@ -7,8 +7,8 @@
 // Two forms, both known to lupdate:
 //   RELIEFLAB_TR_NOOP(context, text)  marks a constant that is kept as
 //                                     data and translated where it is shown
-//                                     (TranslatedText with the same context);
-//   CoreText(context, text)           translates a text now, for instance a
+//                                     (translated_text with the same context);
+//   core_text(context, text)           translates a text now, for instance a
 //                                     template before its %1, %2 are filled.
 
 #include <initializer_list>
@@ -20,25 +20,25 @@
 namespace relieflab {
 
 // Translation contexts of the core's texts.
-inline constexpr const char* NamesContext = "relieflab::Names";
-inline constexpr const char* MessagesContext = "relieflab::Messages";
+inline constexpr const char* names_context = "relieflab::Names";
+inline constexpr const char* messages_context = "relieflab::Messages";
 
 // Returns the translation of `text` (UTF-8) in `context`; a text it does
 // not know comes back as it was given.
-using TextTranslator = std::string (*)(const char* context, const char* text);
+using text_translator = std::string (*)(const char* context, const char* text);
 
 // Installs the translator every text goes through (nullptr: none, the
-// texts as written). Not part of the problem state: ResetState leaves it.
-void SetTextTranslator(TextTranslator translator);
+// texts as written). Not part of the problem state: reset_state leaves it.
+void set_text_translator(text_translator translator);
 
 // `text` in the installed language.
-std::string CoreText(const char* context, const char* text);
+std::string core_text(const char* context, const char* text);
 // The same for a constant kept as a view (a name or a note; empty stays
 // empty).
-std::string TranslatedText(const char* context, std::string_view text);
+std::string translated_text(const char* context, std::string_view text);
 
 // `pattern` with %1, %2, ... replaced by the arguments in order; a %n with
 // no argument stays as it is.
-std::string FillText(std::string pattern, std::initializer_list<std::string_view> arguments);
+std::string fill_text(std::string pattern, std::initializer_list<std::string_view> arguments);
 
 }  // namespace relieflab

@@ -16,47 +16,47 @@
 
 namespace relieflab {
 
-constexpr int MaxDim = 10;
+constexpr int max_dim = 10;
 
-struct TVector {
-    std::uint8_t Count = 0;     // elements in use, 0..MaxDim
-    double Elems[MaxDim] = {};  // element i lives in Elems[i - 1]
+struct fixed_vector {
+    std::uint8_t count = 0;      // elements in use, 0..max_dim
+    double elems[max_dim] = {};  // element i lives in Elems[i - 1]
 
-    double& operator()(int i) { return Elems[i - 1]; }
-    double operator()(int i) const { return Elems[i - 1]; }
+    double& operator()(int i) { return elems[i - 1]; }
+    double operator()(int i) const { return elems[i - 1]; }
 };
 
-struct TMatrix {
-    std::uint8_t Cols = 0;              // columns in use
-    std::uint8_t Rows = 0;              // rows in use
-    double Elems[MaxDim][MaxDim] = {};  // entry (i, j) lives in Elems[i - 1][j - 1]
+struct fixed_matrix {
+    std::uint8_t cols = 0;                // columns in use
+    std::uint8_t rows = 0;                // rows in use
+    double elems[max_dim][max_dim] = {};  // entry (i, j) lives in Elems[i - 1][j - 1]
 
-    double& operator()(int i, int j) { return Elems[i - 1][j - 1]; }
-    double operator()(int i, int j) const { return Elems[i - 1][j - 1]; }
+    double& operator()(int i, int j) { return elems[i - 1][j - 1]; }
+    double operator()(int i, int j) const { return elems[i - 1][j - 1]; }
 };
 
-// The number of elements an operation may touch: Count, never above MaxDim.
-inline int ActiveCount(const TVector& v) { return v.Count < MaxDim ? v.Count : MaxDim; }
+// The number of elements an operation may touch: Count, never above max_dim.
+inline int active_count(const fixed_vector& v) { return v.count < max_dim ? v.count : max_dim; }
 
 // Vector with Count = count, elements 1 and 2 = x1, x2, the rest 0.
-TVector MakeVector(std::uint8_t count, double x1, double x2);
+fixed_vector make_vector(std::uint8_t count, double x1, double x2);
 
-double Sqr(double x);                    // x*x rounded to double
-double VecNorm(TVector v);               // Euclidean norm of elements 1..Count; 0 for Count 0
-TVector VecScale(TVector v, double s);   // each element times s
-TVector VecAdd(TVector a, TVector b);    // element-wise sum over Count of a
-TVector VecSub(TVector a, TVector b);    // a + (b scaled by -1.0)
-double VecDot(TVector a, TVector b);     // 0.0 when the counts differ
-TMatrix VecOuter(TVector u, TVector v);  // n x n matrix u v^T, n = Count of u
+double sqr(double x);                                    // x*x rounded to double
+double vec_norm(fixed_vector v);                         // Euclidean norm of elements 1..Count; 0 for Count 0
+fixed_vector vec_scale(fixed_vector v, double s);        // each element times s
+fixed_vector vec_add(fixed_vector a, fixed_vector b);    // element-wise sum over Count of a
+fixed_vector vec_sub(fixed_vector a, fixed_vector b);    // a + (b scaled by -1.0)
+double vec_dot(fixed_vector a, fixed_vector b);          // 0.0 when the counts differ
+fixed_matrix vec_outer(fixed_vector u, fixed_vector v);  // n x n matrix u v^T, n = Count of u
 
-TMatrix MatIdentity(std::uint8_t n);
-TMatrix MatScale(TMatrix m, double s);
-TMatrix MatAdd(TMatrix a, TMatrix b);  // element-wise over the Rows x Cols block of a
-TMatrix MatSub(TMatrix a, TMatrix b);  // a + (b scaled by -1.0)
+fixed_matrix mat_identity(std::uint8_t n);
+fixed_matrix mat_scale(fixed_matrix m, double s);
+fixed_matrix mat_add(fixed_matrix a, fixed_matrix b);  // element-wise over the Rows x Cols block of a
+fixed_matrix mat_sub(fixed_matrix a, fixed_matrix b);  // a + (b scaled by -1.0)
 // m v when m.Cols == v.Count, otherwise a vector with Count 0.
-TVector MatMulVec(TMatrix m, TVector v);
+fixed_vector mat_mul_vec(fixed_matrix m, fixed_vector v);
 // a b with Rows of a and Cols of b; the inner dimension is Cols of a.
-TMatrix MatMul(TMatrix a, TMatrix b);
+fixed_matrix mat_mul(fixed_matrix a, fixed_matrix b);
 
 // In-place Gauss-Jordan inversion of the n x n block, n = m.Cols, with row
 // interchanges. The pivot of column k is the first entry at or below the
@@ -64,6 +64,6 @@ TMatrix MatMul(TMatrix a, TMatrix b);
 // the inverse, det the determinant and singular is false. When a column has
 // no nonzero pivot candidate the routine returns at once with singular true;
 // m and det then hold partial results.
-void MatInvert(TMatrix& m, double& det, bool& singular);
+void mat_invert(fixed_matrix& m, double& det, bool& singular);
 
 }  // namespace relieflab

@@ -31,46 +31,46 @@ namespace relieflab {
 namespace {
 
 struct Result {
-    int exitCode = -1;
+    int exit_code = -1;
     std::string out, err;
 };
 
-std::string Quote(const std::string& s) {
+std::string quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-std::string ReadFile(const std::string& path) {
+std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-Result RunRunner(const std::vector<std::string>& args) {
+Result run_runner(const std::vector<std::string>& args) {
     const std::string base = ::testing::TempDir() + "relieflab_cli_" + std::to_string(::getpid());
-    std::string command = Quote(RUNNER_PATH);
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " >" + Quote(base + ".out") + " 2>" + Quote(base + ".err");
+    std::string command = quote(RUNNER_PATH);
+    for (const std::string& a : args) command += " " + quote(a);
+    command += " >" + quote(base + ".out") + " 2>" + quote(base + ".err");
     const int status = std::system(command.c_str());
     Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(base + ".out");
-    r.err = ReadFile(base + ".err");
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file(base + ".out");
+    r.err = read_file(base + ".err");
     std::remove((base + ".out").c_str());
     std::remove((base + ".err").c_str());
     return r;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-std::vector<std::string> Fields(const std::string& line, char sep) {
+std::vector<std::string> fields_of(const std::string& line, char sep) {
     std::vector<std::string> fields;
     std::size_t begin = 0;
     while (true) {
@@ -94,10 +94,10 @@ class BadArguments : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadArguments, ExitTwoWithOneLineNamingTheOption) {
     const BadCase& c = GetParam();
-    const Result r = RunRunner(c.args);
-    EXPECT_EQ(r.exitCode, 2);
+    const Result r = run_runner(c.args);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_TRUE(r.out.empty()) << r.out;
-    const auto lines = Lines(r.err);
+    const auto lines = lines_of(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
     std::istringstream words(c.mentions);
     for (std::string word; words >> word;) EXPECT_NE(lines[0].find(word), std::string::npos) << lines[0];
@@ -141,103 +141,103 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--function", "0", "--method", "1\n2"}, "--method 1\\n2"},
         BadCase{{"--function", "0", "--method", "1", "--bad\noption"}, "--bad\\noption"}));
 
-// The table output: one line per record 0..StepCount with six tab-separated
+// The table output: one line per record 0..step_count with six tab-separated
 // fields in the table's fixed formats, then "StepCount: n".
-TEST(RunnerOutput, TableOfConjugateGradients) {
-    const Result r = RunRunner({"--function", "0", "--method", "1", "--start", "-2,1"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+TEST(runner_output, TableOfConjugateGradients) {
+    const Result r = run_runner({"--function", "0", "--method", "1", "--start", "-2,1"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(r.err.empty());
-    const auto lines = Lines(r.out);
+    const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 6u) << r.out;
     EXPECT_EQ(lines[0], "0\t-2.0000\t1.0000\t57.001000\t0.000000\t");
     EXPECT_EQ(lines[1], "1\t-0.2850\t-1.8700\t-5.154778\t16.386695\t");
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_EQ(Fields(lines[i], '\t').size(), 6u) << lines[i];
+        EXPECT_EQ(fields_of(lines[i], '\t').size(), 6u) << lines[i];
     EXPECT_EQ(lines.back(), "StepCount: 4");
 }
 
-TEST(RunnerOutput, NotesOfSteepestDescentAndNelderMead) {
-    Result r = RunRunner({"--function", "quadratic", "--method", "0", "--start", "-2,1"});
-    ASSERT_EQ(r.exitCode, 0);
-    auto lines = Lines(r.out);
-    EXPECT_EQ(Fields(lines[0], '\t')[5], "0");
+TEST(runner_output, NotesOfSteepestDescentAndNelderMead) {
+    Result r = run_runner({"--function", "quadratic", "--method", "0", "--start", "-2,1"});
+    ASSERT_EQ(r.exit_code, 0);
+    auto lines = lines_of(r.out);
+    EXPECT_EQ(fields_of(lines[0], '\t')[5], "0");
     EXPECT_EQ(lines.back(), "StepCount: 17");
     EXPECT_EQ(lines.size(), 19u);  // records 0..17
 
     // The table has no vertex columns; the notes of the simplex steps are the
     // last field.
-    r = RunRunner({"--function", "0", "--method", "6", "--start", "-2,1"});
-    ASSERT_EQ(r.exitCode, 0);
-    lines = Lines(r.out);
+    r = run_runner({"--function", "0", "--method", "6", "--start", "-2,1"});
+    ASSERT_EQ(r.exit_code, 0);
+    lines = lines_of(r.out);
     std::set<std::string> notes;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const auto fields = Fields(lines[i], '\t');
+        const auto fields = fields_of(lines[i], '\t');
         ASSERT_EQ(fields.size(), 6u) << lines[i];
         notes.insert(fields[5]);
     }
     EXPECT_EQ(notes, (std::set<std::string>{"", "растяжение", "сжатие"}));
 }
 
-TEST(RunnerOutput, WithoutStartTheRunStartsFromTheDefaultStart) {
-    const Result r = RunRunner({"--function", "0", "--method", "2"});
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, RunRunner({"--function", "0", "--method", "2", "--start", "-2,1"}).out);
-    EXPECT_EQ(Lines(r.out)[0], "0\t-2.0000\t1.0000\t57.001000\t0.000000\t");
+TEST(runner_output, WithoutStartTheRunStartsFromTheDefaultStart) {
+    const Result r = run_runner({"--function", "0", "--method", "2"});
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, run_runner({"--function", "0", "--method", "2", "--start", "-2,1"}).out);
+    EXPECT_EQ(lines_of(r.out)[0], "0\t-2.0000\t1.0000\t57.001000\t0.000000\t");
 }
 
 // A constrained Newton run ends on its wall: the constraint as entered, with
 // its right-hand side.
-TEST(RunnerOutput, ConstrainedNewtonEndsOnTheStatedConstraint) {
-    Result r = RunRunner({"--function", "0", "--method", "2", "--constraint", "x1:1,1:=", "--csv"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto lines = Lines(r.out);
-    EXPECT_EQ(Fields(lines.back(), ',')[1], "1");  // x1 = 1, not -1
-    r = RunRunner({"--function", "0", "--method", "2", "--constraint", "linear:10,5,10,5:=", "--csv"});
-    lines = Lines(r.out);
-    const double x1 = std::strtod(Fields(lines.back(), ',')[1].c_str(), nullptr);
-    const double x2 = std::strtod(Fields(lines.back(), ',')[2].c_str(), nullptr);
+TEST(runner_output, ConstrainedNewtonEndsOnTheStatedConstraint) {
+    Result r = run_runner({"--function", "0", "--method", "2", "--constraint", "x1:1,1:=", "--csv"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto lines = lines_of(r.out);
+    EXPECT_EQ(fields_of(lines.back(), ',')[1], "1");  // x1 = 1, not -1
+    r = run_runner({"--function", "0", "--method", "2", "--constraint", "linear:10,5,10,5:=", "--csv"});
+    lines = lines_of(r.out);
+    const double x1 = std::strtod(fields_of(lines.back(), ',')[1].c_str(), nullptr);
+    const double x2 = std::strtod(fields_of(lines.back(), ',')[2].c_str(), nullptr);
     EXPECT_NEAR(10 * x1 + 5 * x2 + 10, 5.0, 1e-9);
 }
 
 // Notices go to standard error: a step limit reached, constraints ignored.
-TEST(RunnerOutput, NoticesOnStandardError) {
-    Result r = RunRunner({"--function", "0", "--method", "5", "--constraint", "linear:10,5,10,0:="});
-    EXPECT_EQ(r.exitCode, 0);
+TEST(runner_output, NoticesOnStandardError) {
+    Result r = run_runner({"--function", "0", "--method", "5", "--constraint", "linear:10,5,10,0:="});
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "Остановлено по пределу в 999 шагов: точность не достигнута\n");
-    r = RunRunner({"--function", "0", "--method", "6", "--constraint", "linear:10,5,10,0:="});
+    r = run_runner({"--function", "0", "--method", "6", "--constraint", "linear:10,5,10,0:="});
     EXPECT_EQ(r.err, "Метод не учитывает ограничения\n");
-    r = RunRunner({"--function", "0", "--method", "1"});
+    r = run_runner({"--function", "0", "--method", "1"});
     EXPECT_EQ(r.err, "");
 }
 
 // A quadratic without closed level curves has no surface: a message on
 // standard error, nothing on standard output, status 1.
-TEST(RunnerOutput, BuildRefusedForOpenLevelCurves) {
-    const Result r = RunRunner({"--function", "0", "--build", "--quad", "1,-1,0,0,0,0", "--method", "1"});
-    EXPECT_EQ(r.exitCode, 1);
+TEST(runner_output, BuildRefusedForOpenLevelCurves) {
+    const Result r = run_runner({"--function", "0", "--build", "--quad", "1,-1,0,0,0,0", "--method", "1"});
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find("не замкнуты"), std::string::npos) << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 1u);
+    EXPECT_EQ(lines_of(r.err).size(), 1u);
 }
 
-TEST(RunnerOutput, SingularMatrixGoesToStandardError) {
+TEST(runner_output, SingularMatrixGoesToStandardError) {
     const Result r =
-        RunRunner({"--function", "0", "--method", "2", "--start", "1,1", "--quad", "1,1,2,1,0,0"});
-    EXPECT_EQ(r.exitCode, 0);
+        run_runner({"--function", "0", "--method", "2", "--start", "1,1", "--quad", "1,1,2,1,0,0"});
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "матрица вырождена\n");
-    EXPECT_EQ(Lines(r.out).back(), "StepCount: 0");
+    EXPECT_EQ(lines_of(r.out).back(), "StepCount: 0");
 }
 
-TEST(RunnerOutput, HelpExitsZero) {
-    const Result r = RunRunner({"--help"});
-    EXPECT_EQ(r.exitCode, 0);
+TEST(runner_output, HelpExitsZero) {
+    const Result r = run_runner({"--help"});
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find("--function"), std::string::npos);
 }
 
-TEST(RunnerOutput, BuildPrintsTheSurfaceFigures) {
-    const Result r = RunRunner({"--function", "2", "--build"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = Lines(r.out);
+TEST(runner_output, BuildPrintsTheSurfaceFigures) {
+    const Result r = run_runner({"--function", "2", "--build"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 7u);
     const char* names[] = {"Centre: ", "ExtentX1: ", "ExtentX2: ", "TopLevel: ", "RingCount: ", "GridStep: "};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[i].rfind(names[i], 0), 0u) << lines[i];
@@ -250,18 +250,18 @@ TEST(RunnerOutput, BuildPrintsTheSurfaceFigures) {
 
 // With --csv and --build standard output is still one table; the build
 // figures and the step count go to standard error.
-TEST(RunnerOutput, CsvBuildKeepsOneTable) {
-    const Result r = RunRunner({"--function", "2", "--build", "--method", "1", "--start", "-1,1", "--csv"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = Lines(r.out);
+TEST(runner_output, CsvBuildKeepsOneTable) {
+    const Result r = run_runner({"--function", "2", "--build", "--method", "1", "--start", "-1,1", "--csv"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "index,x1,x2,f,grad_norm,note,nf,ng,nh");
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const auto fields = Fields(lines[i], ',');
+        const auto fields = fields_of(lines[i], ',');
         ASSERT_EQ(fields.size(), 9u) << lines[i];
         EXPECT_EQ(fields[0], std::to_string(i - 1));
     }
-    const auto err = Lines(r.err);
+    const auto err = lines_of(r.err);
     ASSERT_EQ(err.size(), 7u) << r.err;
     EXPECT_EQ(err[0].rfind("Centre: ", 0), 0u) << err[0];
     EXPECT_EQ(err[4], "RingCount: 12");
@@ -275,7 +275,7 @@ struct FixedCsvCase {
     const char* name;
     std::vector<std::string> args;
     std::vector<std::string> lines;  // some lines of standard output, in order
-    bool withoutTime = false;        // the last field of each line dropped
+    bool without_time = false;       // the last field of each line dropped
 };
 
 void PrintTo(const FixedCsvCase& c, std::ostream* os) { *os << c.name; }
@@ -286,10 +286,10 @@ TEST_P(CsvAsWritten, SameText) {
     const FixedCsvCase& c = GetParam();
     std::vector<std::string> args = c.args;
     args.push_back("--csv");
-    const Result r = RunRunner(args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<std::string> lines = Lines(r.out);
-    if (c.withoutTime)
+    const Result r = run_runner(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    if (c.without_time)
         for (std::string& line : lines) line.erase(line.rfind(','));
     auto at = lines.begin();
     for (const std::string& expected : c.lines) {
@@ -335,9 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct CsvCase {
     const char* name;
     std::vector<std::string> args;
-    void (*setUp)();  // the same problem for the run in this process
+    void (*set_up)();  // the same problem for the run in this process
     std::uint8_t method;
-    TVector start;
+    fixed_vector start;
 };
 
 void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
@@ -348,123 +348,123 @@ TEST_P(CsvAgainstCore, SameNumbers) {
     const CsvCase& c = GetParam();
     std::vector<std::string> args = c.args;
     args.push_back("--csv");
-    const Result r = RunRunner(args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Result r = run_runner(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
 
-    c.setUp();
-    MethodKind = c.method;
-    RunMethod(c.method, c.start);
+    c.set_up();
+    method_kind = c.method;
+    run_method(c.method, c.start);
     const bool simplex = c.method >= 5;
-    // Standard output is one table: the heading and records 0..StepCount.
-    const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(StepCount) + 2) << c.name;
+    // Standard output is one table: the heading and records 0..step_count.
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(step_count) + 2) << c.name;
     EXPECT_EQ(lines[0], std::string("index,x1,x2,f,grad_norm,note") +
                             (simplex ? ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2" : "") + ",nf,ng,nh");
-    for (int i = 0; i <= StepCount; ++i) {
-        const auto f = Fields(lines[static_cast<std::size_t>(i) + 1], ',');
+    for (int i = 0; i <= step_count; ++i) {
+        const auto f = fields_of(lines[static_cast<std::size_t>(i) + 1], ',');
         ASSERT_EQ(f.size(), simplex ? 15u : 9u) << lines[static_cast<std::size_t>(i) + 1];
         // The evaluations counted when the record was written, the last
         // record the run's totals.
-        const TEvalCounts& counts = StepCounts[i];
-        EXPECT_EQ(f[f.size() - 3], std::to_string(counts.Values)) << c.name << " record " << i;
-        EXPECT_EQ(f[f.size() - 2], std::to_string(counts.Gradients)) << c.name << " record " << i;
-        EXPECT_EQ(f[f.size() - 1], std::to_string(counts.Hessians)) << c.name << " record " << i;
-        const TStepRecord& rec = StepLog[i];
+        const eval_counts& counts = step_counts[i];
+        EXPECT_EQ(f[f.size() - 3], std::to_string(counts.values)) << c.name << " record " << i;
+        EXPECT_EQ(f[f.size() - 2], std::to_string(counts.gradients)) << c.name << " record " << i;
+        EXPECT_EQ(f[f.size() - 1], std::to_string(counts.hessians)) << c.name << " record " << i;
+        const step_record& rec = step_log[i];
         EXPECT_EQ(f[0], std::to_string(i));
-        EXPECT_EQ(f[1], FullPrecisionText(rec.X1)) << c.name << " record " << i;
-        EXPECT_EQ(f[2], FullPrecisionText(rec.X2)) << c.name << " record " << i;
-        EXPECT_EQ(f[3], FullPrecisionText(rec.F)) << c.name << " record " << i;
-        EXPECT_EQ(f[4], FullPrecisionText(rec.GradNorm)) << c.name << " record " << i;
-        EXPECT_EQ(f[5], rec.Note);
+        EXPECT_EQ(f[1], full_precision_text(rec.x1)) << c.name << " record " << i;
+        EXPECT_EQ(f[2], full_precision_text(rec.x2)) << c.name << " record " << i;
+        EXPECT_EQ(f[3], full_precision_text(rec.f)) << c.name << " record " << i;
+        EXPECT_EQ(f[4], full_precision_text(rec.grad_norm)) << c.name << " record " << i;
+        EXPECT_EQ(f[5], rec.note);
         if (!simplex) continue;
         for (int v = 0; v < 3; ++v)
             for (int k = 1; k <= 2; ++k) {
                 const std::string& text =
                     f[6 + 2 * static_cast<std::size_t>(v) + static_cast<std::size_t>(k) - 1];
-                if (i < SimplexCount)
-                    EXPECT_EQ(text, FullPrecisionText(SimplexLog[i][v](k))) << c.name << " record " << i;
+                if (i < simplex_count)
+                    EXPECT_EQ(text, full_precision_text(simplex_log[i][v](k))) << c.name << " record " << i;
                 else EXPECT_TRUE(text.empty()) << c.name << " record " << i;
             }
     }
-    const auto err = Lines(r.err);
-    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(StepCount)), err.end())
+    const auto err = lines_of(r.err);
+    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(step_count)), err.end())
         << r.err;
     // 17 significant digits read back to the same double.
-    EXPECT_EQ(std::strtod(Fields(lines[1], ',')[3].c_str(), nullptr), StepLog[0].F);
+    EXPECT_EQ(std::strtod(fields_of(lines[1], ',')[3].c_str(), nullptr), step_log[0].f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CsvAgainstCore,
     ::testing::Values(CsvCase{"QuadraticDfp",
                               {"--function", "0", "--method", "4", "--start", "-2,1"},
-                              [] { FuncKind = 0; },
+                              [] { func_kind = 0; },
                               4,
-                              MakeVector(2, -2, 1)},
+                              make_vector(2, -2, 1)},
                       CsvCase{"RosenbrockNewtonSearchKind1",
                               {"--function", "2", "--method", "3", "--start", "2,-1", "--line-search", "1",
                                "--line-step", "0.002"},
                               [] {
-                                  FuncKind = 2;
-                                  LineSearchKind = 1;
-                                  LineSearchStep[1] = 0.002;
+                                  func_kind = 2;
+                                  line_search_kind = 1;
+                                  line_search_step[1] = 0.002;
                               },
                               3,
-                              MakeVector(2, 2, -1)},
+                              make_vector(2, 2, -1)},
                       CsvCase{"BiquadraticCoefficientsAndEpsilon",
                               {"--function", "1", "--method", "1", "--start", "0.5,-1.5", "--biquad",
                                "0.6,-0.4,0.3,-0.1,-0.2,-0.2", "--epsilon", "1e-6"},
                               [] {
-                                  FuncKind = 1;
-                                  BiquadCoef = DefaultBiquadCoef;
-                                  Epsilon = 1e-6;
+                                  func_kind = 1;
+                                  biquad_coef = default_biquad_coef;
+                                  epsilon = 1e-6;
                               },
                               1,
-                              MakeVector(2, 0.5, -1.5)},
+                              make_vector(2, 0.5, -1.5)},
                       CsvCase{"RegularSimplex",
                               {"--function", "0", "--method", "5", "--start", "-2,1"},
-                              [] { FuncKind = 0; },
+                              [] { func_kind = 0; },
                               5,
-                              MakeVector(2, -2, 1)},
+                              make_vector(2, -2, 1)},
                       CsvCase{
                           "NelderMeadRosenbrockDefaults",
                           {"--function", "2", "--method", "6", "--start", "-1,2", "--rosen", "1,-1,1,1,-1"},
                           [] {
-                              FuncKind = 2;
-                              RosenCoef = DefaultRosenCoef;
+                              func_kind = 2;
+                              rosen_coef = default_rosen_coef;
                           },
                           6,
-                          MakeVector(2, -1, 2)},
+                          make_vector(2, -1, 2)},
                       CsvCase{"ConstrainedSteepestDescentDichotomy",
                               {"--function", "0", "--method", "0", "--start", "-2,1", "--line-search", "2",
                                "--constraint", "linear:10,5,10,0:=", "--constraint", "x2:1,0.5:=>"},
                               [] {
-                                  FuncKind = 0;
-                                  LineSearchKind = 2;
-                                  const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
-                                                                     {X2BoundFlag, {1, 0, 0.5, 0}, false}};
-                                  SetConstraints(entries);
+                                  func_kind = 0;
+                                  line_search_kind = 2;
+                                  const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
+                                                                      {x2_bound_flag, {1, 0, 0.5, 0}, false}};
+                                  set_constraints(entries);
                               },
                               0,
-                              MakeVector(2, -2, 1)},
+                              make_vector(2, -2, 1)},
                       CsvCase{"ConstrainedNewtonQuadraticInequality",
                               {"--function", "0", "--method", "2", "--start", "1,1", "--constraint",
                                "quadratic:1,-6,-2,0:=>"},
                               [] {
-                                  FuncKind = 0;
-                                  ConstraintFlags = QuadFlag;
-                                  ConstraintIsEquality[QuadSlot] = 0;
+                                  func_kind = 0;
+                                  constraint_flags = quad_flag;
+                                  constraint_is_equality[quad_slot] = 0;
                               },
                               2,
-                              MakeVector(2, 1, 1)}),
+                              make_vector(2, 1, 1)}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
 
 // The command line in a saved table's header repeats the run: the runner
 // given it prints the table this process wrote for the same settings.
 struct HeaderCase {
     const char* name;
-    void (*setUp)();
+    void (*set_up)();
     std::uint8_t method;
-    TVector start;
+    fixed_vector start;
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
@@ -473,12 +473,12 @@ class HeaderCommand : public testing::NumericState, public ::testing::WithParamI
 
 TEST_P(HeaderCommand, RepeatsTheRun) {
     const HeaderCase& c = GetParam();
-    c.setUp();
-    MethodKind = c.method;
-    RunMethod(c.method, c.start);
+    c.set_up();
+    method_kind = c.method;
+    run_method(c.method, c.start);
     std::ostringstream saved;
-    WriteProblemComments(saved, "test", CurrentSettings(c.method, c.start), true, "2026-01-01T00:00:00Z");
-    WriteLogCsv(saved, IsSimplexMethod(c.method));
+    write_problem_comments(saved, "test", current_settings(c.method, c.start), true, "2026-01-01T00:00:00Z");
+    write_log_csv(saved, is_simplex_method(c.method));
 
     const std::string text = saved.str();
     const std::size_t command = text.find("# command: relieflab-run ");
@@ -487,8 +487,8 @@ TEST_P(HeaderCommand, RepeatsTheRun) {
     std::vector<std::string> args;
     std::istringstream words(text.substr(command + 25, end - command - 25));
     for (std::string word; words >> word;) args.push_back(word);
-    const Result r = RunRunner(args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Result r = run_runner(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, text.substr(end + 1)) << c.name;
 }
 
@@ -496,34 +496,34 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HeaderCommand,
     ::testing::Values(HeaderCase{"BiquadraticDichotomy",
                                  [] {
-                                     FuncKind = FuncBiquadratic;
-                                     BiquadCoef = DefaultBiquadCoef;
-                                     LineSearchKind = 2;
-                                     LineSearchStep[2] = 1e-5;
-                                     Epsilon = 1.0 / 3e4;
+                                     func_kind = func_biquadratic;
+                                     biquad_coef = default_biquad_coef;
+                                     line_search_kind = 2;
+                                     line_search_step[2] = 1e-5;
+                                     epsilon = 1.0 / 3e4;
                                  },
-                                 1, MakeVector(2, 0.5, -1.5)},
+                                 1, make_vector(2, 0.5, -1.5)},
                       HeaderCase{"RosenbrockUniformSearch",
                                  [] {
-                                     FuncKind = FuncRosenbrock;
-                                     RosenCoef = {2, -1.5, 0.1, 1, -1};
-                                     LineSearchKind = 1;
-                                     LineSearchStep[1] = 0.002;
+                                     func_kind = func_rosenbrock;
+                                     rosen_coef = {2, -1.5, 0.1, 1, -1};
+                                     line_search_kind = 1;
+                                     line_search_step[1] = 0.002;
                                  },
-                                 4, MakeVector(2, -1.2, 1)},
+                                 4, make_vector(2, -1.2, 1)},
                       HeaderCase{"QuadraticEveryConstraint",
                                  [] {
-                                     FuncKind = FuncQuadratic;
-                                     const ConstraintEntry entries[] = {
-                                         {LinearFlag, {10, 5, 10, 0.25}, false},
-                                         {X1BoundFlag, {1, 0, -3, 0}, false},
-                                         {X2BoundFlag, {2, 0, 0.5, 0}, true},
-                                         {QuadFlag, {1, -6, -2, 0.1}, false}};
-                                     SetConstraints(entries);
+                                     func_kind = func_quadratic;
+                                     const constraint_entry entries[] = {
+                                         {linear_flag, {10, 5, 10, 0.25}, false},
+                                         {x1_bound_flag, {1, 0, -3, 0}, false},
+                                         {x2_bound_flag, {2, 0, 0.5, 0}, true},
+                                         {quad_flag, {1, -6, -2, 0.1}, false}};
+                                     set_constraints(entries);
                                  },
-                                 2, MakeVector(2, 1, 1)},
-                      HeaderCase{"NelderMeadWithTriangles", [] { FuncKind = FuncQuadratic; }, 6,
-                                 MakeVector(2, -2, 1)}),
+                                 2, make_vector(2, 1, 1)},
+                      HeaderCase{"NelderMeadWithTriangles", [] { func_kind = func_quadratic; }, 6,
+                                 make_vector(2, -2, 1)}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 // The comparison as CSV: one row per method, equal to the comparison in
@@ -531,8 +531,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct CompareCase {
     const char* name;
     std::vector<std::string> args;
-    void (*setUp)();
-    TVector start;
+    void (*set_up)();
+    fixed_vector start;
     std::vector<std::string> ended;  // the "ended" column, method by method
 };
 
@@ -545,28 +545,28 @@ TEST_P(CompareAgainstCore, SameRows) {
     std::vector<std::string> args = c.args;
     args.push_back("--compare");
     args.push_back("--csv");
-    const Result r = RunRunner(args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Result r = run_runner(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    c.setUp();
-    const std::vector<MethodResult> rows = CompareMethods(c.start);
-    const auto lines = Lines(r.out);
+    c.set_up();
+    const std::vector<method_result> rows = compare_methods(c.start);
+    const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 8u) << r.out;
     EXPECT_EQ(lines[0], "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms");
     for (std::size_t m = 0; m < 7; ++m) {
-        const auto f = Fields(lines[m + 1], ',');
+        const auto f = fields_of(lines[m + 1], ',');
         ASSERT_EQ(f.size(), 13u) << lines[m + 1];
-        const MethodResult& row = rows[m];
+        const method_result& row = rows[m];
         EXPECT_EQ(f[0], std::to_string(m));
-        EXPECT_EQ(f[2], std::to_string(row.Steps)) << c.name << " method " << m;
-        EXPECT_EQ(f[3], std::to_string(row.Counts.Values)) << c.name << " method " << m;
-        EXPECT_EQ(f[4], std::to_string(row.Counts.Gradients)) << c.name << " method " << m;
-        EXPECT_EQ(f[5], std::to_string(row.Counts.Hessians)) << c.name << " method " << m;
-        EXPECT_EQ(f[6], FullPrecisionText(row.X1)) << c.name << " method " << m;
-        EXPECT_EQ(f[7], FullPrecisionText(row.X2)) << c.name << " method " << m;
-        EXPECT_EQ(f[8], FullPrecisionText(row.F)) << c.name << " method " << m;
-        EXPECT_EQ(f[9], FullPrecisionText(row.GradNorm)) << c.name << " method " << m;
-        EXPECT_EQ(f[10], std::isnan(row.Distance) ? "" : FullPrecisionText(row.Distance)) << c.name;
+        EXPECT_EQ(f[2], std::to_string(row.steps)) << c.name << " method " << m;
+        EXPECT_EQ(f[3], std::to_string(row.counts.values)) << c.name << " method " << m;
+        EXPECT_EQ(f[4], std::to_string(row.counts.gradients)) << c.name << " method " << m;
+        EXPECT_EQ(f[5], std::to_string(row.counts.hessians)) << c.name << " method " << m;
+        EXPECT_EQ(f[6], full_precision_text(row.x1)) << c.name << " method " << m;
+        EXPECT_EQ(f[7], full_precision_text(row.x2)) << c.name << " method " << m;
+        EXPECT_EQ(f[8], full_precision_text(row.f)) << c.name << " method " << m;
+        EXPECT_EQ(f[9], full_precision_text(row.grad_norm)) << c.name << " method " << m;
+        EXPECT_EQ(f[10], std::isnan(row.distance) ? "" : full_precision_text(row.distance)) << c.name;
         EXPECT_EQ(f[11], c.ended[m]) << c.name << " method " << m;
         EXPECT_GE(std::strtod(f[12].c_str(), nullptr), 0.0);
     }
@@ -576,47 +576,47 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompareAgainstCore,
     ::testing::Values(CompareCase{"RosenbrockFromTheClassicStart",
                                   {"--function", "rosenbrock", "--start", "-1.2,1"},
-                                  [] { FuncKind = FuncRosenbrock; },
-                                  MakeVector(2, -1.2, 1),
+                                  [] { func_kind = func_rosenbrock; },
+                                  make_vector(2, -1.2, 1),
                                   {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
                                    "step limit", "tolerance"}},
                       // Newton's Hessian is singular at the start; the others go on.
                       CompareCase{"RosenbrockSingularStart",
                                   {"--function", "2", "--start", "0,0.05"},
-                                  [] { FuncKind = FuncRosenbrock; },
-                                  MakeVector(2, 0, 0.05),
+                                  [] { func_kind = func_rosenbrock; },
+                                  make_vector(2, 0, 0.05),
                                   {"tolerance", "tolerance", "singular matrix", "singular matrix",
                                    "tolerance", "step limit", "tolerance"}},
                       CompareCase{"QuadraticWithoutMinimum",
                                   {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2",
                                    "--epsilon", "0.1"},
                                   [] {
-                                      FuncKind = FuncQuadratic;
-                                      QuadCoef = {1, -1, 0, 0, 0, 0};
-                                      LineSearchKind = 2;
-                                      Epsilon = 0.1;
+                                      func_kind = func_quadratic;
+                                      quad_coef = {1, -1, 0, 0, 0, 0};
+                                      line_search_kind = 2;
+                                      epsilon = 0.1;
                                   },
-                                  MakeVector(2, -2, 1),
+                                  make_vector(2, -2, 1),
                                   {"not a number", "not a number", "tolerance", "tolerance", "tolerance",
                                    "step limit", "step limit"}},
                       CompareCase{"QuadraticOnAWall",
                                   {"--function", "0", "--constraint", "linear:10,5,10,0:="},
                                   [] {
-                                      FuncKind = FuncQuadratic;
-                                      const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
-                                      SetConstraints({&wall, 1});
+                                      func_kind = func_quadratic;
+                                      const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
+                                      set_constraints({&wall, 1});
                                   },
-                                  MakeVector(2, -2, 1),
+                                  make_vector(2, -2, 1),
                                   {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
                                    "step limit", "tolerance (constraints ignored)"}}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
 
 // The aligned table: a heading and seven rows whose columns line up, the
 // numbers flush right under their headings.
-TEST(RunnerOutput, ComparisonTableIsAligned) {
-    const Result r = RunRunner({"--function", "1", "--compare", "--start", "-1.2,1"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = Lines(r.out);
+TEST(runner_output, ComparisonTableIsAligned) {
+    const Result r = run_runner({"--function", "1", "--compare", "--start", "-1.2,1"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 8u) << r.out;
     for (const char* heading : {"steps", "nf", "ng", "nh", "x1", "x2", "grad_norm", "distance"}) {
         const std::size_t at = lines[0].find(std::string("  ") + heading + " ");
@@ -634,7 +634,7 @@ TEST(RunnerOutput, ComparisonTableIsAligned) {
 }
 
 // Inputs that make the arithmetic break down still end in a run.
-TEST(RunnerOutput, NonFiniteInputsDoNotCrash) {
+TEST(runner_output, NonFiniteInputsDoNotCrash) {
     const std::vector<std::vector<std::string>> cases = {
         {"--function", "0", "--method", "0", "--start", "nan,inf"},
         {"--function", "1", "--method", "6", "--start", "1e308,-1e308"},
@@ -643,11 +643,11 @@ TEST(RunnerOutput, NonFiniteInputsDoNotCrash) {
         {"--function", "1", "--build", "--biquad", "0,0,0,0,0,0"},
     };
     for (const auto& args : cases) {
-        const Result r = RunRunner(args);
+        const Result r = run_runner(args);
         std::string joined;
         for (const auto& a : args) joined += a + " ";
-        EXPECT_EQ(r.exitCode, 0) << joined << r.err;
-        const auto lines = Lines(r.out);
+        EXPECT_EQ(r.exit_code, 0) << joined << r.err;
+        const auto lines = lines_of(r.out);
         ASSERT_FALSE(lines.empty()) << joined;
         EXPECT_EQ(lines.back().rfind("StepCount: ", 0), 0u) << joined;
     }

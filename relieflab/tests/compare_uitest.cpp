@@ -36,7 +36,7 @@ using namespace relieflab;
 namespace {
 
 // Pixels of `colour` in the columns x of `image` (all of them for x < 0).
-int CountColour(const QImage& image, const QColor& colour, int x = -1) {
+int count_colour(const QImage& image, const QColor& colour, int x = -1) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int c = x < 0 ? 0 : x; c < (x < 0 ? image.width() : x + 1); ++c)
@@ -45,10 +45,10 @@ int CountColour(const QImage& image, const QColor& colour, int x = -1) {
 }
 
 // The column of the marker: the one with the most marker pixels.
-int MarkerColumn(const QImage& image) {
+int marker_column(const QImage& image) {
     int best = -1, most = 0;
     for (int x = 0; x < image.width(); ++x) {
-        const int n = CountColour(image, ConvergencePlot::kMarkerColour, x);
+        const int n = count_colour(image, convergence_plot::marker_colour, x);
         if (n > most) most = n, best = x;
     }
     return best;
@@ -56,18 +56,18 @@ int MarkerColumn(const QImage& image) {
 
 // The log as it is, to compare it after the comparison.
 struct LogCopy {
-    std::vector<TStepRecord> records;
+    std::vector<step_record> records;
     std::int32_t steps = 0;
-    TEvalCounts counts;
-    static LogCopy Take() {
-        return {std::vector<TStepRecord>(StepLog.begin(), StepLog.begin() + StepCount + 1), StepCount,
-                LogCounts};
+    eval_counts counts;
+    static LogCopy take() {
+        return {std::vector<step_record>(step_log.begin(), step_log.begin() + step_count + 1), step_count,
+                log_counts};
     }
-    bool Same() const {
-        if (StepCount != steps || !(LogCounts == counts)) return false;
+    bool same() const {
+        if (step_count != steps || !(log_counts == counts)) return false;
         for (std::size_t i = 0; i < records.size(); ++i)
-            if (std::memcmp(&records[i], &StepLog[i], offsetof(TStepRecord, Note)) != 0 ||
-                records[i].Note != StepLog[i].Note)
+            if (std::memcmp(&records[i], &step_log[i], offsetof(step_record, note)) != 0 ||
+                records[i].note != step_log[i].note)
                 return false;
         return true;
     }
@@ -80,7 +80,7 @@ class CompareTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void init() {
-        window_ = std::make_unique<TfrmGl>();
+        window_ = std::make_unique<main_window>();
         interaction_ = std::make_unique<testing::ScriptedInteraction>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -92,243 +92,244 @@ private slots:
 
     // The counts of the run shown stand beside its timing, whole, and go
     // with its log.
-    void countsOfTheRunShown() {
-        TfrmGl& w = *window_;
-        QVERIFY(w.CountsLabel()->text().isEmpty());
-        testing::RunOnQuadratic(w, *interaction_, 2);  // Newton: 2 gradients, 2 Hessians
-        QCOMPARE(w.CountsLabel()->text(), QStringLiteral("Вычислений  F: 0   ∇F: 2   ∇²F: 2"));
-        w.ComboBox2()->setCurrentIndex(0);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-        QCOMPARE(w.CountsLabel()->text(), QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0")
-                                              .arg(LogCounts.Values)
-                                              .arg(LogCounts.Gradients));
-        QVERIFY(LogCounts.Values > 1000);
+    void counts_of_the_run_shown() {
+        main_window& w = *window_;
+        QVERIFY(w.counts_label()->text().isEmpty());
+        testing::run_on_quadratic(w, *interaction_, 2);  // Newton: 2 gradients, 2 Hessians
+        QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: 0   ∇F: 2   ∇²F: 2"));
+        w.combo_box2()->setCurrentIndex(0);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
+        QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0")
+                                               .arg(log_counts.values)
+                                               .arg(log_counts.gradients));
+        QVERIFY(log_counts.values > 1000);
         // Stepping re-runs the method: the same counts.
-        w.Action(QStringLiteral("Рестарт"))->trigger();
-        w.Action(QStringLiteral("Старт/шаг"))->trigger();
-        QCOMPARE(w.CountsLabel()->text(), QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0")
-                                              .arg(LogCounts.Values)
-                                              .arg(LogCounts.Gradients));
+        w.action(QStringLiteral("Рестарт"))->trigger();
+        w.action(QStringLiteral("Старт/шаг"))->trigger();
+        QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0")
+                                               .arg(log_counts.values)
+                                               .arg(log_counts.gradients));
         QTest::qWait(20);
-        QVERIFY(w.CountsLabel()->isVisible());
-        QVERIFY(w.CountsLabel()->width() >= w.CountsLabel()->sizeHint().width());
-        QVERIFY(w.CountsLabel()->geometry().right() < w.width());
+        QVERIFY(w.counts_label()->isVisible());
+        QVERIFY(w.counts_label()->width() >= w.counts_label()->sizeHint().width());
+        QVERIFY(w.counts_label()->geometry().right() < w.width());
         // A new start point drops the log and its counts.
-        testing::SetStartThroughDialog(w, *interaction_, 1, 1);
-        QVERIFY(w.CountsLabel()->text().isEmpty());
+        testing::set_start_through_dialog(w, *interaction_, 1, 1);
+        QVERIFY(w.counts_label()->text().isEmpty());
     }
 
     // The plot's series are those of the log, and the marker follows every
     // playback command on the screen.
-    void plotFollowsTheLogAndThePlayback() {
-        TfrmGl& w = *window_;
-        testing::RunOnQuadratic(w, *interaction_, 0);
-        const ConvergenceSeries& s = w.Plot()->Series();
-        QCOMPARE(int(s.LogGrad.size()), StepCount + 1);
-        QVERIFY(s.GapKnown);
-        QCOMPARE(s.LogTolerance, -3.0);
-        const double fStar = -28.001432107142854;  // at the minimum of the start set
-        for (int k = 1; k <= StepCount; ++k) {
-            const TVector x = MakeVector(2, StepLog[k].X1, StepLog[k].X2);
-            QCOMPARE(s.LogGrad[k], std::log10(VecNorm(TargetGradient(x))));
-            QVERIFY(std::fabs(s.LogGap[k] - std::log10(StepLog[k].F - fStar)) < 1e-6);
+    void plot_follows_the_log_and_the_playback() {
+        main_window& w = *window_;
+        testing::run_on_quadratic(w, *interaction_, 0);
+        const convergence_series& s = w.plot()->series();
+        QCOMPARE(int(s.log_grad.size()), step_count + 1);
+        QVERIFY(s.gap_known);
+        QCOMPARE(s.log_tolerance, -3.0);
+        const double f_star = -28.001432107142854;  // at the minimum of the start set
+        for (int k = 1; k <= step_count; ++k) {
+            const fixed_vector x = make_vector(2, step_log[k].x1, step_log[k].x2);
+            QCOMPARE(s.log_grad[k], std::log10(vec_norm(target_gradient(x))));
+            QVERIFY(std::fabs(s.log_gap[k] - std::log10(step_log[k].f - f_star)) < 1e-6);
         }
-        QCOMPARE(w.Plot()->Position(), StepCount);
+        QCOMPARE(w.plot()->position(), step_count);
 
         QTest::qWait(50);
-        QImage image = w.Plot()->grab().toImage();
-        QVERIFY(CountColour(image, ConvergencePlot::kGradColour) > 100);
-        QVERIFY(CountColour(image, ConvergencePlot::kGapColour) > 100);
-        QVERIFY(CountColour(image, ConvergencePlot::kToleranceColour) > 50);
-        const int atTheEnd = MarkerColumn(image);
-        QVERIFY(CountColour(image, ConvergencePlot::kMarkerColour, atTheEnd) > 50);
+        QImage image = w.plot()->grab().toImage();
+        QVERIFY(count_colour(image, convergence_plot::grad_colour) > 100);
+        QVERIFY(count_colour(image, convergence_plot::gap_colour) > 100);
+        QVERIFY(count_colour(image, convergence_plot::tolerance_colour) > 50);
+        const int at_the_end = marker_column(image);
+        QVERIFY(count_colour(image, convergence_plot::marker_colour, at_the_end) > 50);
 
-        w.Action(QStringLiteral("Рестарт"))->trigger();
-        QCOMPARE(w.Plot()->Position(), 0);
+        w.action(QStringLiteral("Рестарт"))->trigger();
+        QCOMPARE(w.plot()->position(), 0);
         QTest::qWait(50);
-        const int atTheStart = MarkerColumn(w.Plot()->grab().toImage());
-        QVERIFY2(atTheStart < atTheEnd - 100,
-                 qPrintable(QStringLiteral("%1 %2").arg(atTheStart).arg(atTheEnd)));
-        int before = atTheStart;
+        const int at_the_start = marker_column(w.plot()->grab().toImage());
+        QVERIFY2(at_the_start < at_the_end - 100,
+                 qPrintable(QStringLiteral("%1 %2").arg(at_the_start).arg(at_the_end)));
+        int before = at_the_start;
         for (int n = 1; n <= 3; ++n) {
-            w.Action(QStringLiteral("Старт/шаг"))->trigger();
-            QCOMPARE(w.Plot()->Position(), n);
+            w.action(QStringLiteral("Старт/шаг"))->trigger();
+            QCOMPARE(w.plot()->position(), n);
             QTest::qWait(30);
-            const int now = MarkerColumn(w.Plot()->grab().toImage());
+            const int now = marker_column(w.plot()->grab().toImage());
             QVERIFY2(now > before,
                      qPrintable(QStringLiteral("step %1: %2 after %3").arg(n).arg(now).arg(before)));
             before = now;
         }
 
         // The student hides the plot and shows it again.
-        QAction* toggle = w.Action(QStringLiteral("График сходимости"));
+        QAction* toggle = w.action(QStringLiteral("График сходимости"));
         QVERIFY(toggle);
-        QVERIFY(w.PlotDock()->isVisible());
+        QVERIFY(w.plot_dock()->isVisible());
         toggle->trigger();
-        QTRY_VERIFY(!w.PlotDock()->isVisible());
+        QTRY_VERIFY(!w.plot_dock()->isVisible());
         toggle->trigger();
-        QTRY_VERIFY(w.PlotDock()->isVisible());
+        QTRY_VERIFY(w.plot_dock()->isVisible());
 
         // Without a log: no curves.
-        w.Action(QStringLiteral("Розенброка"))->trigger();
-        QVERIFY(w.Plot()->Series().LogGrad.empty());
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        QVERIFY(w.plot()->series().log_grad.empty());
         QTest::qWait(30);
-        QCOMPARE(CountColour(w.Plot()->grab().toImage(), ConvergencePlot::kGradColour), 0);
+        QCOMPARE(count_colour(w.plot()->grab().toImage(), convergence_plot::grad_colour), 0);
     }
 
     // 100,000 steps: every step in the series, a few hundred drawn.
-    void longLogsAreThinnedForDrawing() {
-        TfrmGl& w = *window_;
-        w.Action(QStringLiteral("Квадратичная"))->trigger();
-        testing::AnswerNextDialog(*interaction_, [](QDialog& d) {
-            static_cast<TFWwod&>(d).Edit1()->setText(QStringLiteral("1e-300"));
+    void long_logs_are_thinned_for_drawing() {
+        main_window& w = *window_;
+        w.action(QStringLiteral("Квадратичная"))->trigger();
+        testing::answer_next_dialog(*interaction_, [](QDialog& d) {
+            static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300"));
         });
-        w.Action(QStringLiteral("Погрешность"))->trigger();
-        w.ComboBox2()->setCurrentIndex(6);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-        QCOMPARE(StepCount, 99998);
-        QCOMPARE(int(w.Plot()->Series().LogGrad.size()), 99999);
-        QVERIFY(w.Plot()->DrawnPoints() > 100);
-        QVERIFY2(w.Plot()->DrawnPoints() <= std::size_t(8 * w.Plot()->width()),
-                 qPrintable(QString::number(w.Plot()->DrawnPoints())));
+        w.action(QStringLiteral("Погрешность"))->trigger();
+        w.combo_box2()->setCurrentIndex(6);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
+        QCOMPARE(step_count, 99998);
+        QCOMPARE(int(w.plot()->series().log_grad.size()), 99999);
+        QVERIFY(w.plot()->drawn_points() > 100);
+        QVERIFY2(w.plot()->drawn_points() <= std::size_t(8 * w.plot()->width()),
+                 qPrintable(QString::number(w.plot()->drawn_points())));
         QTest::qWait(50);
-        QVERIFY(CountColour(w.Plot()->grab().toImage(), ConvergencePlot::kGradColour) > 100);
+        QVERIFY(count_colour(w.plot()->grab().toImage(), convergence_plot::grad_colour) > 100);
     }
 
     // The comparison: seven rows, each the method's own run, while the log,
     // the table, the counters and the plot of the main window stay as they
     // were; then a method taken from the table runs in the main window.
-    void comparisonLeavesTheLogAndTakesAMethod() {
-        TfrmGl& w = *window_;
-        QVERIFY(!w.Action(QStringLiteral("Сравнить методы"))->isEnabled());  // no function yet
-        w.Action(QStringLiteral("Розенброка"))->trigger();
-        QVERIFY(w.Action(QStringLiteral("Сравнить методы"))->isEnabled());
-        testing::SetStartThroughDialog(w, *interaction_, -1.2, 1);
-        w.ComboBox2()->setCurrentIndex(4);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-        w.Action(QStringLiteral("Рестарт"))->trigger();
-        for (int i = 0; i < 3; ++i) w.Action(QStringLiteral("Старт/шаг"))->trigger();
-        const LogCopy log = LogCopy::Take();
-        const QString counts = w.CountsLabel()->text(), steps = w.Label4()->text();
-        const std::vector<double> grad = w.Plot()->Series().LogGrad;
-        const int rows = w.Table()->rowCount();
-        const QString lastRow = w.Table()->CellText(rows - 1, 1);
+    void comparison_leaves_the_log_and_takes_a_method() {
+        main_window& w = *window_;
+        QVERIFY(!w.action(QStringLiteral("Сравнить методы"))->isEnabled());  // no function yet
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        QVERIFY(w.action(QStringLiteral("Сравнить методы"))->isEnabled());
+        testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
+        w.combo_box2()->setCurrentIndex(4);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
+        w.action(QStringLiteral("Рестарт"))->trigger();
+        for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
+        const LogCopy log = LogCopy::take();
+        const QString counts = w.counts_label()->text(), steps = w.label4()->text();
+        const std::vector<double> grad = w.plot()->series().log_grad;
+        const int rows = w.table()->rowCount();
+        const QString last_row = w.table()->cell_text(rows - 1, 1);
 
-        w.Action(QStringLiteral("Сравнить методы"))->trigger();
-        CompareWindow& c = *w.Comparison();
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        compare_window& c = *w.comparison();
         QVERIFY(c.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 20000);
-        QCOMPARE(c.Model().rowCount(), 7);
-        QVERIFY(c.Status()->text().startsWith(QStringLiteral("Готово")));
-        QVERIFY(c.Caption()->text().contains(QStringLiteral("Розенброка")));
-        QVERIFY(log.Same());
-        QCOMPARE(w.Label4()->text(), steps);
-        QCOMPARE(w.Label7()->text(), QStringLiteral("3"));
-        QCOMPARE(w.CountsLabel()->text(), counts);
-        QCOMPARE(w.Table()->rowCount(), rows);
-        QCOMPARE(w.Table()->CellText(rows - 1, 1), lastRow);
-        QVERIFY(w.Plot()->Series().LogGrad == grad);
-        QCOMPARE(w.Plot()->Position(), 3);
-        QCOMPARE(MethodKind, 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
+        QCOMPARE(c.model().rowCount(), 7);
+        QVERIFY(c.status()->text().startsWith(QStringLiteral("Готово")));
+        QVERIFY(c.caption()->text().contains(QStringLiteral("Розенброка")));
+        QVERIFY(log.same());
+        QCOMPARE(w.label4()->text(), steps);
+        QCOMPARE(w.label7()->text(), QStringLiteral("3"));
+        QCOMPARE(w.counts_label()->text(), counts);
+        QCOMPARE(w.table()->rowCount(), rows);
+        QCOMPARE(w.table()->cell_text(rows - 1, 1), last_row);
+        QVERIFY(w.plot()->series().log_grad == grad);
+        QCOMPARE(w.plot()->position(), 3);
+        QCOMPARE(method_kind, 4);
         // What the cells say.
-        QCOMPARE(c.Model().CellText(2, CompareTableModel::Method), QStringLiteral("Ньютона"));
-        QCOMPARE(c.Model().CellText(2, CompareTableModel::Hessians),
-                 QString::number(c.Model().Rows()[2].Counts.Hessians));
-        QCOMPARE(c.Model().CellText(2, CompareTableModel::Ended), QStringLiteral("точность достигнута"));
-        QCOMPARE(c.Model().CellText(5, CompareTableModel::Ended), QStringLiteral("предел шагов"));
-        QCOMPARE(c.Model().CellText(1, CompareTableModel::X1), FixedText(c.Model().Rows()[1].X1, 6, 4));
-        QVERIFY(c.Model().CellText(0, CompareTableModel::Distance).contains(QLatin1Char(',')));
+        QCOMPARE(c.model().cell_text(2, compare_table_model::method), QStringLiteral("Ньютона"));
+        QCOMPARE(c.model().cell_text(2, compare_table_model::hessians),
+                 QString::number(c.model().rows()[2].counts.hessians));
+        QCOMPARE(c.model().cell_text(2, compare_table_model::ended), QStringLiteral("точность достигнута"));
+        QCOMPARE(c.model().cell_text(5, compare_table_model::ended), QStringLiteral("предел шагов"));
+        QCOMPARE(c.model().cell_text(1, compare_table_model::x1), fixed_text(c.model().rows()[1].x1, 6, 4));
+        QVERIFY(c.model().cell_text(0, compare_table_model::distance).contains(QLatin1Char(',')));
 
         // Taking a method: the table's row, then the button.
-        QVERIFY(!c.TakeButton()->isEnabled());
-        QTableView* table = c.Table();
+        QVERIFY(!c.take_button()->isEnabled());
+        QTableView* table = c.table();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(2, 1)).center());
-        QVERIFY(c.TakeButton()->isEnabled());
-        QTest::mouseClick(c.TakeButton(), Qt::LeftButton);
-        QCOMPARE(w.ComboBox2()->currentIndex(), 2);
-        QCOMPARE(w.Label4()->text(), QString::number(c.Model().Rows()[2].Steps));
-        QCOMPARE(StepLog[StepCount].X1, c.Model().Rows()[2].X1);
-        QCOMPARE(int(w.Plot()->Series().LogGrad.size()), StepCount + 1);
+        QVERIFY(c.take_button()->isEnabled());
+        QTest::mouseClick(c.take_button(), Qt::LeftButton);
+        QCOMPARE(w.combo_box2()->currentIndex(), 2);
+        QCOMPARE(w.label4()->text(), QString::number(c.model().rows()[2].steps));
+        QCOMPARE(step_log[step_count].x1, c.model().rows()[2].x1);
+        QCOMPARE(int(w.plot()->series().log_grad.size()), step_count + 1);
 
         // Each row is that method run alone: steps and final point bit for bit.
-        const std::vector<MethodResult> results = c.Model().Rows();
+        const std::vector<method_result> results = c.model().rows();
         for (std::uint8_t m = 0; m < 7; ++m) {
-            MethodKind = m;
-            RunMethod(m, MakeVector(2, -1.2, 1));
-            QCOMPARE(results[m].Steps, StepCount);
-            QCOMPARE(results[m].X1, StepLog[StepCount].X1);
-            QCOMPARE(results[m].X2, StepLog[StepCount].X2);
-            QVERIFY(results[m].Counts == LogCounts);
+            method_kind = m;
+            run_method(m, make_vector(2, -1.2, 1));
+            QCOMPARE(results[m].steps, step_count);
+            QCOMPARE(results[m].x1, step_log[step_count].x1);
+            QCOMPARE(results[m].x2, step_log[step_count].x2);
+            QVERIFY(results[m].counts == log_counts);
         }
     }
 
     // Newton meets a singular Hessian at the start point: its rows say so,
     // no message box interrupts the comparison, the other methods run.
-    void faultingMethodsAreRecorded() {
-        TfrmGl& w = *window_;
-        w.Action(QStringLiteral("Розенброка"))->trigger();
-        testing::SetStartThroughDialog(w, *interaction_, 0, 0.05);
-        w.Action(QStringLiteral("Сравнить методы"))->trigger();
-        CompareWindow& c = *w.Comparison();
-        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 20000);
-        QCOMPARE(c.Model().rowCount(), 7);
+    void faulting_methods_are_recorded() {
+        main_window& w = *window_;
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        testing::set_start_through_dialog(w, *interaction_, 0, 0.05);
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        compare_window& c = *w.comparison();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
+        QCOMPARE(c.model().rowCount(), 7);
         QVERIFY(interaction_->notices.isEmpty());
         for (int m : {2, 3})
-            QCOMPARE(c.Model().CellText(m, CompareTableModel::Ended), QStringLiteral("матрица вырождена"));
+            QCOMPARE(c.model().cell_text(m, compare_table_model::ended), QStringLiteral("матрица вырождена"));
         for (int m : {0, 1, 4, 6})
-            QCOMPARE(c.Model().CellText(m, CompareTableModel::Ended), QStringLiteral("точность достигнута"));
+            QCOMPARE(c.model().cell_text(m, compare_table_model::ended),
+                     QStringLiteral("точность достигнута"));
         // The main window still reports a singular matrix of its own run.
-        w.ComboBox2()->setCurrentIndex(2);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        w.combo_box2()->setCurrentIndex(2);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
 
     // The runs go one per turn of the event loop: the window goes on with
     // its events between them, "Остановить" ends the comparison after the
     // run in progress, and a change of the problem stops it too.
-    void comparisonRunsBesideTheEventLoop() {
-        TfrmGl& w = *window_;
-        w.Action(QStringLiteral("Квадратичная"))->trigger();
-        CompareWindow& c = *w.Comparison();
+    void comparison_runs_beside_the_event_loop() {
+        main_window& w = *window_;
+        w.action(QStringLiteral("Квадратичная"))->trigger();
+        compare_window& c = *w.comparison();
         int ticks = 0;
         QTimer clock;
         connect(&clock, &QTimer::timeout, [&] { ++ticks; });
         clock.start(1);
-        std::vector<int> ticksAtRow;
-        const auto rowsSeen =
-            connect(&c.Model(), &QAbstractItemModel::rowsInserted, [&] { ticksAtRow.push_back(ticks); });
-        w.Action(QStringLiteral("Сравнить методы"))->trigger();
-        QVERIFY(c.Running());
-        QVERIFY(c.StopButton()->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 20000);
-        QCOMPARE(int(ticksAtRow.size()), 7);
-        QVERIFY2(ticksAtRow.back() > ticksAtRow.front(), "no event between the runs");
-        disconnect(rowsSeen);
+        std::vector<int> ticks_at_row;
+        const auto rows_seen =
+            connect(&c.model(), &QAbstractItemModel::rowsInserted, [&] { ticks_at_row.push_back(ticks); });
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        QVERIFY(c.running());
+        QVERIFY(c.stop_button()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
+        QCOMPARE(int(ticks_at_row.size()), 7);
+        QVERIFY2(ticks_at_row.back() > ticks_at_row.front(), "no event between the runs");
+        disconnect(rows_seen);
 
         // Stopped by the button as soon as the first row is in.
-        const auto stopper = connect(&c.Model(), &QAbstractItemModel::rowsInserted, [&] {
-            if (c.StopButton()->isEnabled()) QTest::mouseClick(c.StopButton(), Qt::LeftButton);
+        const auto stopper = connect(&c.model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (c.stop_button()->isEnabled()) QTest::mouseClick(c.stop_button(), Qt::LeftButton);
         });
-        w.Action(QStringLiteral("Сравнить методы"))->trigger();
-        QTRY_VERIFY(!c.Running());
-        QCOMPARE(c.Model().rowCount(), 1);
-        QCOMPARE(c.Status()->text(), QStringLiteral("Остановлено: выполнено методов 1 из 7"));
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        QTRY_VERIFY(!c.running());
+        QCOMPARE(c.model().rowCount(), 1);
+        QCOMPARE(c.status()->text(), QStringLiteral("Остановлено: выполнено методов 1 из 7"));
         disconnect(stopper);
 
         // A new tolerance while it runs: the rest would belong to another
         // problem.
-        const auto changer = connect(&c.Model(), &QAbstractItemModel::rowsInserted, [&] { Epsilon = 0.01; });
-        w.Action(QStringLiteral("Сравнить методы"))->trigger();
-        QTRY_VERIFY(!c.Running());
+        const auto changer = connect(&c.model(), &QAbstractItemModel::rowsInserted, [&] { epsilon = 0.01; });
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        QTRY_VERIFY(!c.running());
         disconnect(changer);
-        QCOMPARE(c.Model().rowCount(), 1);
-        QVERIFY(c.Status()->text().startsWith(QStringLiteral("Задача изменилась")));
+        QCOMPARE(c.model().rowCount(), 1);
+        QVERIFY(c.status()->text().startsWith(QStringLiteral("Задача изменилась")));
         clock.stop();
     }
 
 private:
-    std::unique_ptr<TfrmGl> window_;
+    std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 

@@ -16,110 +16,110 @@ class ConstraintsTest : public testing::NumericState {
 protected:
     void SetUp() override {
         NumericState::SetUp();
-        FuncKind = FuncQuadratic;
+        func_kind = func_quadratic;
     }
 };
 
 TEST_F(ConstraintsTest, OnlyQuadraticKeepsItsFixedPosition) {
-    ConstraintFlags = QuadFlag;
-    const TVector p = ConstraintSetup(MakeVector(2, 1.5, -0.5));
-    EXPECT_EQ(p.Count, 3);
+    constraint_flags = quad_flag;
+    const fixed_vector p = constraint_setup(make_vector(2, 1.5, -0.5));
+    EXPECT_EQ(p.count, 3);
     EXPECT_EQ(p(1), 1.5);
     EXPECT_EQ(p(2), -0.5);
     EXPECT_EQ(p(6), 1.0);  // the start multiplier, beyond Count
     EXPECT_EQ(p(3), 0.0);
-    EXPECT_EQ(PackedIndex[6], 3);
-    for (int k : {3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(PackedIndex[k], NotPacked) << k;
+    EXPECT_EQ(packed_index[6], 3);
+    for (int k : {3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(packed_index[k], not_packed) << k;
 
-    const TVector packed = PackPoint(p);
-    EXPECT_EQ(packed.Count, 3);
+    const fixed_vector packed = pack_point(p);
+    EXPECT_EQ(packed.count, 3);
     EXPECT_EQ(packed(3), 1.0);
 
-    const TVector moved = AddPacked(p, MakeVector(3, 0.25, 0.5));
-    TVector d = MakeVector(3, 0.25, 0.5);
+    const fixed_vector moved = add_packed(p, make_vector(3, 0.25, 0.5));
+    fixed_vector d = make_vector(3, 0.25, 0.5);
     d(3) = 2;
-    const TVector moved2 = AddPacked(p, d);
-    EXPECT_EQ(moved2.Count, 3);
+    const fixed_vector moved2 = add_packed(p, d);
+    EXPECT_EQ(moved2.count, 3);
     EXPECT_EQ(moved2(1), 1.75);
     EXPECT_EQ(moved2(2), 0.0);
     EXPECT_EQ(moved2(6), 3.0);
     for (int k = 3; k <= 5; ++k) EXPECT_EQ(moved2(k), 0.0) << k;
     EXPECT_EQ(moved(6), 1.0);
-    EXPECT_EQ(SubtractPacked(p, d)(6), -1.0);
-    EXPECT_EQ(ActiveA[QuadSlot], 1.0);
-    EXPECT_EQ(ActiveB[QuadSlot], -6.0);
-    EXPECT_EQ(ActiveC[QuadSlot], -2.0);
+    EXPECT_EQ(subtract_packed(p, d)(6), -1.0);
+    EXPECT_EQ(active_a[quad_slot], 1.0);
+    EXPECT_EQ(active_b[quad_slot], -6.0);
+    EXPECT_EQ(active_c[quad_slot], -2.0);
 }
 
 TEST_F(ConstraintsTest, AllFourInSlotOrder) {
-    ConstraintFlags = LinearFlag | QuadFlag | X1BoundFlag | X2BoundFlag;
-    X1Bound = {2, 0, 3, 0};
-    X2Bound = {-1, 0, 4, 0};
-    const TVector p = ConstraintSetup(MakeVector(2, 0, 0));
-    EXPECT_EQ(p.Count, 6);
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(PackedIndex[k], k);
+    constraint_flags = linear_flag | quad_flag | x1_bound_flag | x2_bound_flag;
+    x1_bound = {2, 0, 3, 0};
+    x2_bound = {-1, 0, 4, 0};
+    const fixed_vector p = constraint_setup(make_vector(2, 0, 0));
+    EXPECT_EQ(p.count, 6);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(packed_index[k], k);
     for (int k = 3; k <= 6; ++k) EXPECT_EQ(p(k), 1.0);
     // x1 bound: A x1 - C; x2 bound: A x2 - C, its coefficient moved to B
-    EXPECT_EQ(ActiveA[X1BoundSlot], 2.0);
-    EXPECT_EQ(ActiveB[X1BoundSlot], 0.0);
-    EXPECT_EQ(ActiveC[X1BoundSlot], -3.0);
-    EXPECT_EQ(ActiveA[X2BoundSlot], 0.0);
-    EXPECT_EQ(ActiveB[X2BoundSlot], -1.0);
-    EXPECT_EQ(ActiveC[X2BoundSlot], -4.0);
-    EXPECT_EQ(ActiveA[LinearSlot], 10.0);
+    EXPECT_EQ(active_a[x1_bound_slot], 2.0);
+    EXPECT_EQ(active_b[x1_bound_slot], 0.0);
+    EXPECT_EQ(active_c[x1_bound_slot], -3.0);
+    EXPECT_EQ(active_a[x2_bound_slot], 0.0);
+    EXPECT_EQ(active_b[x2_bound_slot], -1.0);
+    EXPECT_EQ(active_c[x2_bound_slot], -4.0);
+    EXPECT_EQ(active_a[linear_slot], 10.0);
 }
 
 TEST_F(ConstraintsTest, BoundsWithoutLinearPackAfterTheVariables) {
-    ConstraintFlags = X2BoundFlag | QuadFlag;
-    const TVector p = ConstraintSetup(MakeVector(2, 0, 0));
-    EXPECT_EQ(p.Count, 4);
-    EXPECT_EQ(PackedIndex[5], 3);
-    EXPECT_EQ(PackedIndex[6], 4);
-    EXPECT_EQ(PackedIndex[3], NotPacked);
-    EXPECT_EQ(PackedIndex[4], NotPacked);
+    constraint_flags = x2_bound_flag | quad_flag;
+    const fixed_vector p = constraint_setup(make_vector(2, 0, 0));
+    EXPECT_EQ(p.count, 4);
+    EXPECT_EQ(packed_index[5], 3);
+    EXPECT_EQ(packed_index[6], 4);
+    EXPECT_EQ(packed_index[3], not_packed);
+    EXPECT_EQ(packed_index[4], not_packed);
 }
 
 TEST_F(ConstraintsTest, EqualityResidualVanishesOnlyAtTheConstrainedStationaryPoint) {
-    ConstraintFlags = LinearFlag;
-    ConstraintIsEquality[LinearSlot] = 1;
-    const TVector s = testing::LinearEqualitySolution();
-    TVector p = ConstraintSetup(MakeVector(2, s(1), s(2)));
+    constraint_flags = linear_flag;
+    constraint_is_equality[linear_slot] = 1;
+    const fixed_vector s = testing::linear_equality_solution();
+    fixed_vector p = constraint_setup(make_vector(2, s(1), s(2)));
     p(3) = s(3);
     EXPECT_NEAR(10 * s(1) + 5 * s(2) + 10, 0.0, 1e-12);
-    EXPECT_NEAR(LagrangeResidual(p), 0.0, 1e-20);
-    EXPECT_NEAR(VecNorm(LagrangeResidualGradient(p)), 0.0, 1e-9);
-    EXPECT_NEAR(VecNorm(LagrangeGradient(p)), 0.0, 1e-12);
+    EXPECT_NEAR(lagrange_residual(p), 0.0, 1e-20);
+    EXPECT_NEAR(vec_norm(lagrange_residual_gradient(p)), 0.0, 1e-9);
+    EXPECT_NEAR(vec_norm(lagrange_gradient(p)), 0.0, 1e-12);
     // Elsewhere on the line (with the best multiplier or not) R is positive.
-    TVector q = p;
+    fixed_vector q = p;
     q(1) += 0.5;
     q(2) -= 1.0;
-    EXPECT_GT(LagrangeResidual(q), 0.1);
-    TVector r = p;
+    EXPECT_GT(lagrange_residual(q), 0.1);
+    fixed_vector r = p;
     r(3) += 0.1;
-    EXPECT_GT(LagrangeResidual(r), 0.0);
+    EXPECT_GT(lagrange_residual(r), 0.0);
 }
 
 TEST_F(ConstraintsTest, InequalityWithZeroMultiplierAddsNothing) {
-    ConstraintFlags = LinearFlag;
-    ConstraintIsEquality[LinearSlot] = 0;
-    TVector p = ConstraintSetup(MakeVector(2, 3, -2));
+    constraint_flags = linear_flag;
+    constraint_is_equality[linear_slot] = 0;
+    fixed_vector p = constraint_setup(make_vector(2, 3, -2));
     p(3) = 0.0;
-    const TVector g = TargetGradient(MakeVector(2, 3, -2));
-    EXPECT_DOUBLE_EQ(LagrangeResidual(p), Sqr(g(1)) + Sqr(g(2)));
+    const fixed_vector g = target_gradient(make_vector(2, 3, -2));
+    EXPECT_DOUBLE_EQ(lagrange_residual(p), sqr(g(1)) + sqr(g(2)));
     // As an equality the violated constraint (g = 30 - 10 + 10) counts.
-    ConstraintIsEquality[LinearSlot] = 1;
-    EXPECT_DOUBLE_EQ(LagrangeResidual(p), Sqr(g(1)) + Sqr(g(2)) + 900.0);
+    constraint_is_equality[linear_slot] = 1;
+    EXPECT_DOUBLE_EQ(lagrange_residual(p), sqr(g(1)) + sqr(g(2)) + 900.0);
 }
 
 TEST_F(ConstraintsTest, UncheckedConstraintAddsNothing) {
-    const TVector x = MakeVector(2, 0.3, 0.7);
-    ConstraintFlags = X1BoundFlag;
-    ConstraintIsEquality[LinearSlot] = 1;  // left over from an earlier check
-    const TVector p = ConstraintSetup(x);
-    const double withLeftover = LagrangeResidual(p);
-    ConstraintIsEquality[LinearSlot] = 0;
-    LinearConstraint = {1e6, 1e6, 1e6, 0};
-    EXPECT_EQ(LagrangeResidual(ConstraintSetup(x)), withLeftover);
+    const fixed_vector x = make_vector(2, 0.3, 0.7);
+    constraint_flags = x1_bound_flag;
+    constraint_is_equality[linear_slot] = 1;  // left over from an earlier check
+    const fixed_vector p = constraint_setup(x);
+    const double with_leftover = lagrange_residual(p);
+    constraint_is_equality[linear_slot] = 0;
+    linear_constraint = {1e6, 1e6, 1e6, 0};
+    EXPECT_EQ(lagrange_residual(constraint_setup(x)), with_leftover);
 }
 
 // Each constraint as the user states it, and points on and off its
@@ -129,8 +129,8 @@ TEST_F(ConstraintsTest, UncheckedConstraintAddsNothing) {
 struct RuleCase {
     const char* name;
     std::uint16_t flag;
-    TConstraint record;
-    TVector onBoundary, offBoundary;
+    constraint_record record;
+    fixed_vector on_boundary, off_boundary;
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
@@ -139,95 +139,97 @@ class ConstraintRule : public ConstraintsTest, public ::testing::WithParamInterf
 
 TEST_P(ConstraintRule, ZeroExactlyOnTheStatedBoundary) {
     const RuleCase& c = GetParam();
-    const ConstraintEntry entry{c.flag, c.record, true};
-    SetConstraints({&entry, 1});
-    const auto g = [](const TVector& x) { return LagrangeGradient(ConstraintSetup(x))(3); };
-    EXPECT_NEAR(g(c.onBoundary), 0.0, 1e-12);
-    EXPECT_GT(std::fabs(g(c.offBoundary)), 0.1);
+    const constraint_entry entry{c.flag, c.record, true};
+    set_constraints({&entry, 1});
+    const auto g = [](const fixed_vector& x) { return lagrange_gradient(constraint_setup(x))(3); };
+    EXPECT_NEAR(g(c.on_boundary), 0.0, 1e-12);
+    EXPECT_GT(std::fabs(g(c.off_boundary)), 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConstraintRule,
     ::testing::Values(
         // 2 x1 - x2 + 1 = 4 at (2, 1); without Z the line would pass (0, 1)
-        RuleCase{"Linear", LinearFlag, {2, -1, 1, 4}, MakeVector(2, 2, 1), MakeVector(2, 0, 1)},
+        RuleCase{"Linear", linear_flag, {2, -1, 1, 4}, make_vector(2, 2, 1), make_vector(2, 0, 1)},
         // 1 x1 = 1 at x1 = 1, not at -1
-        RuleCase{"BoundX1", X1BoundFlag, {1, 0, 1, 0}, MakeVector(2, 1, 7), MakeVector(2, -1, 7)},
+        RuleCase{"BoundX1", x1_bound_flag, {1, 0, 1, 0}, make_vector(2, 1, 7), make_vector(2, -1, 7)},
         // -2 x2 = 3 at x2 = -1.5, not at 1.5
-        RuleCase{"BoundX2", X2BoundFlag, {-2, 0, 3, 0}, MakeVector(2, 4, -1.5), MakeVector(2, 4, 1.5)},
+        RuleCase{"BoundX2", x2_bound_flag, {-2, 0, 3, 0}, make_vector(2, 4, -1.5), make_vector(2, 4, 1.5)},
         // x1^2 - 6 x2 - 2 = 4 at (6, 5); without Z the curve would pass (0, -1/3)
-        RuleCase{"Quadratic", QuadFlag, {1, -6, -2, 4}, MakeVector(2, 6, 5), MakeVector(2, 0, -1.0 / 3.0)}),
+        RuleCase{
+            "Quadratic", quad_flag, {1, -6, -2, 4}, make_vector(2, 6, 5), make_vector(2, 0, -1.0 / 3.0)}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConstraintsTest, ZeroRightHandSidesKeepTheConstantsAsEntered) {
     // With Z = 0 and bound values 0 the active constants are exactly the
     // records' C (bounds: +0), bit for bit.
-    const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
-                                       {X1BoundFlag, {3, 0, 0, 0}, false},
-                                       {X2BoundFlag, {-1, 0, 0, 0}, true},
-                                       {QuadFlag, {1, -6, -2, 0}, false}};
-    SetConstraints(entries);
-    ConstraintSetup(MakeVector(2, 0, 0));
-    EXPECT_EQ(ActiveC[LinearSlot], 10.0);
-    EXPECT_EQ(ActiveC[QuadSlot], -2.0);
-    for (int slot : {X1BoundSlot, X2BoundSlot}) {
-        EXPECT_EQ(ActiveC[slot], 0.0);
-        EXPECT_FALSE(std::signbit(ActiveC[slot]));
+    const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
+                                        {x1_bound_flag, {3, 0, 0, 0}, false},
+                                        {x2_bound_flag, {-1, 0, 0, 0}, true},
+                                        {quad_flag, {1, -6, -2, 0}, false}};
+    set_constraints(entries);
+    constraint_setup(make_vector(2, 0, 0));
+    EXPECT_EQ(active_c[linear_slot], 10.0);
+    EXPECT_EQ(active_c[quad_slot], -2.0);
+    for (int slot : {x1_bound_slot, x2_bound_slot}) {
+        EXPECT_EQ(active_c[slot], 0.0);
+        EXPECT_FALSE(std::signbit(active_c[slot]));
     }
 }
 
 TEST_F(ConstraintsTest, SetConstraintsActivatesExactlyTheListedOnes) {
-    ConstraintIsEquality = {0, 1, 1, 1, 1};
-    const ConstraintEntry first[] = {{LinearFlag, {1, 2, 3, 4}, true}, {X2BoundFlag, {5, 9, 6, 9}, false}};
-    SetConstraints(first);
-    EXPECT_EQ(ConstraintFlags, LinearFlag | X2BoundFlag);
-    EXPECT_EQ(LinearConstraint.Z, 4.0);
-    EXPECT_EQ(X2Bound.A, 5.0);
-    EXPECT_EQ(X2Bound.C, 6.0);
-    EXPECT_EQ(X2Bound.B, 0.0);  // a bound has no B and no Z
-    EXPECT_EQ(X2Bound.Z, 0.0);
-    EXPECT_EQ(ConstraintIsEquality[LinearSlot], 1);
-    EXPECT_EQ(ConstraintIsEquality[X2BoundSlot], 0);
-    EXPECT_DOUBLE_EQ(ConstraintLineTable[12][0], (4.0 - 3.0) / 1.0);  // x1 of the line at x2 = 0
+    constraint_is_equality = {0, 1, 1, 1, 1};
+    const constraint_entry first[] = {{linear_flag, {1, 2, 3, 4}, true},
+                                      {x2_bound_flag, {5, 9, 6, 9}, false}};
+    set_constraints(first);
+    EXPECT_EQ(constraint_flags, linear_flag | x2_bound_flag);
+    EXPECT_EQ(linear_constraint.z, 4.0);
+    EXPECT_EQ(x2_bound.a, 5.0);
+    EXPECT_EQ(x2_bound.c, 6.0);
+    EXPECT_EQ(x2_bound.b, 0.0);  // a bound has no B and no Z
+    EXPECT_EQ(x2_bound.z, 0.0);
+    EXPECT_EQ(constraint_is_equality[linear_slot], 1);
+    EXPECT_EQ(constraint_is_equality[x2_bound_slot], 0);
+    EXPECT_DOUBLE_EQ(constraint_line_table[12][0], (4.0 - 3.0) / 1.0);  // x1 of the line at x2 = 0
 
     // Listed no more: inactive, record and relation kept.
-    const ConstraintEntry second[] = {{QuadFlag, {1, -6, -2, 0}, true}};
-    SetConstraints(second);
-    EXPECT_EQ(ConstraintFlags, QuadFlag);
-    EXPECT_EQ(LinearConstraint.C, 3.0);
-    EXPECT_EQ(ConstraintIsEquality[LinearSlot], 1);
-    EXPECT_EQ(ConstraintLineTable[12][0], 0.0);
-    SetConstraints({});
-    EXPECT_EQ(ConstraintFlags, 0);
+    const constraint_entry second[] = {{quad_flag, {1, -6, -2, 0}, true}};
+    set_constraints(second);
+    EXPECT_EQ(constraint_flags, quad_flag);
+    EXPECT_EQ(linear_constraint.c, 3.0);
+    EXPECT_EQ(constraint_is_equality[linear_slot], 1);
+    EXPECT_EQ(constraint_line_table[12][0], 0.0);
+    set_constraints({});
+    EXPECT_EQ(constraint_flags, 0);
 }
 
 TEST_F(ConstraintsTest, LineTableFromTheDialogStartValues) {
-    ConstraintFlags = LinearFlag | QuadFlag;
-    BuildConstraintLineTable();
-    EXPECT_DOUBLE_EQ(ConstraintLineTable[12][0], -1.0);
-    EXPECT_DOUBLE_EQ(ConstraintLineTable[12][1], -1.0 / 3.0);
+    constraint_flags = linear_flag | quad_flag;
+    build_constraint_line_table();
+    EXPECT_DOUBLE_EQ(constraint_line_table[12][0], -1.0);
+    EXPECT_DOUBLE_EQ(constraint_line_table[12][1], -1.0 / 3.0);
     // i = -12: x1 = (0 + 60 - 10)/10; t = -1728/250, x2 = (0 - t^2 + 2)/(-6)
-    EXPECT_DOUBLE_EQ(ConstraintLineTable[0][0], 5.0);
+    EXPECT_DOUBLE_EQ(constraint_line_table[0][0], 5.0);
     const double t = -1728 / 250.0;
-    EXPECT_DOUBLE_EQ(ConstraintLineTable[0][1], (2 - t * t) / -6.0);
-    EXPECT_DOUBLE_EQ(ConstraintLineTable[24][0], (-60 - 10) / 10.0);
-    for (const auto& row : ConstraintLineTable) EXPECT_EQ(row[2], 0.0);
+    EXPECT_DOUBLE_EQ(constraint_line_table[0][1], (2 - t * t) / -6.0);
+    EXPECT_DOUBLE_EQ(constraint_line_table[24][0], (-60 - 10) / 10.0);
+    for (const auto& row : constraint_line_table) EXPECT_EQ(row[2], 0.0);
 
-    ConstraintFlags = X1BoundFlag;  // neither line: the table goes back to 0
-    BuildConstraintLineTable();
-    for (const auto& row : ConstraintLineTable) {
+    constraint_flags = x1_bound_flag;  // neither line: the table goes back to 0
+    build_constraint_line_table();
+    for (const auto& row : constraint_line_table) {
         EXPECT_EQ(row[0], 0.0);
         EXPECT_EQ(row[1], 0.0);
     }
 }
 
 TEST_F(ConstraintsTest, LineTableWithZeroDivisorHoldsNonFiniteValues) {
-    ConstraintFlags = LinearFlag | QuadFlag;
-    LinearConstraint.A = 0;
-    QuadConstraint.B = 0;
-    BuildConstraintLineTable();
-    EXPECT_TRUE(std::isinf(ConstraintLineTable[0][0]));
-    EXPECT_FALSE(std::isfinite(ConstraintLineTable[12][1]));  // 2/0
+    constraint_flags = linear_flag | quad_flag;
+    linear_constraint.a = 0;
+    quad_constraint.b = 0;
+    build_constraint_line_table();
+    EXPECT_TRUE(std::isinf(constraint_line_table[0][0]));
+    EXPECT_FALSE(std::isfinite(constraint_line_table[12][1]));  // 2/0
 }
 
 // The residual gradient against central differences of the residual, and the
@@ -246,63 +248,63 @@ class PackedDerivatives : public ConstraintsTest, public ::testing::WithParamInt
 
 TEST_P(PackedDerivatives, MatchCentralDifferences) {
     const ConstraintSet& set = GetParam();
-    ConstraintFlags = set.flags;
-    ConstraintIsEquality = set.equality;
-    LinearConstraint = {1.5, -2, 0.5, 0.7};
-    X1Bound = {0.8, 0, -0.4, 0};
-    X2Bound = {-1.2, 0, 0.3, 0};
-    QuadConstraint = {0.7, -1.1, 0.2, -0.4};
-    LoadDefaultCoefficients();
+    constraint_flags = set.flags;
+    constraint_is_equality = set.equality;
+    linear_constraint = {1.5, -2, 0.5, 0.7};
+    x1_bound = {0.8, 0, -0.4, 0};
+    x2_bound = {-1.2, 0, 0.3, 0};
+    quad_constraint = {0.7, -1.1, 0.2, -0.4};
+    load_default_coefficients();
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-2, 2);
     const double eps = std::numeric_limits<double>::epsilon();
     for (int trial = 0; trial < 30; ++trial) {
-        FuncKind = static_cast<std::uint8_t>(trial % 3);
-        TVector p = ConstraintSetup(MakeVector(2, u(rng), u(rng)));
+        func_kind = static_cast<std::uint8_t>(trial % 3);
+        fixed_vector p = constraint_setup(make_vector(2, u(rng), u(rng)));
         for (int k = 3; k <= 6; ++k)
-            if (PackedIndex[k] != NotPacked) p(k) = u(rng);
-        const int n = p.Count;
-        const TVector rg = LagrangeResidualGradient(p);
-        const TVector g = LagrangeGradient(p);
-        const TMatrix j = LagrangeHessian(p);
-        ASSERT_EQ(rg.Count, n);
-        ASSERT_EQ(j.Rows, n);
-        const TVector packed = PackPoint(p);
+            if (packed_index[k] != not_packed) p(k) = u(rng);
+        const int n = p.count;
+        const fixed_vector rg = lagrange_residual_gradient(p);
+        const fixed_vector g = lagrange_gradient(p);
+        const fixed_matrix j = lagrange_hessian(p);
+        ASSERT_EQ(rg.count, n);
+        ASSERT_EQ(j.rows, n);
+        const fixed_vector packed = pack_point(p);
         for (int i = 1; i <= n; ++i) {
             const double step = std::cbrt(eps) * std::max(1.0, std::fabs(packed(i)));
-            TVector unit;
-            unit.Count = p.Count;
+            fixed_vector unit;
+            unit.count = p.count;
             unit(i) = step;
-            const TVector plus = AddPacked(p, unit), minus = SubtractPacked(p, unit);
-            const double dr = (LagrangeResidual(plus) - LagrangeResidual(minus)) / (2 * step);
-            EXPECT_NEAR(rg(i), dr, 1e-6 * std::max({1.0, std::fabs(dr), LagrangeResidual(p)}))
-                << set.name << " f" << int(FuncKind) << " trial " << trial << " dR/dv" << i;
-            const TVector dg =
-                VecScale(VecSub(LagrangeGradient(plus), LagrangeGradient(minus)), 1 / (2 * step));
+            const fixed_vector plus = add_packed(p, unit), minus = subtract_packed(p, unit);
+            const double dr = (lagrange_residual(plus) - lagrange_residual(minus)) / (2 * step);
+            EXPECT_NEAR(rg(i), dr, 1e-6 * std::max({1.0, std::fabs(dr), lagrange_residual(p)}))
+                << set.name << " f" << int(func_kind) << " trial " << trial << " dR/dv" << i;
+            const fixed_vector dg =
+                vec_scale(vec_sub(lagrange_gradient(plus), lagrange_gradient(minus)), 1 / (2 * step));
             for (int r = 1; r <= n; ++r)
-                EXPECT_NEAR(j(r, i), dg(r), 1e-6 * std::max({1.0, std::fabs(dg(r)), VecNorm(g)}))
-                    << set.name << " f" << int(FuncKind) << " trial " << trial << " J" << r << i;
+                EXPECT_NEAR(j(r, i), dg(r), 1e-6 * std::max({1.0, std::fabs(dg(r)), vec_norm(g)}))
+                    << set.name << " f" << int(func_kind) << " trial " << trial << " J" << r << i;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PackedDerivatives,
-    ::testing::Values(ConstraintSet{"LinearEq", LinearFlag, {0, 1, 0, 0, 0}},
-                      ConstraintSet{"LinearIneq", LinearFlag, {0, 0, 0, 0, 0}},
-                      ConstraintSet{"QuadEq", QuadFlag, {0, 0, 0, 0, 1}},
-                      ConstraintSet{"QuadIneq", QuadFlag, {0, 0, 0, 0, 0}},
-                      ConstraintSet{"BoundsMixed", X1BoundFlag | X2BoundFlag, {0, 0, 1, 0, 0}},
+    ::testing::Values(ConstraintSet{"LinearEq", linear_flag, {0, 1, 0, 0, 0}},
+                      ConstraintSet{"LinearIneq", linear_flag, {0, 0, 0, 0, 0}},
+                      ConstraintSet{"QuadEq", quad_flag, {0, 0, 0, 0, 1}},
+                      ConstraintSet{"QuadIneq", quad_flag, {0, 0, 0, 0, 0}},
+                      ConstraintSet{"BoundsMixed", x1_bound_flag | x2_bound_flag, {0, 0, 1, 0, 0}},
                       ConstraintSet{"AllEq", 15, {0, 1, 1, 1, 1}},
                       ConstraintSet{"AllIneq", 15, {0, 0, 0, 0, 0}},
-                      ConstraintSet{"LinearEqQuadIneq", LinearFlag | QuadFlag, {0, 1, 0, 0, 0}}),
+                      ConstraintSet{"LinearEqQuadIneq", linear_flag | quad_flag, {0, 1, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ConstraintSet>& info) { return std::string(info.param.name); });
 
 TEST_F(ConstraintsTest, EqualityRowsHaveZeroDiagonal) {
-    ConstraintFlags = LinearFlag | QuadFlag;
-    ConstraintIsEquality = {0, 1, 0, 0, 0};
-    const TVector p = ConstraintSetup(MakeVector(2, 1, 2));
-    const TMatrix j = LagrangeHessian(p);
+    constraint_flags = linear_flag | quad_flag;
+    constraint_is_equality = {0, 1, 0, 0, 0};
+    const fixed_vector p = constraint_setup(make_vector(2, 1, 2));
+    const fixed_matrix j = lagrange_hessian(p);
     EXPECT_EQ(j(3, 3), 0.0);                    // linear equality
     EXPECT_EQ(j(4, 4), 1.0 * 1 - 6.0 * 2 - 2);  // quadratic inequality: A x1^2 + B x2 + C - Z
 }

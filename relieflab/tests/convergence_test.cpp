@@ -22,31 +22,31 @@ using testing::NumericState;
 class Series : public NumericState {};
 
 TEST_F(Series, FollowTheLog) {
-    for (const std::uint8_t function : {FuncQuadratic, FuncBiquadratic, FuncRosenbrock}) {
+    for (const std::uint8_t function : {func_quadratic, func_biquadratic, func_rosenbrock}) {
         for (const std::uint8_t method : {std::uint8_t{0}, std::uint8_t{6}}) {
-            FuncKind = function;
-            const TVector start = MakeVector(2, -1.2, 1);
-            MethodKind = method;
-            RunMethod(method, start);
-            const TEvalCounts counts = EvalCounts;
-            const ConvergenceSeries s = ConvergenceOfLog(start);
-            EXPECT_EQ(EvalCounts, counts);  // drawing is no work of the method
-            ASSERT_EQ(s.LogGrad.size(), static_cast<std::size_t>(StepCount) + 1);
-            ASSERT_EQ(s.LogGap.size(), s.LogGrad.size());
-            EXPECT_TRUE(s.GapKnown);
-            EXPECT_EQ(s.LogTolerance, -3.0);
-            const double fStar = FunctionMinima().Value;
-            for (int k = 0; k <= StepCount; ++k) {
-                const TVector x = k == 0 ? start : MakeVector(2, StepLog[k].X1, StepLog[k].X2);
-                const double f = k == 0 ? TargetValue(start) : StepLog[k].F;
+            func_kind = function;
+            const fixed_vector start = make_vector(2, -1.2, 1);
+            method_kind = method;
+            run_method(method, start);
+            const eval_counts counts = eval_counter;
+            const convergence_series s = convergence_of_log(start);
+            EXPECT_EQ(eval_counter, counts);  // drawing is no work of the method
+            ASSERT_EQ(s.log_grad.size(), static_cast<std::size_t>(step_count) + 1);
+            ASSERT_EQ(s.log_gap.size(), s.log_grad.size());
+            EXPECT_TRUE(s.gap_known);
+            EXPECT_EQ(s.log_tolerance, -3.0);
+            const double f_star = function_minima().value;
+            for (int k = 0; k <= step_count; ++k) {
+                const fixed_vector x = k == 0 ? start : make_vector(2, step_log[k].x1, step_log[k].x2);
+                const double f = k == 0 ? target_value(start) : step_log[k].f;
                 const std::string at =
                     "f" + std::to_string(function) + " m" + std::to_string(method) + " k" + std::to_string(k);
-                EXPECT_EQ(s.LogGrad[k], std::log10(VecNorm(TargetGradient(x)))) << at;
-                if (f - fStar > 0) EXPECT_EQ(s.LogGap[k], std::log10(f - fStar)) << at;
-                else EXPECT_TRUE(std::isnan(s.LogGap[k])) << at;
+                EXPECT_EQ(s.log_grad[k], std::log10(vec_norm(target_gradient(x)))) << at;
+                if (f - f_star > 0) EXPECT_EQ(s.log_gap[k], std::log10(f - f_star)) << at;
+                else EXPECT_TRUE(std::isnan(s.log_gap[k])) << at;
             }
             // The runs end near the minimum: the curves fall by orders.
-            EXPECT_LT(s.LogGrad.back(), s.LogGrad.front() - 2);
+            EXPECT_LT(s.log_grad.back(), s.log_grad.front() - 2);
         }
     }
 }
@@ -54,32 +54,33 @@ TEST_F(Series, FollowTheLog) {
 TEST_F(Series, GapsWhereThereIsNoValueAboveTheMinimum) {
     // (x1 - 1)^2 + (x2 - 2)^2: Newton lands on the minimum itself, where
     // F - F* = 0.
-    FuncKind = FuncQuadratic;
-    QuadCoef = {1, 1, 0, -2, -4, 5};
-    MethodKind = 2;
-    RunMethod(2, MakeVector(2, -1, 1));
-    ASSERT_EQ(StepCount, 1);
-    ASSERT_EQ(StepLog[1].F, 0.0);
-    const ConvergenceSeries s = ConvergenceOfLog(MakeVector(2, -1, 1));
-    EXPECT_EQ(s.LogGap.front(), std::log10(5.0));
-    EXPECT_TRUE(std::isnan(s.LogGap.back()));
-    EXPECT_FALSE(std::isnan(s.LogGap.front()));
+    func_kind = func_quadratic;
+    quad_coef = {1, 1, 0, -2, -4, 5};
+    method_kind = 2;
+    run_method(2, make_vector(2, -1, 1));
+    ASSERT_EQ(step_count, 1);
+    ASSERT_EQ(step_log[1].f, 0.0);
+    const convergence_series s = convergence_of_log(make_vector(2, -1, 1));
+    EXPECT_EQ(s.log_gap.front(), std::log10(5.0));
+    EXPECT_TRUE(std::isnan(s.log_gap.back()));
+    EXPECT_FALSE(std::isnan(s.log_gap.front()));
     // Coefficients without a known minimum: no second curve at all, and no
     // tolerance line for a tolerance that is not positive.
-    QuadCoef = {1, -1, 0, 0, 0, 0};
-    FuncKind = FuncQuadratic;
-    Epsilon = 0;
-    MethodKind = 0;
-    RunMethod(0, MakeVector(2, -1.2, 1));
-    const ConvergenceSeries open = ConvergenceOfLog(MakeVector(2, -1.2, 1));
-    EXPECT_FALSE(open.GapKnown);
-    EXPECT_TRUE(std::all_of(open.LogGap.begin(), open.LogGap.end(), [](double v) { return std::isnan(v); }));
-    EXPECT_TRUE(std::isnan(open.LogTolerance));
+    quad_coef = {1, -1, 0, 0, 0, 0};
+    func_kind = func_quadratic;
+    epsilon = 0;
+    method_kind = 0;
+    run_method(0, make_vector(2, -1.2, 1));
+    const convergence_series open = convergence_of_log(make_vector(2, -1.2, 1));
+    EXPECT_FALSE(open.gap_known);
+    EXPECT_TRUE(
+        std::all_of(open.log_gap.begin(), open.log_gap.end(), [](double v) { return std::isnan(v); }));
+    EXPECT_TRUE(std::isnan(open.log_tolerance));
 }
 
-double Nan() { return std::numeric_limits<double>::quiet_NaN(); }
+double nan() { return std::numeric_limits<double>::quiet_NaN(); }
 
-std::size_t PointCount(const std::vector<std::vector<PlotPoint>>& lines) {
+std::size_t point_count(const std::vector<std::vector<plot_point>>& lines) {
     std::size_t n = 0;
     for (const auto& line : lines) n += line.size();
     return n;
@@ -87,18 +88,18 @@ std::size_t PointCount(const std::vector<std::vector<PlotPoint>>& lines) {
 
 // Few points are drawn as they are, broken at every gap.
 TEST(DecimateTest, FewPointsAsTheyAreSplitAtGaps) {
-    const std::vector<double> y = {3, 2, Nan(), Nan(), 1, 0.5, Nan(), -1};
-    const auto lines = Decimate(y, 10);
+    const std::vector<double> y = {3, 2, nan(), nan(), 1, 0.5, nan(), -1};
+    const auto lines = decimate(y, 10);
     ASSERT_EQ(lines.size(), 3u);
     ASSERT_EQ(lines[0].size(), 2u);
-    EXPECT_EQ(lines[0][1].X, 1.0);
-    EXPECT_EQ(lines[0][1].Y, 2.0);
+    EXPECT_EQ(lines[0][1].x, 1.0);
+    EXPECT_EQ(lines[0][1].y, 2.0);
     ASSERT_EQ(lines[1].size(), 2u);
-    EXPECT_EQ(lines[1][0].X, 4.0);
+    EXPECT_EQ(lines[1][0].x, 4.0);
     ASSERT_EQ(lines[2].size(), 1u);
-    EXPECT_EQ(lines[2][0].Y, -1.0);
-    EXPECT_TRUE(Decimate({}, 10).empty());
-    EXPECT_TRUE(Decimate({Nan(), Nan()}, 10).empty());
+    EXPECT_EQ(lines[2][0].y, -1.0);
+    EXPECT_TRUE(decimate({}, 10).empty());
+    EXPECT_TRUE(decimate({nan(), nan()}, 10).empty());
 }
 
 // 100,000 steps on 400 columns: at most two points a column, in step
@@ -108,26 +109,26 @@ TEST(DecimateTest, ManyPointsKeepTheirRange) {
     std::vector<double> y(100001);
     for (std::size_t i = 0; i < y.size(); ++i)
         y[i] = std::sin(i * 0.001) * std::exp(-1e-5 * i) + (i == 77777 ? 5 : 0);
-    for (std::size_t i = 50000; i < 52000; ++i) y[i] = Nan();
-    const auto lines = Decimate(y, 400);
-    EXPECT_LE(PointCount(lines), 2u * 400 + 2);
+    for (std::size_t i = 50000; i < 52000; ++i) y[i] = nan();
+    const auto lines = decimate(y, 400);
+    EXPECT_LE(point_count(lines), 2u * 400 + 2);
     ASSERT_EQ(lines.size(), 2u);
-    double top = -1e9, bottom = 1e9, lastX = -1;
+    double top = -1e9, bottom = 1e9, last_x = -1;
     for (const auto& line : lines)
-        for (const PlotPoint& p : line) {
-            EXPECT_GT(p.X, lastX);
-            lastX = p.X;
-            EXPECT_EQ(p.Y, y[static_cast<std::size_t>(p.X)]);
-            top = std::max(top, p.Y);
-            bottom = std::min(bottom, p.Y);
+        for (const plot_point& p : line) {
+            EXPECT_GT(p.x, last_x);
+            last_x = p.x;
+            EXPECT_EQ(p.y, y[static_cast<std::size_t>(p.x)]);
+            top = std::max(top, p.y);
+            bottom = std::min(bottom, p.y);
         }
     EXPECT_EQ(top, 5 + std::sin(77.777) * std::exp(-0.77777));
     double least = 1e9;
     for (double v : y)
         if (!std::isnan(v)) least = std::min(least, v);
     EXPECT_EQ(bottom, least);
-    EXPECT_LT(lines[0].back().X, 50000);
-    EXPECT_GE(lines[1].front().X, 52000);
+    EXPECT_LT(lines[0].back().x, 50000);
+    EXPECT_GE(lines[1].front().x, 52000);
 }
 
 }  // namespace

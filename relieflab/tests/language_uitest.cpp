@@ -47,12 +47,12 @@ using namespace relieflab;
 
 namespace {
 
-const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 
 // Every text a person can see in `root` and below: window titles, labels,
 // buttons, fields, list items, tooltips, the actions of menus (and their
 // submenus), table headings and cells, the plot's axis titles and legend.
-void CollectTexts(QWidget& root, QStringList& texts) {
+void collect_texts(QWidget& root, QStringList& texts) {
     auto add = [&texts](const QString& text) {
         if (!text.trimmed().isEmpty()) texts << text;
     };
@@ -100,16 +100,16 @@ void CollectTexts(QWidget& root, QStringList& texts) {
     }
 }
 
-QStringList WithCyrillic(const QStringList& texts) {
+QStringList with_cyrillic(const QStringList& texts) {
     QStringList found;
     for (const QString& text : texts)
-        if (text.contains(kCyrillic)) found << text;
+        if (text.contains(cyrillic)) found << text;
     found.removeDuplicates();
     return found;
 }
 
 // Texts with their digits blurred: the timings differ from run to run.
-QStringList WithoutDigits(QStringList texts) {
+QStringList without_digits(QStringList texts) {
     for (QString& text : texts)
         text.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
     return texts;
@@ -120,21 +120,21 @@ QStringList WithoutDigits(QStringList texts) {
 // entries that the program refuses with a message; a run under constraints
 // with a method that ignores them; the comparison of all methods. Returns
 // every text seen, in order, and the messages the program gave.
-QStringList StudentSession(QStringList& messages) {
+QStringList student_session(QStringList& messages) {
     QStringList texts;
-    TfrmGl window;
+    main_window window;
     testing::ScriptedInteraction interaction;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qFatal("the window never appeared");
     // What the student types into a dialog before closing it.
     std::function<void(QDialog&)> edit;
     interaction.script = [&](QDialog& d) {
-        CollectTexts(d, texts);
+        collect_texts(d, texts);
         if (edit) edit(d);
-        if (auto* problem = qobject_cast<ProblemDialog*>(&d)) {
-            problem->CloseButton()->click();
-        } else if (auto* start = qobject_cast<Tfnx0*>(&d)) {
-            start->OkButton()->click();
+        if (auto* problem = qobject_cast<problem_dialog*>(&d)) {
+            problem->close_button()->click();
+        } else if (auto* start = qobject_cast<start_point_dialog*>(&d)) {
+            start->ok_button()->click();
         } else {
             d.reject();
         }
@@ -142,10 +142,10 @@ QStringList StudentSession(QStringList& messages) {
     };
     auto look = [&] {
         QCoreApplication::processEvents();
-        CollectTexts(window, texts);
+        collect_texts(window, texts);
     };
 
-    window.SpeedButton5Click();  // nothing built yet: a notice
+    window.speed_button5_click();  // nothing built yet: a notice
     look();
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -154,10 +154,10 @@ QStringList StudentSession(QStringList& messages) {
             if (action->text() == QStringLiteral("Exit") || action->text() == QStringLiteral("Выход"))
                 continue;
             action->trigger();
-            if (window.Comparison()->isVisible()) {
-                QTRY_VERIFY_WITH_TIMEOUT(!window.Comparison()->Running(), 20000);
-                CollectTexts(*window.Comparison(), texts);
-                window.Comparison()->close();
+            if (window.comparison()->isVisible()) {
+                QTRY_VERIFY_WITH_TIMEOUT(!window.comparison()->running(), 20000);
+                collect_texts(*window.comparison(), texts);
+                window.comparison()->close();
             }
             look();
         }
@@ -171,39 +171,39 @@ QStringList StudentSession(QStringList& messages) {
     // Wrong entries: a tolerance that is not a number, a line search step of
     // zero, a quadratic whose level lines do not close.
     edit = [](QDialog& d) {
-        auto& dialog = static_cast<TFWwod&>(d);
-        dialog.Edit1()->setText(QStringLiteral("abc"));
-        dialog.CloseButton()->click();
-        dialog.Edit1()->setText(QLocale().toString(0.001));
+        auto& dialog = static_cast<tolerance_dialog&>(d);
+        dialog.edit1()->setText(QStringLiteral("abc"));
+        dialog.close_button()->click();
+        dialog.edit1()->setText(QLocale().toString(0.001));
     };
-    window.ToleranceClick();
+    window.tolerance_click();
     edit = [](QDialog& d) {
-        auto& dialog = static_cast<TFoomin&>(d);
-        dialog.Edit(3)->setText(QStringLiteral("0"));
-        dialog.CloseButton()->click();
-        dialog.Edit(3)->setText(QLocale().toString(0.001));
+        auto& dialog = static_cast<line_search_dialog&>(d);
+        dialog.edit(3)->setText(QStringLiteral("0"));
+        dialog.close_button()->click();
+        dialog.edit(3)->setText(QLocale().toString(0.001));
     };
-    window.LineSearchClick();
+    window.line_search_click();
     edit = [](QDialog& d) {
-        static_cast<TFKoef&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1");
+        static_cast<coefficients_dialog&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1");
     };
-    window.CoefficientsClick();
-    window.ChooseFunction(0);
-    edit = [](QDialog& d) { static_cast<TFKoef&>(d).DefaultButton()->click(); };
-    window.CoefficientsClick();
-    window.ChooseFunction(0);
+    window.coefficients_click();
+    window.choose_function(0);
+    edit = [](QDialog& d) { static_cast<coefficients_dialog&>(d).default_button()->click(); };
+    window.coefficients_click();
+    window.choose_function(0);
     look();
 
     // Nelder-Mead under a constraint, which it does not take into account.
-    edit = [](QDialog& d) { static_cast<TFOgr&>(d).CheckBox(1)->setChecked(true); };
-    window.Button3Click();
+    edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); };
+    window.button3_click();
     edit = nullptr;
-    window.ComboBox2()->setCurrentIndex(6);
-    window.SpeedButton4Click();
+    window.combo_box2()->setCurrentIndex(6);
+    window.speed_button4_click();
     look();
     // Its log saved under the name of a folder: refused with a message.
     interaction.save_answer = QDir::tempPath();
-    window.SaveTableClick();
+    window.save_table_click();
     texts << interaction.save_captions << interaction.save_filters;
     messages = interaction.warnings + interaction.notices;
     return texts;
@@ -220,26 +220,26 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("relieflab"));
         QSettings().clear();
     }
-    void init() { ResetState(); }
+    void init() { reset_state(); }
     void cleanup() {
-        ApplyLanguage(Language::Russian);
+        apply_language(language::russian);
         QSettings().clear();
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     }
 
-    void languageOption_data() {
+    void language_option_parsing_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("language");  // -1: none given
         QTest::addColumn<QString>("error");
         const QString bad_value = QStringLiteral("--lang '%1': not a language of the window (en or ru)");
         QTest::newRow("none") << QStringList{"-platform", "offscreen"} << -1 << QString();
-        QTest::newRow("en") << QStringList{"--lang", "en"} << int(Language::English) << QString();
-        QTest::newRow("ru") << QStringList{"--lang", "ru"} << int(Language::Russian) << QString();
-        QTest::newRow("joined") << QStringList{"--lang=en"} << int(Language::English) << QString();
+        QTest::newRow("en") << QStringList{"--lang", "en"} << int(language::english) << QString();
+        QTest::newRow("ru") << QStringList{"--lang", "ru"} << int(language::russian) << QString();
+        QTest::newRow("joined") << QStringList{"--lang=en"} << int(language::english) << QString();
         QTest::newRow("among Qt's options")
             << QStringList{"-platform", "offscreen", "--lang", "en", "-style", "fusion"}
-            << int(Language::English) << QString();
-        QTest::newRow("last wins") << QStringList{"--lang", "en", "--lang=ru"} << int(Language::Russian)
+            << int(language::english) << QString();
+        QTest::newRow("last wins") << QStringList{"--lang", "en", "--lang=ru"} << int(language::russian)
                                    << QString();
         QTest::newRow("capitals") << QStringList{"--lang", "EN"} << -1 << bad_value.arg("EN");
         QTest::newRow("another language") << QStringList{"--lang", "de"} << -1 << bad_value.arg("de");
@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("line break kept on one line")
             << QStringList{"--lang", "en\nru"} << -1 << bad_value.arg("en\\nru");
     }
-    void languageOption() {
+    void language_option_parsing() {
         QFETCH(QStringList, arguments);
         QFETCH(int, language);
         QFETCH(QString, error);
@@ -259,14 +259,14 @@ private slots:
         for (const QString& a : arguments) bytes.push_back(a.toUtf8());
         std::vector<const char*> argv;
         for (const QByteArray& b : bytes) argv.push_back(b.constData());
-        const LanguageOption option = ParseLanguageOption(int(argv.size()), argv.data());
+        const language_option option = parse_language_option(int(argv.size()), argv.data());
         QCOMPARE(QString::fromStdString(option.error), error);
-        QCOMPARE(option.language ? int(*option.language) : -1, language);
+        QCOMPARE(option.chosen ? int(*option.chosen) : -1, language);
     }
 
     // The program itself: a wrong --lang is one line on standard error and
     // status 2, before any window; --version is still answered first.
-    void languageOptionOfTheProgram() {
+    void language_option_of_the_program() {
         QProcess program;
         program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr"});
         QVERIFY(program.waitForFinished(20000));
@@ -282,7 +282,7 @@ private slots:
 
     // Every message of the translation is finished, English, and keeps its
     // source's placeholders.
-    void translationFile() {
+    void translation_file() {
         QFile file(QStringLiteral(RELIEFLAB_TS_FILE));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QXmlStreamReader xml(&file);
@@ -309,7 +309,7 @@ private slots:
                 const QString where = context + QStringLiteral(": ") + source;
                 if (!type.isEmpty()) faults << where + QStringLiteral(" (") + type + QStringLiteral(")");
                 else if (text.trimmed().isEmpty()) faults << where + QStringLiteral(" (empty)");
-                else if (text.contains(kCyrillic)) faults << where + QStringLiteral(" -> ") + text;
+                else if (text.contains(cyrillic)) faults << where + QStringLiteral(" -> ") + text;
                 else if (placeholders(text) != placeholders(source))
                     faults << where + QStringLiteral(" -> ") + text + QStringLiteral(" (placeholders)");
             }
@@ -321,22 +321,23 @@ private slots:
 
     // In English nothing the student meets is Russian; in Russian, once
     // English has been applied and taken away, everything is as it was.
-    void sessionTexts() {
+    void session_texts() {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         QStringList russian_messages;
-        const QStringList russian = StudentSession(russian_messages);
+        const QStringList russian = student_session(russian_messages);
         QVERIFY(russian.contains(QStringLiteral("Наискорейшего спуска")));
         QVERIFY(russian.contains(QStringLiteral("Метод не учитывает ограничения")));
 
-        QVERIFY(ApplyLanguage(Language::English));
-        QCOMPARE(CurrentLanguage(), Language::English);
+        QVERIFY(apply_language(language::english));
+        QCOMPARE(current_language(), language::english);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        ResetState();
+        reset_state();
         QStringList english_messages;
-        const QStringList english = StudentSession(english_messages);
-        QVERIFY2(WithCyrillic(english).isEmpty(), qPrintable(WithCyrillic(english).join(QLatin1Char('\n'))));
-        QVERIFY2(WithCyrillic(english_messages).isEmpty(),
-                 qPrintable(WithCyrillic(english_messages).join(QLatin1Char('\n'))));
+        const QStringList english = student_session(english_messages);
+        QVERIFY2(with_cyrillic(english).isEmpty(),
+                 qPrintable(with_cyrillic(english).join(QLatin1Char('\n'))));
+        QVERIFY2(with_cyrillic(english_messages).isEmpty(),
+                 qPrintable(with_cyrillic(english_messages).join(QLatin1Char('\n'))));
         // The walk saw the windows, the table's notes, the comparison and the
         // core's messages, each in English.
         for (const char* seen :
@@ -353,19 +354,19 @@ private slots:
         QVERIFY(!english_messages.filter(QRegularExpression(QStringLiteral("^Could not save the file “")))
                      .isEmpty());
 
-        QVERIFY(ApplyLanguage(Language::Russian));
+        QVERIFY(apply_language(language::russian));
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        ResetState();
+        reset_state();
         QStringList again_messages;
-        const QStringList again = StudentSession(again_messages);
-        QCOMPARE(WithoutDigits(again), WithoutDigits(russian));
+        const QStringList again = student_session(again_messages);
+        QCOMPARE(without_digits(again), without_digits(russian));
         QCOMPARE(again_messages, russian_messages);
     }
 
     // The language item keeps the choice for the next start and says so in
     // the language chosen; the start after shows it checked.
-    void languageItem() {
-        auto window = std::make_unique<TfrmGl>();
+    void language_item() {
+        auto window = std::make_unique<main_window>();
         testing::ScriptedInteraction interaction;
         QMenu* languages = nullptr;
         for (QMenu* menu : window->findChildren<QMenu*>())
@@ -378,23 +379,23 @@ private slots:
         QVERIFY(russian->isChecked() && !english->isChecked());
 
         english->trigger();
-        QCOMPARE(RememberedLanguage(), Language::English);
+        QCOMPARE(remembered_language(), language::english);
         QVERIFY(english->isChecked() && !russian->isChecked());
         QCOMPARE(interaction.notices,
                  QStringList{"The interface language will change the next time the program starts."});
-        QCOMPARE(CurrentLanguage(), Language::Russian);  // this start stays Russian
+        QCOMPARE(current_language(), language::russian);  // this start stays Russian
 
         // Back to the language shown: kept, nothing to announce.
         russian->trigger();
-        QCOMPARE(RememberedLanguage(), Language::Russian);
+        QCOMPARE(remembered_language(), language::russian);
         QCOMPARE(interaction.notices.size(), 1);
 
         // A start in English (as the program starts with the setting) checks
         // English and names Russian in English.
         english->trigger();
         window.reset();
-        QVERIFY(ApplyLanguage(RememberedLanguage()));
-        window = std::make_unique<TfrmGl>();
+        QVERIFY(apply_language(remembered_language()));
+        window = std::make_unique<main_window>();
         for (QMenu* menu : window->findChildren<QMenu*>())
             if (menu->title() == QStringLiteral("Language")) languages = menu;
         QVERIFY(languages && languages->title() == QStringLiteral("Language"));
@@ -408,22 +409,22 @@ private slots:
 
     // The main window and the comparison window come back where the student
     // left them; a place no screen shows any more comes back onto the screen.
-    void windowPlaces() {
+    void window_places() {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect main_place(screen.left() + 40, screen.top() + 50, 1000, 720);
         QPoint compare_at;
         {
             testing::ScriptedInteraction interaction;
-            TfrmGl window;
-            window.RememberBetweenStarts();
+            main_window window;
+            window.remember_between_starts();
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.setGeometry(main_place);
-            window.ChooseFunction(0);
-            window.CompareClick();
-            CompareWindow& compare = *window.Comparison();
+            window.choose_function(0);
+            window.compare_click();
+            compare_window& compare = *window.comparison();
             QVERIFY(QTest::qWaitForWindowExposed(&compare));
-            QTRY_VERIFY_WITH_TIMEOUT(!compare.Running(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!compare.running(), 20000);
             compare.move(screen.left() + 200, screen.top() + 120);
             QTRY_COMPARE(compare.pos(), QPoint(screen.left() + 200, screen.top() + 120));
             compare_at = compare.pos();
@@ -431,27 +432,27 @@ private slots:
             QVERIFY(!compare.isVisible());
             compare.move(screen.left() + 300, screen.top() + 300);  // moved after it was closed: not kept
             QTRY_COMPARE(window.geometry(), main_place);
-            window.Action(QStringLiteral("Выход"))->trigger();
+            window.action(QStringLiteral("Выход"))->trigger();
             QVERIFY(!window.isVisible());
         }
         {
-            TfrmGl window;
-            window.RememberBetweenStarts();
+            main_window window;
+            window.remember_between_starts();
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.geometry(), main_place);
-            window.ChooseFunction(0);
-            window.CompareClick();
-            QVERIFY(QTest::qWaitForWindowExposed(window.Comparison()));
-            QCOMPARE(window.Comparison()->pos(), compare_at);
-            QTRY_VERIFY_WITH_TIMEOUT(!window.Comparison()->Running(), 20000);
+            window.choose_function(0);
+            window.compare_click();
+            QVERIFY(QTest::qWaitForWindowExposed(window.comparison()));
+            QCOMPARE(window.comparison()->pos(), compare_at);
+            QTRY_VERIFY_WITH_TIMEOUT(!window.comparison()->running(), 20000);
             // Left beyond every screen's edge.
             window.move(screen.right() + 3000, screen.bottom() + 3000);
             QTRY_COMPARE(window.pos(), QPoint(screen.right() + 3000, screen.bottom() + 3000));
             window.close();
         }
-        TfrmGl window;
-        window.RememberBetweenStarts();
+        main_window window;
+        window.remember_between_starts();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(screen.intersects(window.frameGeometry()),
@@ -461,9 +462,9 @@ private slots:
     }
 
     // A window the program did not ask to remember leaves the settings alone.
-    void placesOnlyWhenAsked() {
+    void places_only_when_asked() {
         {
-            TfrmGl window;
+            main_window window;
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.close();

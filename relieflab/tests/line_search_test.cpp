@@ -13,18 +13,18 @@ class LineSearchTest : public testing::NumericState {
 protected:
     void SetUp() override {
         NumericState::SetUp();
-        FuncKind = FuncQuadratic;
-        QuadCoef = {1, 1, 0, 0, 0, 0};
+        func_kind = func_quadratic;
+        quad_coef = {1, 1, 0, 0, 0, 0};
     }
-    static double Along(std::uint8_t kind, double minimumAt) {
-        return LineSearch(MakeVector(2, -minimumAt, 0), MakeVector(2, 1, 0), kind, 0.0, 1.0);
+    static double along(std::uint8_t kind, double minimum_at) {
+        return line_search(make_vector(2, -minimum_at, 0), make_vector(2, 1, 0), kind, 0.0, 1.0);
     }
 };
 
 struct SearchCase {
     const char* name;
     std::uint8_t kind;
-    double minimumAt;  // step length of the minimum along the direction
+    double minimum_at;  // step length of the minimum along the direction
     double expected;
 };
 
@@ -34,7 +34,7 @@ class SearchCases : public LineSearchTest, public ::testing::WithParamInterface<
 
 TEST_P(SearchCases, StepLength) {
     const SearchCase& c = GetParam();
-    EXPECT_NEAR(Along(c.kind, c.minimumAt), c.expected, 1e-12);
+    EXPECT_NEAR(along(c.kind, c.minimum_at), c.expected, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,33 +58,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LineSearchTest, DichotomyTiesMoveTheLowerEnd) {
-    const TVector zero = MakeVector(2, 0, 0);
-    EXPECT_EQ(LineSearch(MakeVector(2, 1, 1), zero, 2, 0.0, 1.0), 1.0 - 1.0 / 2048);
+    const fixed_vector zero = make_vector(2, 0, 0);
+    EXPECT_EQ(line_search(make_vector(2, 1, 1), zero, 2, 0.0, 1.0), 1.0 - 1.0 / 2048);
 }
 
 TEST_F(LineSearchTest, StepSettingOfTheChosenKind) {
-    LineSearchStep = {0.01, 0.001, 0.001};
-    EXPECT_NEAR(Along(0, 10.0), 0.99, 1e-12);  // trunc(1/0.01) = 99 in extended precision
-    LineSearchStep = {0.001, 0.001, 0.1};
-    EXPECT_NEAR(Along(2, 0.0), 1.0 / 32, 1e-15);  // halve while the interval is >= 0.1
+    line_search_step = {0.01, 0.001, 0.001};
+    EXPECT_NEAR(along(0, 10.0), 0.99, 1e-12);  // trunc(1/0.01) = 99 in extended precision
+    line_search_step = {0.001, 0.001, 0.1};
+    EXPECT_NEAR(along(2, 0.0), 1.0 / 32, 1e-15);  // halve while the interval is >= 0.1
 }
 
 TEST_F(LineSearchTest, UnreachableDichotomyToleranceEnds) {
     // m - delta and m + delta round to m: every comparison is a tie, which
     // moves the lower end until the interval cannot shrink any more.
     for (double delta : {0.0, 1e-300}) {
-        LineSearchStep[2] = delta;
-        EXPECT_EQ(Along(2, 0.25), 1.0) << delta;
+        line_search_step[2] = delta;
+        EXPECT_EQ(along(2, 0.25), 1.0) << delta;
     }
-    LineSearchStep[2] = -1.0;
-    const double s = Along(2, 0.25);
+    line_search_step[2] = -1.0;
+    const double s = along(2, 0.25);
     EXPECT_TRUE(s >= 0.0 && s <= 1.0) << s;
 }
 
 TEST_F(LineSearchTest, DegenerateStepsGiveAResult) {
     for (double h : std::initializer_list<double>{0.0, -0.5, NAN, INFINITY, 5.0}) {
-        LineSearchStep = {h, h, 0.001};
-        const double s0 = Along(0, 0.3), s1 = Along(1, 0.3);
+        line_search_step = {h, h, 0.001};
+        const double s0 = along(0, 0.3), s1 = along(1, 0.3);
         // No walk is possible: the searches fall back to one step of h.
         EXPECT_TRUE(s0 == h || (std::isnan(h) && std::isnan(s0))) << h;
         EXPECT_TRUE(s1 == h || (std::isnan(h) && std::isnan(s1))) << h;
@@ -92,7 +92,7 @@ TEST_F(LineSearchTest, DegenerateStepsGiveAResult) {
 }
 
 // A step is refused when it is not a positive number, or when its walk
-// would compare more than MaxWalkPoints points; the dichotomy takes any
+// would compare more than max_walk_points points; the dichotomy takes any
 // positive tolerance.
 struct StepCase {
     std::uint8_t kind;
@@ -106,24 +106,24 @@ class LineSteps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(LineSteps, RefusedWhenTheSearchCannotUseThem) {
     const StepCase& c = GetParam();
-    EXPECT_EQ(LineStepProblem(c.kind, c.step).empty(), c.usable);
+    EXPECT_EQ(line_step_problem(c.kind, c.step).empty(), c.usable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineSteps,
-                         ::testing::Values(StepCase{0, 0.001, true}, StepCase{0, MinWalkStep[0], true},
-                                           StepCase{0, 0.9 * MinWalkStep[0], false},
+                         ::testing::Values(StepCase{0, 0.001, true}, StepCase{0, min_walk_step[0], true},
+                                           StepCase{0, 0.9 * min_walk_step[0], false},
                                            StepCase{0, 1e-12, false}, StepCase{1, 0.001, true},
-                                           StepCase{1, MinWalkStep[1], true},
-                                           StepCase{1, 0.9 * MinWalkStep[1], false}, StepCase{2, 1e-12, true},
-                                           StepCase{0, 0.0, false}, StepCase{1, -0.001, false},
-                                           StepCase{2, 0.0, false}, StepCase{2, NAN, false},
-                                           StepCase{0, INFINITY, false}));
+                                           StepCase{1, min_walk_step[1], true},
+                                           StepCase{1, 0.9 * min_walk_step[1], false},
+                                           StepCase{2, 1e-12, true}, StepCase{0, 0.0, false},
+                                           StepCase{1, -0.001, false}, StepCase{2, 0.0, false},
+                                           StepCase{2, NAN, false}, StepCase{0, INFINITY, false}));
 
 TEST_F(LineSearchTest, WalksStopAfterTheirBound) {
     // A step of 1e-9 along a falling direction would walk 10^9 points; the
-    // walk ends after MaxWalkPoints of them.
-    LineSearchStep[0] = 1e-9;
-    EXPECT_NEAR(Along(0, 10.0), MaxWalkPoints * 1e-9, 1e-15);
+    // walk ends after max_walk_points of them.
+    line_search_step[0] = 1e-9;
+    EXPECT_NEAR(along(0, 10.0), max_walk_points * 1e-9, 1e-15);
 }
 
 // With the linear constraint x1 - 0.5 (multiplier 1) the residual along -x1
@@ -133,64 +133,64 @@ class ConstrainedLineSearch : public LineSearchTest {
 protected:
     void SetUp() override {
         LineSearchTest::SetUp();
-        ConstraintFlags = LinearFlag;
-        ConstraintIsEquality[LinearSlot] = 1;
-        LinearConstraint = {1, 0, -0.5, 0};
-        x_ = ConstraintSetup(MakeVector(2, 0, 0));
-        d_ = MakeVector(3, -1, 0);
+        constraint_flags = linear_flag;
+        constraint_is_equality[linear_slot] = 1;
+        linear_constraint = {1, 0, -0.5, 0};
+        x_ = constraint_setup(make_vector(2, 0, 0));
+        d_ = make_vector(3, -1, 0);
     }
-    TVector x_, d_;
+    fixed_vector x_, d_;
 };
 
 TEST_F(ConstrainedLineSearch, WalkingSearchesCompareTheResidual) {
-    EXPECT_NEAR(LineSearch(x_, d_, 0, 0.0, 1.0), 0.3, 1e-12);
-    EXPECT_NEAR(LineSearch(x_, d_, 1, 0.0, 1.0), 0.3, 1e-12);
+    EXPECT_NEAR(line_search(x_, d_, 0, 0.0, 1.0), 0.3, 1e-12);
+    EXPECT_NEAR(line_search(x_, d_, 1, 0.0, 1.0), 0.3, 1e-12);
 }
 
 TEST_F(ConstrainedLineSearch, DichotomyComparesTheFunction) {
-    EXPECT_EQ(LineSearch(x_, d_, 2, 0.0, 1.0), 1.0 / 2048);
+    EXPECT_EQ(line_search(x_, d_, 2, 0.0, 1.0), 1.0 / 2048);
 }
 
 TEST_F(ConstrainedLineSearch, MultiplierMovesInThePackedLayout) {
     // Only the multiplier moves. While the constraint holds R = (1 + lambda)^2:
     // from lambda = 1 it falls over the whole interval toward -1 and rises at
     // once toward +1.
-    const TVector alongLambda = [] {
-        TVector d;
-        d.Count = 3;
+    const fixed_vector along_lambda = [] {
+        fixed_vector d;
+        d.count = 3;
         d(3) = -1;
         return d;
     }();
     x_(1) = 0.5 - 1e-9;  // keeps the constraint nearly satisfied
-    EXPECT_NEAR(LineSearch(x_, alongLambda, 0, 0.0, 1.0), 0.999, 1e-12);
-    EXPECT_NEAR(LineSearch(x_, VecScale(alongLambda, -1), 0, 0.0, 1.0), 0.001, 1e-12);
+    EXPECT_NEAR(line_search(x_, along_lambda, 0, 0.0, 1.0), 0.999, 1e-12);
+    EXPECT_NEAR(line_search(x_, vec_scale(along_lambda, -1), 0, 0.0, 1.0), 0.001, 1e-12);
 }
 
 TEST(StepLogTest, ClearZeroesEveryRecordButNotTheSimplices) {
-    ResetState();
-    StepLog[0] = {1, 2, 3, 4, NoteStart};
-    StepLog[StepLogSize - 1] = {5, 6, 7, 8, NoteReduction};
-    for (int i = 0; i <= 77; ++i) StepCounts[i] = {i, 11, 12};  // a run of 77 steps
-    EvalCounts = {16, 17, 18};
-    LogCounts = {19, 20, 21};
-    StepCount = 77;
-    SimplexCount = 3;
-    SimplexLog[2][1] = MakeVector(2, 9, 9);
-    ClearStepLog();
-    EXPECT_EQ(StepCount, 0);
-    EXPECT_EQ(SimplexCount, 0);
-    EXPECT_EQ(EvalCounts, TEvalCounts{});
-    EXPECT_EQ(LogCounts, TEvalCounts{});
-    for (const TStepRecord& r : StepLog) {
-        ASSERT_EQ(r.X1, 0.0);
-        ASSERT_EQ(r.X2, 0.0);
-        ASSERT_EQ(r.F, 0.0);
-        ASSERT_EQ(r.GradNorm, 0.0);
-        ASSERT_TRUE(r.Note.empty());
+    reset_state();
+    step_log[0] = {1, 2, 3, 4, note_start};
+    step_log[step_log_size - 1] = {5, 6, 7, 8, note_reduction};
+    for (int i = 0; i <= 77; ++i) step_counts[i] = {i, 11, 12};  // a run of 77 steps
+    eval_counter = {16, 17, 18};
+    log_counts = {19, 20, 21};
+    step_count = 77;
+    simplex_count = 3;
+    simplex_log[2][1] = make_vector(2, 9, 9);
+    clear_step_log();
+    EXPECT_EQ(step_count, 0);
+    EXPECT_EQ(simplex_count, 0);
+    EXPECT_EQ(eval_counter, eval_counts{});
+    EXPECT_EQ(log_counts, eval_counts{});
+    for (const step_record& r : step_log) {
+        ASSERT_EQ(r.x1, 0.0);
+        ASSERT_EQ(r.x2, 0.0);
+        ASSERT_EQ(r.f, 0.0);
+        ASSERT_EQ(r.grad_norm, 0.0);
+        ASSERT_TRUE(r.note.empty());
     }
-    for (int i = 0; i <= 77; ++i) ASSERT_EQ(StepCounts[i], TEvalCounts{}) << i;
-    EXPECT_EQ(SimplexLog[2][1](1), 9.0);
-    ResetState();
+    for (int i = 0; i <= 77; ++i) ASSERT_EQ(step_counts[i], eval_counts{}) << i;
+    EXPECT_EQ(simplex_log[2][1](1), 9.0);
+    reset_state();
 }
 
 }  // namespace

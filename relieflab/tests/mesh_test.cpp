@@ -22,14 +22,14 @@ namespace {
 
 using MeshTest = testing::SurfaceState;
 
-double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
+double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
 
-bool IsEmpty(const TVector& p) { return p(1) == 0.0 && p(2) == 0.0; }
+bool is_empty(const fixed_vector& p) { return p(1) == 0.0 && p(2) == 0.0; }
 
 // Tolerance for a value that should equal `level`.
-double Tol(double level) { return 1e-6 * std::max(1.0, std::fabs(level)); }
+double tol(double level) { return 1e-6 * std::max(1.0, std::fabs(level)); }
 
-// Every finite root that LevelRoot returns lies on the level it was asked for.
+// Every finite root that level_root returns lies on the level it was asked for.
 struct RootCase {
     std::uint8_t func;
     std::uint8_t kind;
@@ -41,18 +41,18 @@ class LevelRootTest : public MeshTest, public ::testing::WithParamInterface<Root
 
 TEST_P(LevelRootTest, RootsLieOnTheLevel) {
     const RootCase c = GetParam();
-    FuncKind = c.func;
+    func_kind = c.func;
     int checked = 0;
     for (const double level : {23.0, 40.0, 100.0, 364.0}) {
         for (double coord = -4.0; coord <= 4.0; coord += 0.25) {
-            const double root = LevelRoot(c.kind, coord, level);
-            if (!std::isfinite(root) || (c.func == FuncBiquadratic && root == 0.0)) continue;
+            const double root = level_root(c.kind, coord, level);
+            if (!std::isfinite(root) || (c.func == func_biquadratic && root == 0.0)) continue;
             // Quadratic kind 2 solves for x1 at the given x2; all other cases for x2.
-            const bool solves_x1 = c.func == FuncQuadratic && c.kind == 2;
-            const double f = solves_x1 ? Value(root, coord) : Value(coord, root);
+            const bool solves_x1 = c.func == func_quadratic && c.kind == 2;
+            const double f = solves_x1 ? value(root, coord) : value(coord, root);
             EXPECT_NEAR(f, level, 1e-7 * std::max(1.0, std::fabs(level)))
                 << "func " << int(c.func) << " kind " << int(c.kind) << " coord " << coord;
-            EXPECT_GE(LevelDiscriminant(c.kind, coord, level), 0.0);
+            EXPECT_GE(level_discriminant(c.kind, coord, level), 0.0);
             ++checked;
         }
     }
@@ -64,152 +64,154 @@ INSTANTIATE_TEST_SUITE_P(EveryFunctionAndKind, LevelRootTest,
                                            RootCase{2, 1}, RootCase{2, 2}));
 
 TEST_F(MeshTest, RootsThatDoNotExist) {
-    FuncKind = FuncQuadratic;  // far from the minimum no x2 reaches the level
-    EXPECT_LT(LevelDiscriminant(1, 50.0, 30.0), 0.0);
-    EXPECT_TRUE(std::isnan(LevelRoot(1, 50.0, 30.0)));
-    FuncKind = FuncBiquadratic;  // the biquadratic function gives 0, never NaN
-    EXPECT_EQ(LevelRoot(1, 50.0, 30.0), 0.0);
-    EXPECT_EQ(LevelRoot(2, 50.0, 30.0), 0.0);
-    FuncKind = FuncNone;
-    EXPECT_TRUE(std::isnan(LevelRoot(1, 1.0, 1.0)));
+    func_kind = func_quadratic;  // far from the minimum no x2 reaches the level
+    EXPECT_LT(level_discriminant(1, 50.0, 30.0), 0.0);
+    EXPECT_TRUE(std::isnan(level_root(1, 50.0, 30.0)));
+    func_kind = func_biquadratic;  // the biquadratic function gives 0, never NaN
+    EXPECT_EQ(level_root(1, 50.0, 30.0), 0.0);
+    EXPECT_EQ(level_root(2, 50.0, 30.0), 0.0);
+    func_kind = func_none;
+    EXPECT_TRUE(std::isnan(level_root(1, 1.0, 1.0)));
 }
 
 TEST_F(MeshTest, QuadraticRingsAreClosedLoopsOnTheirLevels) {
-    FuncKind = FuncQuadratic;
-    BuildQuadraticSurface();
-    ASSERT_EQ(RingCount, 10);
-    EXPECT_EQ(GridStep, 1.0);
+    func_kind = func_quadratic;
+    build_quadratic_surface();
+    ASSERT_EQ(ring_count, 10);
+    EXPECT_EQ(grid_step, 1.0);
     // The centre is where the conjugate-gradient run stopped: the minimum
     // near (-sqrt 5, -2 sqrt 5).
-    EXPECT_NEAR(MeshCentre.X1, -std::sqrt(5.0), 1e-2);
-    EXPECT_NEAR(MeshCentre.X2, -2.0 * std::sqrt(5.0), 1e-2);
-    EXPECT_EQ(MeshCentre.X1, StepLog[StepCount].X1);
+    EXPECT_NEAR(mesh_centre.x1, -std::sqrt(5.0), 1e-2);
+    EXPECT_NEAR(mesh_centre.x2, -2.0 * std::sqrt(5.0), 1e-2);
+    EXPECT_EQ(mesh_centre.x1, step_log[step_count].x1);
     for (int k = 0; k <= 120; ++k) {
-        EXPECT_EQ(RingPoints[0][k](1), MeshCentre.X1);
-        EXPECT_EQ(RingPoints[0][k](2), MeshCentre.X2);
-        EXPECT_EQ(RingPoints[0][k].Count, 2);
+        EXPECT_EQ(ring_points[0][k](1), mesh_centre.x1);
+        EXPECT_EQ(ring_points[0][k](2), mesh_centre.x2);
+        EXPECT_EQ(ring_points[0][k].count, 2);
     }
     for (int d = 1; d <= 10; ++d) {
-        const double level = Value(MeshCentre.X1 + d, MeshCentre.X2 + d);
-        EXPECT_NEAR(RingPoints[d][120](1), RingPoints[d][0](1), 1e-12) << "ring " << d;
-        EXPECT_NEAR(RingPoints[d][120](2), RingPoints[d][0](2), 1e-12) << "ring " << d;
+        const double level = value(mesh_centre.x1 + d, mesh_centre.x2 + d);
+        EXPECT_NEAR(ring_points[d][120](1), ring_points[d][0](1), 1e-12) << "ring " << d;
+        EXPECT_NEAR(ring_points[d][120](2), ring_points[d][0](2), 1e-12) << "ring " << d;
         for (int k = 0; k <= 120; ++k) {
-            ASSERT_TRUE(std::isfinite(RingPoints[d][k](1))) << d << "/" << k;
+            ASSERT_TRUE(std::isfinite(ring_points[d][k](1))) << d << "/" << k;
             // Points 0..59 are roots; the rest are their reflections through a
             // centre that the run found only to its tolerance.
-            EXPECT_NEAR(RingValues[d][k], level, k < 60 ? Tol(level) : 1e-3 * std::fabs(level))
+            EXPECT_NEAR(ring_values[d][k], level, k < 60 ? tol(level) : 1e-3 * std::fabs(level))
                 << d << "/" << k;
-            EXPECT_EQ(RingValues[d][k], Value(RingPoints[d][k](1), RingPoints[d][k](2)));
+            EXPECT_EQ(ring_values[d][k], value(ring_points[d][k](1), ring_points[d][k](2)));
         }
-        // Point reflection through the centre.
+        // point reflection through the centre.
         for (int k = 1; k <= 60; ++k) {
-            EXPECT_NEAR(RingPoints[d][k + 60](1), 2 * MeshCentre.X1 - RingPoints[d][k](1), 1e-12);
-            EXPECT_NEAR(RingPoints[d][k + 60](2), 2 * MeshCentre.X2 - RingPoints[d][k](2), 1e-12);
+            EXPECT_NEAR(ring_points[d][k + 60](1), 2 * mesh_centre.x1 - ring_points[d][k](1), 1e-12);
+            EXPECT_NEAR(ring_points[d][k + 60](2), 2 * mesh_centre.x2 - ring_points[d][k](2), 1e-12);
         }
     }
     // The divisors come from the outermost ring: its farthest point on the walk right.
-    EXPECT_EQ(TopLevel, Value(MeshCentre.X1 + 10, MeshCentre.X2 + 10));
-    EXPECT_EQ(ExtentX1, std::fabs(RingPoints[10][30](1)));
-    EXPECT_EQ(ExtentX2, ExtentX1);
+    EXPECT_EQ(top_level, value(mesh_centre.x1 + 10, mesh_centre.x2 + 10));
+    EXPECT_EQ(extent_x1, std::fabs(ring_points[10][30](1)));
+    EXPECT_EQ(extent_x2, extent_x1);
     // Points beyond 120 are not written by the quadratic builder.
-    EXPECT_TRUE(IsEmpty(RingPoints[5][121]));
+    EXPECT_TRUE(is_empty(ring_points[5][121]));
 }
 
 TEST_F(MeshTest, BiquadraticRingsGridAndDivisors) {
-    FuncKind = FuncBiquadratic;
-    BuildBiquadraticSurface();
-    ASSERT_EQ(RingCount, 15);
-    const double m1 = MeshCentre.X1, m2 = MeshCentre.X2;
+    func_kind = func_biquadratic;
+    build_biquadratic_surface();
+    ASSERT_EQ(ring_count, 15);
+    const double m1 = mesh_centre.x1, m2 = mesh_centre.x2;
     EXPECT_GT(m1, 0.0);
     EXPECT_GT(m2, 0.0);
-    const double f0 = Value(m1, m2);
-    EXPECT_EQ(ExtentX1, 1.5 * m1);
-    EXPECT_EQ(ExtentX2, ExtentX1);
-    EXPECT_DOUBLE_EQ(TopLevel, f0 + 14.98 * 14.98);
-    for (int k = 0; k < kRingPoints; ++k) EXPECT_EQ(RingValues[0][k], f0);
+    const double f0 = value(m1, m2);
+    EXPECT_EQ(extent_x1, 1.5 * m1);
+    EXPECT_EQ(extent_x2, extent_x1);
+    EXPECT_DOUBLE_EQ(top_level, f0 + 14.98 * 14.98);
+    for (int k = 0; k < ring_point_count; ++k) EXPECT_EQ(ring_values[0][k], f0);
 
-    auto check_ring = [&](const TVector(&ring)[kRingPoints], const double(&values)[kRingPoints], double level,
-                          const char* what, int i) {
+    auto check_ring = [&](const fixed_vector(&ring)[ring_point_count],
+                          const double(&values)[ring_point_count], double level, const char* what, int i) {
         int on_level = 0;
-        for (int k = 0; k < kRingPoints; ++k) {
-            const TVector& p = ring[k];
+        for (int k = 0; k < ring_point_count; ++k) {
+            const fixed_vector& p = ring[k];
             ASSERT_FALSE(std::isnan(p(1)) || std::isnan(p(2))) << what << i << "/" << k;
-            if (IsEmpty(p)) {
-                EXPECT_EQ(values[k], Value(0, 0));
+            if (is_empty(p)) {
+                EXPECT_EQ(values[k], value(0, 0));
                 continue;
             }
-            EXPECT_NEAR(values[k], level, Tol(level)) << what << i << "/" << k;
+            EXPECT_NEAR(values[k], level, tol(level)) << what << i << "/" << k;
             ++on_level;
         }
         EXPECT_GT(on_level, 0) << what << i;
     };
-    for (int i = 1; i <= 15; ++i) check_ring(RingPoints[i], RingValues[i], f0 + i * i, "ring ", i);
+    for (int i = 1; i <= 15; ++i) check_ring(ring_points[i], ring_values[i], f0 + i * i, "ring ", i);
     for (int i = 1; i <= 49; ++i) {
         const double s = 14 + i / 50.0;
-        check_ring(FineRingPoints[i - 1], FineRingValues[i - 1], f0 + s * s, "fine ring ", i);
+        check_ring(fine_ring_points[i - 1], fine_ring_values[i - 1], f0 + s * s, "fine ring ", i);
     }
-    // 120 GridStep is the first multiple of 0.01 on the diagonal above TopLevel.
-    const double g = 120 * GridStep;
-    EXPECT_GT(Value(g, g), TopLevel);
-    EXPECT_LE(Value(g - 0.01, g - 0.01), TopLevel);
+    // 120 grid_step is the first multiple of 0.01 on the diagonal above top_level.
+    const double g = 120 * grid_step;
+    EXPECT_GT(value(g, g), top_level);
+    EXPECT_LE(value(g - 0.01, g - 0.01), top_level);
     for (int r = -120; r <= 120; r += 7) {
         for (int s = -120; s <= 120; s += 5) {
-            const double v = Value(r * GridStep, 2 * s * GridStep);
-            EXPECT_EQ(SurfaceGrid[r + 120][s + 120], v > TopLevel ? 0.0 : v) << r << "," << s;
+            const double v = value(r * grid_step, 2 * s * grid_step);
+            EXPECT_EQ(surface_grid[r + 120][s + 120], v > top_level ? 0.0 : v) << r << "," << s;
         }
     }
 }
 
 TEST_F(MeshTest, RosenbrockWithTheStartCoefficients) {
-    FuncKind = FuncRosenbrock;
-    BuildRosenbrockSurface();
-    ASSERT_EQ(RingCount, 12);
-    ASSERT_NEAR(MeshCentre.X1, 1.0, 1e-6);
-    ASSERT_NEAR(MeshCentre.X2, 1.0, 1e-6);
-    EXPECT_NEAR(ExtentX1, 3.0, 1e-5);
-    EXPECT_EQ(ExtentX2, ExtentX1);
-    EXPECT_NEAR(TopLevel, 364.0, 1e-3);
-    EXPECT_EQ(GridStep, 0.05);
+    func_kind = func_rosenbrock;
+    build_rosenbrock_surface();
+    ASSERT_EQ(ring_count, 12);
+    ASSERT_NEAR(mesh_centre.x1, 1.0, 1e-6);
+    ASSERT_NEAR(mesh_centre.x2, 1.0, 1e-6);
+    EXPECT_NEAR(extent_x1, 3.0, 1e-5);
+    EXPECT_EQ(extent_x2, extent_x1);
+    EXPECT_NEAR(top_level, 364.0, 1e-3);
+    EXPECT_EQ(grid_step, 0.05);
     for (int i = 1; i <= 12; ++i) {
-        const double level = Value(i * MeshCentre.X1 / 4, i * MeshCentre.X1 / 4);
-        for (int k = 0; k < kRingPoints; ++k) {
-            const TVector& p = RingPoints[i][k];
+        const double level = value(i * mesh_centre.x1 / 4, i * mesh_centre.x1 / 4);
+        for (int k = 0; k < ring_point_count; ++k) {
+            const fixed_vector& p = ring_points[i][k];
             ASSERT_FALSE(std::isnan(p(1)) || std::isnan(p(2))) << i << "/" << k;
-            if (!IsEmpty(p)) {
-                EXPECT_NEAR(RingValues[i][k], level, Tol(level)) << i << "/" << k;
+            if (!is_empty(p)) {
+                EXPECT_NEAR(ring_values[i][k], level, tol(level)) << i << "/" << k;
             }
         }
     }
     // Rows 60..180 hold x1 = -3..3, x2 = -18..18; the rest of the grid is untouched.
-    EXPECT_EQ(SurfaceGrid[120][120], Value(0, 0));
-    EXPECT_EQ(SurfaceGrid[140][130], Value(1.0, 1.5));
-    EXPECT_EQ(SurfaceGrid[180][240], 0.0);  // f(3, 18) lies above the last ring
-    EXPECT_EQ(SurfaceGrid[59][120], 0.0);
+    EXPECT_EQ(surface_grid[120][120], value(0, 0));
+    EXPECT_EQ(surface_grid[140][130], value(1.0, 1.5));
+    EXPECT_EQ(surface_grid[180][240], 0.0);  // f(3, 18) lies above the last ring
+    EXPECT_EQ(surface_grid[59][120], 0.0);
     // A cell whose value is exactly 0 (the minimum (1, 1)) reads as no surface.
-    EXPECT_EQ(Value(1.0, 1.0), 0.0);
+    EXPECT_EQ(value(1.0, 1.0), 0.0);
 }
 
 TEST_F(MeshTest, BuildingTwiceGivesTheSameArrays) {
-    for (const std::uint8_t func : {FuncQuadratic, FuncBiquadratic, FuncRosenbrock}) {
-        FuncKind = func;
-        BuildSurface(func);
-        std::vector<double> first(&RingValues[0][0], &RingValues[0][0] + kRingSlots * kRingPoints);
-        std::vector<double> grid(&SurfaceGrid[0][0], &SurfaceGrid[0][0] + kGridSize * kGridSize);
-        const double top = TopLevel, extent = ExtentX1;
-        BuildSurface(func);
-        EXPECT_EQ(0, std::memcmp(first.data(), &RingValues[0][0], first.size() * sizeof(double)))
+    for (const std::uint8_t func : {func_quadratic, func_biquadratic, func_rosenbrock}) {
+        func_kind = func;
+        build_surface(func);
+        std::vector<double> first(&ring_values[0][0],
+                                  &ring_values[0][0] + ring_slot_count * ring_point_count);
+        std::vector<double> grid(&surface_grid[0][0], &surface_grid[0][0] + grid_size * grid_size);
+        const double top = top_level, extent = extent_x1;
+        build_surface(func);
+        EXPECT_EQ(0, std::memcmp(first.data(), &ring_values[0][0], first.size() * sizeof(double)))
             << int(func);
-        EXPECT_EQ(0, std::memcmp(grid.data(), &SurfaceGrid[0][0], grid.size() * sizeof(double))) << int(func);
-        EXPECT_EQ(top, TopLevel);
-        EXPECT_EQ(extent, ExtentX1);
+        EXPECT_EQ(0, std::memcmp(grid.data(), &surface_grid[0][0], grid.size() * sizeof(double)))
+            << int(func);
+        EXPECT_EQ(top, top_level);
+        EXPECT_EQ(extent, extent_x1);
     }
 }
 
 TEST_F(MeshTest, NoFunctionBuildsNothing) {
-    BuildSurface(FuncNone);
-    EXPECT_EQ(RingCount, 0);
-    EXPECT_EQ(TopLevel, 0.0);
-    EXPECT_EQ(ExtentX1, 0.0);
+    build_surface(func_none);
+    EXPECT_EQ(ring_count, 0);
+    EXPECT_EQ(top_level, 0.0);
+    EXPECT_EQ(extent_x1, 0.0);
 }
 
 // The quadratic rings for random positive definite coefficient sets, every
@@ -217,42 +219,42 @@ TEST_F(MeshTest, NoFunctionBuildsNothing) {
 // points that goes once around the centre, its arcs (points 0..59) lie on
 // the ring's level and the rest are their reflections through the centre.
 TEST_F(MeshTest, QuadraticRingsForRandomPositiveDefiniteSets) {
-    constexpr std::uint32_t kSeed = 20240611;
-    SCOPED_TRACE("seed " + std::to_string(kSeed));
-    std::mt19937 rng(kSeed);
+    constexpr std::uint32_t seed = 20240611;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    FuncKind = FuncQuadratic;
+    func_kind = func_quadratic;
     for (int trial = 0; trial < 60; ++trial) {
         // a, b in (0.05, 20) on a log scale, c anywhere inside 4ab > c^2;
         // every fifth set axis-parallel (c = 0), and circles among them.
         const double a = 0.05 * std::pow(400.0, (unit(rng) + 1) / 2);
         const double b = trial % 10 == 0 ? a : 0.05 * std::pow(400.0, (unit(rng) + 1) / 2);
         const double c = trial % 5 == 0 ? 0.0 : 0.999 * unit(rng) * 2 * std::sqrt(a * b);
-        QuadCoef = {a, b, c, 10 * unit(rng), 10 * unit(rng), 10 * unit(rng)};
-        SCOPED_TRACE(::testing::PrintToString(QuadCoef));
-        ASSERT_TRUE(SurfaceProblem(FuncQuadratic).empty());
-        ASSERT_TRUE(BuildQuadraticSurface());
-        ASSERT_EQ(RingCount, 10);
-        EXPECT_TRUE(std::isfinite(ExtentX1) && ExtentX1 > 0.0);
-        EXPECT_EQ(ExtentX2, ExtentX1);
-        EXPECT_EQ(TopLevel, Value(MeshCentre.X1 + 10, MeshCentre.X2 + 10));
+        quad_coef = {a, b, c, 10 * unit(rng), 10 * unit(rng), 10 * unit(rng)};
+        SCOPED_TRACE(::testing::PrintToString(quad_coef));
+        ASSERT_TRUE(surface_problem(func_quadratic).empty());
+        ASSERT_TRUE(build_quadratic_surface());
+        ASSERT_EQ(ring_count, 10);
+        EXPECT_TRUE(std::isfinite(extent_x1) && extent_x1 > 0.0);
+        EXPECT_EQ(extent_x2, extent_x1);
+        EXPECT_EQ(top_level, value(mesh_centre.x1 + 10, mesh_centre.x2 + 10));
         for (int d = 1; d <= 10; ++d) {
-            const double level = Value(MeshCentre.X1 + d, MeshCentre.X2 + d);
-            EXPECT_NEAR(RingPoints[d][120](1), RingPoints[d][0](1),
-                        1e-9 * (1 + std::fabs(RingPoints[d][0](1))));
-            EXPECT_NEAR(RingPoints[d][120](2), RingPoints[d][0](2),
-                        1e-9 * (1 + std::fabs(RingPoints[d][0](2))));
+            const double level = value(mesh_centre.x1 + d, mesh_centre.x2 + d);
+            EXPECT_NEAR(ring_points[d][120](1), ring_points[d][0](1),
+                        1e-9 * (1 + std::fabs(ring_points[d][0](1))));
+            EXPECT_NEAR(ring_points[d][120](2), ring_points[d][0](2),
+                        1e-9 * (1 + std::fabs(ring_points[d][0](2))));
             double turned = 0.0;  // total angle around the centre along the ring
             for (int k = 0; k <= 120; ++k) {
-                const TVector& p = RingPoints[d][k];
+                const fixed_vector& p = ring_points[d][k];
                 ASSERT_TRUE(std::isfinite(p(1)) && std::isfinite(p(2))) << "ring " << d << " point " << k;
                 if (k < 60) {
-                    EXPECT_NEAR(RingValues[d][k], level, 1e-7 * std::fabs(level) + 1e-9) << d << "/" << k;
+                    EXPECT_NEAR(ring_values[d][k], level, 1e-7 * std::fabs(level) + 1e-9) << d << "/" << k;
                 }
                 if (k == 0) continue;
-                const TVector& q = RingPoints[d][k - 1];
-                const double step = std::atan2(p(2) - MeshCentre.X2, p(1) - MeshCentre.X1) -
-                                    std::atan2(q(2) - MeshCentre.X2, q(1) - MeshCentre.X1);
+                const fixed_vector& q = ring_points[d][k - 1];
+                const double step = std::atan2(p(2) - mesh_centre.x2, p(1) - mesh_centre.x1) -
+                                    std::atan2(q(2) - mesh_centre.x2, q(1) - mesh_centre.x1);
                 const double wrapped = std::remainder(step, 2 * std::numbers::pi);
                 EXPECT_LT(wrapped, 0.0) << "ring " << d << " turns back at point " << k;  // clockwise
                 turned += wrapped;
@@ -274,22 +276,22 @@ void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 class OpenLevelCurves : public MeshTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenLevelCurves, BuildRefused) {
-    FuncKind = FuncQuadratic;
-    BuildSurface(FuncQuadratic);  // a surface of the start coefficients
-    const double top = TopLevel;
-    const TVector ring_point = RingPoints[4][17];
-    StepLog[0].X1 = 12345.0;  // a log the refused build must leave alone
-    StepCount = 0;
-    QuadCoef = GetParam().coef;
-    const std::string problem = BuildSurface(FuncQuadratic);
+    func_kind = func_quadratic;
+    build_surface(func_quadratic);  // a surface of the start coefficients
+    const double top = top_level;
+    const fixed_vector ring_point = ring_points[4][17];
+    step_log[0].x1 = 12345.0;  // a log the refused build must leave alone
+    step_count = 0;
+    quad_coef = GetParam().coef;
+    const std::string problem = build_surface(func_quadratic);
     EXPECT_NE(problem.find("не замкнуты"), std::string::npos) << problem;
-    EXPECT_FALSE(BuildQuadraticSurface());
-    EXPECT_EQ(TopLevel, top);
-    EXPECT_EQ(RingPoints[4][17](1), ring_point(1));
-    EXPECT_EQ(StepLog[0].X1, 12345.0);
+    EXPECT_FALSE(build_quadratic_surface());
+    EXPECT_EQ(top_level, top);
+    EXPECT_EQ(ring_points[4][17](1), ring_point(1));
+    EXPECT_EQ(step_log[0].x1, 12345.0);
 }
 
-const double kNaN = std::nan("");
+const double quiet_nan = std::nan("");
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenLevelCurves,
                          ::testing::Values(OpenCase{"Saddle", {1, -1, 0, 0, 0, 0}},
@@ -297,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenLevelCurves,
                                            OpenCase{"ParabolicCylinder", {1, 1, 2, 0, 0, 0}},
                                            OpenCase{"Maximum", {-6, -3, 4, 0, 0, 0}},
                                            OpenCase{"Plane", {0, 0, 0, 1, 1, 0}},
-                                           OpenCase{"NaN", {kNaN, 3, -4, 8.944, 17.889, 22}},
+                                           OpenCase{"NaN", {quiet_nan, 3, -4, 8.944, 17.889, 22}},
                                            OpenCase{"Infinite", {6, 3, -4, HUGE_VAL, 17.889, 22}}),
                          [](const ::testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.name);
@@ -307,20 +309,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenLevelCurves,
 // still centre it on the minimum of f, and keep the constraints.
 TEST_F(MeshTest, ConstraintsDoNotMoveTheSurface) {
     std::vector<double> plain[3];
-    for (const std::uint8_t func : {FuncQuadratic, FuncBiquadratic, FuncRosenbrock}) {
-        FuncKind = func;
-        BuildSurface(func);
-        plain[func] = {MeshCentre.X1, MeshCentre.X2, TopLevel, ExtentX1};
+    for (const std::uint8_t func : {func_quadratic, func_biquadratic, func_rosenbrock}) {
+        func_kind = func;
+        build_surface(func);
+        plain[func] = {mesh_centre.x1, mesh_centre.x2, top_level, extent_x1};
     }
-    const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
-    SetConstraints({&wall, 1});
-    for (const std::uint8_t func : {FuncQuadratic, FuncBiquadratic, FuncRosenbrock}) {
-        FuncKind = func;
-        BuildSurface(func);
-        EXPECT_EQ(plain[func], (std::vector<double>{MeshCentre.X1, MeshCentre.X2, TopLevel, ExtentX1}))
+    const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
+    set_constraints({&wall, 1});
+    for (const std::uint8_t func : {func_quadratic, func_biquadratic, func_rosenbrock}) {
+        func_kind = func;
+        build_surface(func);
+        EXPECT_EQ(plain[func], (std::vector<double>{mesh_centre.x1, mesh_centre.x2, top_level, extent_x1}))
             << int(func);
     }
-    EXPECT_EQ(ConstraintFlags, LinearFlag);
+    EXPECT_EQ(constraint_flags, linear_flag);
 }
 
 // Coefficients for which roots are missing or everything is NaN: each
@@ -338,26 +340,26 @@ class OddCoefficientsTest : public MeshTest, public ::testing::WithParamInterfac
 
 TEST_P(OddCoefficientsTest, BuildCompletes) {
     const OddCase c = GetParam();
-    FuncKind = c.func;
-    if (c.func == FuncBiquadratic) BiquadCoef = c.coef;
-    if (c.func == FuncRosenbrock) RosenCoef = {c.coef[0], c.coef[1], c.coef[2], c.coef[3], c.coef[4]};
-    EXPECT_EQ(BuildSurface(c.func), "");
-    EXPECT_GT(RingCount, 0);
-    if (c.func == FuncBiquadratic) {
-        for (int i = 1; i <= RingCount; ++i)
-            for (int k = 0; k < kRingPoints; ++k)
-                EXPECT_FALSE(std::isnan(RingPoints[i][k](1)) || std::isnan(RingPoints[i][k](2)))
+    func_kind = c.func;
+    if (c.func == func_biquadratic) biquad_coef = c.coef;
+    if (c.func == func_rosenbrock) rosen_coef = {c.coef[0], c.coef[1], c.coef[2], c.coef[3], c.coef[4]};
+    EXPECT_EQ(build_surface(c.func), "");
+    EXPECT_GT(ring_count, 0);
+    if (c.func == func_biquadratic) {
+        for (int i = 1; i <= ring_count; ++i)
+            for (int k = 0; k < ring_point_count; ++k)
+                EXPECT_FALSE(std::isnan(ring_points[i][k](1)) || std::isnan(ring_points[i][k](2)))
                     << i << "/" << k;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddCoefficientsTest,
-    ::testing::Values(OddCase{"DefaultBiquadratic", FuncBiquadratic, {0.6, -0.4, 0.3, -0.1, -0.2, -0.2}},
-                      OddCase{"NoQuarticTerms", FuncBiquadratic, {0, 0, 0, -1, -1, 0}},
-                      OddCase{"NaNBiquadratic", FuncBiquadratic, {6, -4, kNaN, -8.944, -17.889, 22}},
-                      OddCase{"RosenbrockWithoutB", FuncRosenbrock, {10, 0, 1, 1, -1, 0}},
-                      OddCase{"NaNRosenbrock", FuncRosenbrock, {kNaN, -1, 1, 1, -1, 0}}),
+    ::testing::Values(OddCase{"DefaultBiquadratic", func_biquadratic, {0.6, -0.4, 0.3, -0.1, -0.2, -0.2}},
+                      OddCase{"NoQuarticTerms", func_biquadratic, {0, 0, 0, -1, -1, 0}},
+                      OddCase{"NaNBiquadratic", func_biquadratic, {6, -4, quiet_nan, -8.944, -17.889, 22}},
+                      OddCase{"RosenbrockWithoutB", func_rosenbrock, {10, 0, 1, 1, -1, 0}},
+                      OddCase{"NaNRosenbrock", func_rosenbrock, {quiet_nan, -1, 1, 1, -1, 0}}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

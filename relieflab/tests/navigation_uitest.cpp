@@ -38,19 +38,19 @@ namespace {
 
 using Colour = std::function<bool(QRgb)>;
 
-bool Close(int v, int target) { return std::abs(v - target) <= 3; }
-const Colour kYellow = [](QRgb c) {
-    return Close(qRed(c), 255) && Close(qGreen(c), 255) && Close(qBlue(c), 0);
+bool close(int v, int target) { return std::abs(v - target) <= 3; }
+const Colour yellow = [](QRgb c) {
+    return close(qRed(c), 255) && close(qGreen(c), 255) && close(qBlue(c), 0);
 };
-const Colour kWhite = [](QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; };
-const Colour kBlack = [](QRgb c) { return qRed(c) < 4 && qGreen(c) < 4 && qBlue(c) < 4; };
+const Colour white = [](QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; };
+const Colour black = [](QRgb c) { return qRed(c) < 4 && qGreen(c) < 4 && qBlue(c) < 4; };
 // Any of the linear wall's two colours.
-const Colour kLinearWall = [](QRgb c) {
-    return (Close(qRed(c), 0) && Close(qGreen(c), 128) && Close(qBlue(c), 255)) ||
-           (Close(qRed(c), 230) && Close(qGreen(c), 128) && Close(qBlue(c), 178));
+const Colour linear_wall = [](QRgb c) {
+    return (close(qRed(c), 0) && close(qGreen(c), 128) && close(qBlue(c), 255)) ||
+           (close(qRed(c), 230) && close(qGreen(c), 128) && close(qBlue(c), 178));
 };
 
-int Count(const QImage& image, const Colour& colour, QRect area = {}) {
+int count(const QImage& image, const Colour& colour, QRect area = {}) {
     if (area.isNull()) area = image.rect();
     area &= image.rect();
     int n = 0;
@@ -59,12 +59,12 @@ int Count(const QImage& image, const Colour& colour, QRect area = {}) {
     return n;
 }
 
-bool Near(const QImage& image, QPoint p, int radius, const Colour& colour) {
-    return Count(image, colour, QRect(p - QPoint(radius, radius), p + QPoint(radius, radius))) > 0;
+bool near(const QImage& image, QPoint p, int radius, const Colour& colour) {
+    return count(image, colour, QRect(p - QPoint(radius, radius), p + QPoint(radius, radius))) > 0;
 }
 
 // The first and last pixel of a colour along a row or a column.
-std::pair<int, int> Extent(const QImage& image, const Colour& colour, int row, int column) {
+std::pair<int, int> extent(const QImage& image, const Colour& colour, int row, int column) {
     int first = -1, last = -1;
     const int n = row >= 0 ? image.width() : image.height();
     for (int i = 0; i < n; ++i) {
@@ -82,7 +82,7 @@ class NavigationTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void init() { QVERIFY(testing::ShowFreshWindow(window_, interaction_)); }
+    void init() { QVERIFY(testing::show_fresh_window(window_, interaction_)); }
     void cleanup() {
         interaction_.reset();
         window_.reset();
@@ -91,89 +91,89 @@ private slots:
     // The first drag turns by the pointer's movement from where the button
     // went down, not from wherever an earlier rotation ended; a keypad step
     // after it turns by its own 3 degrees.
-    void aSmallDragTurnsByASmallAngle() {
-        TfrmGl& w = *window_;
-        SceneView* scene = w.Scene();
-        const QMatrix4x4 before = scene->ModelView();
-        const QPoint tip_before = ProjectUnit(1.2, 0, 0);
+    void a_small_drag_turns_by_a_small_angle() {
+        main_window& w = *window_;
+        scene_view* scene = w.scene();
+        const QMatrix4x4 before = scene->model_view();
+        const QPoint tip_before = project_unit(1.2, 0, 0);
         const QPoint at(scene->width() / 2 + 40, scene->height() / 2 + 30);
-        w.ComboBox2()->setFocus();
-        QTest::mousePress(scene->Surface(), Qt::LeftButton, {}, at);
-        QTest::mouseMove(scene->Surface(), at + QPoint(5, 0));
-        QTest::mouseMove(scene->Surface(), at + QPoint(5, 2));
-        QTest::mouseRelease(scene->Surface(), Qt::LeftButton, {}, at + QPoint(5, 2));
+        w.combo_box2()->setFocus();
+        QTest::mousePress(scene->surface_window(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(scene->surface_window(), at + QPoint(5, 0));
+        QTest::mouseMove(scene->surface_window(), at + QPoint(5, 2));
+        QTest::mouseRelease(scene->surface_window(), Qt::LeftButton, {}, at + QPoint(5, 2));
         QMatrix4x4 expected = before;
         expected.rotate(5, 0, 1, 0);
         expected.rotate(0, 1, 0, 0);
         expected.rotate(0, 0, 1, 0);
         expected.rotate(2, 1, 0, 0);
-        QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
-        const QImage frame = Shown();
-        const QPoint tip = ProjectUnit(1.2, 0, 0);
-        QVERIFY(Near(frame, tip, 1, kYellow));
+        QVERIFY(qFuzzyCompare(scene->model_view(), expected));
+        const QImage frame = shown();
+        const QPoint tip = project_unit(1.2, 0, 0);
+        QVERIFY(near(frame, tip, 1, yellow));
         QVERIFY2((tip - tip_before).manhattanLength() < 20,
                  qPrintable(QStringLiteral("%1,%2").arg(tip.x()).arg(tip.y())));
 
         // The pointer moving with no button held turns nothing.
-        QTest::mouseMove(scene->Surface(), at + QPoint(60, 60));
-        QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
+        QTest::mouseMove(scene->surface_window(), at + QPoint(60, 60));
+        QVERIFY(qFuzzyCompare(scene->model_view(), expected));
         // The press gave the scene the keyboard.
         QCOMPARE(w.focusWidget(), scene);
         QTest::keyClick(w.windowHandle(), Qt::Key_6, Qt::KeypadModifier);
         expected.rotate(3, 0, 1, 0);
         expected.rotate(0, 1, 0, 0);
-        QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
+        QVERIFY(qFuzzyCompare(scene->model_view(), expected));
         // A key that the window system hands to the scene's own window (the
         // pointer over it, no window of the program active) turns it too.
-        QTest::keyClick(scene->Surface(), Qt::Key_6, Qt::KeypadModifier);
+        QTest::keyClick(scene->surface_window(), Qt::Key_6, Qt::KeypadModifier);
         expected.rotate(3, 0, 1, 0);
         expected.rotate(0, 1, 0, 0);
-        QVERIFY(qFuzzyCompare(scene->ModelView(), expected));
+        QVERIFY(qFuzzyCompare(scene->model_view(), expected));
     }
 
     // A wheel notch and the + and - keys scale the picture about the centre
     // of the view by the zoom step; keypad 5 brings zoom 1 back.
-    void theWheelZoomsAboutTheCentre() {
-        TfrmGl& w = *window_;
-        SceneView* scene = w.Scene();
-        const QPoint centre = ProjectUnit(0, 0, 0);
+    void the_wheel_zooms_about_the_centre() {
+        main_window& w = *window_;
+        scene_view* scene = w.scene();
+        const QPoint centre = project_unit(0, 0, 0);
         QCOMPARE(centre, QPoint(scene->width() / 2, scene->height() / 2));
-        const auto [left, right] = Extent(Shown(), kYellow, centre.y(), -1);
+        const auto [left, right] = extent(shown(), yellow, centre.y(), -1);
         QVERIFY(left > 0 && right > centre.x());
 
-        Wheel(-120);  // one notch towards the user: farther
-        QCOMPARE(scene->ZoomFactor(), 1 / kZoomStep);
-        const QImage frame = Shown();
-        const auto [left2, right2] = Extent(frame, kYellow, centre.y(), -1);
-        QVERIFY(std::abs((right - centre.x()) - kZoomStep * (right2 - centre.x())) <= 2);
-        QVERIFY(std::abs((centre.x() - left) - kZoomStep * (centre.x() - left2)) <= 2);
-        QVERIFY(Near(frame, centre, 1, kYellow));  // the axes still cross at the centre
+        wheel(-120);  // one notch towards the user: farther
+        QCOMPARE(scene->zoom_factor(), 1 / zoom_step);
+        const QImage frame = shown();
+        const auto [left2, right2] = extent(frame, yellow, centre.y(), -1);
+        QVERIFY(std::abs((right - centre.x()) - zoom_step * (right2 - centre.x())) <= 2);
+        QVERIFY(std::abs((centre.x() - left) - zoom_step * (centre.x() - left2)) <= 2);
+        QVERIFY(near(frame, centre, 1, yellow));  // the axes still cross at the centre
 
         QTest::keyClick(scene, Qt::Key_Minus);
-        QCOMPARE(scene->ZoomFactor(), 1 / (kZoomStep * kZoomStep));
+        QCOMPARE(scene->zoom_factor(), 1 / (zoom_step * zoom_step));
         QTest::keyClick(scene, Qt::Key_Plus, Qt::KeypadModifier);
         QTest::keyClick(scene, Qt::Key_Plus);
-        QCOMPARE(scene->ZoomFactor(), 1.0);
+        QCOMPARE(scene->zoom_factor(), 1.0);
         QTest::keyClick(scene, Qt::Key_Minus, Qt::KeypadModifier);
-        for (int i = 0; i < 40; ++i) Wheel(-120);
-        QCOMPARE(scene->ZoomFactor(), kMinZoom);
+        for (int i = 0; i < 40; ++i) wheel(-120);
+        QCOMPARE(scene->zoom_factor(), min_zoom);
         QTest::keyClick(scene, Qt::Key_5, Qt::KeypadModifier);
-        QCOMPARE(scene->ZoomFactor(), 1.0);
-        const auto [left3, right3] = Extent(Shown(), kYellow, centre.y(), -1);
+        QCOMPARE(scene->zoom_factor(), 1.0);
+        const auto [left3, right3] = extent(shown(), yellow, centre.y(), -1);
         QCOMPARE(left3, left);
         QCOMPARE(right3, right);
     }
 
     // The axes reach 1.6 units each way: across and up they stay as long in
     // pixels whatever the shape of the window, so a circle stays round.
-    void theAspectRatioHoldsAtEverySize() {
-        TfrmGl& w = *window_;
+    void the_aspect_ratio_holds_at_every_size() {
+        main_window& w = *window_;
         for (const QSize size : {QSize(1400, 600), QSize(760, 980), QSize(924, 703)}) {
             w.resize(size);
-            const QImage frame = Shown();
-            const QPoint centre = ProjectUnit(0, 0, 0);
-            const auto [left, right] = Extent(frame, kYellow, centre.y(), -1);
-            const auto [top, bottom] = Extent(frame, kYellow, -1, centre.x());
+            const QImage frame = shown();
+            const QPoint centre = project_unit(0, 0, 0);
+            const auto [left, right] = extent(frame, yellow, centre.y(), -1);
+            const auto [top, bottom] = extent(frame, yellow, -1, centre.x());
             QVERIFY2(std::abs((right - left) - (bottom - top)) <= 3,
                      qPrintable(QStringLiteral("%1x%2: %3 across, %4 up")
                                     .arg(size.width())
@@ -188,46 +188,46 @@ private slots:
     // A right-click on the black background leaves the start point, the path
     // and the playback as they were and says so in the status bar; the same
     // click on the surface picks it.
-    void aRightClickBesideTheSurfaceChangesNothing() {
-        TfrmGl& w = *window_;
-        testing::RunOnQuadratic(w, *interaction_, 0);
-        SceneView* scene = w.Scene();
-        const int steps = w.State().CurrentStep;
+    void a_right_click_beside_the_surface_changes_nothing() {
+        main_window& w = *window_;
+        testing::run_on_quadratic(w, *interaction_, 0);
+        scene_view* scene = w.scene();
+        const int steps = w.state().current_step;
         QVERIFY(steps > 2);
-        const QImage before = Shown();
+        const QImage before = shown();
         const QPoint corner(5, 5);
-        QVERIFY(kBlack(before.pixel(corner)));
-        QTest::mouseClick(scene->Surface(), Qt::RightButton, {}, corner);
-        QCOMPARE(w.State().StartPoint(1), -2.0);
-        QCOMPARE(w.State().StartPoint(2), 1.0);
-        QVERIFY(w.State().ShowPath);
-        QCOMPARE(w.State().CurrentStep, steps);
-        QVERIFY(w.NoticeText().contains(QStringLiteral("начальная точка не изменена")));
-        QCOMPARE(Shown(), before);
+        QVERIFY(black(before.pixel(corner)));
+        QTest::mouseClick(scene->surface_window(), Qt::RightButton, {}, corner);
+        QCOMPARE(w.state().start_point(1), -2.0);
+        QCOMPARE(w.state().start_point(2), 1.0);
+        QVERIFY(w.state().show_path);
+        QCOMPARE(w.state().current_step, steps);
+        QVERIFY(w.notice_text().contains(QStringLiteral("начальная точка не изменена")));
+        QCOMPARE(shown(), before);
 
-        const QPoint on_surface = Project(-3.0, -4.0, TargetValue(MakeVector(2, -3.0, -4.0)));
-        QTest::mouseClick(scene->Surface(), Qt::RightButton, {}, on_surface);
-        QVERIFY(std::abs(w.State().StartPoint(1) + 3.0) < 0.1);
-        QVERIFY(std::abs(w.State().StartPoint(2) + 4.0) < 0.1);
-        QVERIFY(!w.State().ShowPath);
+        const QPoint on_surface = project(-3.0, -4.0, target_value(make_vector(2, -3.0, -4.0)));
+        QTest::mouseClick(scene->surface_window(), Qt::RightButton, {}, on_surface);
+        QVERIFY(std::abs(w.state().start_point(1) + 3.0) < 0.1);
+        QVERIFY(std::abs(w.state().start_point(2) + 4.0) < 0.1);
+        QVERIFY(!w.state().show_path);
     }
 
     // The start marker, a black cross in a white outline, shows at the start
     // point near and far.
-    void theStartMarkerShowsAtEveryZoom() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        testing::SetStartThroughDialog(w, *interaction_, -2, 1);
-        for (const double zoom : {kMinZoom, 1.0, 2.0}) {
-            w.FormKeyDown(101);
-            w.Scene()->Zoom(zoom);
-            const QImage frame = Shown();
-            const QPoint at = Project(-2, 1, w.State().StartDisplay.Value);
+    void the_start_marker_shows_at_every_zoom() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        testing::set_start_through_dialog(w, *interaction_, -2, 1);
+        for (const double zoom : {min_zoom, 1.0, 2.0}) {
+            w.form_key_down(101);
+            w.scene()->zoom(zoom);
+            const QImage frame = shown();
+            const QPoint at = project(-2, 1, w.state().start_display.value);
             QVERIFY(frame.rect().contains(at));
-            const QRect around(at - QPoint(kMarkerArm + 2, kMarkerArm + 2),
-                               at + QPoint(kMarkerArm + 2, kMarkerArm + 2));
-            QVERIFY2(Count(frame, kWhite, around) > 20, qPrintable(QString::number(zoom)));
-            QVERIFY2(Count(frame, kBlack, around.adjusted(3, 3, -3, -3)) > 10,
+            const QRect around(at - QPoint(marker_arm + 2, marker_arm + 2),
+                               at + QPoint(marker_arm + 2, marker_arm + 2));
+            QVERIFY2(count(frame, white, around) > 20, qPrintable(QString::number(zoom)));
+            QVERIFY2(count(frame, black, around.adjusted(3, 3, -3, -3)) > 10,
                      qPrintable(QString::number(zoom)));
         }
     }
@@ -236,106 +236,106 @@ private slots:
     // surface's minimum to a little above its top level, not beyond; it
     // appears as soon as the constraints dialog closes, and a dialog closed
     // on a bad field leaves no wall.
-    void wallsKeepToTheSurfacesHeightBand() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        for (int i = 0; i < 25; ++i) w.FormKeyDown(98);  // tilt until the side shows
-        w.FormKeyDown(109);
-        w.FormKeyDown(109);
-        SetLinear(true, QStringLiteral("10"));
-        QCOMPARE(int(ConstraintFlags), int(LinearFlag));
-        QImage frame = Shown();
-        QVERIFY(Count(frame, kLinearWall) > 500);
+    void walls_keep_to_the_surfaces_height_band() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        for (int i = 0; i < 25; ++i) w.form_key_down(98);  // tilt until the side shows
+        w.form_key_down(109);
+        w.form_key_down(109);
+        set_linear(true, QStringLiteral("10"));
+        QCOMPARE(int(constraint_flags), int(linear_flag));
+        QImage frame = shown();
+        QVERIFY(count(frame, linear_wall) > 500);
         // Every wall pixel lies within the projection of the wall's corners
         // over the band.
-        const HeightBand band = WallBand();
+        const height_band band = wall_band();
         QRect hull;
-        for (int i = 0; i < LineTableRows; ++i)
+        for (int i = 0; i < line_table_rows; ++i)
             for (const double z : {band.low, band.high})
-                hull |= QRect(Project(ConstraintLineTable[i][0], i - 12, z), QSize(1, 1));
+                hull |= QRect(project(constraint_line_table[i][0], i - 12, z), QSize(1, 1));
         hull = hull.adjusted(-3, -3, 3, 3);
         int outside = 0;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-                outside += !hull.contains(x, y) && kLinearWall(frame.pixel(x, y));
+                outside += !hull.contains(x, y) && linear_wall(frame.pixel(x, y));
         QCOMPARE(outside, 0);
 
-        SetLinear(false, QStringLiteral("10"));
-        QCOMPARE(Count(Shown(), kLinearWall), 0);
-        SetLinear(true, QStringLiteral("x"));  // refused: nothing in force, no wall
-        QCOMPARE(int(ConstraintFlags), 0);
-        QCOMPARE(Count(Shown(), kLinearWall), 0);
+        set_linear(false, QStringLiteral("10"));
+        QCOMPARE(count(shown(), linear_wall), 0);
+        set_linear(true, QStringLiteral("x"));  // refused: nothing in force, no wall
+        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(count(shown(), linear_wall), 0);
     }
 
     // Nothing changed, nothing drawn; each change one frame.
-    void framesOnlyOnAChange() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        Shown();
-        SceneView* scene = w.Scene();
-        const int frames = scene->FramesDrawn();
-        w.Repaint();
-        w.Repaint();
-        QTest::mouseMove(scene->Surface(), QPoint(50, 50));
-        Shown();
-        QCOMPARE(scene->FramesDrawn(), frames);
-        w.FormKeyDown(102);
-        Shown();
-        QCOMPARE(scene->FramesDrawn(), frames + 1);
+    void frames_only_on_a_change() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        shown();
+        scene_view* scene = w.scene();
+        const int frames = scene->frames_drawn();
+        w.repaint();
+        w.repaint();
+        QTest::mouseMove(scene->surface_window(), QPoint(50, 50));
+        shown();
+        QCOMPARE(scene->frames_drawn(), frames);
+        w.form_key_down(102);
+        shown();
+        QCOMPARE(scene->frames_drawn(), frames + 1);
         // A new start point picked on the surface: its marker and row.
-        QTest::mouseClick(scene->Surface(), Qt::RightButton, {},
-                          Project(-3.0, -4.0, TargetValue(MakeVector(2, -3.0, -4.0))));
-        QCOMPARE(w.State().StartPoint.Count, 2);
-        Shown();
-        QCOMPARE(scene->FramesDrawn(), frames + 2);
+        QTest::mouseClick(scene->surface_window(), Qt::RightButton, {},
+                          project(-3.0, -4.0, target_value(make_vector(2, -3.0, -4.0))));
+        QCOMPARE(w.state().start_point.count, 2);
+        shown();
+        QCOMPARE(scene->frames_drawn(), frames + 2);
     }
 
 private:
     // What the screen shows of the scene once the event loop has run.
-    QImage Shown() {
+    QImage shown() {
         QTest::qWait(150);
-        SceneView* scene = window_->Scene();
+        scene_view* scene = window_->scene();
         const QPoint origin = scene->mapToGlobal(QPoint(0, 0));
         return scene->screen()
             ->grabWindow(0, origin.x(), origin.y(), scene->width(), scene->height())
             .toImage();
     }
 
-    void Wheel(int angle) {
-        SceneView* scene = window_->Scene();
+    void wheel(int angle) {
+        scene_view* scene = window_->scene();
         const QPointF at(scene->width() / 3.0, scene->height() / 3.0);
         auto* event = new QWheelEvent(at, scene->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                                       Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::postEvent(scene->Surface(), event);
+        QCoreApplication::postEvent(scene->surface_window(), event);
         QCoreApplication::processEvents();
     }
 
     // The linear constraint ticked (or not) with `a` in its first field, in
     // the constraints dialog opened from the window's menu.
-    void SetLinear(bool on, const QString& a) {
+    void set_linear(bool on, const QString& a) {
         interaction_->script = [on, a](QDialog& d) {
-            auto& dialog = static_cast<TFOgr&>(d);
-            dialog.CheckBox(1)->setChecked(on);
-            dialog.Edit(10)->setText(a);
-            dialog.CloseButton()->click();
+            auto& dialog = static_cast<constraints_dialog&>(d);
+            dialog.check_box(1)->setChecked(on);
+            dialog.edit(10)->setText(a);
+            dialog.close_button()->click();
             return int(QDialog::Rejected);
         };
-        window_->Action(QStringLiteral("Ограничения"))->trigger();
+        window_->action(QStringLiteral("Ограничения"))->trigger();
         interaction_->script = nullptr;
     }
 
     // Pixel of a point in unit (unscaled) coordinates.
-    QPoint ProjectUnit(double x, double y, double z) const {
-        const SceneView& s = *window_->Scene();
-        const QVector3D ndc = s.ModelView().map(QVector3D(float(x), float(y), float(z)));
+    QPoint project_unit(double x, double y, double z) const {
+        const scene_view& s = *window_->scene();
+        const QVector3D ndc = s.model_view().map(QVector3D(float(x), float(y), float(z)));
         return QPoint(int((ndc.x() + 1) / 2 * s.width()), int((1 - ndc.y()) / 2 * s.height()));
     }
     // Pixel of a point of the function, scaled as the frame scales it.
-    QPoint Project(double x1, double x2, double value) const {
-        return ProjectUnit(x1 / ExtentX1, x2 / ExtentX2, value / TopLevel);
+    QPoint project(double x1, double x2, double value) const {
+        return project_unit(x1 / extent_x1, x2 / extent_x2, value / top_level);
     }
 
-    std::unique_ptr<TfrmGl> window_;
+    std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 

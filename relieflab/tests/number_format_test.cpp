@@ -20,7 +20,7 @@ class FixedTexts : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedTexts, RoundToSignificantDigitsThenShowTheDecimals) {
     const FixedCase& c = GetParam();
-    EXPECT_EQ(FixedNumberText(c.value, c.precision, c.decimals), c.text);
+    EXPECT_EQ(fixed_number_text(c.value, c.precision, c.decimals), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,11 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FullPrecisionTexts, ReadBackToTheSameDouble) {
     for (double v : {0.1, -1.0 / 3.0, 1e-310, 6.02214076e23, -28.001432091528134}) {
-        const std::string text = FullPrecisionText(v);
+        const std::string text = full_precision_text(v);
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
     }
-    EXPECT_EQ(FullPrecisionText(NAN).substr(FullPrecisionText(NAN).size() - 3), "nan");
-    EXPECT_EQ(FullPrecisionText(-INFINITY), "-inf");
+    EXPECT_EQ(full_precision_text(NAN).substr(full_precision_text(NAN).size() - 3), "nan");
+    EXPECT_EQ(full_precision_text(-INFINITY), "-inf");
 }
 
 // Typed numbers: "." and "," both separate the decimals; blanks around the
@@ -49,7 +49,7 @@ TEST(FullPrecisionTexts, ReadBackToTheSameDouble) {
 // the doubles are refused with their reason, leaving the target alone.
 struct TypedCase {
     const char* text;
-    NumberError error;
+    number_error error;
     double value;  // when accepted
 };
 
@@ -60,25 +60,25 @@ class TypedNumbers : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(TypedNumbers, ReadOrRefusedWithTheReason) {
     const TypedCase& c = GetParam();
     double v = -7.25;
-    EXPECT_EQ(ParseUserNumber(c.text, v), c.error);
-    EXPECT_EQ(v, c.error == NumberError::None ? c.value : -7.25);
+    EXPECT_EQ(parse_user_number(c.text, v), c.error);
+    EXPECT_EQ(v, c.error == number_error::none ? c.value : -7.25);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedNumbers,
     ::testing::Values(
-        TypedCase{"1.5", NumberError::None, 1.5}, TypedCase{"1,5", NumberError::None, 1.5},
-        TypedCase{" -0,25\t", NumberError::None, -0.25}, TypedCase{"+2", NumberError::None, 2},
-        TypedCase{",5", NumberError::None, 0.5}, TypedCase{"1e-5", NumberError::None, 1e-5},
-        TypedCase{"2,5E+3", NumberError::None, 2500}, TypedCase{"1e-310", NumberError::None, 1e-310},
-        TypedCase{"", NumberError::NotANumber, 0}, TypedCase{"  ", NumberError::NotANumber, 0},
-        TypedCase{"1,5.2", NumberError::NotANumber, 0}, TypedCase{"1.5x", NumberError::NotANumber, 0},
-        TypedCase{"1 000", NumberError::NotANumber, 0}, TypedCase{"+-1", NumberError::NotANumber, 0},
-        TypedCase{"0x10", NumberError::NotANumber, 0}, TypedCase{"два", NumberError::NotANumber, 0},
-        TypedCase{"nan", NumberError::NotFinite, 0}, TypedCase{"-INF", NumberError::NotFinite, 0},
-        TypedCase{"Infinity", NumberError::NotFinite, 0}, TypedCase{"1e400", NumberError::TooLarge, 0},
-        TypedCase{"-1,5e309", NumberError::TooLarge, 0}, TypedCase{"1e99999", NumberError::TooLarge, 0},
-        TypedCase{"1e-400", NumberError::TooSmall, 0}, TypedCase{"-1e-99999", NumberError::TooSmall, 0}));
+        TypedCase{"1.5", number_error::none, 1.5}, TypedCase{"1,5", number_error::none, 1.5},
+        TypedCase{" -0,25\t", number_error::none, -0.25}, TypedCase{"+2", number_error::none, 2},
+        TypedCase{",5", number_error::none, 0.5}, TypedCase{"1e-5", number_error::none, 1e-5},
+        TypedCase{"2,5E+3", number_error::none, 2500}, TypedCase{"1e-310", number_error::none, 1e-310},
+        TypedCase{"", number_error::not_a_number, 0}, TypedCase{"  ", number_error::not_a_number, 0},
+        TypedCase{"1,5.2", number_error::not_a_number, 0}, TypedCase{"1.5x", number_error::not_a_number, 0},
+        TypedCase{"1 000", number_error::not_a_number, 0}, TypedCase{"+-1", number_error::not_a_number, 0},
+        TypedCase{"0x10", number_error::not_a_number, 0}, TypedCase{"два", number_error::not_a_number, 0},
+        TypedCase{"nan", number_error::not_finite, 0}, TypedCase{"-INF", number_error::not_finite, 0},
+        TypedCase{"Infinity", number_error::not_finite, 0}, TypedCase{"1e400", number_error::too_large, 0},
+        TypedCase{"-1,5e309", number_error::too_large, 0}, TypedCase{"1e99999", number_error::too_large, 0},
+        TypedCase{"1e-400", number_error::too_small, 0}, TypedCase{"-1e-99999", number_error::too_small, 0}));
 
 }  // namespace
 }  // namespace relieflab

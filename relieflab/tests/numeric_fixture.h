@@ -13,44 +13,44 @@ namespace relieflab::testing {
 
 class NumericState : public ::testing::Test {
 protected:
-    void SetUp() override { ResetState(); }
-    void TearDown() override { SetSingularMatrixHook(nullptr); }
+    void SetUp() override { reset_state(); }
+    void TearDown() override { set_singular_matrix_hook(nullptr); }
 };
 
-inline TVector Vec(std::initializer_list<double> values) {
-    TVector v;
-    for (double x : values) v.Elems[v.Count++] = x;
+inline fixed_vector vec(std::initializer_list<double> values) {
+    fixed_vector v;
+    for (double x : values) v.elems[v.count++] = x;
     return v;
 }
 
-inline TMatrix Mat(std::initializer_list<std::initializer_list<double>> rows) {
-    TMatrix m;
+inline fixed_matrix mat(std::initializer_list<std::initializer_list<double>> rows) {
+    fixed_matrix m;
     for (const auto& row : rows) {
-        m.Cols = 0;
-        for (double x : row) m.Elems[m.Rows][m.Cols++] = x;
-        ++m.Rows;
+        m.cols = 0;
+        for (double x : row) m.elems[m.rows][m.cols++] = x;
+        ++m.rows;
     }
     return m;
 }
 
 // The stationary point of the quadratic on the line 10 x1 + 5 x2 + 10 = 0,
 // solved from the 3 x 3 Lagrange system without the residual code.
-inline TVector LinearEqualitySolution() {
-    const auto& [a, b, c, d, e, f] = QuadCoef;
-    TMatrix k;
-    k.Rows = k.Cols = 3;
+inline fixed_vector linear_equality_solution() {
+    const auto& [a, b, c, d, e, f] = quad_coef;
+    fixed_matrix k;
+    k.rows = k.cols = 3;
     const double rows[3][3] = {{2 * a, c, 10}, {c, 2 * b, 5}, {10, 5, 0}};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) k.Elems[i][j] = rows[i][j];
+        for (int j = 0; j < 3; ++j) k.elems[i][j] = rows[i][j];
     double det;
     bool singular;
-    MatInvert(k, det, singular);
-    TVector rhs;
-    rhs.Count = 3;
+    mat_invert(k, det, singular);
+    fixed_vector rhs;
+    rhs.count = 3;
     rhs(1) = -d;
     rhs(2) = -e;
     rhs(3) = -10;
-    return MatMulVec(k, rhs);  // x1, x2, lambda
+    return mat_mul_vec(k, rhs);  // x1, x2, lambda
 }
 
 }  // namespace relieflab::testing

@@ -26,13 +26,13 @@ struct Point3 {
     double x, y, z;
 };
 
-double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
+double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
 
 // The vertices of the batches of one kind of primitive.
-std::vector<std::vector<Point3>> Primitives(const DrawList& list, Primitive primitive) {
+std::vector<std::vector<Point3>> primitives(const draw_list& list, primitive_kind primitive) {
     std::vector<std::vector<Point3>> out;
-    const auto& v = list.Vertices();
-    for (const DrawBatch& b : list.Batches()) {
+    const auto& v = list.vertices();
+    for (const draw_batch& b : list.batches()) {
         if (b.primitive != primitive || b.count == 0) continue;
         out.emplace_back();
         for (int i = b.first; i < b.first + b.count; ++i)
@@ -42,74 +42,74 @@ std::vector<std::vector<Point3>> Primitives(const DrawList& list, Primitive prim
 }
 
 // Float vertices against double values.
-double Tol(double v) { return 2e-6 * std::max(1.0, std::fabs(v)); }
+double tol(double v) { return 2e-6 * std::max(1.0, std::fabs(v)); }
 
 class OverlaysTest : public testing::SurfaceState {
 protected:
     void SetUp() override {
         SurfaceState::SetUp();
-        FuncKind = FuncQuadratic;
+        func_kind = func_quadratic;
     }
 
-    OverlayInput Input(std::uint8_t method, std::int32_t steps, bool show_path) const {
-        OverlayInput in;
+    overlay_input input(std::uint8_t method, std::int32_t steps, bool show_path) const {
+        overlay_input in;
         in.method = method;
         in.steps = steps;
         in.show_path = show_path;
         in.start_x1 = -2.0;
         in.start_x2 = 1.0;
-        in.start_value = Value(-2.0, 1.0);
+        in.start_value = value(-2.0, 1.0);
         return in;
     }
 };
 
 TEST_F(OverlaysTest, PathPiecesAboveAndBelowTheSurface) {
-    RunSteepestDescent(MakeVector(2, -2.0, 1.0));
-    const int k = StepCount;
+    run_steepest_descent(make_vector(2, -2.0, 1.0));
+    const int k = step_count;
     ASSERT_GT(k, 2);
     // A playback position beyond the log draws the log, never records
     // past its end.
     for (const int steps : {k, k + 5}) {
-        const DrawList list = OverlayList(Input(0, steps, true));
-        const auto strips = Primitives(list, Primitive::LineStrip);
+        const draw_list list = overlay_list(input(0, steps, true));
+        const auto strips = primitives(list, primitive_kind::line_strip);
         ASSERT_EQ(strips.size(), 2u);
         for (int s = 0; s < 2; ++s) {
-            const double lift = s == 0 ? kPathLift : -kPathLift;
+            const double lift = s == 0 ? path_lift : -path_lift;
             const auto& strip = strips[s];
-            ASSERT_EQ(int(strip.size()), 1 + (kPathPieces + 1) * k);
+            ASSERT_EQ(int(strip.size()), 1 + (path_pieces + 1) * k);
             EXPECT_FLOAT_EQ(strip[0].x, -2.0);  // from the start point on the surface
-            EXPECT_FLOAT_EQ(strip[0].z, Value(-2.0, 1.0));
+            EXPECT_FLOAT_EQ(strip[0].z, value(-2.0, 1.0));
             for (int i = 1; i <= k; ++i) {
-                const TStepRecord& a = StepLog[i - 1];
-                const TStepRecord& b = StepLog[i];
-                for (int t = 0; t <= kPathPieces; ++t) {
-                    const Point3& p = strip[1 + (i - 1) * (kPathPieces + 1) + t];
-                    const double share = double(t) / kPathPieces;
-                    const double q1 = a.X1 + share * (b.X1 - a.X1), q2 = a.X2 + share * (b.X2 - a.X2);
-                    EXPECT_NEAR(p.x, q1, Tol(q1));
-                    EXPECT_NEAR(p.y, q2, Tol(q2));
-                    EXPECT_NEAR(p.z, Value(q1, q2) + lift, Tol(p.z));
+                const step_record& a = step_log[i - 1];
+                const step_record& b = step_log[i];
+                for (int t = 0; t <= path_pieces; ++t) {
+                    const Point3& p = strip[1 + (i - 1) * (path_pieces + 1) + t];
+                    const double share = double(t) / path_pieces;
+                    const double q1 = a.x1 + share * (b.x1 - a.x1), q2 = a.x2 + share * (b.x2 - a.x2);
+                    EXPECT_NEAR(p.x, q1, tol(q1));
+                    EXPECT_NEAR(p.y, q2, tol(q2));
+                    EXPECT_NEAR(p.z, value(q1, q2) + lift, tol(p.z));
                 }
             }
         }
-        const auto points = Primitives(list, Primitive::Points);
+        const auto points = primitives(list, primitive_kind::points);
         ASSERT_EQ(points.size(), 1u);
         ASSERT_EQ(int(points[0].size()), 2 * k);
-        EXPECT_NEAR(points[0][k - 1].z, StepLog[k].F + kPathLift, Tol(StepLog[k].F));
-        EXPECT_NEAR(points[0][2 * k - 1].z, StepLog[k].F - kPathLift, Tol(StepLog[k].F));
+        EXPECT_NEAR(points[0][k - 1].z, step_log[k].f + path_lift, tol(step_log[k].f));
+        EXPECT_NEAR(points[0][2 * k - 1].z, step_log[k].f - path_lift, tol(step_log[k].f));
     }
     // Without the path nothing of it is drawn.
-    const DrawList hidden = OverlayList(Input(0, k, false));
-    EXPECT_TRUE(Primitives(hidden, Primitive::LineStrip).empty());
-    EXPECT_TRUE(Primitives(hidden, Primitive::Points).empty());
+    const draw_list hidden = overlay_list(input(0, k, false));
+    EXPECT_TRUE(primitives(hidden, primitive_kind::line_strip).empty());
+    EXPECT_TRUE(primitives(hidden, primitive_kind::points).empty());
 }
 
 TEST_F(OverlaysTest, SimplicesOfTheCurrentRunOnly) {
-    RunRegularSimplex(MakeVector(2, -2.0, 1.0));
-    const int written = SimplexCount;
+    run_regular_simplex(make_vector(2, -2.0, 1.0));
+    const int written = simplex_count;
     ASSERT_GT(written, 3);
     auto triangles = [&](std::uint8_t method, std::int32_t steps) {
-        const auto batches = Primitives(OverlayList(Input(method, steps, true)), Primitive::Triangles);
+        const auto batches = primitives(overlay_list(input(method, steps, true)), primitive_kind::triangles);
         std::size_t n = 0;
         for (const auto& b : batches) n += b.size() / 3;
         return int(n);
@@ -118,13 +118,13 @@ TEST_F(OverlaysTest, SimplicesOfTheCurrentRunOnly) {
     EXPECT_EQ(triangles(5, 0), 0);
     // A position beyond what the run wrote draws the entries it wrote.
     EXPECT_EQ(triangles(5, written + 10), 2 * written);
-    const auto above = Primitives(OverlayList(Input(5, 1, true)), Primitive::Triangles).front();
+    const auto above = primitives(overlay_list(input(5, 1, true)), primitive_kind::triangles).front();
     for (int i = 0; i < 3; ++i) {
-        const TVector& v = SimplexLog[0][i];
-        EXPECT_NEAR(above[i].z, TargetValue(v) + kSimplexLift, Tol(TargetValue(v)));
+        const fixed_vector& v = simplex_log[0][i];
+        EXPECT_NEAR(above[i].z, target_value(v) + simplex_lift, tol(target_value(v)));
     }
     // A gradient run writes no simplices: none are drawn from an earlier run.
-    RunSteepestDescent(MakeVector(2, -2.0, 1.0));
+    run_steepest_descent(make_vector(2, -2.0, 1.0));
     EXPECT_EQ(triangles(5, 3), 0);
 }
 
@@ -144,33 +144,33 @@ class WallTest : public OverlaysTest, public ::testing::WithParamInterface<WallC
 // its top level, twice (outlines, then faces); no other wall is drawn.
 TEST_P(WallTest, WallsOfTheActiveConstraintsWithinTheSurfaceBand) {
     const WallCase c = GetParam();
-    BuildSurface(FuncQuadratic);
-    LinearConstraint = {10, 5, 10, 3};  // 10 x1 + 5 x2 + 10 = 3
-    QuadConstraint = {1, -6, -2, 1};    // x1^2 - 6 x2 - 2 = 1
-    X1Bound = {2, 0, 3, 0};             // 2 x1 = 3
-    X2Bound = {-1, 0, 0.5, 0};          // -x2 = 0.5
-    ConstraintFlags = c.flags;
-    BuildConstraintLineTable();
+    build_surface(func_quadratic);
+    linear_constraint = {10, 5, 10, 3};  // 10 x1 + 5 x2 + 10 = 3
+    quad_constraint = {1, -6, -2, 1};    // x1^2 - 6 x2 - 2 = 1
+    x1_bound = {2, 0, 3, 0};             // 2 x1 = 3
+    x2_bound = {-1, 0, 0.5, 0};          // -x2 = 0.5
+    constraint_flags = c.flags;
+    build_constraint_line_table();
 
     using OnWall = std::function<bool(const Point3&)>;
     const std::vector<std::pair<std::uint16_t, OnWall>> boundaries = {
-        {LinearFlag, [](const Point3& p) { return std::fabs(10 * p.x + 5 * p.y + 10 - 3) < 1e-4; }},
-        {QuadFlag, [](const Point3& p) { return std::fabs(p.x * p.x - 6 * p.y - 2 - 1) < 1e-4; }},
-        {X1BoundFlag, [](const Point3& p) { return std::fabs(p.x - 1.5) < 1e-6; }},
-        {X2BoundFlag, [](const Point3& p) { return std::fabs(p.y + 0.5) < 1e-6; }}};
+        {linear_flag, [](const Point3& p) { return std::fabs(10 * p.x + 5 * p.y + 10 - 3) < 1e-4; }},
+        {quad_flag, [](const Point3& p) { return std::fabs(p.x * p.x - 6 * p.y - 2 - 1) < 1e-4; }},
+        {x1_bound_flag, [](const Point3& p) { return std::fabs(p.x - 1.5) < 1e-6; }},
+        {x2_bound_flag, [](const Point3& p) { return std::fabs(p.y + 0.5) < 1e-6; }}};
 
-    DrawList list;
-    AppendWalls(list, false);
-    const HeightBand band = WallBand();
-    EXPECT_DOUBLE_EQ(band.low, RingValues[0][0]);
-    EXPECT_GT(band.high, TopLevel);
-    EXPECT_LE(band.high, TopLevel + 0.1 * (TopLevel - band.low) + 1e-9);
+    draw_list list;
+    append_walls(list, false);
+    const height_band band = wall_band();
+    EXPECT_DOUBLE_EQ(band.low, ring_values[0][0]);
+    EXPECT_GT(band.high, top_level);
+    EXPECT_LE(band.high, top_level + 0.1 * (top_level - band.low) + 1e-9);
 
     // Rows from the band's bottom to its top, broken at whole multiples of
     // the top level.
     int rows = 1;
-    for (int j = -100; j <= 100; ++j) rows += j * TopLevel > band.low && j * TopLevel < band.high;
-    const auto quads = Primitives(list, Primitive::Quads);
+    for (int j = -100; j <= 100; ++j) rows += j * top_level > band.low && j * top_level < band.high;
+    const auto quads = primitives(list, primitive_kind::quads);
     std::size_t vertices = 0;
     for (const auto& batch : quads) vertices += batch.size();
     EXPECT_EQ(int(vertices), 2 * 4 * rows * c.pieces);
@@ -193,17 +193,17 @@ TEST_P(WallTest, WallsOfTheActiveConstraintsWithinTheSurfaceBand) {
     for (std::size_t k = 0; k < boundaries.size(); ++k)
         EXPECT_EQ(hits[k] > 0, (c.flags & boundaries[k].first) != 0) << "constraint " << k;
     if (c.pieces > 0) {
-        EXPECT_NEAR(low, band.low, Tol(band.low));
-        EXPECT_NEAR(high, band.high, Tol(band.high));
+        EXPECT_NEAR(low, band.low, tol(band.low));
+        EXPECT_NEAR(high, band.high, tol(band.high));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ConstraintSets, WallTest,
-    ::testing::Values(WallCase{"none", 0, 0}, WallCase{"linear", LinearFlag, 24},
-                      WallCase{"quadratic", QuadFlag, 24}, WallCase{"x1 bound", X1BoundFlag, 20},
-                      WallCase{"x2 bound", X2BoundFlag, 20},
-                      WallCase{"all four", LinearFlag | QuadFlag | X1BoundFlag | X2BoundFlag, 88}));
+    ::testing::Values(WallCase{"none", 0, 0}, WallCase{"linear", linear_flag, 24},
+                      WallCase{"quadratic", quad_flag, 24}, WallCase{"x1 bound", x1_bound_flag, 20},
+                      WallCase{"x2 bound", x2_bound_flag, 20},
+                      WallCase{"all four", linear_flag | quad_flag | x1_bound_flag | x2_bound_flag, 88}));
 
 // Newton's method under one equality constraint ends on the constraint as
 // the dialog states it; the wall of that constraint must stand there: the
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 // plane, the curve's chord within its sag) and within its height.
 struct RunEndCase {
     const char* name;
-    ConstraintEntry constraint;
+    constraint_entry constraint;
     double across;  // how far the end point may lie from the wall's piece
 };
 
@@ -221,17 +221,17 @@ class WallAtRunEnd : public OverlaysTest, public ::testing::WithParamInterface<R
 
 TEST_P(WallAtRunEnd, TheWallHoldsTheEndOfAConstrainedNewtonRun) {
     const RunEndCase& c = GetParam();
-    BuildSurface(FuncQuadratic);
-    SetConstraints({&c.constraint, 1});
-    Epsilon = 1e-10;
-    MethodKind = 2;
-    RunMethod(2, MakeVector(2, -2.0, 1.0));
-    ASSERT_EQ(LogStop, RunStop::Tolerance);
-    const Point3 end{StepLog[StepCount].X1, StepLog[StepCount].X2, StepLog[StepCount].F};
+    build_surface(func_quadratic);
+    set_constraints({&c.constraint, 1});
+    epsilon = 1e-10;
+    method_kind = 2;
+    run_method(2, make_vector(2, -2.0, 1.0));
+    ASSERT_EQ(log_stop, run_stop::tolerance);
+    const Point3 end{step_log[step_count].x1, step_log[step_count].x2, step_log[step_count].f};
 
-    DrawList list;
-    AppendWalls(list, false);
-    const auto walls = Primitives(list, Primitive::Quads);
+    draw_list list;
+    append_walls(list, false);
+    const auto walls = primitives(list, primitive_kind::quads);
     ASSERT_FALSE(walls.empty());
     double nearest = INFINITY;
     bool within_height = false;
@@ -259,11 +259,11 @@ TEST_P(WallAtRunEnd, TheWallHoldsTheEndOfAConstrainedNewtonRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StatedConstraints, WallAtRunEnd,
-                         ::testing::Values(RunEndCase{"Linear", {LinearFlag, {10, 5, 10, 5}, true}, 1e-5},
-                                           RunEndCase{"BoundX1", {X1BoundFlag, {2, 0, 1, 0}, true}, 1e-6},
-                                           RunEndCase{"BoundX2", {X2BoundFlag, {2, 0, -3, 0}, true}, 1e-6},
+                         ::testing::Values(RunEndCase{"Linear", {linear_flag, {10, 5, 10, 5}, true}, 1e-5},
+                                           RunEndCase{"BoundX1", {x1_bound_flag, {2, 0, 1, 0}, true}, 1e-6},
+                                           RunEndCase{"BoundX2", {x2_bound_flag, {2, 0, -3, 0}, true}, 1e-6},
                                            // x2 = (x1^2 - 5) / 6 drawn as chords between x1 = i^3/250
-                                           RunEndCase{"Quadratic", {QuadFlag, {1, -6, -2, 3}, true}, 0.03}),
+                                           RunEndCase{"Quadratic", {quad_flag, {1, -6, -2, 3}, true}, 0.03}),
                          [](const ::testing::TestParamInfo<RunEndCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -271,22 +271,23 @@ INSTANTIATE_TEST_SUITE_P(StatedConstraints, WallAtRunEnd,
 // Outlines first, then faces (outlines again in wireframe); the wall of
 // the bound on x2 has no style of its own and keeps whatever came before.
 TEST_F(OverlaysTest, WallStylesByPass) {
-    BuildSurface(FuncQuadratic);
+    build_surface(func_quadratic);
     for (const bool wire : {false, true}) {
-        ConstraintFlags = X1BoundFlag | X2BoundFlag;
-        DrawList both;
-        AppendWalls(both, wire);
-        std::vector<Faces> faces;
-        for (const DrawBatch& b : both.Batches())
-            if (b.faces != Faces::Keep) faces.push_back(b.faces);
-        EXPECT_EQ(faces, (std::vector<Faces>{Faces::Outline, wire ? Faces::Outline : Faces::Filled}));
+        constraint_flags = x1_bound_flag | x2_bound_flag;
+        draw_list both;
+        append_walls(both, wire);
+        std::vector<face_mode> faces;
+        for (const draw_batch& b : both.batches())
+            if (b.faces != face_mode::keep) faces.push_back(b.faces);
+        EXPECT_EQ(faces, (std::vector<face_mode>{face_mode::outline,
+                                                 wire ? face_mode::outline : face_mode::filled}));
 
-        ConstraintFlags = X2BoundFlag;
-        DrawList alone;
-        AppendWalls(alone, wire);
-        ASSERT_FALSE(alone.Empty());
-        for (const DrawBatch& b : alone.Batches()) {
-            EXPECT_EQ(b.faces, Faces::Keep);
+        constraint_flags = x2_bound_flag;
+        draw_list alone;
+        append_walls(alone, wire);
+        ASSERT_FALSE(alone.empty());
+        for (const draw_batch& b : alone.batches()) {
+            EXPECT_EQ(b.faces, face_mode::keep);
             EXPECT_FALSE(b.sets_colour);
             EXPECT_EQ(b.line_width, 0.0f);
         }

@@ -18,10 +18,10 @@ class PickTest : public testing::SurfaceState {
 protected:
     // The ray from (x1, x2, v) to (y1, y2, w), given in function
     // coordinates.
-    static PointerRay Ray(double x1, double x2, double v, double y1, double y2, double w) {
-        PointerRay ray;
-        const double from[3] = {x1 / ExtentX1, x2 / ExtentX2, v / TopLevel};
-        const double to[3] = {y1 / ExtentX1, y2 / ExtentX2, w / TopLevel};
+    static pointer_ray ray(double x1, double x2, double v, double y1, double y2, double w) {
+        pointer_ray ray;
+        const double from[3] = {x1 / extent_x1, x2 / extent_x2, v / top_level};
+        const double to[3] = {y1 / extent_x1, y2 / extent_x2, w / top_level};
         for (int i = 0; i < 3; ++i) {
             ray.near[i] = from[i];
             ray.far[i] = to[i];
@@ -30,30 +30,30 @@ protected:
     }
 };
 
-double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
+double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
 
 TEST_F(PickTest, NothingBeforeASurfaceIsBuilt) {
-    FuncKind = FuncQuadratic;
-    PointerRay ray;
+    func_kind = func_quadratic;
+    pointer_ray ray;
     ray.near[2] = 1;
     ray.far[2] = -1;
-    EXPECT_FALSE(PickSurface(ray));
+    EXPECT_FALSE(pick_surface(ray));
 }
 
 // Straight down through a point of the surface (the flat view), and
 // across the biquadratic's two valleys and the ridge between them: the hit
 // is where the ray first meets the graph.
 TEST_F(PickTest, FirstCrossingFromTheViewer) {
-    FuncKind = FuncQuadratic;
-    BuildSurface(FuncKind);
-    auto hit = PickSurface(Ray(-3.0, -4.0, 2 * TopLevel, -3.0, -4.0, -2 * TopLevel));
+    func_kind = func_quadratic;
+    build_surface(func_kind);
+    auto hit = pick_surface(ray(-3.0, -4.0, 2 * top_level, -3.0, -4.0, -2 * top_level));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->x1, -3.0, 1e-9);
     EXPECT_NEAR(hit->x2, -4.0, 1e-9);
-    EXPECT_NEAR(hit->value, Value(-3.0, -4.0), 1e-6);
+    EXPECT_NEAR(hit->value, value(-3.0, -4.0), 1e-6);
 
-    FuncKind = FuncBiquadratic;
-    BuildSurface(FuncKind);
+    func_kind = func_biquadratic;
+    build_surface(func_kind);
     // Along x2 = 2.1 the function is 6 x1^4 - 26.58 x1^2 + 1.45: two valleys
     // of about -28 at x1 = -1.49 and 1.49 with a ridge of 1.45 between them.
     // A level ray at height -10 from one valley's bottom to the other's
@@ -61,7 +61,7 @@ TEST_F(PickTest, FirstCrossingFromTheViewer) {
     // x1^2 = (26.58 - sqrt(26.58^2 - 24 * 11.45)) / 12.
     const double x = std::sqrt((26.58 - std::sqrt(26.58 * 26.58 - 24 * 11.45)) / 12);
     for (const double dir : {1.0, -1.0}) {
-        hit = PickSurface(Ray(-1.49 * dir, 2.1, -10.0, 1.49 * dir, 2.1, -10.0));
+        hit = pick_surface(ray(-1.49 * dir, 2.1, -10.0, 1.49 * dir, 2.1, -10.0));
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit->x1, -x * dir, 2e-3);
         EXPECT_NEAR(hit->value, -10.0, 1e-6);
@@ -69,18 +69,18 @@ TEST_F(PickTest, FirstCrossingFromTheViewer) {
 }
 
 TEST_F(PickTest, RaysPastTheSurfaceMeetNothing) {
-    FuncKind = FuncQuadratic;
-    BuildSurface(FuncKind);
+    func_kind = func_quadratic;
+    build_surface(func_kind);
     // Far outside the outer ring the function lies far above the top level:
     // a ray down there meets the graph only beyond the built surface.
-    EXPECT_FALSE(PickSurface(Ray(40.0, 40.0, 2 * TopLevel, 40.0, 40.0, -2 * TopLevel)));
+    EXPECT_FALSE(pick_surface(ray(40.0, 40.0, 2 * top_level, 40.0, 40.0, -2 * top_level)));
     // Above the surface all the way.
-    EXPECT_FALSE(PickSurface(Ray(-10.0, -10.0, 3 * TopLevel, 10.0, 10.0, 3 * TopLevel)));
+    EXPECT_FALSE(pick_surface(ray(-10.0, -10.0, 3 * top_level, 10.0, 10.0, 3 * top_level)));
     // The far end of such a ray, for the pointer readout.
-    const SurfacePoint far = FarPoint(Ray(0.0, 0.0, 0.0, 5.0, -1.0, 3.0));
+    const surface_point far = far_point(ray(0.0, 0.0, 0.0, 5.0, -1.0, 3.0));
     EXPECT_NEAR(far.x1, 5.0, 1e-9);
     EXPECT_NEAR(far.x2, -1.0, 1e-9);
-    EXPECT_NEAR(far.value, Value(5.0, -1.0), 1e-9);
+    EXPECT_NEAR(far.value, value(5.0, -1.0), 1e-9);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 // Commands: S start/step, A automatic, R restart, C a change of the problem
 // noticed, K the problem looked at again unchanged, B a build; s and a are
 // start/step and automatic whose run fails, z a start/step whose run logs
-// no step at all. Every run that succeeds logs three steps (StepCount 3).
+// no step at all. Every run that succeeds logs three steps (step_count 3).
 struct Sequence {
     const char* name;
     const char* commands;
@@ -34,14 +34,14 @@ class PlaybackSequences : public testing::NumericState, public ::testing::WithPa
 
 TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
     const Sequence& seq = GetParam();
-    Playback play;
-    RunSettings settings = CurrentSettings(0, MakeVector(2, -2, 1));
+    playback play;
+    run_settings settings = current_settings(0, make_vector(2, -2, 1));
     int runs = 0;
     auto run_logging = [&](std::int32_t steps, bool ok) {
         return [&runs, steps, ok] {
             ++runs;
-            ClearStepLog();
-            StepCount = steps;
+            clear_step_log();
+            step_count = steps;
             return ok;
         };
     };
@@ -49,26 +49,26 @@ TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
     ASSERT_EQ(commands.size(), seq.positions.size());
     for (std::size_t i = 0; i < commands.size(); ++i) {
         switch (commands[i]) {
-            case 'S': play.Step(settings, run_logging(3, true)); break;
-            case 's': play.Step(settings, run_logging(3, false)); break;
-            case 'z': play.Step(settings, run_logging(0, true)); break;
-            case 'A': play.Automatic(settings, run_logging(3, true)); break;
-            case 'a': play.Automatic(settings, run_logging(3, false)); break;
-            case 'R': play.Restart(); break;
+            case 'S': play.step(settings, run_logging(3, true)); break;
+            case 's': play.step(settings, run_logging(3, false)); break;
+            case 'z': play.step(settings, run_logging(0, true)); break;
+            case 'A': play.automatic(settings, run_logging(3, true)); break;
+            case 'a': play.automatic(settings, run_logging(3, false)); break;
+            case 'R': play.restart(); break;
             case 'C':
-                settings.Epsilon *= 0.5;
-                play.Follow(settings);
+                settings.epsilon *= 0.5;
+                play.follow(settings);
                 break;
-            case 'K': play.Follow(settings); break;
-            case 'B': play.Drop(); break;
+            case 'K': play.follow(settings); break;
+            case 'B': play.drop(); break;
             default: FAIL() << "unknown command " << commands[i];
         }
         const int expected = seq.positions[i];
         SCOPED_TRACE(std::string("after ") + commands.substr(0, i + 1));
-        EXPECT_EQ(play.HasLog(), expected >= 0);
-        EXPECT_EQ(play.Position(), expected < 0 ? 0 : expected);
-        EXPECT_LE(play.Position(), play.LogSteps());
-        EXPECT_EQ(play.LogSteps(), play.HasLog() ? StepCount : 0);
+        EXPECT_EQ(play.has_log(), expected >= 0);
+        EXPECT_EQ(play.position(), expected < 0 ? 0 : expected);
+        EXPECT_LE(play.position(), play.log_steps());
+        EXPECT_EQ(play.log_steps(), play.has_log() ? step_count : 0);
     }
     EXPECT_EQ(runs, seq.runs);
 }
@@ -96,51 +96,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every setting a run reads makes a log stale; equal settings keep it.
 TEST_F(PlaybackState, SettingsOfEveryKindMakeTheLogStale) {
-    FuncKind = FuncQuadratic;
-    const TVector start = MakeVector(2, -2, 1);
-    const RunSettings base = CurrentSettings(1, start);
-    EXPECT_TRUE(SameSettings(base, CurrentSettings(1, start)));
-    EXPECT_FALSE(SameSettings(base, CurrentSettings(2, start)));
-    EXPECT_FALSE(SameSettings(base, CurrentSettings(1, MakeVector(2, -2, 1.5))));
+    func_kind = func_quadratic;
+    const fixed_vector start = make_vector(2, -2, 1);
+    const run_settings base = current_settings(1, start);
+    EXPECT_TRUE(same_settings(base, current_settings(1, start)));
+    EXPECT_FALSE(same_settings(base, current_settings(2, start)));
+    EXPECT_FALSE(same_settings(base, current_settings(1, make_vector(2, -2, 1.5))));
     const std::vector<void (*)()> changes = {
-        [] { FuncKind = FuncRosenbrock; },
-        [] { QuadCoef[2] = -3.5; },
-        [] { BiquadCoef[5] = 1; },
-        [] { RosenCoef[0] = 2; },
-        [] { Epsilon = 1e-4; },
-        [] { LineSearchKind = 2; },
-        [] { LineSearchStep[1] = 0.01; },
-        [] { ConstraintFlags = X1BoundFlag; },
-        [] { QuadConstraint.Z = 1; },
-        [] { ConstraintIsEquality[LinearSlot] = 1; },
+        [] { func_kind = func_rosenbrock; },
+        [] { quad_coef[2] = -3.5; },
+        [] { biquad_coef[5] = 1; },
+        [] { rosen_coef[0] = 2; },
+        [] { epsilon = 1e-4; },
+        [] { line_search_kind = 2; },
+        [] { line_search_step[1] = 0.01; },
+        [] { constraint_flags = x1_bound_flag; },
+        [] { quad_constraint.z = 1; },
+        [] { constraint_is_equality[linear_slot] = 1; },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        ResetState();
-        FuncKind = FuncQuadratic;
+        reset_state();
+        func_kind = func_quadratic;
         changes[i]();
-        EXPECT_FALSE(SameSettings(base, CurrentSettings(1, start))) << "change " << i;
+        EXPECT_FALSE(same_settings(base, current_settings(1, start))) << "change " << i;
     }
 }
 
 // With real runs: the log shown is always the log of the current problem.
 TEST_F(PlaybackState, RealRunsFollowTheProblem) {
-    FuncKind = FuncQuadratic;
-    Playback play;
-    const TVector start = MakeVector(2, -2, 1);
+    func_kind = func_quadratic;
+    playback play;
+    const fixed_vector start = make_vector(2, -2, 1);
     auto run = [&] {
-        RunMethod(0, start);
+        run_method(0, start);
         return true;
     };
-    play.Automatic(CurrentSettings(0, start), run);
-    EXPECT_EQ(play.LogSteps(), 17);
-    EXPECT_EQ(play.Position(), 17);
-    Epsilon = 0.1;  // a looser tolerance: the shown log is stale
-    EXPECT_TRUE(play.Follow(CurrentSettings(0, start)));
-    EXPECT_FALSE(play.HasLog());
-    play.Step(CurrentSettings(0, start), run);
-    EXPECT_EQ(play.Position(), 1);
-    EXPECT_LT(play.LogSteps(), 17);
-    EXPECT_EQ(play.LogSteps(), StepCount);
+    play.automatic(current_settings(0, start), run);
+    EXPECT_EQ(play.log_steps(), 17);
+    EXPECT_EQ(play.position(), 17);
+    epsilon = 0.1;  // a looser tolerance: the shown log is stale
+    EXPECT_TRUE(play.follow(current_settings(0, start)));
+    EXPECT_FALSE(play.has_log());
+    play.step(current_settings(0, start), run);
+    EXPECT_EQ(play.position(), 1);
+    EXPECT_LT(play.log_steps(), 17);
+    EXPECT_EQ(play.log_steps(), step_count);
 }
 
 }  // namespace

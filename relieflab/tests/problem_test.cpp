@@ -15,35 +15,35 @@ namespace {
 using ProblemTest = testing::NumericState;
 
 TEST_F(ProblemTest, ResetRestoresTheStartState) {
-    FuncKind = 1;
-    MethodKind = 4;
-    QuadCoef[0] = 99;
-    Epsilon = 1;
-    LineSearchKind = 2;
-    LineSearchStep[1] = 0.5;
-    LoadDefaultCoefficients();
-    ResetState();
-    EXPECT_EQ(FuncKind, 100);
-    EXPECT_EQ(MethodKind, 0);
-    EXPECT_EQ(QuadCoef, (QuadCoefs{6, 3, -4, 8.944, 17.889, 22}));
-    EXPECT_EQ(BiquadCoef, (BiquadCoefs{6, -4, 3, -8.944, -17.889, 22}));
-    EXPECT_EQ(RosenCoef, (RosenCoefs{10, -1, 1, 1, -1}));
-    EXPECT_EQ(Epsilon, 0.001);
-    EXPECT_EQ(LineSearchKind, 0);
-    EXPECT_EQ(LineSearchStep, (std::array<double, 3>{0.001, 0.001, 0.001}));
+    func_kind = 1;
+    method_kind = 4;
+    quad_coef[0] = 99;
+    epsilon = 1;
+    line_search_kind = 2;
+    line_search_step[1] = 0.5;
+    load_default_coefficients();
+    reset_state();
+    EXPECT_EQ(func_kind, 100);
+    EXPECT_EQ(method_kind, 0);
+    EXPECT_EQ(quad_coef, (quad_coefs{6, 3, -4, 8.944, 17.889, 22}));
+    EXPECT_EQ(biquad_coef, (biquad_coefs{6, -4, 3, -8.944, -17.889, 22}));
+    EXPECT_EQ(rosen_coef, (rosen_coefs{10, -1, 1, 1, -1}));
+    EXPECT_EQ(epsilon, 0.001);
+    EXPECT_EQ(line_search_kind, 0);
+    EXPECT_EQ(line_search_step, (std::array<double, 3>{0.001, 0.001, 0.001}));
 }
 
 TEST_F(ProblemTest, DefaultCommandLoadsTheSecondSet) {
-    LoadDefaultCoefficients();
-    EXPECT_EQ(QuadCoef, (QuadCoefs{0.6, 0.3, -0.4, 0.1, 0.2, 0.4}));
-    EXPECT_EQ(BiquadCoef, (BiquadCoefs{0.6, -0.4, 0.3, -0.1, -0.2, -0.2}));
-    EXPECT_EQ(RosenCoef, (RosenCoefs{1, -1, 1, 1, -1}));
+    load_default_coefficients();
+    EXPECT_EQ(quad_coef, (quad_coefs{0.6, 0.3, -0.4, 0.1, 0.2, 0.4}));
+    EXPECT_EQ(biquad_coef, (biquad_coefs{0.6, -0.4, 0.3, -0.1, -0.2, -0.2}));
+    EXPECT_EQ(rosen_coef, (rosen_coefs{1, -1, 1, 1, -1}));
 }
 
 TEST_F(ProblemTest, QuadraticAtTheStartPoint) {
-    FuncKind = FuncQuadratic;
+    func_kind = func_quadratic;
     // 24 + 3 + 8 - 17.888 + 17.889 + 22
-    EXPECT_NEAR(TargetValue(MakeVector(2, -2, 1)), 57.001, 1e-12);
+    EXPECT_NEAR(target_value(make_vector(2, -2, 1)), 57.001, 1e-12);
 }
 
 struct ValueCase {
@@ -60,9 +60,9 @@ class ValueCases : public ProblemTest, public ::testing::WithParamInterface<Valu
 
 TEST_P(ValueCases, MatchesTheFormula) {
     const ValueCase& c = GetParam();
-    if (c.defaults) LoadDefaultCoefficients();
-    FuncKind = c.kind;
-    EXPECT_NEAR(TargetValue(MakeVector(2, c.x1, c.x2)), c.value, 1e-12 * std::max(1.0, std::fabs(c.value)));
+    if (c.defaults) load_default_coefficients();
+    func_kind = c.kind;
+    EXPECT_NEAR(target_value(make_vector(2, c.x1, c.x2)), c.value, 1e-12 * std::max(1.0, std::fabs(c.value)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ValueCases,
@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ValueCases,
 
 TEST_F(ProblemTest, NoFunctionGivesZeros) {
     for (std::uint8_t kind : {std::uint8_t{100}, std::uint8_t{255}, std::uint8_t{3}}) {
-        FuncKind = kind;
-        const TVector x = MakeVector(2, 1.5, -2);
-        EXPECT_EQ(TargetValue(x), 0.0);
-        const TVector g = TargetGradient(x);
-        EXPECT_EQ(g.Count, 2);
-        EXPECT_EQ(VecNorm(g), 0.0);
-        const TMatrix h = TargetHessian(x);
-        EXPECT_EQ(h.Rows, 2);
+        func_kind = kind;
+        const fixed_vector x = make_vector(2, 1.5, -2);
+        EXPECT_EQ(target_value(x), 0.0);
+        const fixed_vector g = target_gradient(x);
+        EXPECT_EQ(g.count, 2);
+        EXPECT_EQ(vec_norm(g), 0.0);
+        const fixed_matrix h = target_hessian(x);
+        EXPECT_EQ(h.rows, 2);
         for (int i = 1; i <= 2; ++i)
             for (int j = 1; j <= 2; ++j) EXPECT_EQ(h(i, j), 0.0);
     }
@@ -96,18 +96,18 @@ TEST_F(ProblemTest, NoFunctionGivesZeros) {
 
 TEST_F(ProblemTest, GradientKeepsTheCountOfTheExtendedPoint) {
     for (std::uint8_t kind = 0; kind < 3; ++kind) {
-        FuncKind = kind;
-        TVector x = MakeVector(4, 0.7, -1.3);
+        func_kind = kind;
+        fixed_vector x = make_vector(4, 0.7, -1.3);
         x(3) = 5;
         x(4) = -5;
-        const TVector g = TargetGradient(x);
-        EXPECT_EQ(g.Count, 4);
+        const fixed_vector g = target_gradient(x);
+        EXPECT_EQ(g.count, 4);
         EXPECT_EQ(g(3), 0.0);
         EXPECT_EQ(g(4), 0.0);
         EXPECT_NE(g(1), 0.0);
-        const TMatrix h = TargetHessian(x);
-        EXPECT_EQ(h.Rows, 4);
-        EXPECT_EQ(h.Cols, 4);
+        const fixed_matrix h = target_hessian(x);
+        EXPECT_EQ(h.rows, 4);
+        EXPECT_EQ(h.cols, 4);
         EXPECT_EQ(h(3, 3), 0.0);
         EXPECT_EQ(h(1, 4), 0.0);
     }
@@ -115,13 +115,13 @@ TEST_F(ProblemTest, GradientKeepsTheCountOfTheExtendedPoint) {
 
 TEST_F(ProblemTest, PointWithoutElementsHasZeroGradient) {
     // The window passes a start point with Count 0 before one is set.
-    FuncKind = FuncQuadratic;
-    const TVector g = TargetGradient(TVector{});
-    EXPECT_EQ(g.Count, 0);
-    EXPECT_EQ(VecNorm(g), 0.0);
+    func_kind = func_quadratic;
+    const fixed_vector g = target_gradient(fixed_vector{});
+    EXPECT_EQ(g.count, 0);
+    EXPECT_EQ(vec_norm(g), 0.0);
     EXPECT_EQ(g(1), 0.0);
     EXPECT_EQ(g(2), 0.0);
-    EXPECT_EQ(TargetValue(TVector{}), 22.0);  // f at the origin
+    EXPECT_EQ(target_value(fixed_vector{}), 22.0);  // f at the origin
 }
 
 // Central differences of the value against the gradient and of the gradient
@@ -129,14 +129,14 @@ TEST_F(ProblemTest, PointWithoutElementsHasZeroGradient) {
 // start set, the "Default" set and random sets.
 struct CoefSet {
     std::string name;
-    QuadCoefs quad;
-    BiquadCoefs biquad;
-    RosenCoefs rosen;
+    quad_coefs quad;
+    biquad_coefs biquad;
+    rosen_coefs rosen;
 };
 
-std::vector<CoefSet> CoefSets() {
-    std::vector<CoefSet> sets = {{"start", StartQuadCoef, StartBiquadCoef, StartRosenCoef},
-                                 {"default", DefaultQuadCoef, DefaultBiquadCoef, DefaultRosenCoef}};
+std::vector<CoefSet> coef_sets() {
+    std::vector<CoefSet> sets = {{"start", start_quad_coef, start_biquad_coef, start_rosen_coef},
+                                 {"default", default_quad_coef, default_biquad_coef, default_rosen_coef}};
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-4, 4);
     for (int i = 0; i < 3; ++i) {
@@ -153,30 +153,30 @@ class DerivativeCheck : public ProblemTest, public ::testing::WithParamInterface
 
 TEST_P(DerivativeCheck, GradientAndHessianMatchCentralDifferences) {
     const auto [kind, setIndex] = GetParam();
-    const CoefSet set = CoefSets()[static_cast<std::size_t>(setIndex)];
-    QuadCoef = set.quad;
-    BiquadCoef = set.biquad;
-    RosenCoef = set.rosen;
-    FuncKind = static_cast<std::uint8_t>(kind);
+    const CoefSet set = coef_sets()[static_cast<std::size_t>(setIndex)];
+    quad_coef = set.quad;
+    biquad_coef = set.biquad;
+    rosen_coef = set.rosen;
+    func_kind = static_cast<std::uint8_t>(kind);
     const double eps = std::numeric_limits<double>::epsilon();
     for (double x1 = -3; x1 <= 3; x1 += 0.75) {
         for (double x2 = -3; x2 <= 3; x2 += 0.75) {
-            const TVector x = MakeVector(2, x1, x2);
-            const TVector g = TargetGradient(x);
-            const TMatrix h = TargetHessian(x);
+            const fixed_vector x = make_vector(2, x1, x2);
+            const fixed_vector g = target_gradient(x);
+            const fixed_matrix h = target_hessian(x);
             EXPECT_EQ(h(1, 2), h(2, 1));
             for (int i = 1; i <= 2; ++i) {
                 const double step = std::cbrt(eps) * std::max(1.0, std::fabs(x(i)));
-                TVector plus = x, minus = x;
+                fixed_vector plus = x, minus = x;
                 plus(i) += step;
                 minus(i) -= step;
-                const double scale = std::max({1.0, std::fabs(TargetValue(x)), std::fabs(g(i))});
-                EXPECT_NEAR(g(i), (TargetValue(plus) - TargetValue(minus)) / (2 * step), 1e-6 * scale)
+                const double scale = std::max({1.0, std::fabs(target_value(x)), std::fabs(g(i))});
+                EXPECT_NEAR(g(i), (target_value(plus) - target_value(minus)) / (2 * step), 1e-6 * scale)
                     << set.name << " f" << kind << " at (" << x1 << ", " << x2 << ") d/dx" << i;
-                const TVector dg =
-                    VecScale(VecSub(TargetGradient(plus), TargetGradient(minus)), 1 / (2 * step));
+                const fixed_vector dg =
+                    vec_scale(vec_sub(target_gradient(plus), target_gradient(minus)), 1 / (2 * step));
                 for (int j = 1; j <= 2; ++j)
-                    EXPECT_NEAR(h(j, i), dg(j), 1e-6 * std::max({1.0, std::fabs(h(j, i)), VecNorm(g)}))
+                    EXPECT_NEAR(h(j, i), dg(j), 1e-6 * std::max({1.0, std::fabs(h(j, i)), vec_norm(g)}))
                         << set.name << " f" << kind << " at (" << x1 << ", " << x2 << ") H" << j << i;
             }
         }
@@ -187,29 +187,29 @@ INSTANTIATE_TEST_SUITE_P(FunctionsAndSets, DerivativeCheck,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Range(0, 5)));
 
 TEST_F(ProblemTest, AntiGradientIsMinusTheGradientWithoutConstraints) {
-    FuncKind = FuncRosenbrock;
-    const TVector x = MakeVector(2, 0.3, -1.1);
-    const TVector a = AntiGradient(x), g = TargetGradient(x);
+    func_kind = func_rosenbrock;
+    const fixed_vector x = make_vector(2, 0.3, -1.1);
+    const fixed_vector a = anti_gradient(x), g = target_gradient(x);
     EXPECT_EQ(a(1), -g(1));
     EXPECT_EQ(a(2), -g(2));
 }
 
 TEST_F(ProblemTest, AntiGradientFollowsTheResidualWithConstraints) {
-    FuncKind = FuncQuadratic;
-    ConstraintFlags = LinearFlag;
-    const TVector p = ConstraintSetup(MakeVector(2, 0.5, 0.25));
-    const TVector a = AntiGradient(p), r = LagrangeResidualGradient(p);
-    ASSERT_EQ(a.Count, 3);
+    func_kind = func_quadratic;
+    constraint_flags = linear_flag;
+    const fixed_vector p = constraint_setup(make_vector(2, 0.5, 0.25));
+    const fixed_vector a = anti_gradient(p), r = lagrange_residual_gradient(p);
+    ASSERT_EQ(a.count, 3);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(a(i), -r(i));
 }
 
 TEST(ProblemNames, FunctionsAndMethods) {
-    EXPECT_EQ(FunctionName(0), "Квадратичная");
-    EXPECT_EQ(FunctionName(2), "Розенброка");
-    EXPECT_EQ(FunctionName(3), "");
-    EXPECT_EQ(MethodName(3), "Ньютона обобщенный");
-    EXPECT_EQ(MethodName(6), "Деформируемого многогранника");
-    EXPECT_EQ(MethodName(-1), "");
+    EXPECT_EQ(function_name(0), "Квадратичная");
+    EXPECT_EQ(function_name(2), "Розенброка");
+    EXPECT_EQ(function_name(3), "");
+    EXPECT_EQ(method_name(3), "Ньютона обобщенный");
+    EXPECT_EQ(method_name(6), "Деформируемого многогранника");
+    EXPECT_EQ(method_name(-1), "");
 }
 
 }  // namespace

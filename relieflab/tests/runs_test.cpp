@@ -15,30 +15,30 @@
 namespace relieflab {
 namespace {
 
-constexpr double Root5 = 2.2360679774997896964;
+constexpr double root5 = 2.2360679774997896964;
 
 class RunsTest : public testing::NumericState {
 protected:
     void SetUp() override {
         NumericState::SetUp();
-        FuncKind = FuncQuadratic;
+        func_kind = func_quadratic;
     }
-    static void Run(std::uint8_t method, TVector start) {
-        MethodKind = method;
-        RunMethod(method, start);
+    static void Run(std::uint8_t method, fixed_vector start) {
+        method_kind = method;
+        run_method(method, start);
     }
-    static TVector Point(int i) { return MakeVector(2, StepLog[i].X1, StepLog[i].X2); }
-    static const TVector Start;
+    static fixed_vector point(int i) { return make_vector(2, step_log[i].x1, step_log[i].x2); }
+    static const fixed_vector start;
 };
 
-const TVector RunsTest::Start = MakeVector(2, -2, 1);
+const fixed_vector RunsTest::start = make_vector(2, -2, 1);
 
-void ExpectCleared(int i) {
-    const TStepRecord& r = StepLog[i];
-    EXPECT_EQ(r.X1, 0.0) << "record " << i;
-    EXPECT_EQ(r.X2, 0.0) << "record " << i;
-    EXPECT_EQ(r.F, 0.0) << "record " << i;
-    EXPECT_TRUE(r.Note.empty()) << "record " << i;
+void expect_cleared(int i) {
+    const step_record& r = step_log[i];
+    EXPECT_EQ(r.x1, 0.0) << "record " << i;
+    EXPECT_EQ(r.x2, 0.0) << "record " << i;
+    EXPECT_EQ(r.f, 0.0) << "record " << i;
+    EXPECT_TRUE(r.note.empty()) << "record " << i;
 }
 
 // Steepest descent, conjugate gradients and Newton from (-2, 1) on the
@@ -46,88 +46,88 @@ void ExpectCleared(int i) {
 // with step 0.001: the minimum near (-sqrt 5, -2 sqrt 5) after 17, 4 and 1
 // steps.
 TEST_F(RunsTest, SteepestDescentNeedsSeventeenSteps) {
-    Run(0, Start);
-    EXPECT_EQ(StepCount, 17);  // the last record is the one that met the tolerance
-    EXPECT_EQ(StepLog[0].Note, "0");
-    EXPECT_NEAR(StepLog[0].F, 57.001, 1e-12);
+    Run(0, start);
+    EXPECT_EQ(step_count, 17);  // the last record is the one that met the tolerance
+    EXPECT_EQ(step_log[0].note, "0");
+    EXPECT_NEAR(step_log[0].f, 57.001, 1e-12);
     // Each record carries the norm at its own point.
     for (int i = 0; i <= 17; ++i)
-        EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i)))) << i;
-    for (int i = 0; i < 17; ++i) EXPECT_GE(StepLog[i].GradNorm, Epsilon) << i;
-    EXPECT_LT(StepLog[17].GradNorm, Epsilon);
-    EXPECT_NEAR(StepLog[17].X1, -Root5, 1e-3);
-    EXPECT_NEAR(StepLog[17].X2, -2 * Root5, 1e-3);
-    EXPECT_EQ(LogStop, RunStop::Tolerance);
-    ExpectCleared(18);
+        EXPECT_DOUBLE_EQ(step_log[i].grad_norm, vec_norm(target_gradient(point(i)))) << i;
+    for (int i = 0; i < 17; ++i) EXPECT_GE(step_log[i].grad_norm, epsilon) << i;
+    EXPECT_LT(step_log[17].grad_norm, epsilon);
+    EXPECT_NEAR(step_log[17].x1, -root5, 1e-3);
+    EXPECT_NEAR(step_log[17].x2, -2 * root5, 1e-3);
+    EXPECT_EQ(log_stop, run_stop::tolerance);
+    expect_cleared(18);
 }
 
 TEST_F(RunsTest, ConjugateGradientsNeedFourSteps) {
-    Run(1, Start);
-    EXPECT_EQ(StepCount, 4);
-    EXPECT_EQ(StepLog[0].GradNorm, 0.0);
+    Run(1, start);
+    EXPECT_EQ(step_count, 4);
+    EXPECT_EQ(step_log[0].grad_norm, 0.0);
     // First step: 0.09 along the antigradient (19.056, -31.889).
-    EXPECT_NEAR(StepLog[1].X1, -2 + 0.09 * 19.056, 1e-12);
-    EXPECT_NEAR(StepLog[1].X2, 1 - 0.09 * 31.889, 1e-12);
-    EXPECT_NEAR(StepLog[4].X1, -Root5, 1e-4);
-    EXPECT_NEAR(StepLog[4].X2, -2 * Root5, 1e-4);
-    EXPECT_LE(VecNorm(TargetGradient(Point(4))), Epsilon);
-    ExpectCleared(5);
+    EXPECT_NEAR(step_log[1].x1, -2 + 0.09 * 19.056, 1e-12);
+    EXPECT_NEAR(step_log[1].x2, 1 - 0.09 * 31.889, 1e-12);
+    EXPECT_NEAR(step_log[4].x1, -root5, 1e-4);
+    EXPECT_NEAR(step_log[4].x2, -2 * root5, 1e-4);
+    EXPECT_LE(vec_norm(target_gradient(point(4))), epsilon);
+    expect_cleared(5);
 }
 
 TEST_F(RunsTest, NewtonTakesOneFullStep) {
-    Run(2, Start);
-    EXPECT_EQ(StepCount, 1);
-    EXPECT_DOUBLE_EQ(StepLog[1].GradNorm, VecNorm(TargetGradient(Start)));
+    Run(2, start);
+    EXPECT_EQ(step_count, 1);
+    EXPECT_DOUBLE_EQ(step_log[1].grad_norm, vec_norm(target_gradient(start)));
     // 12 x1 - 4 x2 = -8.944, -4 x1 + 6 x2 = -17.889
-    EXPECT_NEAR(StepLog[1].X1, (-8.944 * 6 - 4 * 17.889) / 56, 1e-12);
-    EXPECT_NEAR(StepLog[1].X2, (-12 * 17.889 - 4 * 8.944) / 56, 1e-12);
-    ExpectCleared(2);
+    EXPECT_NEAR(step_log[1].x1, (-8.944 * 6 - 4 * 17.889) / 56, 1e-12);
+    EXPECT_NEAR(step_log[1].x2, (-12 * 17.889 - 4 * 8.944) / 56, 1e-12);
+    expect_cleared(2);
 }
 
 TEST_F(RunsTest, GeneralizedNewtonSearchesAlongTheNewtonStep) {
-    Run(3, Start);
+    Run(3, start);
     // The value falls all the way to the full step: 999 of 1000 is taken.
     const double x1 = (-8.944 * 6 - 4 * 17.889) / 56;
-    EXPECT_NEAR(StepLog[1].X1, -2 + 0.999 * (x1 + 2), 1e-12);
-    EXPECT_EQ(StepCount, 2);
+    EXPECT_NEAR(step_log[1].x1, -2 + 0.999 * (x1 + 2), 1e-12);
+    EXPECT_EQ(step_count, 2);
 }
 
 TEST_F(RunsTest, DfpReachesTheMinimumAndLogsTheNewNorm) {
-    Run(4, Start);
-    ASSERT_GE(StepCount, 2);
-    for (int i = 1; i <= StepCount; ++i)
-        EXPECT_DOUBLE_EQ(StepLog[i].GradNorm, VecNorm(TargetGradient(Point(i))));
-    EXPECT_LT(StepLog[StepCount].GradNorm, Epsilon);
-    EXPECT_NEAR(StepLog[StepCount].X1, -Root5, 1e-3);
+    Run(4, start);
+    ASSERT_GE(step_count, 2);
+    for (int i = 1; i <= step_count; ++i)
+        EXPECT_DOUBLE_EQ(step_log[i].grad_norm, vec_norm(target_gradient(point(i))));
+    EXPECT_LT(step_log[step_count].grad_norm, epsilon);
+    EXPECT_NEAR(step_log[step_count].x1, -root5, 1e-3);
 }
 
 TEST_F(RunsTest, ConjugateDirectionsFinishTheQuadraticInTwoSearches) {
     // With a near-exact search, H-conjugate directions (conjugate gradients)
     // and the Davidon-Fletcher-Powell update reach the minimum of a
     // quadratic in two variables after two line searches.
-    LineSearchKind = 2;
-    LineSearchStep[2] = 1e-10;
+    line_search_kind = 2;
+    line_search_step[2] = 1e-10;
     for (std::uint8_t method : {std::uint8_t{1}, std::uint8_t{4}}) {
-        Run(method, Start);
-        EXPECT_EQ(StepCount, 2) << int(method);
-        EXPECT_NEAR(StepLog[2].X1, (-8.944 * 6 - 4 * 17.889) / 56, 1e-6) << int(method);
-        EXPECT_NEAR(StepLog[2].X2, (-12 * 17.889 - 4 * 8.944) / 56, 1e-6) << int(method);
+        Run(method, start);
+        EXPECT_EQ(step_count, 2) << int(method);
+        EXPECT_NEAR(step_log[2].x1, (-8.944 * 6 - 4 * 17.889) / 56, 1e-6) << int(method);
+        EXPECT_NEAR(step_log[2].x2, (-12 * 17.889 - 4 * 8.944) / 56, 1e-6) << int(method);
     }
 }
 
 TEST_F(RunsTest, ConjugateGradientsRestartEveryTenSteps) {
-    FuncKind = FuncRosenbrock;
-    Epsilon = 1e-9;
-    Run(1, Start);
-    ASSERT_GE(StepCount, 13);
+    func_kind = func_rosenbrock;
+    epsilon = 1e-9;
+    Run(1, start);
+    ASSERT_GE(step_count, 13);
     // Record 11 logs the antigradient's norm at its point and the step to
     // record 12 follows that antigradient.
-    EXPECT_DOUBLE_EQ(StepLog[11].GradNorm, VecNorm(TargetGradient(Point(11))));
-    EXPECT_NE(StepLog[10].GradNorm, VecNorm(TargetGradient(Point(10))));
-    const TVector step = VecSub(Point(12), Point(11)), anti = AntiGradient(Point(11));
+    EXPECT_DOUBLE_EQ(step_log[11].grad_norm, vec_norm(target_gradient(point(11))));
+    EXPECT_NE(step_log[10].grad_norm, vec_norm(target_gradient(point(10))));
+    const fixed_vector step = vec_sub(point(12), point(11)), anti = anti_gradient(point(11));
     // Parallel up to the rounding of the stored points.
-    EXPECT_NEAR(step(1) * anti(2) - step(2) * anti(1), 0.0, 1e-14 * VecNorm(anti) * VecNorm(Point(12)));
-    EXPECT_GT(VecDot(step, anti), 0.0);
+    EXPECT_NEAR(step(1) * anti(2) - step(2) * anti(1), 0.0, 1e-14 * vec_norm(anti) * vec_norm(point(12)));
+    EXPECT_GT(vec_dot(step, anti), 0.0);
 }
 
 // The evaluations of hand-checked runs, from (-2, 1) on the quadratic with
@@ -147,12 +147,12 @@ TEST_F(RunsTest, ConjugateGradientsRestartEveryTenSteps) {
 //   solution.
 struct CountCase {
     const char* name;
-    void (*setUp)();
+    void (*set_up)();
     std::uint8_t method;
-    TVector start;
+    fixed_vector start;
     std::int32_t steps;  // 0: the counts follow from the steps (per-step costs below)
-    TEvalCounts counts;
-    TEvalCounts perStep;  // with steps 0: counts = perStep * steps + counts
+    eval_counts counts;
+    eval_counts per_step;  // with steps 0: counts = perStep * steps + counts
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
@@ -161,49 +161,49 @@ class CountedRuns : public RunsTest, public ::testing::WithParamInterface<CountC
 
 TEST_P(CountedRuns, CountEveryEvaluationOfTheMethod) {
     const CountCase& c = GetParam();
-    c.setUp();
+    c.set_up();
     Run(c.method, c.start);
-    TEvalCounts expected = c.counts;
+    eval_counts expected = c.counts;
     if (c.steps != 0) {
-        EXPECT_EQ(StepCount, c.steps);
+        EXPECT_EQ(step_count, c.steps);
     } else {
-        ASSERT_GT(StepCount, 1);
-        expected.Values += c.perStep.Values * StepCount;
-        expected.Gradients += c.perStep.Gradients * StepCount;
-        expected.Hessians += c.perStep.Hessians * StepCount;
+        ASSERT_GT(step_count, 1);
+        expected.values += c.per_step.values * step_count;
+        expected.gradients += c.per_step.gradients * step_count;
+        expected.hessians += c.per_step.hessians * step_count;
     }
-    EXPECT_EQ(LogCounts.Values, expected.Values);
-    EXPECT_EQ(LogCounts.Gradients, expected.Gradients);
-    EXPECT_EQ(LogCounts.Hessians, expected.Hessians);
-    EXPECT_EQ(StepCounts[StepCount], LogCounts);
+    EXPECT_EQ(log_counts.values, expected.values);
+    EXPECT_EQ(log_counts.gradients, expected.gradients);
+    EXPECT_EQ(log_counts.hessians, expected.hessians);
+    EXPECT_EQ(step_counts[step_count], log_counts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CountedRuns,
     ::testing::Values(
-        CountCase{"Newton", [] {}, 2, MakeVector(2, -2, 1), 1, {0, 2, 2}, {}},
-        CountCase{"GeneralizedNewtonWholeWalks", [] {}, 3, MakeVector(2, -2, 1), 2, {2 * 2 * 999, 3, 3}, {}},
+        CountCase{"Newton", [] {}, 2, make_vector(2, -2, 1), 1, {0, 2, 2}, {}},
+        CountCase{"GeneralizedNewtonWholeWalks", [] {}, 3, make_vector(2, -2, 1), 2, {2 * 2 * 999, 3, 3}, {}},
         CountCase{"GeneralizedNewtonDichotomy",
-                  [] { LineSearchKind = 2; },
+                  [] { line_search_kind = 2; },
                   3,
-                  MakeVector(2, -2, 1),
+                  make_vector(2, -2, 1),
                   0,
                   {0, 1, 1},
                   {20, 1, 1}},
         CountCase{"SteepestDescentOnePieceOfWalk",
-                  [] { QuadCoef = {1, 1, 0, 0, 0, 0}; },
+                  [] { quad_coef = {1, 1, 0, 0, 0, 0}; },
                   0,
-                  MakeVector(2, 0.3, 0.4),
+                  make_vector(2, 0.3, 0.4),
                   1,
                   {2 * 501, 2, 0},
                   {}},
         CountCase{"ConstrainedNewton",
                   [] {
-                      ConstraintFlags = LinearFlag;
-                      ConstraintIsEquality[LinearSlot] = 1;
+                      constraint_flags = linear_flag;
+                      constraint_is_equality[linear_slot] = 1;
                   },
                   2,
-                  MakeVector(2, -2, 1),
+                  make_vector(2, -2, 1),
                   1,
                   {0, 2, 2},
                   {}},
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         // compares the gradient norms of the reflected and the worst vertex
         // (2 gradients) besides its test at the best vertex (1 gradient) at
         // every step, and tests once more at the end.
-        CountCase{"RegularSimplex", [] {}, 5, MakeVector(2, -2, 1), 0, {0, 1, 0}, {3, 3, 0}}),
+        CountCase{"RegularSimplex", [] {}, 5, make_vector(2, -2, 1), 0, {0, 1, 0}, {3, 3, 0}}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 // Nelder-Mead per step: its test at the best vertex (1 gradient), the
@@ -221,58 +221,59 @@ INSTANTIATE_TEST_SUITE_P(
 // the contracted with the reflected (4 values more), whether it ends in a
 // contraction or a reduction. What the log shows is not counted.
 TEST_F(RunsTest, NelderMeadCountsEachKindOfStep) {
-    for (const std::uint8_t function : {FuncQuadratic, FuncRosenbrock}) {
-        FuncKind = function;
-        Run(6, Start);
-        ASSERT_EQ(LogStop, RunStop::Tolerance);
+    for (const std::uint8_t function : {func_quadratic, func_rosenbrock}) {
+        func_kind = function;
+        Run(6, start);
+        ASSERT_EQ(log_stop, run_stop::tolerance);
         std::int64_t values = 0;
         int contractions = 0;
-        for (int i = 0; i < StepCount; ++i) {
-            const bool contracted = StepLog[i].Note == NoteContraction || StepLog[i].Note == NoteReduction;
+        for (int i = 0; i < step_count; ++i) {
+            const bool contracted =
+                step_log[i].note == note_contraction || step_log[i].note == note_reduction;
             values += contracted ? 11 : 7;
             contractions += contracted;
         }
         EXPECT_GT(contractions, 0);
-        EXPECT_EQ(LogCounts.Values, values) << int(function);
-        EXPECT_EQ(LogCounts.Gradients, StepCount + 1) << int(function);
-        EXPECT_EQ(LogCounts.Hessians, 0) << int(function);
+        EXPECT_EQ(log_counts.values, values) << int(function);
+        EXPECT_EQ(log_counts.gradients, step_count + 1) << int(function);
+        EXPECT_EQ(log_counts.hessians, 0) << int(function);
     }
 }
 
 // A record holds the evaluations made when it was written; the last one the
 // run's totals.
 TEST_F(RunsTest, RecordsCarryTheCountsSoFar) {
-    Run(2, Start);
-    EXPECT_EQ(StepCounts[0], TEvalCounts{});  // logged before any evaluation
-    EXPECT_EQ(StepCounts[1], (TEvalCounts{0, 2, 2}));
-    QuadCoef = {1, 1, 0, 0, 0, 0};
-    Run(0, MakeVector(2, 0.3, 0.4));
-    EXPECT_EQ(StepCounts[0], (TEvalCounts{0, 1, 0}));  // the antigradient at the start
+    Run(2, start);
+    EXPECT_EQ(step_counts[0], eval_counts{});  // logged before any evaluation
+    EXPECT_EQ(step_counts[1], (eval_counts{0, 2, 2}));
+    quad_coef = {1, 1, 0, 0, 0, 0};
+    Run(0, make_vector(2, 0.3, 0.4));
+    EXPECT_EQ(step_counts[0], (eval_counts{0, 1, 0}));  // the antigradient at the start
     // Methods that run nothing leave the log and its counts alone.
-    RunMethod(7, Start);
-    EXPECT_EQ(LogCounts, (TEvalCounts{1002, 2, 0}));
+    run_method(7, start);
+    EXPECT_EQ(log_counts, (eval_counts{1002, 2, 0}));
 }
 
 // What each constrained quantity costs in evaluations of f.
 TEST_F(RunsTest, LagrangeQuantitiesCountTheDerivativesOfF) {
-    ConstraintFlags = LinearFlag | QuadFlag;
-    const TVector p = ConstraintSetup(Start);
+    constraint_flags = linear_flag | quad_flag;
+    const fixed_vector p = constraint_setup(start);
     struct Cost {
         const char* name;
-        void (*evaluate)(const TVector&);
-        TEvalCounts counts;
+        void (*evaluate)(const fixed_vector&);
+        eval_counts counts;
     };
     const Cost costs[] = {
-        {"residual", [](const TVector& x) { LagrangeResidual(x); }, {0, 1, 0}},
-        {"residual gradient", [](const TVector& x) { LagrangeResidualGradient(x); }, {0, 1, 1}},
-        {"antigradient", [](const TVector& x) { AntiGradient(x); }, {0, 1, 1}},
-        {"Newton system", [](const TVector& x) { LagrangeGradient(x); }, {0, 1, 0}},
-        {"its Jacobian", [](const TVector& x) { LagrangeHessian(x); }, {0, 0, 1}},
+        {"residual", [](const fixed_vector& x) { lagrange_residual(x); }, {0, 1, 0}},
+        {"residual gradient", [](const fixed_vector& x) { lagrange_residual_gradient(x); }, {0, 1, 1}},
+        {"antigradient", [](const fixed_vector& x) { anti_gradient(x); }, {0, 1, 1}},
+        {"Newton system", [](const fixed_vector& x) { lagrange_gradient(x); }, {0, 1, 0}},
+        {"its Jacobian", [](const fixed_vector& x) { lagrange_hessian(x); }, {0, 0, 1}},
     };
     for (const Cost& cost : costs) {
-        EvalCounts = {};
+        eval_counter = {};
         cost.evaluate(p);
-        EXPECT_EQ(EvalCounts, cost.counts) << cost.name;
+        EXPECT_EQ(eval_counter, cost.counts) << cost.name;
     }
 }
 
@@ -280,7 +281,7 @@ TEST_F(RunsTest, LagrangeQuantitiesCountTheDerivativesOfF) {
 // point with no elements (the origin with a zero gradient): record 0 only.
 struct ConvergedCase {
     std::uint8_t method;
-    std::int32_t stepCount;
+    std::int32_t step_count;
 };
 
 void PrintTo(const ConvergedCase& c, std::ostream* os) { *os << "method " << int(c.method); }
@@ -289,23 +290,23 @@ class ConvergedStart : public RunsTest, public ::testing::WithParamInterface<Con
 
 TEST_P(ConvergedStart, LogsTheStartOnly) {
     const ConvergedCase c = GetParam();
-    Epsilon = 1e6;
-    Run(c.method, Start);
-    EXPECT_EQ(StepCount, c.stepCount);
-    EXPECT_EQ(StepLog[0].X1, -2.0);
-    EXPECT_EQ(StepLog[0].X2, 1.0);
-    EXPECT_NEAR(StepLog[0].F, 57.001, 1e-12);
-    ExpectCleared(1);
+    epsilon = 1e6;
+    Run(c.method, start);
+    EXPECT_EQ(step_count, c.step_count);
+    EXPECT_EQ(step_log[0].x1, -2.0);
+    EXPECT_EQ(step_log[0].x2, 1.0);
+    EXPECT_NEAR(step_log[0].f, 57.001, 1e-12);
+    expect_cleared(1);
 }
 
 TEST_P(ConvergedStart, StartWithoutElementsIsTheOrigin) {
     const ConvergedCase c = GetParam();
-    Run(c.method, TVector{});
-    EXPECT_EQ(StepCount, c.stepCount);
-    EXPECT_EQ(StepLog[0].X1, 0.0);
-    EXPECT_EQ(StepLog[0].X2, 0.0);
-    EXPECT_EQ(StepLog[0].F, 22.0);
-    ExpectCleared(1);
+    Run(c.method, fixed_vector{});
+    EXPECT_EQ(step_count, c.step_count);
+    EXPECT_EQ(step_log[0].x1, 0.0);
+    EXPECT_EQ(step_log[0].x2, 0.0);
+    EXPECT_EQ(step_log[0].f, 22.0);
+    expect_cleared(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMethod, ConvergedStart,
@@ -314,37 +315,37 @@ INSTANTIATE_TEST_SUITE_P(EveryMethod, ConvergedStart,
                                            ConvergedCase{6, 0}));
 
 TEST_F(RunsTest, SingularHessianIsReportedAndEndsTheRun) {
-    QuadCoef = {1, 1, 2, 1, 0, 0};  // (x1 + x2)^2 + x1: H = [[2, 2], [2, 2]]
+    quad_coef = {1, 1, 2, 1, 0, 0};  // (x1 + x2)^2 + x1: H = [[2, 2], [2, 2]]
     std::vector<std::string> messages;
-    SetSingularMatrixHook([&](std::string_view m) { messages.emplace_back(m); });
-    Run(2, Start);
+    set_singular_matrix_hook([&](std::string_view m) { messages.emplace_back(m); });
+    Run(2, start);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "матрица вырождена");
-    EXPECT_EQ(StepCount, 0);
-    EXPECT_EQ(StepLog[0].X1, -2.0);
-    ExpectCleared(1);
+    EXPECT_EQ(step_count, 0);
+    EXPECT_EQ(step_log[0].x1, -2.0);
+    expect_cleared(1);
 
-    SetSingularMatrixHook(nullptr);  // nothing installed: the run still ends quietly
-    Run(3, Start);
-    EXPECT_EQ(StepCount, 0);
+    set_singular_matrix_hook(nullptr);  // nothing installed: the run still ends quietly
+    Run(3, start);
+    EXPECT_EQ(step_count, 0);
 }
 
 TEST_F(RunsTest, EveryRunReplacesTheLog) {
-    Run(6, Start);
-    ASSERT_GT(StepCount, 5);
-    ASSERT_GT(SimplexCount, 5);
-    Run(2, Start);
-    EXPECT_EQ(StepCount, 1);
-    EXPECT_EQ(SimplexCount, 0);
-    for (int i = 2; i < 10; ++i) ExpectCleared(i);
+    Run(6, start);
+    ASSERT_GT(step_count, 5);
+    ASSERT_GT(simplex_count, 5);
+    Run(2, start);
+    EXPECT_EQ(step_count, 1);
+    EXPECT_EQ(simplex_count, 0);
+    for (int i = 2; i < 10; ++i) expect_cleared(i);
 }
 
 TEST_F(RunsTest, NonFiniteValuesEndTheRunsWithoutFault) {
-    QuadCoef = {NAN, 1, 0, 0, 0, 0};
+    quad_coef = {NAN, 1, 0, 0, 0, 0};
     for (std::uint8_t m = 0; m < 7; ++m) {
-        Run(m, Start);
-        EXPECT_GE(StepCount, -1) << int(m);
-        EXPECT_LE(StepCount, 1) << int(m);  // a NaN norm fails every test
+        Run(m, start);
+        EXPECT_GE(step_count, -1) << int(m);
+        EXPECT_LE(step_count, 1) << int(m);  // a NaN norm fails every test
     }
 }
 
@@ -354,20 +355,20 @@ class ConstrainedRuns : public RunsTest {
 protected:
     void SetUp() override {
         RunsTest::SetUp();
-        ConstraintFlags = LinearFlag;
-        ConstraintIsEquality[LinearSlot] = 1;
+        constraint_flags = linear_flag;
+        constraint_is_equality[linear_slot] = 1;
     }
-    static TVector Solution() { return testing::LinearEqualitySolution(); }
+    static fixed_vector solution() { return testing::linear_equality_solution(); }
 };
 
 TEST_F(ConstrainedRuns, NewtonSolvesTheLinearSystemInOneStep) {
-    Run(2, Start);
-    EXPECT_EQ(StepCount, 1);
-    const TVector s = Solution();
-    EXPECT_NEAR(StepLog[1].X1, s(1), 1e-12);
-    EXPECT_NEAR(StepLog[1].X2, s(2), 1e-12);
+    Run(2, start);
+    EXPECT_EQ(step_count, 1);
+    const fixed_vector s = solution();
+    EXPECT_NEAR(step_log[1].x1, s(1), 1e-12);
+    EXPECT_NEAR(step_log[1].x2, s(2), 1e-12);
     // F is the plain function value at the point.
-    EXPECT_DOUBLE_EQ(StepLog[1].F, TargetValue(Point(1)));
+    EXPECT_DOUBLE_EQ(step_log[1].f, target_value(point(1)));
 }
 
 struct GradientCase {
@@ -381,12 +382,12 @@ class ConstrainedGradientRuns : public ConstrainedRuns, public ::testing::WithPa
 
 TEST_P(ConstrainedGradientRuns, ReachTheConstrainedPoint) {
     const GradientCase c = GetParam();
-    Run(c.method, Start);
-    const TVector s = Solution();
-    ASSERT_GT(StepCount, 1);
-    ASSERT_LT(StepCount, GradientStepLimit - 1);
-    EXPECT_NEAR(StepLog[StepCount].X1, s(1), c.tolerance);
-    EXPECT_NEAR(StepLog[StepCount].X2, s(2), c.tolerance);
+    Run(c.method, start);
+    const fixed_vector s = solution();
+    ASSERT_GT(step_count, 1);
+    ASSERT_LT(step_count, gradient_step_limit - 1);
+    EXPECT_NEAR(step_log[step_count].x1, s(1), c.tolerance);
+    EXPECT_NEAR(step_log[step_count].x2, s(2), c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
@@ -395,13 +396,13 @@ INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
 
 TEST_F(ConstrainedRuns, RegularSimplexMovesAMultiplierBeyondTheCount) {
     // Only the quadratic constraint: Count 3, its multiplier at element 6.
-    ConstraintFlags = QuadFlag;
-    Run(5, Start);
-    ASSERT_GT(SimplexCount, 2);
-    EXPECT_EQ(SimplexLog[0][0].Count, 3);
+    constraint_flags = quad_flag;
+    Run(5, start);
+    ASSERT_GT(simplex_count, 2);
+    EXPECT_EQ(simplex_log[0][0].count, 3);
     bool moved = false;
-    for (int i = 0; i < SimplexCount; ++i)
-        for (const TVector& v : SimplexLog[i]) {
+    for (int i = 0; i < simplex_count; ++i)
+        for (const fixed_vector& v : simplex_log[i]) {
             EXPECT_EQ(v(3), 0.0);
             moved = moved || v(6) != 1.0;
         }
@@ -412,19 +413,20 @@ TEST_F(ConstrainedRuns, RegularSimplexMovesAMultiplierBeyondTheCount) {
 // checked against the triangle built here: vertex 2 at (x1 + u, x2 + w),
 // vertex 3 at (x1 + w, x2 + u), u = (sqrt 3 - 1)/sqrt 2, w = (sqrt 3 + 1)/sqrt 2.
 struct FirstStep {
-    TVector best, second, worst, produced;
+    fixed_vector best, second, worst, produced;
     std::string note;
 };
 
-std::vector<TVector> SortedStartTriangle(TVector x0, double (*order)(const TVector&)) {
+std::vector<fixed_vector> sorted_start_triangle(fixed_vector x0, double (*order)(const fixed_vector&)) {
     const double u = (std::sqrt(3.0) - 1) / std::sqrt(2.0), w = (std::sqrt(3.0) + 1) / std::sqrt(2.0);
-    std::vector<TVector> v = {x0, MakeVector(2, x0(1) + u, x0(2) + w), MakeVector(2, x0(1) + w, x0(2) + u)};
+    std::vector<fixed_vector> v = {x0, make_vector(2, x0(1) + u, x0(2) + w),
+                                   make_vector(2, x0(1) + w, x0(2) + u)};
     std::stable_sort(v.begin(), v.end(),
-                     [&](const TVector& a, const TVector& b) { return order(a) < order(b); });
+                     [&](const fixed_vector& a, const fixed_vector& b) { return order(a) < order(b); });
     return v;
 }
 
-void ExpectSamePoint(const TVector& a, const TVector& b, const std::string& what) {
+void expect_same_point(const fixed_vector& a, const fixed_vector& b, const std::string& what) {
     EXPECT_NEAR(a(1), b(1), 1e-12) << what;
     EXPECT_NEAR(a(2), b(2), 1e-12) << what;
 }
@@ -433,27 +435,27 @@ TEST_F(RunsTest, RegularSimplexFirstStep) {
     int reflections = 0, reductions = 0;
     for (double x1 = -4; x1 <= 4; x1 += 1)
         for (double x2 = -4; x2 <= 4; x2 += 1) {
-            const TVector x0 = MakeVector(2, x1, x2);
-            const auto v = SortedStartTriangle(x0, [](const TVector& p) { return TargetValue(p); });
+            const fixed_vector x0 = make_vector(2, x1, x2);
+            const auto v = sorted_start_triangle(x0, [](const fixed_vector& p) { return target_value(p); });
             Run(5, x0);
-            ASSERT_GT(StepCount, 0);
+            ASSERT_GT(step_count, 0);
             const std::string at = "start (" + std::to_string(x1) + ", " + std::to_string(x2) + ")";
-            ExpectSamePoint(SimplexLog[0][0], v[0], at);
-            const TVector reflected = VecSub(VecAdd(v[0], v[1]), v[2]);
-            const auto norm = [](const TVector& p) { return VecNorm(TargetGradient(p)); };
+            expect_same_point(simplex_log[0][0], v[0], at);
+            const fixed_vector reflected = vec_sub(vec_add(v[0], v[1]), v[2]);
+            const auto norm = [](const fixed_vector& p) { return vec_norm(target_gradient(p)); };
             if (norm(reflected) < norm(v[2])) {
                 ++reflections;
-                EXPECT_EQ(StepLog[0].Note, "") << at;
-                ExpectSamePoint(Point(0), reflected, at);
-                ExpectSamePoint(SimplexLog[0][1], v[1], at);
+                EXPECT_EQ(step_log[0].note, "") << at;
+                expect_same_point(point(0), reflected, at);
+                expect_same_point(simplex_log[0][1], v[1], at);
             } else {
                 ++reductions;
-                EXPECT_EQ(StepLog[0].Note, "редукция") << at;
-                ExpectSamePoint(Point(0), VecScale(VecAdd(v[0], v[2]), 0.5), at);
-                ExpectSamePoint(SimplexLog[0][1], VecScale(VecAdd(v[0], v[1]), 0.5), at);
+                EXPECT_EQ(step_log[0].note, "редукция") << at;
+                expect_same_point(point(0), vec_scale(vec_add(v[0], v[2]), 0.5), at);
+                expect_same_point(simplex_log[0][1], vec_scale(vec_add(v[0], v[1]), 0.5), at);
             }
-            ExpectSamePoint(SimplexLog[0][2], Point(0), at);
-            EXPECT_DOUBLE_EQ(StepLog[0].GradNorm, VecNorm(TargetGradient(Point(0))));
+            expect_same_point(simplex_log[0][2], point(0), at);
+            EXPECT_DOUBLE_EQ(step_log[0].grad_norm, vec_norm(target_gradient(point(0))));
         }
     EXPECT_GT(reflections, 0);
     EXPECT_GT(reductions, 0);
@@ -463,41 +465,41 @@ TEST_F(RunsTest, NelderMeadFirstStep) {
     std::map<std::string, int> seen;
     for (double x1 = -4; x1 <= 4; x1 += 0.5)
         for (double x2 = -4; x2 <= 4; x2 += 0.5) {
-            const TVector x0 = MakeVector(2, x1, x2);
-            const auto f = [](const TVector& p) { return TargetValue(p); };
-            const auto v = SortedStartTriangle(x0, [](const TVector& p) { return TargetValue(p); });
+            const fixed_vector x0 = make_vector(2, x1, x2);
+            const auto f = [](const fixed_vector& p) { return target_value(p); };
+            const auto v = sorted_start_triangle(x0, [](const fixed_vector& p) { return target_value(p); });
             Run(6, x0);
-            ASSERT_GT(StepCount, 0);
+            ASSERT_GT(step_count, 0);
             const std::string at = "start (" + std::to_string(x1) + ", " + std::to_string(x2) + ")";
-            const TVector mid = VecScale(VecAdd(v[0], v[1]), 0.5);
-            const TVector xr = VecSub(VecScale(mid, 2), v[2]);
+            const fixed_vector mid = vec_scale(vec_add(v[0], v[1]), 0.5);
+            const fixed_vector xr = vec_sub(vec_scale(mid, 2), v[2]);
             std::string kind;
-            TVector expected;
+            fixed_vector expected;
             if (f(xr) < f(v[0])) {
-                const TVector xe = VecAdd(VecScale(mid, -1), VecScale(xr, 2));
+                const fixed_vector xe = vec_add(vec_scale(mid, -1), vec_scale(xr, 2));
                 kind = f(xe) < f(xr) ? "expanded" : "expansion rejected";
                 expected = f(xe) < f(xr) ? xe : xr;
-                EXPECT_EQ(StepLog[0].Note, "растяжение") << at;
+                EXPECT_EQ(step_log[0].note, "растяжение") << at;
             } else if (f(xr) <= f(v[1])) {
                 kind = "reflected";
                 expected = xr;
-                EXPECT_EQ(StepLog[0].Note, "") << at;
+                EXPECT_EQ(step_log[0].note, "") << at;
             } else {
-                const TVector toward = f(v[2]) < f(xr) ? v[2] : xr;
-                const TVector xc = VecAdd(VecScale(mid, 0.5), VecScale(toward, 0.5));
+                const fixed_vector toward = f(v[2]) < f(xr) ? v[2] : xr;
+                const fixed_vector xc = vec_add(vec_scale(mid, 0.5), vec_scale(toward, 0.5));
                 if (f(xc) < f(xr)) {
                     kind = "contracted";
                     expected = xc;
-                    EXPECT_EQ(StepLog[0].Note, "сжатие") << at;
+                    EXPECT_EQ(step_log[0].note, "сжатие") << at;
                 } else {
                     kind = "reduced";
-                    expected = VecScale(VecAdd(v[0], v[2]), 0.5);
-                    EXPECT_EQ(StepLog[0].Note, "редукция") << at;
+                    expected = vec_scale(vec_add(v[0], v[2]), 0.5);
+                    EXPECT_EQ(step_log[0].note, "редукция") << at;
                 }
             }
             ++seen[kind];
-            ExpectSamePoint(Point(0), expected, at + " " + kind);
-            ExpectSamePoint(SimplexLog[0][0], v[0], at);
+            expect_same_point(point(0), expected, at + " " + kind);
+            expect_same_point(simplex_log[0][0], v[0], at);
         }
     EXPECT_GT(seen["expanded"], 0);
     EXPECT_GT(seen["expansion rejected"], 0);
@@ -518,9 +520,9 @@ class SortTies : public RunsTest, public ::testing::WithParamInterface<SortCase>
 
 TEST_P(SortTies, FollowTheOrderingRule) {
     const SortCase c = GetParam();
-    QuadCoef = {0, 0, 0, 1, 0, 0};
-    const TSimplex v = {MakeVector(2, c.r1, 1), MakeVector(2, c.r2, 2), MakeVector(2, c.r3, 3)};
-    for (const TSimplex& sorted : {SortSimplex(v), SortSimplexByValue(v)}) {
+    quad_coef = {0, 0, 0, 1, 0, 0};
+    const simplex v = {make_vector(2, c.r1, 1), make_vector(2, c.r2, 2), make_vector(2, c.r3, 3)};
+    for (const simplex& sorted : {sort_simplex(v), sort_simplex_by_value(v)}) {
         EXPECT_EQ(sorted[0](2), c.best);
         EXPECT_EQ(sorted[1](2), c.second);
         EXPECT_EQ(sorted[2](2), c.worst);
@@ -534,61 +536,61 @@ INSTANTIATE_TEST_SUITE_P(Table, SortTies,
                                            SortCase{NAN, 1, 2, 2, 1, 3}, SortCase{1, NAN, 2, 2, 1, 3}));
 
 TEST_F(RunsTest, SortSimplexUsesTheResidualGradientWithConstraints) {
-    ConstraintFlags = LinearFlag;
+    constraint_flags = linear_flag;
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> u(-3, 3);
     int differ = 0;
     for (int trial = 0; trial < 50; ++trial) {
-        TSimplex v;
-        for (TVector& p : v) {
-            p = ConstraintSetup(MakeVector(2, u(rng), u(rng)));
+        simplex v;
+        for (fixed_vector& p : v) {
+            p = constraint_setup(make_vector(2, u(rng), u(rng)));
             p(3) = u(rng);
         }
-        auto byNorm = v;
-        std::sort(byNorm.begin(), byNorm.end(), [](const TVector& a, const TVector& b) {
-            return VecNorm(AntiGradient(a)) < VecNorm(AntiGradient(b));
+        auto by_norm = v;
+        std::sort(by_norm.begin(), by_norm.end(), [](const fixed_vector& a, const fixed_vector& b) {
+            return vec_norm(anti_gradient(a)) < vec_norm(anti_gradient(b));
         });
-        const TSimplex sorted = SortSimplex(v), byValue = SortSimplexByValue(v);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(sorted[i](1), byNorm[i](1)) << trial;
-        differ += sorted[0](1) != byValue[0](1);
+        const simplex sorted = sort_simplex(v), by_value = sort_simplex_by_value(v);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sorted[i](1), by_norm[i](1)) << trial;
+        differ += sorted[0](1) != by_value[0](1);
     }
     EXPECT_GT(differ, 0);
 }
 
 TEST_F(RunsTest, SimplexRunsEndWithTheBestVertex) {
     for (std::uint8_t m : {std::uint8_t{5}, std::uint8_t{6}}) {
-        Run(m, Start);
-        ASSERT_GT(StepCount, 0);
-        EXPECT_EQ(SimplexCount, StepCount);  // no entry for the final record
-        ExpectSamePoint(Point(StepCount), SimplexLog[StepCount - 1][0], "method " + std::to_string(m));
-        EXPECT_LE(StepLog[StepCount].GradNorm, Epsilon);
-        EXPECT_TRUE(StepLog[StepCount].Note.empty());
-        ExpectCleared(StepCount + 1);
+        Run(m, start);
+        ASSERT_GT(step_count, 0);
+        EXPECT_EQ(simplex_count, step_count);  // no entry for the final record
+        expect_same_point(point(step_count), simplex_log[step_count - 1][0], "method " + std::to_string(m));
+        EXPECT_LE(step_log[step_count].grad_norm, epsilon);
+        EXPECT_TRUE(step_log[step_count].note.empty());
+        expect_cleared(step_count + 1);
     }
 }
 
 TEST_F(RunsTest, RegularSimplexStopsAt999Steps) {
-    Epsilon = -1;  // never met
-    Run(5, Start);
-    EXPECT_EQ(StepCount, 998);
-    EXPECT_EQ(SimplexCount, 999);
-    EXPECT_NE(StepLog[998].X1, 0.0);
-    ExpectCleared(999);
+    epsilon = -1;  // never met
+    Run(5, start);
+    EXPECT_EQ(step_count, 998);
+    EXPECT_EQ(simplex_count, 999);
+    EXPECT_NE(step_log[998].x1, 0.0);
+    expect_cleared(999);
 }
 
 TEST_F(RunsTest, NelderMeadStopsAt99999Steps) {
-    Epsilon = -1;
-    Run(6, Start);
-    EXPECT_EQ(StepCount, 99998);  // the last record, as for the regular simplex
-    EXPECT_EQ(SimplexCount, 99999);
-    EXPECT_FALSE(StepLog[99998].Note.empty() && StepLog[99998].F == 0.0 && StepLog[99998].X1 == 0.0);
-    EXPECT_EQ(LogStop, RunStop::StepLimit);
-    ExpectCleared(99999);
+    epsilon = -1;
+    Run(6, start);
+    EXPECT_EQ(step_count, 99998);  // the last record, as for the regular simplex
+    EXPECT_EQ(simplex_count, 99999);
+    EXPECT_FALSE(step_log[99998].note.empty() && step_log[99998].f == 0.0 && step_log[99998].x1 == 0.0);
+    EXPECT_EQ(log_stop, run_stop::step_limit);
+    expect_cleared(99999);
 }
 
 struct LimitCase {
     std::uint8_t method;
-    std::int32_t stepCount;
+    std::int32_t step_count;
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << "method " << int(c.method); }
@@ -600,16 +602,16 @@ class StepLimits : public RunsTest, public ::testing::WithParamInterface<LimitCa
 TEST_P(StepLimits, EndAtTheLimit) {
     const LimitCase c = GetParam();
     if (c.method == 0) {
-        QuadCoef = {0, 0, 0, 1, 1, 0};
-        LineSearchKind = 2;  // a short search: the walks would cost 2000 values a step
+        quad_coef = {0, 0, 0, 1, 1, 0};
+        line_search_kind = 2;  // a short search: the walks would cost 2000 values a step
     } else {
-        Epsilon = -1;
+        epsilon = -1;
     }
-    Run(c.method, Start);
-    EXPECT_EQ(StepCount, c.stepCount);
-    EXPECT_NE(StepLog[StepCount].X1, 0.0);
-    EXPECT_EQ(LogStop, RunStop::StepLimit);
-    ExpectCleared(StepCount + 1);
+    Run(c.method, start);
+    EXPECT_EQ(step_count, c.step_count);
+    EXPECT_NE(step_log[step_count].x1, 0.0);
+    EXPECT_EQ(log_stop, run_stop::step_limit);
+    expect_cleared(step_count + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(GradientMethods, StepLimits,
@@ -619,12 +621,12 @@ TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
     // The limit sets the norm to 0, which a tolerance of 0 or below would let
     // through: the run still ends there.
     for (double eps : {0.0, -1.0}) {
-        Epsilon = eps;
-        QuadCoef = {0, 0, 0, 1, 1, 0};
-        LineSearchKind = 2;
-        Run(0, Start);
-        EXPECT_EQ(StepCount, 9999) << eps;
-        ExpectCleared(10000);
+        epsilon = eps;
+        quad_coef = {0, 0, 0, 1, 1, 0};
+        line_search_kind = 2;
+        Run(0, start);
+        EXPECT_EQ(step_count, 9999) << eps;
+        expect_cleared(10000);
     }
 }
 
@@ -635,7 +637,7 @@ TEST_F(RunsTest, SteepestDescentStopsAtTheLimitForAnyTolerance) {
 struct WallCase {
     const char* name;
     std::uint8_t function;
-    ConstraintEntry constraint;
+    constraint_entry constraint;
     double (*violation)(double x1, double x2);              // stated left minus right side
     std::array<double, 2> (*normal)(double x1, double x2);  // of the constraint's curve
 };
@@ -646,45 +648,45 @@ class NewtonOnTheWall : public RunsTest, public ::testing::WithParamInterface<Wa
 
 TEST_P(NewtonOnTheWall, EndsOnTheStatedConstraint) {
     const WallCase& c = GetParam();
-    FuncKind = c.function;
-    SetConstraints({&c.constraint, 1});
-    Epsilon = 1e-10;  // Newton then ends on the solution to rounding
-    Run(2, Start);
-    ASSERT_GT(StepCount, 0);
-    ASSERT_EQ(LogStop, RunStop::Tolerance);
-    const double x1 = StepLog[StepCount].X1, x2 = StepLog[StepCount].X2;
+    func_kind = c.function;
+    set_constraints({&c.constraint, 1});
+    epsilon = 1e-10;  // Newton then ends on the solution to rounding
+    Run(2, start);
+    ASSERT_GT(step_count, 0);
+    ASSERT_EQ(log_stop, run_stop::tolerance);
+    const double x1 = step_log[step_count].x1, x2 = step_log[step_count].x2;
     EXPECT_NEAR(c.violation(x1, x2), 0.0, 1e-9) << x1 << ", " << x2;
-    const TVector g = TargetGradient(MakeVector(2, x1, x2));
+    const fixed_vector g = target_gradient(make_vector(2, x1, x2));
     const auto n = c.normal(x1, x2);
-    EXPECT_NEAR(g(1) * n[1] - g(2) * n[0], 0.0, 1e-6 * (1 + VecNorm(g)));
+    EXPECT_NEAR(g(1) * n[1] - g(2) * n[0], 0.0, 1e-6 * (1 + vec_norm(g)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NewtonOnTheWall,
     ::testing::Values(WallCase{"Linear",
-                               FuncQuadratic,
-                               {LinearFlag, {10, 5, 10, 5}, true},
+                               func_quadratic,
+                               {linear_flag, {10, 5, 10, 5}, true},
                                [](double x1, double x2) { return 10 * x1 + 5 * x2 + 10 - 5; },
                                [](double, double) {
                                    return std::array<double, 2>{10, 5};
                                }},
                       WallCase{"BoundX1",
-                               FuncQuadratic,
-                               {X1BoundFlag, {1, 0, 1, 0}, true},
+                               func_quadratic,
+                               {x1_bound_flag, {1, 0, 1, 0}, true},
                                [](double x1, double) { return x1 - 1; },
                                [](double, double) {
                                    return std::array<double, 2>{1, 0};
                                }},
                       WallCase{"BoundX2",
-                               FuncQuadratic,
-                               {X2BoundFlag, {2, 0, -3, 0}, true},
+                               func_quadratic,
+                               {x2_bound_flag, {2, 0, -3, 0}, true},
                                [](double, double x2) { return 2 * x2 + 3; },
                                [](double, double) {
                                    return std::array<double, 2>{0, 2};
                                }},
                       WallCase{"Quadratic",
-                               FuncQuadratic,
-                               {QuadFlag, {1, -6, -2, 3}, true},
+                               func_quadratic,
+                               {quad_flag, {1, -6, -2, 3}, true},
                                [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2 - 3; },
                                [](double x1, double) {
                                    return std::array<double, 2>{2 * x1, -6};
@@ -692,29 +694,29 @@ INSTANTIATE_TEST_SUITE_P(
                       // The other two functions: their own Lagrange functions, not the
                       // quadratic's.
                       WallCase{"BiquadraticOnTheDiagonal",
-                               FuncBiquadratic,
-                               {LinearFlag, {1, -1, 0, 0}, true},
+                               func_biquadratic,
+                               {linear_flag, {1, -1, 0, 0}, true},
                                [](double x1, double x2) { return x1 - x2; },
                                [](double, double) {
                                    return std::array<double, 2>{1, -1};
                                }},
                       WallCase{"BiquadraticOnTheParabola",
-                               FuncBiquadratic,
-                               {QuadFlag, {1, -6, -2, 0}, true},
+                               func_biquadratic,
+                               {quad_flag, {1, -6, -2, 0}, true},
                                [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2; },
                                [](double x1, double) {
                                    return std::array<double, 2>{2 * x1, -6};
                                }},
                       WallCase{"RosenbrockOnALine",
-                               FuncRosenbrock,
-                               {LinearFlag, {1, 1, 0, -1}, true},
+                               func_rosenbrock,
+                               {linear_flag, {1, 1, 0, -1}, true},
                                [](double x1, double x2) { return x1 + x2 + 1; },
                                [](double, double) {
                                    return std::array<double, 2>{1, 1};
                                }},
                       WallCase{"RosenbrockBoundX2",
-                               FuncRosenbrock,
-                               {X2BoundFlag, {1, 0, 2, 0}, true},
+                               func_rosenbrock,
+                               {x2_bound_flag, {1, 0, 2, 0}, true},
                                [](double, double x2) { return x2 - 2; },
                                [](double, double) {
                                    return std::array<double, 2>{0, 1};
@@ -723,36 +725,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 // How each run ended, and what the window and the runner are told.
 TEST_F(RunsTest, RunsTellHowTheyEnded) {
-    Run(1, Start);
-    EXPECT_EQ(LogStop, RunStop::Tolerance);
-    EXPECT_EQ(RunNotice(1), "");
+    Run(1, start);
+    EXPECT_EQ(log_stop, run_stop::tolerance);
+    EXPECT_EQ(run_notice(1), "");
 
-    QuadCoef = {1, 1, 2, 1, 0, 0};  // singular Hessian
-    Run(2, Start);
-    EXPECT_EQ(LogStop, RunStop::SingularMatrix);
+    quad_coef = {1, 1, 2, 1, 0, 0};  // singular Hessian
+    Run(2, start);
+    EXPECT_EQ(log_stop, run_stop::singular_matrix);
 
-    QuadCoef = {NAN, 1, 0, 0, 0, 0};
-    Run(4, Start);
-    EXPECT_EQ(LogStop, RunStop::NotFinite);
-    EXPECT_EQ(RunNotice(4), "Вычисление прервано: получено нечисловое значение");
+    quad_coef = {NAN, 1, 0, 0, 0, 0};
+    Run(4, start);
+    EXPECT_EQ(log_stop, run_stop::not_finite);
+    EXPECT_EQ(run_notice(4), "Вычисление прервано: получено нечисловое значение");
 
-    QuadCoef = StartQuadCoef;
-    Epsilon = -1;
-    Run(5, Start);
-    EXPECT_EQ(LogStop, RunStop::StepLimit);
-    EXPECT_EQ(RunNotice(5), "Остановлено по пределу в 999 шагов: точность не достигнута");
+    quad_coef = start_quad_coef;
+    epsilon = -1;
+    Run(5, start);
+    EXPECT_EQ(log_stop, run_stop::step_limit);
+    EXPECT_EQ(run_notice(5), "Остановлено по пределу в 999 шагов: точность не достигнута");
 }
 
 TEST_F(RunsTest, NelderMeadSaysItIgnoresTheConstraints) {
-    const ConstraintEntry wall{LinearFlag, {10, 5, 10, 0}, true};
-    SetConstraints({&wall, 1});
-    Run(6, Start);
-    EXPECT_TRUE(IgnoresConstraints(6));
-    EXPECT_EQ(RunNotice(6), "Метод не учитывает ограничения");
-    EXPECT_FALSE(IgnoresConstraints(5));
-    SetConstraints({});
-    EXPECT_FALSE(IgnoresConstraints(6));
-    EXPECT_EQ(RunNotice(6), "");
+    const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
+    set_constraints({&wall, 1});
+    Run(6, start);
+    EXPECT_TRUE(ignores_constraints(6));
+    EXPECT_EQ(run_notice(6), "Метод не учитывает ограничения");
+    EXPECT_FALSE(ignores_constraints(5));
+    set_constraints({});
+    EXPECT_FALSE(ignores_constraints(6));
+    EXPECT_EQ(run_notice(6), "");
 }
 
 }  // namespace

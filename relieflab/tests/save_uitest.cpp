@@ -49,10 +49,10 @@ using namespace relieflab;
 
 namespace {
 
-const QString kSaveTable = QStringLiteral("Сохранить таблицу…");
-const QString kSavePicture = QStringLiteral("Сохранить рисунок…");
+const QString save_table = QStringLiteral("Сохранить таблицу…");
+const QString save_picture = QStringLiteral("Сохранить рисунок…");
 
-QByteArray ReadAll(const QString& path) {
+QByteArray read_all(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -61,7 +61,7 @@ QByteArray ReadAll(const QString& path) {
 struct SavedCsv {
     QStringList comments;
     QByteArray table;
-    QString Comment(const QString& key) const {
+    QString comment(const QString& key) const {
         for (const QString& line : comments)
             if (line.startsWith(QStringLiteral("# ") + key + QStringLiteral(": ")))
                 return line.mid(key.size() + 4);
@@ -69,7 +69,7 @@ struct SavedCsv {
     }
 };
 
-SavedCsv Split(const QByteArray& bytes) {
+SavedCsv split(const QByteArray& bytes) {
     SavedCsv csv;
     qsizetype at = 0;
     while (at < bytes.size() && bytes[at] == '#') {
@@ -83,7 +83,7 @@ SavedCsv Split(const QByteArray& bytes) {
 
 // What the runner prints on standard output for the command line that a
 // saved file's header gives to repeat its run.
-QByteArray RunnerOutput(const QString& command) {
+QByteArray runner_output(const QString& command) {
     QStringList args = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (args.isEmpty() || args.takeFirst() != QStringLiteral("relieflab-run"))
         return "bad command: " + command.toUtf8();
@@ -94,7 +94,7 @@ QByteArray RunnerOutput(const QString& command) {
 }
 
 // Every field of a comparison table but the run's time (the last column).
-QByteArray WithoutTimes(const QByteArray& table) {
+QByteArray without_times(const QByteArray& table) {
     QByteArray out;
     for (const QByteArray& line : table.split('\n')) out += line.left(line.lastIndexOf(',')) + '\n';
     return out;
@@ -114,17 +114,17 @@ private slots:
     void init() {
         QSettings().clear();
         QVERIFY(folder_.isValid());
-        QVERIFY(testing::ShowFreshWindow(window_, interaction_));
+        QVERIFY(testing::show_fresh_window(window_, interaction_));
     }
     void cleanup() {
         interaction_.reset();
         window_.reset();
-        ResetState();
+        reset_state();
     }
 
     // The saved log is the table the runner prints for the run its header
     // names, byte for byte, after '#' lines that describe the problem.
-    void savedLogIsTheRunnersTable_data() {
+    void saved_log_is_the_runners_table_data() {
         QTest::addColumn<int>("function");
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("constrained");
@@ -136,27 +136,27 @@ private slots:
         QTest::newRow("constrained steepest descent")
             << 0 << 0 << true << QStringLiteral("quadratic-steepest.csv");
     }
-    void savedLogIsTheRunnersTable() {
+    void saved_log_is_the_runners_table() {
         QFETCH(int, function);
         QFETCH(int, method);
         QFETCH(bool, constrained);
         QFETCH(QString, name);
-        TfrmGl& w = *window_;
-        QAction* save = w.Action(kSaveTable);
+        main_window& w = *window_;
+        QAction* save = w.action(save_table);
         QVERIFY(save);
         QVERIFY(!save->isEnabled());  // nothing run yet
-        w.Action(QString::fromUtf8(FunctionName(function).data(), qsizetype(FunctionName(function).size())))
+        w.action(QString::fromUtf8(function_name(function).data(), qsizetype(function_name(function).size())))
             ->trigger();
-        testing::SetStartThroughDialog(w, *interaction_, -1.5, 0.5);
+        testing::set_start_through_dialog(w, *interaction_, -1.5, 0.5);
         if (constrained) {
-            const ConstraintEntry entries[] = {{LinearFlag, {10, 5, 10, 0}, true},
-                                               {X2BoundFlag, {1, 0, 0.5, 0}, false}};
-            SetConstraints(entries);
+            const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
+                                                {x2_bound_flag, {1, 0, 0.5, 0}, false}};
+            set_constraints(entries);
         }
-        w.ComboBox2()->setCurrentIndex(method);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        w.combo_box2()->setCurrentIndex(method);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QVERIFY(save->isEnabled());
-        const std::int32_t steps = StepCount;
+        const std::int32_t steps = step_count;
 
         const QString path = folder_.filePath(name);
         interaction_->save_answer = path;
@@ -166,20 +166,20 @@ private slots:
         // The suggested name is made of the function and the method.
         QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(), name);
 
-        const SavedCsv csv = Split(ReadAll(path));
+        const SavedCsv csv = split(read_all(path));
         QVERIFY(!csv.table.isEmpty());
-        QCOMPARE(csv.table, RunnerOutput(csv.Comment(QStringLiteral("command"))));
-        QCOMPARE(csv.table.count('\n'), steps + 2);  // the heading and records 0..StepCount
-        QVERIFY(QDateTime::fromString(csv.Comment(QStringLiteral("date")), Qt::ISODate).isValid());
-        QCOMPARE(csv.Comment(QStringLiteral("start")), QStringLiteral("-1.5,0.5"));
-        QCOMPARE(csv.Comment(QStringLiteral("tolerance")), QStringLiteral("0.001"));
-        QCOMPARE(csv.Comment(QStringLiteral("constraints")),
+        QCOMPARE(csv.table, runner_output(csv.comment(QStringLiteral("command"))));
+        QCOMPARE(csv.table.count('\n'), steps + 2);  // the heading and records 0..step_count
+        QVERIFY(QDateTime::fromString(csv.comment(QStringLiteral("date")), Qt::ISODate).isValid());
+        QCOMPARE(csv.comment(QStringLiteral("start")), QStringLiteral("-1.5,0.5"));
+        QCOMPARE(csv.comment(QStringLiteral("tolerance")), QStringLiteral("0.001"));
+        QCOMPARE(csv.comment(QStringLiteral("constraints")),
                  constrained ? QStringLiteral("linear:10,5,10,0:= x2:1,0.5:=>") : QStringLiteral("none"));
-        QVERIFY(csv.Comment(QStringLiteral("function")).startsWith(QStringLiteral("quadratic, ")) ==
+        QVERIFY(csv.comment(QStringLiteral("function")).startsWith(QStringLiteral("quadratic, ")) ==
                 (function == 0));
-        QCOMPARE(csv.Comment(QStringLiteral("method")).section(QLatin1Char(' '), 0, 0),
+        QCOMPARE(csv.comment(QStringLiteral("method")).section(QLatin1Char(' '), 0, 0),
                  QString::number(method));
-        QCOMPARE(StepCount, steps);  // saving leaves the log alone
+        QCOMPARE(step_count, steps);  // saving leaves the log alone
 
         // The next save dialog opens in the folder of this file.
         interaction_->save_answer.clear();
@@ -190,22 +190,22 @@ private slots:
     }
 
     // The saved frame has the scene's size and the pixels the screen shows.
-    void savedFrameIsTheFrameOnTheScreen() {
-        TfrmGl& w = *window_;
-        w.Action(QStringLiteral("Розенброка"))->trigger();
-        w.ComboBox2()->setCurrentIndex(1);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+    void saved_frame_is_the_frame_on_the_screen() {
+        main_window& w = *window_;
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        w.combo_box2()->setCurrentIndex(1);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(100);
         const QString path = folder_.filePath(QStringLiteral("frame.png"));
         interaction_->save_answer = path;
-        w.Action(kSavePicture)->trigger();
+        w.action(save_picture)->trigger();
         QTest::qWait(0);
         QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
         QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(),
                  QStringLiteral("rosenbrock-conjugate.png"));
 
         const QImage saved(path);
-        SceneView* scene = w.Scene();
+        scene_view* scene = w.scene();
         QCOMPARE(saved.size(), scene->size() * scene->devicePixelRatio());
         const QPoint origin = scene->mapToGlobal(QPoint(0, 0));
         const QImage shown = scene->screen()
@@ -226,7 +226,7 @@ private slots:
 
     // A file that cannot be written: the warning names it and the reason,
     // nothing is left behind and the window goes on as it was.
-    void unwritableFilesLeaveNothing_data() {
+    void unwritable_files_leave_nothing_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("table");
@@ -240,16 +240,16 @@ private slots:
                 << QStringLiteral("full") << QStringLiteral("No space left") << table;
         }
     }
-    void unwritableFilesLeaveNothing() {
+    void unwritable_files_leave_nothing() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QFETCH(bool, table);
-        TfrmGl& w = *window_;
-        w.Action(QStringLiteral("Квадратичная"))->trigger();
-        w.ComboBox2()->setCurrentIndex(0);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-        const std::int32_t steps = StepCount;
-        const QString status = w.StatusText();
+        main_window& w = *window_;
+        w.action(QStringLiteral("Квадратичная"))->trigger();
+        w.combo_box2()->setCurrentIndex(0);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
+        const std::int32_t steps = step_count;
+        const QString status = w.status_text();
 
         QString path;
         if (kind == QStringLiteral("folder")) {
@@ -274,7 +274,7 @@ private slots:
         const QStringList before =
             QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         interaction_->save_answer = path;
-        w.Action(table ? kSaveTable : kSavePicture)->trigger();
+        w.action(table ? save_table : save_picture)->trigger();
         QTest::qWait(0);
 
         QCOMPARE(interaction_->warnings.size(), 1);
@@ -290,12 +290,12 @@ private slots:
         // No temporary or partial file beside the others.
         QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  before);
-        QCOMPARE(StepCount, steps);
-        QCOMPARE(w.StatusText(), status);
-        QVERIFY(w.Action(kSaveTable)->isEnabled());
+        QCOMPARE(step_count, steps);
+        QCOMPARE(w.status_text(), status);
+        QVERIFY(w.action(save_table)->isEnabled());
         // The next dialog does not open where nothing could be saved.
         interaction_->save_answer.clear();
-        w.Action(kSaveTable)->trigger();
+        w.action(save_table)->trigger();
         QTest::qWait(0);
         QVERIFY(QFileInfo(interaction_->save_suggestions.value(1)).absolutePath() !=
                 QFileInfo(path).absolutePath());
@@ -303,36 +303,37 @@ private slots:
 
     // The comparison's table: its rows are the runner's comparison of the
     // problem its header names (all but the times).
-    void comparisonTableIsTheRunnersComparison() {
-        TfrmGl& w = *window_;
-        CompareWindow& c = StartComparison(w);
-        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 60000);
+    void comparison_table_is_the_runners_comparison() {
+        main_window& w = *window_;
+        compare_window& c = start_comparison(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 60000);
         QTest::qWait(50);
         const QString path = folder_.filePath(QStringLiteral("comparison.csv"));
         interaction_->save_answer = path;
-        QTest::mouseClick(c.SaveTableButton(), Qt::LeftButton);
+        QTest::mouseClick(c.save_table_button(), Qt::LeftButton);
         QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
         QCOMPARE(QFileInfo(interaction_->save_suggestions.value(0)).fileName(),
                  QStringLiteral("rosenbrock-comparison.csv"));
-        const SavedCsv csv = Split(ReadAll(path));
-        QVERIFY(csv.Comment(QStringLiteral("command")).endsWith(QStringLiteral("--compare --csv")));
+        const SavedCsv csv = split(read_all(path));
+        QVERIFY(csv.comment(QStringLiteral("command")).endsWith(QStringLiteral("--compare --csv")));
         QCOMPARE(csv.table.count('\n'), 8);
-        QCOMPARE(WithoutTimes(csv.table), WithoutTimes(RunnerOutput(csv.Comment(QStringLiteral("command")))));
+        QCOMPARE(without_times(csv.table),
+                 without_times(runner_output(csv.comment(QStringLiteral("command")))));
     }
 
     // The comparison's picture: the caption and the table as the window
     // shows them.
-    void comparisonPictureIsTheTableShown() {
-        TfrmGl& w = *window_;
-        CompareWindow& c = StartComparison(w);
-        QTRY_VERIFY_WITH_TIMEOUT(!c.Running(), 60000);
+    void comparison_picture_is_the_table_shown() {
+        main_window& w = *window_;
+        compare_window& c = start_comparison(w);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 60000);
         QTest::qWait(50);
         const QString path = folder_.filePath(QStringLiteral("comparison.png"));
         interaction_->save_answer = path;
-        QTest::mouseClick(c.SavePictureButton(), Qt::LeftButton);
+        QTest::mouseClick(c.save_picture_button(), Qt::LeftButton);
         QVERIFY2(interaction_->warnings.isEmpty(), qPrintable(interaction_->warnings.join('\n')));
         const QImage saved(path);
-        const QRect shown = c.Caption()->geometry().united(c.Table()->geometry());
+        const QRect shown = c.caption()->geometry().united(c.table()->geometry());
         QCOMPARE(saved.size(), shown.size() * c.devicePixelRatio());
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
                  c.grab(shown).toImage().convertToFormat(QImage::Format_RGB32));
@@ -340,15 +341,15 @@ private slots:
 
 private:
     // Rosenbrock from the start (-1.2, 1), all seven methods compared.
-    CompareWindow& StartComparison(TfrmGl& w) {
-        w.Action(QStringLiteral("Розенброка"))->trigger();
-        testing::SetStartThroughDialog(w, *interaction_, -1.2, 1);
-        w.Action(QStringLiteral("Сравнить методы"))->trigger();
-        return *w.Comparison();
+    compare_window& start_comparison(main_window& w) {
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        return *w.comparison();
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<TfrmGl> window_;
+    std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 

@@ -28,20 +28,20 @@ struct Point3 {
     double x, y, z;
 };
 
-Point3 At(const DrawList& list, int i) {
-    const auto& v = list.Vertices();
+Point3 at(const draw_list& list, int i) {
+    const auto& v = list.vertices();
     return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
 }
 
-double Value(double x1, double x2) { return TargetValue(MakeVector(2, x1, x2)); }
+double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
 
-double GridValue(int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; }
+double grid_value(int r, int s) { return surface_grid[r + grid_centre][s + grid_centre]; }
 
 // Grid cell (r, s) lies in the grid and holds surface at its four corners.
-bool CellHolds(int r, int s) {
-    if (r < -kGridCentre || r >= kGridCentre || s < -kGridCentre || s >= kGridCentre) return false;
-    return GridValue(r, s) != 0.0 && GridValue(r + 1, s) != 0.0 && GridValue(r, s + 1) != 0.0 &&
-           GridValue(r + 1, s + 1) != 0.0;
+bool cell_holds(int r, int s) {
+    if (r < -grid_centre || r >= grid_centre || s < -grid_centre || s >= grid_centre) return false;
+    return grid_value(r, s) != 0.0 && grid_value(r + 1, s) != 0.0 && grid_value(r, s + 1) != 0.0 &&
+           grid_value(r + 1, s + 1) != 0.0;
 }
 
 class SurfaceOnTheGraph : public SceneListsTest, public ::testing::WithParamInterface<int> {};
@@ -51,17 +51,17 @@ class SurfaceOnTheGraph : public SceneListsTest, public ::testing::WithParamInte
 // quadrant, where f takes the same values); no ring strip passes through
 // an empty point.
 TEST_P(SurfaceOnTheGraph, EveryVertexLiesOnTheFunction) {
-    FuncKind = static_cast<std::uint8_t>(GetParam());
-    BuildSurface(FuncKind);
-    const DrawList list = SurfaceList(FuncKind, false);
-    ASSERT_GT(list.VertexCount(), 1000);
-    for (const DrawBatch& b : list.Batches()) {
+    func_kind = static_cast<std::uint8_t>(GetParam());
+    build_surface(func_kind);
+    const draw_list list = surface_list(func_kind, false);
+    ASSERT_GT(list.vertex_count(), 1000);
+    for (const draw_batch& b : list.batches()) {
         for (int i = b.first; i < b.first + b.count; ++i) {
-            const Point3 p = At(list, i);
+            const Point3 p = at(list, i);
             // Vertices are single-precision floats.
-            const double tol = 1e-5 * std::max({1.0, std::fabs(p.z), TopLevel});
-            ASSERT_NEAR(p.z, Value(p.x, p.y), tol) << "vertex " << i << " at " << p.x << ", " << p.y;
-            if (b.primitive == Primitive::LineStrip) {
+            const double tol = 1e-5 * std::max({1.0, std::fabs(p.z), top_level});
+            ASSERT_NEAR(p.z, value(p.x, p.y), tol) << "vertex " << i << " at " << p.x << ", " << p.y;
+            if (b.primitive == primitive_kind::line_strip) {
                 ASSERT_FALSE(p.x == 0.0 && p.y == 0.0) << "vertex " << i;
             }
         }
@@ -85,7 +85,7 @@ struct GridCase {
 };
 
 void PrintTo(const GridCase& c, std::ostream* os) {
-    *os << (c.func == FuncBiquadratic ? "biquadratic" : "Rosenbrock")
+    *os << (c.func == func_biquadratic ? "biquadratic" : "Rosenbrock")
         << (c.wireframe ? " outlined" : " filled");
 }
 
@@ -93,14 +93,14 @@ class GridFacesTest : public SceneListsTest, public ::testing::WithParamInterfac
 
 TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
     const GridCase c = GetParam();
-    FuncKind = c.func;
-    BuildSurface(FuncKind);
-    const bool biquadratic = c.func == FuncBiquadratic;
-    const int half = biquadratic ? kGridCentre : kRosenbrockGridHalf;  // cells -half..half-1 in x1
+    func_kind = c.func;
+    build_surface(func_kind);
+    const bool biquadratic = c.func == func_biquadratic;
+    const int half = biquadratic ? grid_centre : rosenbrock_grid_half;  // cells -half..half-1 in x1
     const double y_scale = biquadratic ? 2.0 : 3.0;
     int cells = 0;
     for (int r = -half; r < half; ++r)
-        for (int s = -kGridCentre; s < kGridCentre; ++s) cells += CellHolds(r, s);
+        for (int s = -grid_centre; s < grid_centre; ++s) cells += cell_holds(r, s);
     ASSERT_GT(cells, 1000);
 
     // The faces as triangles in grid indices (r, s).
@@ -109,23 +109,23 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
         bool operator<(const Index& o) const { return r != o.r ? r < o.r : s < o.s; }
     };
     std::vector<std::array<Index, 3>> triangles;
-    const DrawList list = SurfaceList(FuncKind, c.wireframe);
+    const draw_list list = surface_list(func_kind, c.wireframe);
     const int band_vertices =
-        biquadratic ? 0 : 4 * (kRingLastPoint - 4);  // the Rosenbrock band ends the list
+        biquadratic ? 0 : 4 * (ring_last_point - 4);  // the Rosenbrock band ends the list
     auto index = [&](int i) {
-        const Point3 p = At(list, i);
-        const double r = p.x / GridStep, s = p.y / (y_scale * GridStep);
+        const Point3 p = at(list, i);
+        const double r = p.x / grid_step, s = p.y / (y_scale * grid_step);
         EXPECT_NEAR(r, std::round(r), 1e-3);
         EXPECT_NEAR(s, std::round(s), 1e-3);
         return Index{int(std::lround(r)), int(std::lround(s))};
     };
-    for (const DrawBatch& b : list.Batches()) {
-        if (b.primitive == Primitive::Triangles) {
+    for (const draw_batch& b : list.batches()) {
+        if (b.primitive == primitive_kind::triangles) {
             for (int i = b.first; i < b.first + b.count; i += 3)
                 triangles.push_back({index(i), index(i + 1), index(i + 2)});
-        } else if (b.primitive == Primitive::Quads) {
-            const int end = b.first + b.count == list.VertexCount() ? b.first + b.count - band_vertices
-                                                                    : b.first + b.count;
+        } else if (b.primitive == primitive_kind::quads) {
+            const int end = b.first + b.count == list.vertex_count() ? b.first + b.count - band_vertices
+                                                                     : b.first + b.count;
             for (int i = b.first; i < end; i += 4) {
                 triangles.push_back({index(i), index(i + 1), index(i + 2)});
                 triangles.push_back({index(i), index(i + 2), index(i + 3)});
@@ -146,7 +146,7 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
         area += std::fabs(ar * bs - as * br) / 2.0;
         // The centroid lies in a cell with surface.
         const double cr = (t[0].r + t[1].r + t[2].r) / 3.0, cs = (t[0].s + t[1].s + t[2].s) / 3.0;
-        ASSERT_TRUE(CellHolds(int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
+        ASSERT_TRUE(cell_holds(int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
         for (int e = 0; e < 3; ++e) {
             const Index a = t[e], b = t[(e + 1) % 3];
             const int steps = std::gcd(std::abs(b.r - a.r), std::abs(b.s - a.s));
@@ -164,10 +164,10 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
                 const double u = ((r - t[0].r) * bs - (s - t[0].s) * br) / det;
                 const double v = (ar * (s - t[0].s) - as * (r - t[0].r)) / det;
                 if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9) continue;
-                const double z0 = GridValue(t[0].r, t[0].s);
+                const double z0 = grid_value(t[0].r, t[0].s);
                 const double plane =
-                    z0 + u * (GridValue(t[1].r, t[1].s) - z0) + v * (GridValue(t[2].r, t[2].s) - z0);
-                ASSERT_LE(std::fabs(GridValue(r, s) - plane), kSimplexLift / 2) << r << ", " << s;
+                    z0 + u * (grid_value(t[1].r, t[1].s) - z0) + v * (grid_value(t[2].r, t[2].s) - z0);
+                ASSERT_LE(std::fabs(grid_value(r, s) - plane), simplex_lift / 2) << r << ", " << s;
             }
         }
     }
@@ -175,24 +175,24 @@ TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutlinedAndFilled, GridFacesTest,
-                         ::testing::Values(GridCase{FuncBiquadratic, true},
-                                           GridCase{FuncBiquadratic, false, 0.2},
-                                           GridCase{FuncRosenbrock, true},
-                                           GridCase{FuncRosenbrock, false, 0.55}));
+                         ::testing::Values(GridCase{func_biquadratic, true},
+                                           GridCase{func_biquadratic, false, 0.2},
+                                           GridCase{func_rosenbrock, true},
+                                           GridCase{func_rosenbrock, false, 0.55}));
 
 TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
-    FuncKind = FuncRosenbrock;
-    BuildSurface(FuncKind);
-    const DrawList list = SurfaceList(FuncKind, false);
+    func_kind = func_rosenbrock;
+    build_surface(func_kind);
+    const draw_list list = surface_list(func_kind, false);
     // The band's quadrilaterals end the list, one from each point of the
     // inner ring except where an arc ends (the seams 60, 119, 120, 180).
-    constexpr int kBandQuads = kRingLastPoint - 4;
-    const int first = list.VertexCount() - 4 * kBandQuads;
-    for (int q = 0; q < kBandQuads; ++q) {
-        const Point3 inner = At(list, first + 4 * q);
-        const TVector& expected =
-            RingPoints[RingCount - 1]
-                      [q + (q >= kQuarterRing) + 2 * (q >= kHalfRing - 2) + (q >= kThreeQuarterRing - 3)];
+    constexpr int band_quads = ring_last_point - 4;
+    const int first = list.vertex_count() - 4 * band_quads;
+    for (int q = 0; q < band_quads; ++q) {
+        const Point3 inner = at(list, first + 4 * q);
+        const fixed_vector& expected =
+            ring_points[ring_count - 1]
+                       [q + (q >= quarter_ring) + 2 * (q >= half_ring - 2) + (q >= three_quarter_ring - 3)];
         ASSERT_FLOAT_EQ(inner.x, expected(1)) << "quad " << q;
         ASSERT_FLOAT_EQ(inner.y, expected(2)) << "quad " << q;
     }
@@ -200,8 +200,8 @@ TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
 
 using Polyline = std::vector<std::array<double, 3>>;
 
-double SegmentDistance(const std::array<double, 3>& p, const std::array<double, 3>& a,
-                       const std::array<double, 3>& b) {
+double segment_distance(const std::array<double, 3>& p, const std::array<double, 3>& a,
+                        const std::array<double, 3>& b) {
     const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
     double t = 0.0;
@@ -221,7 +221,7 @@ struct ThinCase {
 
 void PrintTo(const ThinCase& c, std::ostream* os) { *os << c.name; }
 
-Polyline Circle(int n, double radius, double z) {
+Polyline circle(int n, double radius, double z) {
     Polyline p;
     for (int k = 0; k < n; ++k) {
         const double a = 2.0 * M_PI * k / (n - 1);
@@ -231,14 +231,14 @@ Polyline Circle(int n, double radius, double z) {
 }
 
 // A straight run along x with one point lifted by `lift` in z at index 5.
-Polyline Spike(double lift) {
+Polyline spike(double lift) {
     Polyline p;
     for (int k = 0; k <= 10; ++k) p.push_back({0.1 * k, 0.0, k == 5 ? lift : 0.0});
     return p;
 }
 
-Polyline WithGap() {
-    Polyline p = Spike(0.0);
+Polyline with_gap() {
+    Polyline p = spike(0.0);
     p[4] = {NAN, NAN, NAN};
     return p;
 }
@@ -250,7 +250,7 @@ class ThinPolylineTest : public ::testing::TestWithParam<ThinCase> {};
 // around it, so the thinned line stays within the tolerance of the full one.
 TEST_P(ThinPolylineTest, DroppedPointsLieWithinTheToleranceOfTheKeptLine) {
     const ThinCase& c = GetParam();
-    const std::vector<bool> keep = ThinPolyline(c.points, c.tolerance);
+    const std::vector<bool> keep = thin_polyline(c.points, c.tolerance);
     ASSERT_EQ(keep.size(), c.points.size());
     const int n = static_cast<int>(keep.size());
     EXPECT_TRUE(keep.front());
@@ -265,7 +265,7 @@ TEST_P(ThinPolylineTest, DroppedPointsLieWithinTheToleranceOfTheKeptLine) {
         int a = i, b = i;
         while (!keep[a]) --a;
         while (!keep[b]) ++b;
-        EXPECT_LE(SegmentDistance(p, c.points[a], c.points[b]), c.tolerance) << "point " << i;
+        EXPECT_LE(segment_distance(p, c.points[a], c.points[b]), c.tolerance) << "point " << i;
     }
     EXPECT_LE(std::count(keep.begin(), keep.end(), true), c.at_most_kept);
 }
@@ -274,12 +274,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThinPolylineTest,
                          ::testing::Values(
                              // Chords of a circle of radius 1 sag by about a^2 / 8 over an angle
                              // a: at least every other point of 241 can go.
-                             ThinCase{"circle", Circle(241, 1.0, 0.5), 1e-3, {}, 121},
-                             ThinCase{"spike above the tolerance", Spike(2e-3), 1e-3, {5}, 5},
-                             ThinCase{"spike below the tolerance", Spike(0.5e-3), 1e-3, {}, 2},
+                             ThinCase{"circle", circle(241, 1.0, 0.5), 1e-3, {}, 121},
+                             ThinCase{"spike above the tolerance", spike(2e-3), 1e-3, {5}, 5},
+                             ThinCase{"spike below the tolerance", spike(0.5e-3), 1e-3, {}, 2},
                              ThinCase{
-                                 "run broken by a point that is not finite", WithGap(), 1e-3, {3, 4, 5}, 5},
-                             ThinCase{"no tolerance", Circle(20, 1.0, 0.0), 0.0, {}, 20},
+                                 "run broken by a point that is not finite", with_gap(), 1e-3, {3, 4, 5}, 5},
+                             ThinCase{"no tolerance", circle(20, 1.0, 0.0), 0.0, {}, 20},
                              ThinCase{"a single point", Polyline{{1.0, 2.0, 3.0}}, 1e-3, {}, 1}),
                          [](const ::testing::TestParamInfo<ThinCase>& info) {
                              std::string name = info.param.name;
@@ -293,16 +293,16 @@ using Segment = std::array<std::array<double, 3>, 2>;
 
 // The segments of the list's line strips in the unit cube, of the strips
 // drawn in `colour` only if one is given.
-std::vector<Segment> StripSegments(const DrawList& list, const Rgb* colour = nullptr) {
+std::vector<Segment> strip_segments(const draw_list& list, const rgb* colour = nullptr) {
     std::vector<Segment> segments;
-    Rgb current;
-    for (const DrawBatch& b : list.Batches()) {
+    rgb current;
+    for (const draw_batch& b : list.batches()) {
         if (b.sets_colour) current = b.colour;
-        if (b.primitive != Primitive::LineStrip || (colour && !(current == *colour))) continue;
+        if (b.primitive != primitive_kind::line_strip || (colour && !(current == *colour))) continue;
         std::array<double, 3> prev{};
         for (int i = b.first; i < b.first + b.count; ++i) {
-            const Point3 p = At(list, i);
-            const std::array<double, 3> q = {p.x / ExtentX1, p.y / ExtentX2, p.z / TopLevel};
+            const Point3 p = at(list, i);
+            const std::array<double, 3> q = {p.x / extent_x1, p.y / extent_x2, p.z / top_level};
             if (i == b.first) segments.push_back({q, q});
             else segments.push_back({prev, q});
             prev = q;
@@ -313,15 +313,15 @@ std::vector<Segment> StripSegments(const DrawList& list, const Rgb* colour = nul
 
 // Ring point (x1, x2, value) lies within the thinning tolerance of one of
 // the segments (the strips hold single-precision floats).
-bool Followed(const std::vector<Segment>& segments, double x1, double x2, double value) {
-    const double tolerance = kRingTolerance * (1.0 + 1e-3);
-    const std::array<double, 3> p = {x1 / ExtentX1, x2 / ExtentX2, value / TopLevel};
+bool followed(const std::vector<Segment>& segments, double x1, double x2, double value) {
+    const double tolerance = ring_tolerance * (1.0 + 1e-3);
+    const std::array<double, 3> p = {x1 / extent_x1, x2 / extent_x2, value / top_level};
     return std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
         for (int i = 0; i < 3; ++i)
             if (p[i] < std::min(s[0][i], s[1][i]) - tolerance ||
                 p[i] > std::max(s[0][i], s[1][i]) + tolerance)
                 return false;
-        return SegmentDistance(p, s[0], s[1]) <= tolerance;
+        return segment_distance(p, s[0], s[1]) <= tolerance;
     });
 }
 
@@ -336,47 +336,47 @@ struct RingCase {
     double most_drawn;  // of the ring points, at most this share drawn
 };
 
-void PrintTo(const RingCase& c, std::ostream* os) { *os << FunctionName(c.func); }
+void PrintTo(const RingCase& c, std::ostream* os) { *os << function_name(c.func); }
 
 class ThinnedRingsTest : public SceneListsTest, public ::testing::WithParamInterface<RingCase> {};
 
 TEST_P(ThinnedRingsTest, FollowEveryRingPointWithinTheTolerance) {
     const RingCase c = GetParam();
-    FuncKind = c.func;
-    BuildSurface(FuncKind);
-    const DrawList list = SurfaceList(FuncKind, true);
-    const std::vector<Segment> segments = StripSegments(list);
+    func_kind = c.func;
+    build_surface(func_kind);
+    const draw_list list = surface_list(func_kind, true);
+    const std::vector<Segment> segments = strip_segments(list);
     int drawn = 0;
-    for (const DrawBatch& b : list.Batches())
-        if (b.primitive == Primitive::LineStrip) drawn += b.count;
-    const int last = c.func == FuncQuadratic ? kQuadraticRings : RingCount;
-    const int end = c.func == FuncQuadratic ? kHalfRing : kRingLastPoint;
-    int ring_points = 0;
-    auto check_ring = [&](const TVector* points, const double* values, int end) {
+    for (const draw_batch& b : list.batches())
+        if (b.primitive == primitive_kind::line_strip) drawn += b.count;
+    const int last = c.func == func_quadratic ? quadratic_rings : ring_count;
+    const int end = c.func == func_quadratic ? half_ring : ring_last_point;
+    int followed_points = 0;
+    auto check_ring = [&](const fixed_vector* points, const double* values, int end) {
         for (int k = 0; k <= end; ++k) {
-            const TVector& q = points[k];
-            if (c.func != FuncQuadratic && q(1) == 0.0 && q(2) == 0.0) continue;
+            const fixed_vector& q = points[k];
+            if (c.func != func_quadratic && q(1) == 0.0 && q(2) == 0.0) continue;
             // The Rosenbrock arcs leave out the point before their middle seam.
-            if (c.func == FuncRosenbrock && k == kHalfRing - 1) continue;
-            ++ring_points;
-            if (!Followed(segments, q(1), q(2), values[k])) return k;
+            if (c.func == func_rosenbrock && k == half_ring - 1) continue;
+            ++followed_points;
+            if (!followed(segments, q(1), q(2), values[k])) return k;
         }
         return -1;
     };
     for (int d = 0; d <= last; ++d)
-        ASSERT_EQ(check_ring(RingPoints[d], RingValues[d], end), -1)
+        ASSERT_EQ(check_ring(ring_points[d], ring_values[d], end), -1)
             << "ring " << d << ": the first point not followed";
-    if (c.func == FuncBiquadratic) {
-        for (int d = 0; d < kFineRingSlots - 1; ++d)
-            ASSERT_EQ(check_ring(FineRingPoints[d], FineRingValues[d], end), -1) << "fine ring " << d;
+    if (c.func == func_biquadratic) {
+        for (int d = 0; d < fine_ring_slot_count - 1; ++d)
+            ASSERT_EQ(check_ring(fine_ring_points[d], fine_ring_values[d], end), -1) << "fine ring " << d;
     }
-    if (c.func == FuncBiquadratic) ring_points *= 4;  // drawn in every quadrant
-    EXPECT_LT(drawn, c.most_drawn * ring_points);
+    if (c.func == func_biquadratic) followed_points *= 4;  // drawn in every quadrant
+    EXPECT_LT(drawn, c.most_drawn * followed_points);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, ThinnedRingsTest,
-                         ::testing::Values(RingCase{FuncQuadratic, 0.9}, RingCase{FuncBiquadratic, 0.5},
-                                           RingCase{FuncRosenbrock, 0.9}));
+                         ::testing::Values(RingCase{func_quadratic, 0.9}, RingCase{func_biquadratic, 0.5},
+                                           RingCase{func_rosenbrock, 0.9}));
 
 // Filled, the biquadratic fine rings (drawn in the faces' colour) are
 // drawn only beyond the faces: every fine-ring point in a cell without
@@ -384,26 +384,26 @@ INSTANTIATE_TEST_SUITE_P(EveryFunction, ThinnedRingsTest,
 // drawn segment lies over cells that all hold surface, where the faces
 // hide it.
 TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
-    FuncKind = FuncBiquadratic;
-    BuildSurface(FuncKind);
-    const Rgb surface_colour{0.5f, 1.025f, 1.5f};
-    const std::vector<Segment> filled = StripSegments(SurfaceList(FuncKind, false), &surface_colour);
-    const std::vector<Segment> outlined = StripSegments(SurfaceList(FuncKind, true), &surface_colour);
+    func_kind = func_biquadratic;
+    build_surface(func_kind);
+    const rgb surface_colour{0.5f, 1.025f, 1.5f};
+    const std::vector<Segment> filled = strip_segments(surface_list(func_kind, false), &surface_colour);
+    const std::vector<Segment> outlined = strip_segments(surface_list(func_kind, true), &surface_colour);
     // The biquadratic grid's cell of a point, y spaced twice as wide as x.
     auto cell = [](double x1, double x2) {
-        return std::pair{int(std::floor(x1 / GridStep)), int(std::floor(x2 / (2.0 * GridStep)))};
+        return std::pair{int(std::floor(x1 / grid_step)), int(std::floor(x2 / (2.0 * grid_step)))};
     };
     int beyond = 0;
-    for (int d = 0; d < kFineRingSlots - 1; ++d) {
-        for (int k = 0; k <= kRingLastPoint; ++k) {
-            const TVector& q = FineRingPoints[d][k];
+    for (int d = 0; d < fine_ring_slot_count - 1; ++d) {
+        for (int k = 0; k <= ring_last_point; ++k) {
+            const fixed_vector& q = fine_ring_points[d][k];
             if (q(1) == 0.0 && q(2) == 0.0) continue;
             for (const double sx : {1.0, -1.0}) {
                 for (const double sy : {1.0, -1.0}) {
                     const auto [r, s] = cell(sx * q(1), sy * q(2));
-                    if (CellHolds(r, s)) continue;
+                    if (cell_holds(r, s)) continue;
                     ++beyond;
-                    ASSERT_TRUE(Followed(filled, sx * q(1), sy * q(2), FineRingValues[d][k]))
+                    ASSERT_TRUE(followed(filled, sx * q(1), sy * q(2), fine_ring_values[d][k]))
                         << "fine ring " << d << " point " << k << " in quadrant " << sx << ", " << sy;
                 }
             }
@@ -412,13 +412,13 @@ TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
     EXPECT_GT(beyond, 100);
     for (const Segment& seg : filled) {
         if (seg[0] == seg[1]) continue;  // the first point of a strip
-        const double x[2] = {seg[0][0] * ExtentX1, seg[1][0] * ExtentX1};
-        const double y[2] = {seg[0][1] * ExtentX2, seg[1][1] * ExtentX2};
+        const double x[2] = {seg[0][0] * extent_x1, seg[1][0] * extent_x1};
+        const double y[2] = {seg[0][1] * extent_x2, seg[1][1] * extent_x2};
         const auto [r0, s0] = cell(std::min(x[0], x[1]), std::min(y[0], y[1]));
         const auto [r1, s1] = cell(std::max(x[0], x[1]), std::max(y[0], y[1]));
         bool all_hold = true;
         for (int r = r0 - 1; r <= r1 + 1; ++r)
-            for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && CellHolds(r, s);
+            for (int s = s0 - 1; s <= s1 + 1; ++s) all_hold = all_hold && cell_holds(r, s);
         EXPECT_FALSE(all_hold) << "a hidden segment drawn at " << x[0] << ", " << y[0];
     }
     EXPECT_LT(filled.size(), outlined.size());
@@ -427,39 +427,39 @@ TEST_F(SceneListsTest, FilledBiquadraticDrawsFineRingsOnlyBeyondTheFaces) {
 // What the surface list is built from: unchanged arrays give equal inputs
 // (NaN included), and a change to any one of them shows.
 TEST_F(SceneListsTest, SurfaceInputsChangeWithEveryArrayTheListReads) {
-    FuncKind = FuncBiquadratic;
-    BuildSurface(FuncKind);
-    RingValues[3][7] = NAN;
-    const auto built = SurfaceInputs(FuncBiquadratic, false);
-    EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
-    EXPECT_NE(SurfaceInputs(FuncRosenbrock, false), built);
-    EXPECT_NE(SurfaceInputs(FuncBiquadratic, true), built);
+    func_kind = func_biquadratic;
+    build_surface(func_kind);
+    ring_values[3][7] = NAN;
+    const auto built = surface_inputs_of(func_biquadratic, false);
+    EXPECT_EQ(surface_inputs_of(func_biquadratic, false), built);
+    EXPECT_NE(surface_inputs_of(func_rosenbrock, false), built);
+    EXPECT_NE(surface_inputs_of(func_biquadratic, true), built);
     struct Change {
         const char* name;
         double* at;
     };
     const Change changes[] = {
-        {"ring x1", &RingPoints[2][5].Elems[0]},
-        {"ring x2", &RingPoints[RingCount][240].Elems[1]},
-        {"ring value", &RingValues[0][0]},
-        {"fine ring x1", &FineRingPoints[48][0].Elems[0]},
-        {"fine ring value", &FineRingValues[10][100]},
-        {"grid", &SurfaceGrid[240][3]},
-        {"grid step", &GridStep},
-        {"extent x1", &ExtentX1},
-        {"extent x2", &ExtentX2},
-        {"top level", &TopLevel},
+        {"ring x1", &ring_points[2][5].elems[0]},
+        {"ring x2", &ring_points[ring_count][240].elems[1]},
+        {"ring value", &ring_values[0][0]},
+        {"fine ring x1", &fine_ring_points[48][0].elems[0]},
+        {"fine ring value", &fine_ring_values[10][100]},
+        {"grid", &surface_grid[240][3]},
+        {"grid step", &grid_step},
+        {"extent x1", &extent_x1},
+        {"extent x2", &extent_x2},
+        {"top level", &top_level},
     };
     for (const Change& change : changes) {
         const double saved = *change.at;
         *change.at = saved == 0.0 ? -0.0 : -saved;
-        EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << change.name;
+        EXPECT_NE(surface_inputs_of(func_biquadratic, false), built) << change.name;
         *change.at = saved;
     }
-    RingCount -= 1;
-    EXPECT_NE(SurfaceInputs(FuncBiquadratic, false), built) << "ring count";
-    RingCount += 1;
-    EXPECT_EQ(SurfaceInputs(FuncBiquadratic, false), built);
+    ring_count -= 1;
+    EXPECT_NE(surface_inputs_of(func_biquadratic, false), built) << "ring count";
+    ring_count += 1;
+    EXPECT_EQ(surface_inputs_of(func_biquadratic, false), built);
 }
 
 }  // namespace

@@ -19,14 +19,14 @@
 
 namespace relieflab::testing {
 
-class ScriptedInteraction final : public Interaction {
+class ScriptedInteraction final : public interaction {
 public:
-    ScriptedInteraction() { InstallInteraction(this); }
-    ~ScriptedInteraction() override { InstallInteraction(nullptr); }
+    ScriptedInteraction() { install_interaction(this); }
+    ~ScriptedInteraction() override { install_interaction(nullptr); }
 
-    void Warn(QWidget*, const QString& text) override { warnings << text; }
-    void Inform(QWidget*, const QString& text) override { notices << text; }
-    int RunDialog(QDialog& dialog) override {
+    void warn(QWidget*, const QString& text) override { warnings << text; }
+    void inform(QWidget*, const QString& text) override { notices << text; }
+    int run_dialog(QDialog& dialog) override {
         dialogs << dialog.windowTitle();
         dialog.show();
         const int result = script ? script(dialog) : int(QDialog::Rejected);
@@ -36,8 +36,8 @@ public:
 
     // The save dialog: its caption, suggestion and file types are recorded, and the
     // test's answer (empty: cancelled) is given.
-    QString AskSaveFileName(QWidget*, const QString& caption, const QString& suggested,
-                            const QString& filter) override {
+    QString ask_save_file_name(QWidget*, const QString& caption, const QString& suggested,
+                               const QString& filter) override {
         save_captions << caption;
         save_suggestions << suggested;
         save_filters << filter;
@@ -57,35 +57,36 @@ public:
 
 // Sets the window's start point through its start point dialog, as a person
 // typing both coordinates in the user's locale and pressing OK.
-inline void SetStartThroughDialog(TfrmGl& window, ScriptedInteraction& interaction, double x1, double x2) {
+inline void set_start_through_dialog(main_window& window, ScriptedInteraction& interaction, double x1,
+                                     double x2) {
     interaction.script = [x1, x2](QDialog& d) {
-        auto& dialog = static_cast<Tfnx0&>(d);
-        dialog.Edit1()->setText(QLocale().toString(x1));
-        dialog.Edit2()->setText(QLocale().toString(x2));
-        dialog.OkButton()->click();
+        auto& dialog = static_cast<start_point_dialog&>(d);
+        dialog.edit1()->setText(QLocale().toString(x1));
+        dialog.edit2()->setText(QLocale().toString(x2));
+        dialog.ok_button()->click();
         return dialog.result();
     };
-    window.N17Click();
+    window.n17_click();
     interaction.script = nullptr;
 }
 
 // The next problem dialog: `edit` changes its fields, then "Закрыть" is
 // pressed.
-inline void AnswerNextDialog(ScriptedInteraction& interaction, std::function<void(QDialog&)> edit) {
+inline void answer_next_dialog(ScriptedInteraction& interaction, std::function<void(QDialog&)> edit) {
     interaction.script = [edit](QDialog& d) {
         edit(d);
-        if (auto* problem = qobject_cast<ProblemDialog*>(&d)) problem->CloseButton()->click();
+        if (auto* problem = qobject_cast<problem_dialog*>(&d)) problem->close_button()->click();
         return d.result();
     };
 }
 
 // The common opening of a run: the quadratic surface built, the start point
 // (-2, 1) set through its dialog, the method chosen in the box and run.
-inline void RunOnQuadratic(TfrmGl& window, ScriptedInteraction& interaction, int method) {
-    window.ChooseFunction(0);
-    SetStartThroughDialog(window, interaction, -2, 1);
-    window.ComboBox2()->setCurrentIndex(method);
-    window.SpeedButton4Click();
+inline void run_on_quadratic(main_window& window, ScriptedInteraction& interaction, int method) {
+    window.choose_function(0);
+    set_start_through_dialog(window, interaction, -2, 1);
+    window.combo_box2()->setCurrentIndex(method);
+    window.speed_button4_click();
 }
 
 }  // namespace relieflab::testing

@@ -11,9 +11,9 @@
 namespace relieflab::testing {
 
 // Opens a fresh window and its script; false if the window never appeared.
-inline bool ShowFreshWindow(std::unique_ptr<TfrmGl>& window,
-                            std::unique_ptr<ScriptedInteraction>& interaction) {
-    window = std::make_unique<TfrmGl>();
+inline bool show_fresh_window(std::unique_ptr<main_window>& window,
+                              std::unique_ptr<ScriptedInteraction>& interaction) {
+    window = std::make_unique<main_window>();
     interaction = std::make_unique<ScriptedInteraction>();
     window->show();
     return QTest::qWaitForWindowExposed(window.get());

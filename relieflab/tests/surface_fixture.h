@@ -11,10 +11,10 @@ class SurfaceState : public NumericState {
 protected:
     void SetUp() override {
         NumericState::SetUp();
-        ResetSurface();
+        reset_surface();
     }
     void TearDown() override {
-        ResetSurface();
+        reset_surface();
         NumericState::TearDown();
     }
 };

@@ -16,66 +16,66 @@
 namespace relieflab {
 namespace {
 
-TEST(FillText, ReplacesEachPlaceholderOnce) {
-    EXPECT_EQ(FillText("в %1 шагов", {"5000"}), "в 5000 шагов");
-    EXPECT_EQ(FillText("%2, then %1", {"a", "b"}), "b, then a");
+TEST(fill_text, ReplacesEachPlaceholderOnce) {
+    EXPECT_EQ(fill_text("в %1 шагов", {"5000"}), "в 5000 шагов");
+    EXPECT_EQ(fill_text("%2, then %1", {"a", "b"}), "b, then a");
     // An argument's own placeholder is text, not filled again.
-    EXPECT_EQ(FillText("%1 and %2", {"%2", "x"}), "%2 and x");
+    EXPECT_EQ(fill_text("%1 and %2", {"%2", "x"}), "%2 and x");
     // A placeholder without its argument, lone percent signs.
-    EXPECT_EQ(FillText("%1 of %3", {"1", "2"}), "1 of %3");
-    EXPECT_EQ(FillText("100%", {}), "100%");
-    EXPECT_EQ(FillText("%", {"x"}), "%");
+    EXPECT_EQ(fill_text("%1 of %3", {"1", "2"}), "1 of %3");
+    EXPECT_EQ(fill_text("100%", {}), "100%");
+    EXPECT_EQ(fill_text("%", {"x"}), "%");
 }
 
 // Marks every text it is given, so that a test sees which texts went
 // through it and in which order translation and filling happened.
-std::string Marked(const char* context, const char* text) { return std::string(context) + "[" + text + "]"; }
+std::string marked(const char* context, const char* text) { return std::string(context) + "[" + text + "]"; }
 
 class CoreTexts : public testing::NumericState {
 protected:
     void TearDown() override {
-        SetTextTranslator(nullptr);
+        set_text_translator(nullptr);
         NumericState::TearDown();
     }
 };
 
 TEST_F(CoreTexts, MessagesAreTranslatedBeforeTheyAreFilled) {
-    const std::string limit = std::to_string(StepLimitOf(0));
-    LogStop = RunStop::StepLimit;
+    const std::string limit = std::to_string(step_limit_of(0));
+    log_stop = run_stop::step_limit;
     const std::string russian = "Остановлено по пределу в " + limit + " шагов: точность не достигнута";
-    EXPECT_EQ(RunNotice(0), russian);
-    const std::string line_step = LineStepProblem(0, 0.0);
+    EXPECT_EQ(run_notice(0), russian);
+    const std::string line_step = line_step_problem(0, 0.0);
     EXPECT_EQ(line_step, "шаг должен быть положительным числом");
-    QuadCoef[0] = -1;
-    const std::string surface = SurfaceProblem(FuncQuadratic);
+    quad_coef[0] = -1;
+    const std::string surface = surface_problem(func_quadratic);
 
-    SetTextTranslator(&Marked);
-    EXPECT_EQ(RunNotice(0),
+    set_text_translator(&marked);
+    EXPECT_EQ(run_notice(0),
               "relieflab::Messages[Остановлено по пределу в " + limit + " шагов: точность не достигнута]");
-    LogStop = RunStop::NotFinite;
-    EXPECT_EQ(RunNotice(0), "relieflab::Messages[Вычисление прервано: получено нечисловое значение]");
-    EXPECT_EQ(LineStepProblem(0, 0.0), "relieflab::Messages[" + line_step + "]");
-    EXPECT_EQ(
-        LineStepProblem(0, 1e-12).rfind("relieflab::Messages[шаг слишком мал: поиск проверял бы больше ", 0),
-        0u);
-    EXPECT_EQ(SurfaceProblem(FuncQuadratic), "relieflab::Messages[" + surface + "]");
+    log_stop = run_stop::not_finite;
+    EXPECT_EQ(run_notice(0), "relieflab::Messages[Вычисление прервано: получено нечисловое значение]");
+    EXPECT_EQ(line_step_problem(0, 0.0), "relieflab::Messages[" + line_step + "]");
+    EXPECT_EQ(line_step_problem(0, 1e-12).rfind(
+                  "relieflab::Messages[шаг слишком мал: поиск проверял бы больше ", 0),
+              0u);
+    EXPECT_EQ(surface_problem(func_quadratic), "relieflab::Messages[" + surface + "]");
 
     // Taken away again: as written.
-    SetTextTranslator(nullptr);
-    EXPECT_EQ(SurfaceProblem(FuncQuadratic), surface);
+    set_text_translator(nullptr);
+    EXPECT_EQ(surface_problem(func_quadratic), surface);
 }
 
 // Names and notes are kept as written in the log and the problem, and
 // translated where they are shown, in their context.
 TEST_F(CoreTexts, NamesAndNotesTranslatedWhereShown) {
-    EXPECT_EQ(TranslatedText(NamesContext, MethodName(0)), "Наискорейшего спуска");
-    SetTextTranslator(&Marked);
-    EXPECT_EQ(TranslatedText(NamesContext, FunctionName(2)), "relieflab::Names[Розенброка]");
-    EXPECT_EQ(TranslatedText(NamesContext, NoteReduction), "relieflab::Names[редукция]");
-    EXPECT_EQ(TranslatedText(MessagesContext, SingularMatrixMessage),
+    EXPECT_EQ(translated_text(names_context, method_name(0)), "Наискорейшего спуска");
+    set_text_translator(&marked);
+    EXPECT_EQ(translated_text(names_context, function_name(2)), "relieflab::Names[Розенброка]");
+    EXPECT_EQ(translated_text(names_context, note_reduction), "relieflab::Names[редукция]");
+    EXPECT_EQ(translated_text(messages_context, singular_matrix_message),
               "relieflab::Messages[матрица вырождена]");
-    EXPECT_EQ(TranslatedText(NamesContext, std::string_view()), "");  // a step without a note
-    EXPECT_EQ(MethodName(0), "Наискорейшего спуска");
+    EXPECT_EQ(translated_text(names_context, std::string_view()), "");  // a step without a note
+    EXPECT_EQ(method_name(0), "Наискорейшего спуска");
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ using namespace relieflab;
 
 namespace {
 
-QString Cell(const TfrmGl& w, int grid_row, int col) {
+QString cell(const main_window& w, int grid_row, int col) {
     // Grid row 1 is the start point, row i + 1 step i; row 0 is the heading.
-    return w.Table()->index(grid_row - 1, col).data().toString();
+    return w.table()->index(grid_row - 1, col).data().toString();
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ class WindowTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void init() {
-        window_ = std::make_unique<TfrmGl>();
+        window_ = std::make_unique<main_window>();
         interaction_ = std::make_unique<testing::ScriptedInteraction>();
     }
     void cleanup() {
@@ -61,27 +61,27 @@ private slots:
         window_.reset();
     }
 
-    void startState() {
-        TfrmGl& w = *window_;
-        QCOMPARE(FuncKind, FuncNone);
-        QCOMPARE(w.ComboBox1()->currentIndex(), -1);
-        QCOMPARE(w.ComboBox2()->currentIndex(), -1);
-        QCOMPARE(w.ComboBox1()->count(), 3);
-        QCOMPARE(w.ComboBox2()->itemText(6), QStringLiteral("Деформируемого многогранника"));
-        QCOMPARE(w.Label4()->text(), QStringLiteral("0"));
-        QCOMPARE(w.Label7()->text(), QStringLiteral("0"));
-        QCOMPARE(w.Table()->GridRowCount(), 2);
-        QCOMPARE(w.Table()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+    void start_state() {
+        main_window& w = *window_;
+        QCOMPARE(func_kind, func_none);
+        QCOMPARE(w.combo_box1()->currentIndex(), -1);
+        QCOMPARE(w.combo_box2()->currentIndex(), -1);
+        QCOMPARE(w.combo_box1()->count(), 3);
+        QCOMPARE(w.combo_box2()->itemText(6), QStringLiteral("Деформируемого многогранника"));
+        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
+        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.table()->grid_row_count(), 2);
+        QCOMPARE(w.table()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("-|grad(X)|"));
-        QVERIFY(w.State().Is3D);
+        QVERIFY(w.state().is3_d);
         // The next run starts from the default start point, and row 1 says so.
-        QCOMPARE(w.State().StartPoint.Count, 2);
-        QCOMPARE(Cell(w, 1, 1), QStringLiteral("-2,0000"));
-        QCOMPARE(Cell(w, 1, 2), QStringLiteral("1,0000"));
+        QCOMPARE(w.state().start_point.count, 2);
+        QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
+        QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
         QCOMPARE(w.size(), QSize(924, 703));
     }
 
-    void formulaText_data() {
+    void formula_text_data() {
         QTest::addColumn<int>("func");
         QTest::addColumn<QVector<double>>("coef");
         QTest::addColumn<QString>("formula");
@@ -97,22 +97,22 @@ private slots:
             << 2 << QVector<double>{2, 0, 0.5, 3, 0} << "2*(x1^2)^2+0,5*(3*x1)^2";
         QTest::newRow("Rosenbrock a = 0, d = 0") << 2 << QVector<double>{0, 1, 4, 0, -2} << "+4*(-2)^2";
     }
-    void formulaText() {
+    void formula_text() {
         QFETCH(int, func);
         QFETCH(QVector<double>, coef);
         QFETCH(QString, formula);
         for (int i = 0; i < coef.size(); ++i) {
-            if (func == 0) QuadCoef[i] = coef[i];
-            if (func == 1) BiquadCoef[i] = coef[i];
-            if (func == 2) RosenCoef[i] = coef[i];
+            if (func == 0) quad_coef[i] = coef[i];
+            if (func == 1) biquad_coef[i] = coef[i];
+            if (func == 2) rosen_coef[i] = coef[i];
         }
-        window_->ChooseFunction(func);
-        QCOMPARE(FuncKind, std::uint8_t(func));
-        QCOMPARE(window_->FormulaText(), "  f(X)=" + formula);
-        QCOMPARE(window_->StatusText(), "  f(X)=" + formula);
+        window_->choose_function(func);
+        QCOMPARE(func_kind, std::uint8_t(func));
+        QCOMPARE(window_->formula_text(), "  f(X)=" + formula);
+        QCOMPARE(window_->status_text(), "  f(X)=" + formula);
     }
 
-    void numberTexts_data() {
+    void number_texts_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("precision");
         QTest::addColumn<int>("decimals");
@@ -124,167 +124,167 @@ private slots:
         QTest::newRow("not a number") << std::nan("") << 6 << 4 << "NAN";
         QTest::newRow("infinity") << -HUGE_VAL << 8 << 6 << "-INF";
     }
-    void numberTexts() {
+    void number_texts() {
         QFETCH(double, value);
         QFETCH(int, precision);
         QFETCH(int, decimals);
         QFETCH(QString, text);
-        QCOMPARE(FixedText(value, precision, decimals), text);
+        QCOMPARE(fixed_text(value, precision, decimals), text);
     }
 
-    void numbersReadInTheLocale() {
+    void numbers_read_in_the_locale() {
         double v = 0;
-        QVERIFY(ReadNumber(QStringLiteral(" -1,25 "), v).isEmpty());
+        QVERIFY(read_number(QStringLiteral(" -1,25 "), v).isEmpty());
         QCOMPARE(v, -1.25);
-        QVERIFY(ReadNumber(QStringLiteral("1.5"), v).isEmpty());  // a point too
+        QVERIFY(read_number(QStringLiteral("1.5"), v).isEmpty());  // a point too
         QCOMPARE(v, 1.5);
-        QCOMPARE(ReadNumber(QStringLiteral(""), v), QStringLiteral("«» не является числом"));
+        QCOMPARE(read_number(QStringLiteral(""), v), QStringLiteral("«» не является числом"));
         QCOMPARE(v, 1.5);
-        QCOMPARE(GeneralText(17.889), QStringLiteral("17,889"));
-        QCOMPARE(GeneralText(1234567.125), QStringLiteral("1234567,125"));  // no group separator
+        QCOMPARE(general_text(17.889), QStringLiteral("17,889"));
+        QCOMPARE(general_text(1234567.125), QStringLiteral("1234567,125"));  // no group separator
     }
 
-    void buildWithNothingChosen() {
-        window_->Button1Click();
-        QCOMPARE(FuncKind, FuncNoneChosen);
-        QCOMPARE(window_->StatusText(), QStringLiteral("  f(X)="));
+    void build_with_nothing_chosen() {
+        window_->button1_click();
+        QCOMPARE(func_kind, func_none_chosen);
+        QCOMPARE(window_->status_text(), QStringLiteral("  f(X)="));
     }
 
-    void automaticRunShowsTheWholeLog() {
-        TfrmGl& w = *window_;
-        RunOnQuadratic(0);
-        const int k = StepCount;
+    void automatic_run_shows_the_whole_log() {
+        main_window& w = *window_;
+        run_on_quadratic(0);
+        const int k = step_count;
         QVERIFY(k > 3);
-        QCOMPARE(w.State().CurrentStep, k);
-        QVERIFY(w.State().ShowPath);
-        QCOMPARE(w.Label4()->text(), QString::number(k));
-        QCOMPARE(w.Label7()->text(), QString::number(k));
-        QCOMPARE(w.Table()->GridRowCount(), k + 2);
-        QVERIFY(w.Panel3()->text().startsWith(QStringLiteral(" Число тактов: ")));
+        QCOMPARE(w.state().current_step, k);
+        QVERIFY(w.state().show_path);
+        QCOMPARE(w.label4()->text(), QString::number(k));
+        QCOMPARE(w.label7()->text(), QString::number(k));
+        QCOMPARE(w.table()->grid_row_count(), k + 2);
+        QVERIFY(w.panel3()->text().startsWith(QStringLiteral(" Число тактов: ")));
         // Start row and the last step, in the fixed formats with a comma.
-        QCOMPARE(Cell(w, 1, 0), QString());
-        QCOMPARE(Cell(w, 1, 1), QStringLiteral("-2,0000"));
-        QCOMPARE(Cell(w, 1, 2), QStringLiteral("1,0000"));
-        QCOMPARE(Cell(w, 1, 3), QStringLiteral("57,00100000"));
-        QCOMPARE(Cell(w, k + 1, 0), QString::number(k));
-        QCOMPARE(Cell(w, k + 1, 1), QLocale().toString(StepLog[k].X1, 'f', 4));
-        QCOMPARE(Cell(w, k + 1, 3), QLocale().toString(StepLog[k].F, 'f', 6));
+        QCOMPARE(cell(w, 1, 0), QString());
+        QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
+        QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
+        QCOMPARE(cell(w, 1, 3), QStringLiteral("57,00100000"));
+        QCOMPARE(cell(w, k + 1, 0), QString::number(k));
+        QCOMPARE(cell(w, k + 1, 1), QLocale().toString(step_log[k].x1, 'f', 4));
+        QCOMPARE(cell(w, k + 1, 3), QLocale().toString(step_log[k].f, 'f', 6));
         // The last row is selected.
-        QCOMPARE(w.SG1()->selectionModel()->selectedRows().value(0).row(), k);
+        QCOMPARE(w.s_g1()->selectionModel()->selectedRows().value(0).row(), k);
     }
 
-    void stepPlaybackWrapsAfterTheLastStep() {
-        TfrmGl& w = *window_;
-        RunOnQuadratic(0);
-        const int k = StepCount;
-        w.SpeedButton6Click();  // restart
-        QCOMPARE(w.State().CurrentStep, 0);
-        QVERIFY(w.State().ShowPath);
+    void step_playback_wraps_after_the_last_step() {
+        main_window& w = *window_;
+        run_on_quadratic(0);
+        const int k = step_count;
+        w.speed_button6_click();  // restart
+        QCOMPARE(w.state().current_step, 0);
+        QVERIFY(w.state().show_path);
         for (int n = 1; n <= k; ++n) {
-            w.SpeedButton5Click();
-            QCOMPARE(w.State().CurrentStep, n);
-            QCOMPARE(w.Table()->GridRowCount(), n + 2);
-            QCOMPARE(w.Label7()->text(), QString::number(n));
-            QCOMPARE(Cell(w, n + 1, 0), QString::number(n));
+            w.speed_button5_click();
+            QCOMPARE(w.state().current_step, n);
+            QCOMPARE(w.table()->grid_row_count(), n + 2);
+            QCOMPARE(w.label7()->text(), QString::number(n));
+            QCOMPARE(cell(w, n + 1, 0), QString::number(n));
         }
-        w.SpeedButton5Click();
-        QCOMPARE(w.State().CurrentStep, 1);
-        QCOMPARE(w.Table()->GridRowCount(), 3);
+        w.speed_button5_click();
+        QCOMPARE(w.state().current_step, 1);
+        QCOMPARE(w.table()->grid_row_count(), 3);
     }
 
-    void firstStepBeforeAnyRun() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);  // the build leaves the centring run's log behind
-        w.ComboBox2()->setCurrentIndex(0);
-        ClearStepLog();
-        w.SpeedButton5Click();
-        QCOMPARE(w.State().CurrentStep, 1);
-        QVERIFY(w.State().ShowPath);
+    void first_step_before_any_run() {
+        main_window& w = *window_;
+        w.choose_function(0);  // the build leaves the centring run's log behind
+        w.combo_box2()->setCurrentIndex(0);
+        clear_step_log();
+        w.speed_button5_click();
+        QCOMPARE(w.state().current_step, 1);
+        QVERIFY(w.state().show_path);
     }
 
     // The table lists exactly the steps the path shows: restart goes back to
     // the start row; a build drops the log, and row 1 still shows the start
     // point of the next run, at the new function's value.
-    void restartAndBuildCutTheTable() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        SetStart(-2, 1);
-        w.ChooseMethodAndRun(1);
-        QCOMPARE(w.ComboBox2()->currentIndex(), 1);
-        QCOMPARE(MethodKind, 1);
-        QVERIFY(w.Table()->GridRowCount() > 2);
-        w.SpeedButton6Click();
-        QCOMPARE(w.Table()->GridRowCount(), 2);
-        QCOMPARE(w.Label7()->text(), QStringLiteral("0"));
-        QVERIFY(w.State().ShowPath);
-        w.ChooseFunction(2);
-        QCOMPARE(w.Table()->GridRowCount(), 2);
-        QVERIFY(!w.State().ShowPath);
-        QCOMPARE(Cell(w, 1, 1), QStringLiteral("-2,0000"));
-        QCOMPARE(Cell(w, 1, 2), QStringLiteral("1,0000"));
-        QCOMPARE(Cell(w, 1, 3), FixedText(TargetValue(MakeVector(2, -2, 1)), 10, 8));
-        QCOMPARE(w.Label4()->text(), QStringLiteral("0"));
+    void restart_and_build_cut_the_table() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        set_start(-2, 1);
+        w.choose_method_and_run(1);
+        QCOMPARE(w.combo_box2()->currentIndex(), 1);
+        QCOMPARE(method_kind, 1);
+        QVERIFY(w.table()->grid_row_count() > 2);
+        w.speed_button6_click();
+        QCOMPARE(w.table()->grid_row_count(), 2);
+        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QVERIFY(w.state().show_path);
+        w.choose_function(2);
+        QCOMPARE(w.table()->grid_row_count(), 2);
+        QVERIFY(!w.state().show_path);
+        QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
+        QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
+        QCOMPARE(cell(w, 1, 3), fixed_text(target_value(make_vector(2, -2, 1)), 10, 8));
+        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
     }
 
-    void anotherMethodResetsThePlayback() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        SetStart(-2, 1);
-        w.ChooseMethodAndRun(0);
-        QVERIFY(w.State().CurrentStep > 0);
-        w.ComboBox2()->setCurrentIndex(4);
-        emit w.ComboBox2()->activated(4);
-        QCOMPARE(w.State().CurrentStep, 0);
-        QCOMPARE(w.Label7()->text(), QStringLiteral("0"));
+    void another_method_resets_the_playback() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        set_start(-2, 1);
+        w.choose_method_and_run(0);
+        QVERIFY(w.state().current_step > 0);
+        w.combo_box2()->setCurrentIndex(4);
+        emit w.combo_box2()->activated(4);
+        QCOMPARE(w.state().current_step, 0);
+        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
     }
 
-    void startPointDialog() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
+    void start_point_dialog_sets_the_start() {
+        main_window& w = *window_;
+        w.choose_function(0);
         interaction_->script = [](QDialog& d) {
-            auto& dialog = static_cast<Tfnx0&>(d);
-            dialog.Edit1()->setText(QStringLiteral("1,5"));
-            dialog.Edit2()->setText(QStringLiteral("-0.5"));
-            dialog.OkButton()->click();
+            auto& dialog = static_cast<start_point_dialog&>(d);
+            dialog.edit1()->setText(QStringLiteral("1,5"));
+            dialog.edit2()->setText(QStringLiteral("-0.5"));
+            dialog.ok_button()->click();
             return dialog.result();
         };
-        w.N17Click();
+        w.n17_click();
         QCOMPARE(interaction_->dialogs, QStringList{QStringLiteral("Установка Х0")});
-        QCOMPARE(w.State().StartPoint.Count, 2);
-        QCOMPARE(w.State().StartDisplay.X1, 1.5);
-        QCOMPARE(w.State().StartDisplay.X2, -0.5);
-        QCOMPARE(w.State().StartDisplay.Value, TargetValue(MakeVector(2, 1.5, -0.5)));
-        QCOMPARE(Cell(w, 1, 1), QStringLiteral("1,5000"));
+        QCOMPARE(w.state().start_point.count, 2);
+        QCOMPARE(w.state().start_display.x1, 1.5);
+        QCOMPARE(w.state().start_display.x2, -0.5);
+        QCOMPARE(w.state().start_display.value, target_value(make_vector(2, 1.5, -0.5)));
+        QCOMPARE(cell(w, 1, 1), QStringLiteral("1,5000"));
 
         // Closed otherwise, or left after a bad field: nothing changes.
         interaction_->script = [](QDialog& d) {
-            static_cast<Tfnx0&>(d).Edit1()->setText(QStringLiteral("7"));
+            static_cast<start_point_dialog&>(d).edit1()->setText(QStringLiteral("7"));
             return int(QDialog::Rejected);
         };
-        w.N17Click();
-        QCOMPARE(w.State().StartDisplay.X1, 1.5);
+        w.n17_click();
+        QCOMPARE(w.state().start_display.x1, 1.5);
         interaction_->script = [](QDialog& d) {
-            auto& dialog = static_cast<Tfnx0&>(d);
-            dialog.Edit1()->setText(QStringLiteral("1,5x"));
-            dialog.OkButton()->click();  // refused: the dialog stays open
+            auto& dialog = static_cast<start_point_dialog&>(d);
+            dialog.edit1()->setText(QStringLiteral("1,5x"));
+            dialog.ok_button()->click();  // refused: the dialog stays open
             return d.isVisible() ? int(QDialog::Rejected) : dialog.result();
         };
-        w.N17Click();
-        QCOMPARE(w.State().StartDisplay.X1, 1.5);
+        w.n17_click();
+        QCOMPARE(w.state().start_display.x1, 1.5);
         QCOMPARE(interaction_->warnings, QStringList{QStringLiteral("«1,5x» не является числом")});
     }
 
-    void singularMatrixIsReported() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        QuadCoef = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
-        SetStart(1, 1);
-        w.ChooseMethodAndRun(2);
+    void singular_matrix_is_reported() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        quad_coef = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
+        set_start(1, 1);
+        w.choose_method_and_run(2);
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
 
-    void menusAndDialogsOpenThroughTheInteraction() {
-        TfrmGl& w = *window_;
+    void menus_and_dialogs_open_through_the_interaction() {
+        main_window& w = *window_;
         const char* const items[][2] = {
             {"Ограничения", "Список ограничений"},
             {"Коэффициенты", "Коэффициенты при функциях"},
@@ -293,275 +293,282 @@ private slots:
             {"Начальная точка", "Установка Х0"},
             {"О программе", "О программе"}};
         for (const auto& item : items) {
-            QAction* action = w.Action(QString::fromUtf8(item[0]));
+            QAction* action = w.action(QString::fromUtf8(item[0]));
             QVERIFY2(action, item[0]);
             action->trigger();
             QCOMPARE(interaction_->dialogs.last(), QString::fromUtf8(item[1]));
         }
         // The view menu items do nothing; the functions menu builds.
-        w.Action(QStringLiteral("Масштаб"))->trigger();
-        w.Action(QStringLiteral("Розенброка"))->trigger();
-        QCOMPARE(FuncKind, FuncRosenbrock);
-        QCOMPARE(w.ComboBox1()->currentIndex(), 2);
+        w.action(QStringLiteral("Масштаб"))->trigger();
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        QCOMPARE(func_kind, func_rosenbrock);
+        QCOMPARE(w.combo_box1()->currentIndex(), 2);
     }
 
     // Every listed cell and heading fits its column: no sign, leading digit or
     // letter is ever cut, even for large coordinates, values and step counts.
-    void stepTableShowsEveryTextWhole() {
-        TfrmGl& w = *window_;
+    void step_table_shows_every_text_whole() {
+        main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ChooseFunction(0);
-        SetStart(14.93, -15.12);  // f = 2811.29...
-        w.ComboBox2()->setCurrentIndex(6);
-        emit w.ComboBox2()->activated(6);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        w.choose_function(0);
+        set_start(14.93, -15.12);  // f = 2811.29...
+        w.combo_box2()->setCurrentIndex(6);
+        emit w.combo_box2()->activated(6);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
-        ExpectCellsWhole(w);
-        QCOMPARE(Cell(w, 1, 3), QStringLiteral("2811,29124000"));
+        expect_cells_whole(w);
+        QCOMPARE(cell(w, 1, 3), QStringLiteral("2811,29124000"));
         // Notes and numbers of an ordinary run fit the panel beside the
         // vertical scroll bar: nothing hides behind a sideways scroll.
-        SetStart(-2, 1);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
+        set_start(-2, 1);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
-        QVERIFY(w.SG1()->verticalScrollBar()->isVisible());
+        QVERIFY(w.s_g1()->verticalScrollBar()->isVisible());
         int total = 0;
-        for (int c = 0; c < 6; ++c) total += w.SG1()->columnWidth(c);
-        QVERIFY2(total <= w.SG1()->viewport()->width(), qPrintable(QString::number(total)));
-        ExpectCellsWhole(w);
+        for (int c = 0; c < 6; ++c) total += w.s_g1()->columnWidth(c);
+        QVERIFY2(total <= w.s_g1()->viewport()->width(), qPrintable(QString::number(total)));
+        expect_cells_whole(w);
         // New constant terms: the log goes, then the start row's value grows.
         for (const QString& f : {QStringLiteral("-1"), QStringLiteral("-123456789")}) {
-            Answer([f](QDialog& d) { static_cast<TFKoef&>(d).kk(6)->setText(f); });
-            w.Action(QStringLiteral("Коэффициенты"))->trigger();
+            answer([f](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(6)->setText(f); });
+            w.action(QStringLiteral("Коэффициенты"))->trigger();
         }
-        QVERIFY(Cell(w, 1, 3).startsWith(QStringLiteral("-123456")));
-        ExpectCellsWhole(w);
+        QVERIFY(cell(w, 1, 3).startsWith(QStringLiteral("-123456")));
+        expect_cells_whole(w);
     }
 
     // A change of the problem after a run drops the log at once; the next
     // start/step runs afresh from step 1.
-    void staleLogIsDropped_data() {
+    void stale_log_is_dropped_data() {
         QTest::addColumn<QString>("change");
         for (const char* change :
              {"tolerance", "line search", "coefficients", "constraints", "start point", "method"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
-    void staleLogIsDropped() {
+    void stale_log_is_dropped() {
         QFETCH(QString, change);
-        TfrmGl& w = *window_;
-        RunOnQuadratic(0);
-        w.SpeedButton6Click();
-        for (int i = 0; i < 4; ++i) w.SpeedButton5Click();
-        QCOMPARE(w.Label7()->text(), QStringLiteral("4"));
+        main_window& w = *window_;
+        run_on_quadratic(0);
+        w.speed_button6_click();
+        for (int i = 0; i < 4; ++i) w.speed_button5_click();
+        QCOMPARE(w.label7()->text(), QStringLiteral("4"));
         if (change == "tolerance") {
-            Answer([](QDialog& d) { static_cast<TFWwod&>(d).Edit1()->setText(QStringLiteral("0,1")); });
-            w.Action(QStringLiteral("Погрешность"))->trigger();
+            answer([](QDialog& d) {
+                static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("0,1"));
+            });
+            w.action(QStringLiteral("Погрешность"))->trigger();
         } else if (change == "line search") {
-            Answer([](QDialog& d) { static_cast<TFoomin&>(d).RadioButton(2)->setChecked(true); });
-            w.Action(QStringLiteral("Методы одномерной минимизации"))->trigger();
+            answer([](QDialog& d) { static_cast<line_search_dialog&>(d).radio_button(2)->setChecked(true); });
+            w.action(QStringLiteral("Методы одномерной минимизации"))->trigger();
         } else if (change == "coefficients") {
-            Answer([](QDialog& d) { static_cast<TFKoef&>(d).kk(3)->setText(QStringLiteral("4")); });
-            w.Action(QStringLiteral("Коэффициенты"))->trigger();
+            answer(
+                [](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(3)->setText(QStringLiteral("4")); });
+            w.action(QStringLiteral("Коэффициенты"))->trigger();
         } else if (change == "constraints") {
-            Answer([](QDialog& d) { static_cast<TFOgr&>(d).CheckBox(1)->setChecked(true); });
-            w.Action(QStringLiteral("Ограничения"))->trigger();
+            answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
+            w.action(QStringLiteral("Ограничения"))->trigger();
         } else if (change == "start point") {
-            SetStart(1, 1);
+            set_start(1, 1);
         } else {
-            w.ComboBox2()->setCurrentIndex(1);
-            emit w.ComboBox2()->activated(1);
+            w.combo_box2()->setCurrentIndex(1);
+            emit w.combo_box2()->activated(1);
         }
         QTest::qWait(10);
-        QCOMPARE(w.Table()->GridRowCount(), 2);
-        QCOMPARE(w.Label4()->text(), QStringLiteral("0"));
-        QCOMPARE(w.Label7()->text(), QStringLiteral("0"));
-        QVERIFY(!w.State().ShowPath);
-        w.SpeedButton5Click();
-        QCOMPARE(w.Label7()->text(), QStringLiteral("1"));
-        QCOMPARE(w.Label4()->text(), QString::number(StepCount));
-        QCOMPARE(w.Table()->GridRowCount(), 3);
-        QCOMPARE(Cell(w, 2, 1), FixedText(StepLog[1].X1, 6, 4));
+        QCOMPARE(w.table()->grid_row_count(), 2);
+        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
+        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QVERIFY(!w.state().show_path);
+        w.speed_button5_click();
+        QCOMPARE(w.label7()->text(), QStringLiteral("1"));
+        QCOMPARE(w.label4()->text(), QString::number(step_count));
+        QCOMPARE(w.table()->grid_row_count(), 3);
+        QCOMPARE(cell(w, 2, 1), fixed_text(step_log[1].x1, 6, 4));
     }
 
     // Closing a dialog without a change keeps the log.
-    void unchangedProblemKeepsTheLog() {
-        TfrmGl& w = *window_;
-        RunOnQuadratic(1);
-        const QString steps = w.Label4()->text();
-        Answer([](QDialog&) {});
-        w.Action(QStringLiteral("Погрешность"))->trigger();
-        w.Action(QStringLiteral("Коэффициенты"))->trigger();
-        QCOMPARE(w.Label4()->text(), steps);
-        QCOMPARE(w.Label7()->text(), steps);
+    void unchanged_problem_keeps_the_log() {
+        main_window& w = *window_;
+        run_on_quadratic(1);
+        const QString steps = w.label4()->text();
+        answer([](QDialog&) {});
+        w.action(QStringLiteral("Погрешность"))->trigger();
+        w.action(QStringLiteral("Коэффициенты"))->trigger();
+        QCOMPARE(w.label4()->text(), steps);
+        QCOMPARE(w.label7()->text(), steps);
     }
 
     // Without a start point of their own the runs start from the default one:
     // real rows, never rows of zeros.
-    void stepsBeforeAnyStartPoint() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        w.ComboBox2()->setCurrentIndex(0);
-        for (int i = 0; i < 3; ++i) w.Action(QStringLiteral("Старт/шаг"))->trigger();
-        QCOMPARE(w.Label7()->text(), QStringLiteral("3"));
-        QCOMPARE(w.Label4()->text(), QStringLiteral("17"));
-        for (int row = 2; row <= 4; ++row) QVERIFY(Cell(w, row, 3) != FixedText(0.0, 8, 6));
-        QCOMPARE(StepLog[0].X1, -2.0);
+    void steps_before_any_start_point() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        w.combo_box2()->setCurrentIndex(0);
+        for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
+        QCOMPARE(w.label7()->text(), QStringLiteral("3"));
+        QCOMPARE(w.label4()->text(), QStringLiteral("17"));
+        for (int row = 2; row <= 4; ++row) QVERIFY(cell(w, row, 3) != fixed_text(0.0, 8, 6));
+        QCOMPARE(step_log[0].x1, -2.0);
     }
 
     // Commands that cannot run say what is missing.
-    void runWithoutFunctionOrMethodSaysWhy() {
-        TfrmGl& w = *window_;
-        w.ComboBox2()->setCurrentIndex(0);
-        w.Action(QStringLiteral("Старт/шаг"))->trigger();
-        QVERIFY(w.NoticeText().startsWith(QStringLiteral("Сначала постройте функцию")));
-        QCOMPARE(w.Table()->GridRowCount(), 2);
-        w.ChooseFunction(0);
-        w.ComboBox2()->setCurrentIndex(-1);
-        w.Action(QStringLiteral("Автоматический расчет"))->trigger();
-        QCOMPARE(w.NoticeText(), QStringLiteral("Выберите метод в списке «Метод»"));
-        QCOMPARE(w.Label4()->text(), QStringLiteral("0"));
+    void run_without_function_or_method_says_why() {
+        main_window& w = *window_;
+        w.combo_box2()->setCurrentIndex(0);
+        w.action(QStringLiteral("Старт/шаг"))->trigger();
+        QVERIFY(w.notice_text().startsWith(QStringLiteral("Сначала постройте функцию")));
+        QCOMPARE(w.table()->grid_row_count(), 2);
+        w.choose_function(0);
+        w.combo_box2()->setCurrentIndex(-1);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
+        QCOMPARE(w.notice_text(), QStringLiteral("Выберите метод в списке «Метод»"));
+        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
     }
 
     // A run from the methods menu after stepping shows its whole log.
-    void menuRunAfterSteppingShowsTheWholeLog() {
-        TfrmGl& w = *window_;
-        w.ChooseFunction(0);
-        w.ComboBox2()->setCurrentIndex(1);
-        w.SpeedButton5Click();
-        w.SpeedButton5Click();
-        w.Action(QStringLiteral("Наискорейшего спуска"))->trigger();
-        QCOMPARE(w.ComboBox2()->currentIndex(), 0);
-        QCOMPARE(w.Label4()->text(), QString::number(StepCount));
-        QCOMPARE(w.Label7()->text(), QString::number(StepCount));
-        QCOMPARE(w.Table()->GridRowCount(), StepCount + 2);
-        QCOMPARE(w.State().CurrentStep, StepCount);
+    void menu_run_after_stepping_shows_the_whole_log() {
+        main_window& w = *window_;
+        w.choose_function(0);
+        w.combo_box2()->setCurrentIndex(1);
+        w.speed_button5_click();
+        w.speed_button5_click();
+        w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
+        QCOMPARE(w.combo_box2()->currentIndex(), 0);
+        QCOMPARE(w.label4()->text(), QString::number(step_count));
+        QCOMPARE(w.label7()->text(), QString::number(step_count));
+        QCOMPARE(w.table()->grid_row_count(), step_count + 2);
+        QCOMPARE(w.state().current_step, step_count);
     }
 
     // The status bar tells when a run stopped at its step limit or ignored
     // the constraints, and forgets it with the log.
-    void noticesInTheStatusBar() {
-        TfrmGl& w = *window_;
+    void notices_in_the_status_bar() {
+        main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ChooseFunction(0);
-        Answer([](QDialog& d) { static_cast<TFOgr&>(d).CheckBox(1)->setChecked(true); });
-        w.Action(QStringLiteral("Ограничения"))->trigger();
-        w.ComboBox2()->setCurrentIndex(5);
-        w.SpeedButton4Click();
-        QCOMPARE(w.NoticeText(),
+        w.choose_function(0);
+        answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
+        w.action(QStringLiteral("Ограничения"))->trigger();
+        w.combo_box2()->setCurrentIndex(5);
+        w.speed_button4_click();
+        QCOMPARE(w.notice_text(),
                  QStringLiteral("Остановлено по пределу в 999 шагов: точность не достигнута"));
-        QCOMPARE(w.Label4()->text(), QStringLiteral("998"));
-        w.ComboBox2()->setCurrentIndex(6);
-        emit w.ComboBox2()->activated(6);
-        QCOMPARE(w.NoticeText(), QString());
-        w.SpeedButton4Click();
-        QCOMPARE(w.NoticeText(), QStringLiteral("Метод не учитывает ограничения"));
-        QTRY_VERIFY(StatusBarShows(w, w.NoticeText()));
+        QCOMPARE(w.label4()->text(), QStringLiteral("998"));
+        w.combo_box2()->setCurrentIndex(6);
+        emit w.combo_box2()->activated(6);
+        QCOMPARE(w.notice_text(), QString());
+        w.speed_button4_click();
+        QCOMPARE(w.notice_text(), QStringLiteral("Метод не учитывает ограничения"));
+        QTRY_VERIFY(status_bar_shows(w, w.notice_text()));
     }
 
     // Steepest descent lists the step that met the tolerance, with its own
     // gradient norm; Nelder-Mead at its step limit lists no row it did not
     // compute.
-    void lastRowsAreComputedSteps() {
-        TfrmGl& w = *window_;
-        RunOnQuadratic(0);
-        const int k = StepCount;
+    void last_rows_are_computed_steps() {
+        main_window& w = *window_;
+        run_on_quadratic(0);
+        const int k = step_count;
         double last_norm = 0;
-        QVERIFY(QLocale().toDouble(Cell(w, k + 1, 4), nullptr) < 0.001);
-        last_norm = VecNorm(TargetGradient(MakeVector(2, StepLog[k].X1, StepLog[k].X2)));
-        QCOMPARE(Cell(w, k + 1, 4), FixedText(last_norm, 8, 6));
-        Answer([](QDialog& d) { static_cast<TFWwod&>(d).Edit1()->setText(QStringLiteral("1e-300")); });
-        w.Action(QStringLiteral("Погрешность"))->trigger();
-        w.ComboBox2()->setCurrentIndex(6);
-        w.SpeedButton4Click();
-        QCOMPARE(w.Label4()->text(), QStringLiteral("99998"));
-        const int rows = w.Table()->GridRowCount();
+        QVERIFY(QLocale().toDouble(cell(w, k + 1, 4), nullptr) < 0.001);
+        last_norm = vec_norm(target_gradient(make_vector(2, step_log[k].x1, step_log[k].x2)));
+        QCOMPARE(cell(w, k + 1, 4), fixed_text(last_norm, 8, 6));
+        answer(
+            [](QDialog& d) { static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300")); });
+        w.action(QStringLiteral("Погрешность"))->trigger();
+        w.combo_box2()->setCurrentIndex(6);
+        w.speed_button4_click();
+        QCOMPARE(w.label4()->text(), QStringLiteral("99998"));
+        const int rows = w.table()->grid_row_count();
         QCOMPARE(rows, 99998 + 2);
-        QVERIFY(Cell(w, rows - 1, 1) != FixedText(0.0, 6, 4) || Cell(w, rows - 1, 2) != FixedText(0.0, 6, 4));
-        QVERIFY(w.NoticeText().startsWith(QStringLiteral("Остановлено по пределу в 99999 шагов")));
+        QVERIFY(cell(w, rows - 1, 1) != fixed_text(0.0, 6, 4) ||
+                cell(w, rows - 1, 2) != fixed_text(0.0, 6, 4));
+        QVERIFY(w.notice_text().startsWith(QStringLiteral("Остановлено по пределу в 99999 шагов")));
         // The counters keep their room: the window does not grow.
         QCOMPARE(w.width(), 924);
-        QVERIFY(w.Label4()->width() >= w.Label4()->sizeHint().width());
+        QVERIFY(w.label4()->width() >= w.label4()->sizeHint().width());
     }
 
     // A quadratic without closed level curves gets no surface, and a message.
-    void buildRefusedForOpenLevelCurves() {
-        TfrmGl& w = *window_;
-        Answer([](QDialog& d) { static_cast<TFKoef&>(d).kk(3)->setText(QStringLiteral("9")); });
-        w.Action(QStringLiteral("Коэффициенты"))->trigger();
-        w.Action(QStringLiteral("Квадратичная"))->trigger();
+    void build_refused_for_open_level_curves() {
+        main_window& w = *window_;
+        answer([](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(3)->setText(QStringLiteral("9")); });
+        w.action(QStringLiteral("Коэффициенты"))->trigger();
+        w.action(QStringLiteral("Квадратичная"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
         QVERIFY(interaction_->warnings[0].contains(QStringLiteral("не замкнуты")));
-        QCOMPARE(TopLevel, 0.0);
-        QCOMPARE(FuncKind, FuncQuadratic);
+        QCOMPARE(top_level, 0.0);
+        QCOMPARE(func_kind, func_quadratic);
     }
 
     // Cosmetics: whole method names, a view switch that looks enabled, a
     // label for the step counter, a whole line-search heading, and commands
     // that do nothing greyed out.
-    void controlsShowWhatTheyDo() {
-        TfrmGl& w = *window_;
+    void controls_show_what_they_do() {
+        main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (int i = 0; i < w.ComboBox2()->count(); ++i) {
-            w.ComboBox2()->setCurrentIndex(i);
-            QLineEdit* edit = w.ComboBox2()->lineEdit();
+        for (int i = 0; i < w.combo_box2()->count(); ++i) {
+            w.combo_box2()->setCurrentIndex(i);
+            QLineEdit* edit = w.combo_box2()->lineEdit();
             QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(edit->text()) + 4,
                      qPrintable(edit->text()));
         }
         QToolButton* toggle = nullptr;
         for (QToolButton* button : w.findChildren<QToolButton*>())
-            if (button->defaultAction() == w.Action(QStringLiteral("2D/3D"))) toggle = button;
+            if (button->defaultAction() == w.action(QStringLiteral("2D/3D"))) toggle = button;
         QVERIFY(toggle);
         QVERIFY(toggle->isEnabled());
         QCOMPARE(toggle->toolButtonStyle(), Qt::ToolButtonTextOnly);
-        QVERIFY(LabelBefore(w.Label7(), QStringLiteral("шаг:")));
-        QVERIFY(LabelBefore(w.Label4(), QStringLiteral("Кол-во итераций:")));
-        Answer([](QDialog& d) {
+        QVERIFY(label_before(w.label7(), QStringLiteral("шаг:")));
+        QVERIFY(label_before(w.label4(), QStringLiteral("Кол-во итераций:")));
+        answer([](QDialog& d) {
             for (QLabel* label : d.findChildren<QLabel*>())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
         });
-        w.Action(QStringLiteral("Методы одномерной минимизации"))->trigger();
+        w.action(QStringLiteral("Методы одномерной минимизации"))->trigger();
         for (const char* inert : {"Создать", "Результаты", "Масштаб", "Панель инструментов", "Строка статуса",
                                   "Ньютона обобщенный", "Деформируемого многогранника"})
-            QVERIFY2(!w.Action(QString::fromUtf8(inert))->isEnabled(), inert);
-        QVERIFY(w.Action(QStringLiteral("Ньютона"))->isEnabled());
+            QVERIFY2(!w.action(QString::fromUtf8(inert))->isEnabled(), inert);
+        QVERIFY(w.action(QStringLiteral("Ньютона"))->isEnabled());
     }
 
-    void escapeClosesTheWindow() {
-        TfrmGl& w = *window_;
+    void escape_closes_the_window() {
+        main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClick(w.Scene(), Qt::Key_Escape);
+        QTest::keyClick(w.scene(), Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }
 
 private:
-    void SetStart(double x1, double x2) { testing::SetStartThroughDialog(*window_, *interaction_, x1, x2); }
+    void set_start(double x1, double x2) {
+        testing::set_start_through_dialog(*window_, *interaction_, x1, x2);
+    }
 
     // The next dialog: `edit` changes its fields, then "Закрыть" is pressed.
-    void Answer(std::function<void(QDialog&)> edit) {
-        testing::AnswerNextDialog(*interaction_, std::move(edit));
+    void answer(std::function<void(QDialog&)> edit) {
+        testing::answer_next_dialog(*interaction_, std::move(edit));
     }
 
     // Every listed cell and every heading of the step table fits its column
     // (the text and the margins the style puts around it).
-    static void ExpectCellsWhole(TfrmGl& w) {
-        QTableView& view = *w.SG1();
+    static void expect_cells_whole(main_window& w) {
+        QTableView& view = *w.s_g1();
         const QFontMetrics metrics(view.font());
         const int margin =
             2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 1;
         for (int col = 0; col < 6; ++col) {
             QVERIFY(view.columnWidth(col) >= view.horizontalHeader()->sectionSizeHint(col));
-            for (int row = 0; row < w.Table()->rowCount(); ++row) {
-                const QString text = w.Table()->CellText(row, col);
+            for (int row = 0; row < w.table()->rowCount(); ++row) {
+                const QString text = w.table()->cell_text(row, col);
                 QVERIFY2(view.columnWidth(col) >= metrics.horizontalAdvance(text) + margin,
                          qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(col).arg(text)));
             }
         }
     }
 
-    static bool StatusBarShows(TfrmGl& w, const QString& text) {
+    static bool status_bar_shows(main_window& w, const QString& text) {
         for (QLabel* label : w.statusBar()->findChildren<QLabel*>())
             if (label->isVisible() && label->text() == text && label->width() >= label->sizeHint().width())
                 return true;
@@ -569,15 +576,15 @@ private:
     }
 
     // A label with `text` stands just before `widget` in the tool bar.
-    static bool LabelBefore(QWidget* widget, const QString& text) {
+    static bool label_before(QWidget* widget, const QString& text) {
         for (QLabel* label : widget->parentWidget()->findChildren<QLabel*>())
             if (label->text() == text)
                 return label->x() < widget->x() && widget->x() - label->geometry().right() < 12;
         return false;
     }
-    void RunOnQuadratic(int method) { testing::RunOnQuadratic(*window_, *interaction_, method); }
+    void run_on_quadratic(int method) { testing::run_on_quadratic(*window_, *interaction_, method); }
 
-    std::unique_ptr<TfrmGl> window_;
+    std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 

@@ -37,122 +37,124 @@ QString Short(double v) {
 }
 
 // Translated where they are shown, in the table model's context.
-const char* const kHeadings[CompareTableModel::Columns] = {
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Метод"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Шагов"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Выч. F"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Выч. ∇F"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Выч. ∇²F"),
+const char* const headings[compare_table_model::columns] = {
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Метод"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Шагов"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Выч. F"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Выч. ∇F"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Выч. ∇²F"),
     "x1",
     "x2",
     "f(x1,x2)",
     "|grad f|",
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "До минимума"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Окончание"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Время, мс")};
-const char* const kHints[CompareTableModel::Columns] = {
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Метод"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Число шагов прогона"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Вычислений функции"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Вычислений градиента"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Вычислений матрицы вторых производных"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Конечная точка"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Конечная точка"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Значение функции в конечной точке"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Норма градиента функции в конечной точке"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel",
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "До минимума"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Окончание"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Время, мс")};
+const char* const hints[compare_table_model::columns] = {
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Метод"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Число шагов прогона"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Вычислений функции"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Вычислений градиента"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Вычислений матрицы вторых производных"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Конечная точка"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Конечная точка"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Значение функции в конечной точке"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Норма градиента функции в конечной точке"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model",
                       "Расстояние от конечной точки до ближайшего известного минимума функции"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Чем закончился прогон"),
-    QT_TRANSLATE_NOOP("relieflab::CompareTableModel", "Время прогона")};
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Чем закончился прогон"),
+    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Время прогона")};
 
 }  // namespace
 
-void CompareTableModel::Clear() {
+void compare_table_model::clear() {
     beginResetModel();
     rows_.clear();
-    minimum_known_ = FunctionMinima().Count > 0;
+    minimum_known_ = function_minima().count > 0;
     endResetModel();
 }
 
-void CompareTableModel::Append(const MethodResult& row) {
+void compare_table_model::append(const method_result& row) {
     const int at = static_cast<int>(rows_.size());
     beginInsertRows({}, at, at);
     rows_.push_back(row);
     endInsertRows();
 }
 
-QString CompareTableModel::EndedText(const MethodResult& r) {
+QString compare_table_model::ended_text(const method_result& r) {
     QString text;
-    if (!r.Fault.empty()) {
-        text = tr("сбой: %1").arg(QString::fromStdString(r.Fault));
+    if (!r.fault.empty()) {
+        text = tr("сбой: %1").arg(QString::fromStdString(r.fault));
     } else {
-        switch (r.Stop) {
-            case RunStop::Tolerance: text = tr("точность достигнута"); break;
-            case RunStop::StepLimit: text = tr("предел шагов"); break;
-            case RunStop::SingularMatrix: text = tr("матрица вырождена"); break;
-            case RunStop::NotFinite: text = tr("нечисловое значение"); break;
-            case RunStop::None: text = tr("не выполнен"); break;
+        switch (r.stop) {
+            case run_stop::tolerance: text = tr("точность достигнута"); break;
+            case run_stop::step_limit: text = tr("предел шагов"); break;
+            case run_stop::singular_matrix: text = tr("матрица вырождена"); break;
+            case run_stop::not_finite: text = tr("нечисловое значение"); break;
+            case run_stop::none: text = tr("не выполнен"); break;
         }
     }
-    if (r.IgnoredConstraints) text += tr(", ограничения не учтены");
+    if (r.ignored_constraints) text += tr(", ограничения не учтены");
     return text;
 }
 
-QString CompareTableModel::CellText(int row, int column) const {
+QString compare_table_model::cell_text(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-    const MethodResult& r = rows_[static_cast<std::size_t>(row)];
+    const method_result& r = rows_[static_cast<std::size_t>(row)];
     switch (column) {
-        case Method: return ShownName(MethodName(r.Method));
-        case Steps: return QString::number(r.Steps);
-        case Values: return QString::number(r.Counts.Values);
-        case Gradients: return QString::number(r.Counts.Gradients);
-        case Hessians: return QString::number(r.Counts.Hessians);
-        case X1: return FixedText(r.X1, 6, 4);
-        case X2: return FixedText(r.X2, 6, 4);
-        case F: return std::isfinite(r.F) ? QLocale().toString(r.F, 'g', 8) : Short(r.F);
-        case GradNorm: return Short(r.GradNorm);
-        case Distance: return minimum_known_ ? Short(r.Distance) : QStringLiteral("—");
-        case Ended: return EndedText(r);
-        case Time: return QLocale().toString(r.Seconds * 1e3, 'f', 2);
+        case method: return shown_name(method_name(r.method));
+        case steps: return QString::number(r.steps);
+        case values: return QString::number(r.counts.values);
+        case gradients: return QString::number(r.counts.gradients);
+        case hessians: return QString::number(r.counts.hessians);
+        case x1: return fixed_text(r.x1, 6, 4);
+        case x2: return fixed_text(r.x2, 6, 4);
+        case f: return std::isfinite(r.f) ? QLocale().toString(r.f, 'g', 8) : Short(r.f);
+        case grad_norm: return Short(r.grad_norm);
+        case distance: return minimum_known_ ? Short(r.distance) : QStringLiteral("—");
+        case ended: return ended_text(r);
+        case time: return QLocale().toString(r.seconds * 1e3, 'f', 2);
         default: return {};
     }
 }
 
-int CompareTableModel::rowCount(const QModelIndex& parent) const {
+int compare_table_model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int CompareTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+int compare_table_model::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns;
+}
 
-QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
+QVariant compare_table_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const MethodResult& r = rows_[static_cast<std::size_t>(index.row())];
+    const method_result& r = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
-        case Qt::DisplayRole: return CellText(index.row(), index.column());
+        case Qt::DisplayRole: return cell_text(index.row(), index.column());
         case Qt::ToolTipRole:
-            if (index.column() == Distance && !minimum_known_)
+            if (index.column() == distance && !minimum_known_)
                 return tr("Минимум функции при этих коэффициентах неизвестен");
-            return CellText(index.row(), index.column());
+            return cell_text(index.row(), index.column());
         case Qt::TextAlignmentRole:
-            return index.column() == Method || index.column() == Ended
+            return index.column() == method || index.column() == ended
                        ? int(Qt::AlignLeft | Qt::AlignVCenter)
                        : int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole:
             // A run that did not meet its tolerance stands out.
-            if (r.Stop != RunStop::Tolerance || !r.Fault.empty()) return QBrush(QColor(160, 0, 0));
+            if (r.stop != run_stop::tolerance || !r.fault.empty()) return QBrush(QColor(160, 0, 0));
             return {};
         default: return {};
     }
 }
 
-QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= Columns) return {};
-    if (role == Qt::DisplayRole) return tr(kHeadings[section]);
-    if (role == Qt::ToolTipRole) return tr(kHints[section]);
+QVariant compare_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns) return {};
+    if (role == Qt::DisplayRole) return tr(headings[section]);
+    if (role == Qt::ToolTipRole) return tr(hints[section]);
     return {};
 }
 
-CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
+compare_window::compare_window(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Сравнение методов"));
     setModal(false);
     auto* column = new QVBoxLayout(this);
@@ -174,7 +176,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
     status_ = new QLabel(this);
     row->addWidget(status_, 1);
     progress_ = new QProgressBar(this);
-    progress_->setRange(0, MethodCount);
+    progress_->setRange(0, method_count);
     progress_->setFixedWidth(160);
     row->addWidget(progress_);
     stop_ = new QPushButton(tr("Остановить"), this);
@@ -191,81 +193,83 @@ CompareWindow::CompareWindow(QWidget* parent) : QDialog(parent) {
     }
     column->addLayout(row);
 
-    connect(stop_, &QPushButton::clicked, this, &CompareWindow::Stop);
-    connect(take_, &QPushButton::clicked, this, &CompareWindow::TakeSelected);
+    connect(stop_, &QPushButton::clicked, this, &compare_window::stop);
+    connect(take_, &QPushButton::clicked, this, &compare_window::take_selected);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(save_table_, &QPushButton::clicked, this, &CompareWindow::SaveTable);
-    connect(save_picture_, &QPushButton::clicked, this, &CompareWindow::SavePicture);
-    connect(table_, &QTableView::doubleClicked, this, &CompareWindow::TakeSelected);
+    connect(save_table_, &QPushButton::clicked, this, &compare_window::save_table);
+    connect(save_picture_, &QPushButton::clicked, this, &compare_window::save_picture);
+    connect(table_, &QTableView::doubleClicked, this, &compare_window::take_selected);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CompareWindow::UpdateButtons);
-    FitColumns();
-    UpdateButtons();
+            &compare_window::update_buttons);
+    fit_columns();
+    update_buttons();
 }
 
-void CompareWindow::Start(const TVector& start) {
-    Stop();
+void compare_window::start(const fixed_vector& start) {
+    stop();
     start_ = start;
-    settings_ = CurrentSettings(0, start);
-    minima_ = FunctionMinima();
-    model_.Clear();
+    settings_ = current_settings(0, start);
+    minima_ = function_minima();
+    model_.clear();
     next_ = 0;
     seconds_ = 0;
     running_ = true;
 
-    const QString line_search = ShownName(LineSearchName(LineSearchKind < 3 ? LineSearchKind : 0));
+    const QString line_search = shown_name(line_search_name(line_search_kind < 3 ? line_search_kind : 0));
     caption_->setText(tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
                          "одномерный поиск: %5, шаг %6;  %7")
-                          .arg(ShownName(FunctionName(FuncKind)), GeneralText(start(1)),
-                               GeneralText(start(2)), GeneralText(Epsilon), line_search,
-                               GeneralText(LineSearchStep[LineSearchKind < 3 ? LineSearchKind : 0]),
-                               ConstraintFlags != 0 ? tr("с ограничениями") : tr("без ограничений")));
+                          .arg(shown_name(function_name(func_kind)), general_text(start(1)),
+                               general_text(start(2)), general_text(epsilon), line_search,
+                               general_text(line_search_step[line_search_kind < 3 ? line_search_kind : 0]),
+                               constraint_flags != 0 ? tr("с ограничениями") : tr("без ограничений")));
     progress_->setValue(0);
-    UpdateButtons();
-    QTimer::singleShot(0, this, &CompareWindow::RunNext);
+    update_buttons();
+    QTimer::singleShot(0, this, &compare_window::run_next);
 }
 
-void CompareWindow::Stop() {
+void compare_window::stop() {
     if (!running_) return;
-    End(tr("Остановлено: выполнено методов %1 из %2").arg(model_.rowCount()).arg(MethodCount));
+    end(tr("Остановлено: выполнено методов %1 из %2").arg(model_.rowCount()).arg(method_count));
 }
 
-void CompareWindow::RunNext() {
+void compare_window::run_next() {
     if (!running_) return;  // stopped while this turn was waiting
-    if (!SameSettings(CurrentSettings(0, start_), settings_)) {
-        End(tr("Задача изменилась: сравнение остановлено после %1 из %2 методов")
+    if (!same_settings(current_settings(0, start_), settings_)) {
+        end(tr("Задача изменилась: сравнение остановлено после %1 из %2 методов")
                 .arg(model_.rowCount())
-                .arg(MethodCount));
+                .arg(method_count));
         return;
     }
-    status_->setText(
-        tr("Выполняется: %1 (%2 из %3)…").arg(ShownName(MethodName(next_))).arg(next_ + 1).arg(MethodCount));
+    status_->setText(tr("Выполняется: %1 (%2 из %3)…")
+                         .arg(shown_name(method_name(next_)))
+                         .arg(next_ + 1)
+                         .arg(method_count));
     {
-        const SavedLog saved;  // the main window's log comes back after the run
-        const MethodResult row = RunForComparison(static_cast<std::uint8_t>(next_), start_, minima_);
-        saved.Restore();
-        seconds_ += row.Seconds;
-        model_.Append(row);
+        const saved_log saved;  // the main window's log comes back after the run
+        const method_result row = run_for_comparison(static_cast<std::uint8_t>(next_), start_, minima_);
+        saved.restore();
+        seconds_ += row.seconds;
+        model_.append(row);
     }
     ++next_;
     progress_->setValue(next_);
-    FitColumns();
-    if (next_ >= MethodCount) {
-        End(tr("Готово: %1 методов за %2 мс")
-                .arg(MethodCount)
+    fit_columns();
+    if (next_ >= method_count) {
+        end(tr("Готово: %1 методов за %2 мс")
+                .arg(method_count)
                 .arg(QLocale().toString(seconds_ * 1e3, 'f', 1)));
         return;
     }
-    QTimer::singleShot(0, this, &CompareWindow::RunNext);
+    QTimer::singleShot(0, this, &compare_window::run_next);
 }
 
-void CompareWindow::End(const QString& status) {
+void compare_window::end(const QString& status) {
     running_ = false;
     status_->setText(status);
-    UpdateButtons();
+    update_buttons();
 }
 
-void CompareWindow::UpdateButtons() {
+void compare_window::update_buttons() {
     stop_->setEnabled(running_);
     progress_->setVisible(running_);
     take_->setEnabled(!running_ && table_->selectionModel()->hasSelection());
@@ -274,51 +278,51 @@ void CompareWindow::UpdateButtons() {
     save_picture_->setEnabled(finished);
 }
 
-void CompareWindow::TakeSelected() {
+void compare_window::take_selected() {
     if (running_) return;
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
     if (rows.isEmpty()) return;
-    emit MethodTaken(model_.Rows()[static_cast<std::size_t>(rows.first().row())].Method);
+    emit method_taken(model_.rows()[static_cast<std::size_t>(rows.first().row())].method);
 }
 
-QString CompareWindow::FileStem() const {
-    return QString::fromStdString(FileNameStem(settings_.Func, -1)) + QStringLiteral("-comparison");
+QString compare_window::file_stem() const {
+    return QString::fromStdString(file_name_stem(settings_.func, -1)) + QStringLiteral("-comparison");
 }
 
-void CompareWindow::SaveTable() {
+void compare_window::save_table() {
     if (running_ || model_.rowCount() == 0) return;
-    const QString path = AskSavePath(this, tr("Сохранить таблицу"), FileStem(), QStringLiteral("csv"),
-                                     tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+    const QString path = ask_save_path(this, tr("Сохранить таблицу"), file_stem(), QStringLiteral("csv"),
+                                       tr("Таблицы CSV (*.csv);;Все файлы (*)"));
     if (path.isEmpty()) return;
-    const bool known = minima_.Count > 0;
-    WriteWholeFile(this, path,
-                   CsvWithComments("relieflab method comparison", settings_, false, [&](std::ostream& out) {
-                       WriteComparisonCsv(out, model_.Rows(), known);
-                   }));
+    const bool known = minima_.count > 0;
+    write_whole_file(
+        this, path,
+        csv_with_comments("relieflab method comparison", settings_, false,
+                          [&](std::ostream& out) { write_comparison_csv(out, model_.rows(), known); }));
 }
 
-void CompareWindow::SavePicture() {
+void compare_window::save_picture() {
     if (running_ || model_.rowCount() == 0) return;
-    const QString path = AskSavePath(this, tr("Сохранить рисунок"), FileStem(), QStringLiteral("png"),
-                                     tr("Рисунки PNG (*.png)"));
+    const QString path = ask_save_path(this, tr("Сохранить рисунок"), file_stem(), QStringLiteral("png"),
+                                       tr("Рисунки PNG (*.png)"));
     if (path.isEmpty()) return;
     // The caption and the table, without the buttons below them.
     const QRect shown = caption_->geometry().united(table_->geometry());
-    WriteWholeFile(this, path, PngBytes(grab(shown).toImage()));
+    write_whole_file(this, path, png_bytes(grab(shown).toImage()));
 }
 
-void CompareWindow::FitColumns() {
+void compare_window::fit_columns() {
     table_->resizeColumnsToContents();
     int width = 0;
-    for (int c = 0; c < CompareTableModel::Columns; ++c) width += table_->columnWidth(c);
+    for (int c = 0; c < compare_table_model::columns; ++c) width += table_->columnWidth(c);
     table_->setMinimumWidth(width + 2 * table_->frameWidth() + 4);
     const int rows_height =
-        table_->horizontalHeader()->height() + MethodCount * table_->verticalHeader()->defaultSectionSize();
+        table_->horizontalHeader()->height() + method_count * table_->verticalHeader()->defaultSectionSize();
     table_->setMinimumHeight(rows_height + 2 * table_->frameWidth() + 2);
 }
 
-void CompareWindow::closeEvent(QCloseEvent* event) {
-    Stop();
+void compare_window::closeEvent(QCloseEvent* event) {
+    stop();
     QDialog::closeEvent(event);
 }
 

@@ -7,7 +7,7 @@
 //
 // The runs go one per turn of the event loop, so the windows stay
 // responsive and the comparison can be stopped between runs; after each run
-// the iteration log is put back as it was (SavedLog), so the main window's
+// the iteration log is put back as it was (saved_log), so the main window's
 // log, table, path and plot never see the comparison. A change of the
 // problem while it runs stops it: the rest would belong to another problem.
 
@@ -26,33 +26,33 @@ class QTableView;
 
 namespace relieflab {
 
-class CompareTableModel final : public QAbstractTableModel {
+class compare_table_model final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column {
-        Method,
-        Steps,
-        Values,
-        Gradients,
-        Hessians,
-        X1,
-        X2,
-        F,
-        GradNorm,
-        Distance,
-        Ended,
-        Time,
-        Columns
+    enum column {
+        method,
+        steps,
+        values,
+        gradients,
+        hessians,
+        x1,
+        x2,
+        f,
+        grad_norm,
+        distance,
+        ended,
+        time,
+        columns
     };
 
-    explicit CompareTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-    void Clear();
-    void Append(const MethodResult& row);
-    const std::vector<MethodResult>& Rows() const { return rows_; }
+    explicit compare_table_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    void clear();
+    void append(const method_result& row);
+    const std::vector<method_result>& rows() const { return rows_; }
 
     // What the cells say, in the user's locale.
-    QString CellText(int row, int column) const;
-    static QString EndedText(const MethodResult& row);
+    QString cell_text(int row, int column) const;
+    static QString ended_text(const method_result& row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,56 +60,56 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<MethodResult> rows_;
+    std::vector<method_result> rows_;
     bool minimum_known_ = false;
 };
 
-class CompareWindow final : public QDialog {
+class compare_window final : public QDialog {
     Q_OBJECT
 public:
-    explicit CompareWindow(QWidget* parent = nullptr);
+    explicit compare_window(QWidget* parent = nullptr);
 
     // Compares the seven methods from `start` on the problem as it is now
     // (a comparison still running is stopped first).
-    void Start(const TVector& start);
+    void start(const fixed_vector& start);
     // Stops after the run in progress; the rows so far stay.
-    void Stop();
-    bool Running() const { return running_; }
+    void stop();
+    bool running() const { return running_; }
 
-    const CompareTableModel& Model() const { return model_; }
-    QTableView* Table() const { return table_; }
-    QLabel* Caption() const { return caption_; }
-    QLabel* Status() const { return status_; }
-    QPushButton* StopButton() const { return stop_; }
-    QPushButton* TakeButton() const { return take_; }
-    QPushButton* SaveTableButton() const { return save_table_; }
-    QPushButton* SavePictureButton() const { return save_picture_; }
+    const compare_table_model& model() const { return model_; }
+    QTableView* table() const { return table_; }
+    QLabel* caption() const { return caption_; }
+    QLabel* status() const { return status_; }
+    QPushButton* stop_button() const { return stop_; }
+    QPushButton* take_button() const { return take_; }
+    QPushButton* save_table_button() const { return save_table_; }
+    QPushButton* save_picture_button() const { return save_picture_; }
 
     // The table to a CSV file with a heading that names the problem; the
     // table as the window shows it (with its caption) to a PNG file.
-    void SaveTable();
-    void SavePicture();
+    void save_table();
+    void save_picture();
 
 signals:
     // The student takes this method (0..6) into the main window.
-    void MethodTaken(int method);
+    void method_taken(int method);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void RunNext();
-    void End(const QString& status);
-    void UpdateButtons();
-    void TakeSelected();
+    void run_next();
+    void end(const QString& status);
+    void update_buttons();
+    void take_selected();
     // The name the save dialogs suggest, without its extension.
-    QString FileStem() const;
-    void FitColumns();
+    QString file_stem() const;
+    void fit_columns();
 
-    CompareTableModel model_;
-    RunSettings settings_;  // of the problem being compared
-    KnownMinima minima_;
-    TVector start_;
+    compare_table_model model_;
+    run_settings settings_;  // of the problem being compared
+    known_minima minima_;
+    fixed_vector start_;
     int next_ = 0;  // the method that runs next
     bool running_ = false;
     double seconds_ = 0;  // the runs so far

@@ -12,16 +12,16 @@
 
 namespace relieflab {
 
-const QColor ConvergencePlot::kGradColour(0, 70, 220);
-const QColor ConvergencePlot::kGapColour(0, 150, 0);
-const QColor ConvergencePlot::kToleranceColour(110, 110, 110);
-const QColor ConvergencePlot::kMarkerColour(220, 0, 0);
+const QColor convergence_plot::grad_colour(0, 70, 220);
+const QColor convergence_plot::gap_colour(0, 150, 0);
+const QColor convergence_plot::tolerance_colour(110, 110, 110);
+const QColor convergence_plot::marker_colour(220, 0, 0);
 
 namespace {
 
 // The y range of everything drawn: both curves and the tolerance, with a
 // margin; a plain default when nothing is finite.
-void YRange(const ConvergenceSeries& s, double& low, double& high) {
+void y_range(const convergence_series& s, double& low, double& high) {
     low = std::numeric_limits<double>::infinity();
     high = -low;
     auto take = [&](double v) {
@@ -29,9 +29,9 @@ void YRange(const ConvergenceSeries& s, double& low, double& high) {
         low = std::min(low, v);
         high = std::max(high, v);
     };
-    for (double v : s.LogGrad) take(v);
-    for (double v : s.LogGap) take(v);
-    take(s.LogTolerance);
+    for (double v : s.log_grad) take(v);
+    for (double v : s.log_gap) take(v);
+    take(s.log_tolerance);
     if (!(low <= high)) {
         low = -4;
         high = 2;
@@ -42,12 +42,12 @@ void YRange(const ConvergenceSeries& s, double& low, double& high) {
 
 // Pieces of one curve drawn as lines, each a series of its own; a curve
 // broken into more is drawn as dots.
-constexpr std::size_t kMaxPieces = 24;
+constexpr std::size_t max_pieces = 24;
 
 // The tick spacing for `span` units with at most about `ticks` ticks: 1, 2
 // or 5 times a power of ten, and never below 1 (steps and powers of ten are
 // whole numbers).
-double TickInterval(double span, int ticks) {
+double tick_interval(double span, int ticks) {
     const double raw = std::max(span / ticks, 1.0);
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     for (const double m : {1.0, 2.0, 5.0})
@@ -56,15 +56,15 @@ double TickInterval(double span, int ticks) {
 }
 
 // Ticks at whole multiples of the interval, counted from 0.
-void SetTicks(QValueAxis* axis, int ticks) {
+void set_ticks(QValueAxis* axis, int ticks) {
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setTickInterval(TickInterval(axis->max() - axis->min(), ticks));
+    axis->setTickInterval(tick_interval(axis->max() - axis->min(), ticks));
 }
 
 }  // namespace
 
-ConvergencePlot::ConvergencePlot(QWidget* parent) : QChartView(parent) {
+convergence_plot::convergence_plot(QWidget* parent) : QChartView(parent) {
     chart_ = new QChart;
     chart_->setBackgroundRoundness(0);
     chart_->setMargins(QMargins(2, 2, 2, 2));
@@ -85,10 +85,10 @@ ConvergencePlot::ConvergencePlot(QWidget* parent) : QChartView(parent) {
     chart_->addAxis(axis_x_, Qt::AlignBottom);
     chart_->addAxis(axis_y_, Qt::AlignLeft);
     setChart(chart_);  // the view owns the chart
-    SetSeries({});
+    set_series({});
 }
 
-QLineSeries* ConvergencePlot::AddLine(const QColor& colour, Qt::PenStyle style, const QString& name) {
+QLineSeries* convergence_plot::add_line(const QColor& colour, Qt::PenStyle style, const QString& name) {
     auto* line = new QLineSeries;
     QPen pen(colour);
     pen.setWidth(2);
@@ -104,44 +104,44 @@ QLineSeries* ConvergencePlot::AddLine(const QColor& colour, Qt::PenStyle style, 
     return line;
 }
 
-void ConvergencePlot::SetSeries(ConvergenceSeries series) {
+void convergence_plot::set_series(convergence_series series) {
     series_ = std::move(series);
     drawn_width_ = -1;
-    Redraw();
+    redraw();
 }
 
-void ConvergencePlot::SetPosition(std::int32_t position) {
+void convergence_plot::set_position(std::int32_t position) {
     position_ = position;
-    PlaceMarker();
+    place_marker();
 }
 
-void ConvergencePlot::resizeEvent(QResizeEvent* event) {
+void convergence_plot::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
     // Thinned for another width: a wider plot shows more of the curve.
-    if (std::abs(width() - drawn_width_) > 32) Redraw();
+    if (std::abs(width() - drawn_width_) > 32) redraw();
 }
 
-void ConvergencePlot::Redraw() {
+void convergence_plot::redraw() {
     chart_->removeAllSeries();
     marker_line_ = nullptr;
     marker_dots_ = nullptr;
     drawn_points_ = 0;
     drawn_width_ = width();
-    const std::size_t steps = series_.LogGrad.empty() ? 0 : series_.LogGrad.size() - 1;
+    const std::size_t steps = series_.log_grad.empty() ? 0 : series_.log_grad.size() - 1;
     double low = 0, high = 0;
-    YRange(series_, low, high);
+    y_range(series_, low, high);
     // Fixed ticks while the range changes: the interval chosen for the old
     // range could put a tick at every step of the new one.
     for (QValueAxis* axis : {axis_x_, axis_y_}) axis->setTickType(QValueAxis::TicksFixed);
     axis_x_->setRange(0, std::max<double>(1, static_cast<double>(steps)));
     axis_y_->setRange(low, high);
-    SetTicks(axis_x_, 8);
-    SetTicks(axis_y_, 6);
+    set_ticks(axis_x_, 8);
+    set_ticks(axis_y_, 6);
 
     const std::size_t columns = static_cast<std::size_t>(std::max(width(), 100));
     auto curve = [&](const std::vector<double>& y, const QColor& colour, const QString& name) {
-        const std::vector<std::vector<PlotPoint>> pieces = Decimate(y, columns);
-        if (pieces.size() > kMaxPieces) {
+        const std::vector<std::vector<plot_point>> pieces = decimate(y, columns);
+        if (pieces.size() > max_pieces) {
             // A curve broken into many pieces (values at the least one, to
             // rounding, between values above it) is drawn as dots: one series
             // instead of one per piece.
@@ -151,8 +151,8 @@ void ConvergencePlot::Redraw() {
             dots->setBorderColor(colour);
             dots->setMarkerSize(4);
             QList<QPointF> points;
-            for (const std::vector<PlotPoint>& piece : pieces)
-                for (const PlotPoint& p : piece) points.append(QPointF(p.X, p.Y));
+            for (const std::vector<plot_point>& piece : pieces)
+                for (const plot_point& p : piece) points.append(QPointF(p.x, p.y));
             drawn_points_ += static_cast<std::size_t>(points.size());
             dots->replace(points);
             chart_->addSeries(dots);
@@ -161,47 +161,47 @@ void ConvergencePlot::Redraw() {
             return;
         }
         bool first = true;
-        for (const std::vector<PlotPoint>& piece : pieces) {
+        for (const std::vector<plot_point>& piece : pieces) {
             QList<QPointF> points;
             points.reserve(static_cast<qsizetype>(piece.size()));
-            for (const PlotPoint& p : piece) points.append(QPointF(p.X, p.Y));
+            for (const plot_point& p : piece) points.append(QPointF(p.x, p.y));
             drawn_points_ += piece.size();
-            QLineSeries* line = AddLine(colour, Qt::SolidLine, first ? name : QString());
+            QLineSeries* line = add_line(colour, Qt::SolidLine, first ? name : QString());
             line->replace(points);
             // A single point is no line: show it as a dot.
             line->setPointsVisible(piece.size() == 1);
             first = false;
         }
     };
-    curve(series_.LogGrad, kGradColour, QStringLiteral("log₁₀|grad f|"));
-    if (series_.GapKnown) curve(series_.LogGap, kGapColour, QStringLiteral("log₁₀(F − F*)"));
-    if (std::isfinite(series_.LogTolerance) && steps > 0) {
-        QLineSeries* tolerance = AddLine(kToleranceColour, Qt::DashLine, tr("точность"));
-        tolerance->append(0, series_.LogTolerance);
-        tolerance->append(static_cast<double>(steps), series_.LogTolerance);
+    curve(series_.log_grad, grad_colour, QStringLiteral("log₁₀|grad f|"));
+    if (series_.gap_known) curve(series_.log_gap, gap_colour, QStringLiteral("log₁₀(F − F*)"));
+    if (std::isfinite(series_.log_tolerance) && steps > 0) {
+        QLineSeries* tolerance = add_line(tolerance_colour, Qt::DashLine, tr("точность"));
+        tolerance->append(0, series_.log_tolerance);
+        tolerance->append(static_cast<double>(steps), series_.log_tolerance);
     }
-    if (!series_.LogGrad.empty()) {
-        marker_line_ = AddLine(kMarkerColour, Qt::SolidLine, QString());
+    if (!series_.log_grad.empty()) {
+        marker_line_ = add_line(marker_colour, Qt::SolidLine, QString());
         marker_dots_ = new QScatterSeries;
-        marker_dots_->setColor(kMarkerColour);
-        marker_dots_->setBorderColor(kMarkerColour);
+        marker_dots_->setColor(marker_colour);
+        marker_dots_->setBorderColor(marker_colour);
         marker_dots_->setMarkerSize(8);
         chart_->addSeries(marker_dots_);
         marker_dots_->attachAxis(axis_x_);
         marker_dots_->attachAxis(axis_y_);
         for (QLegendMarker* marker : chart_->legend()->markers(marker_dots_)) marker->setVisible(false);
     }
-    PlaceMarker();
+    place_marker();
 }
 
-void ConvergencePlot::PlaceMarker() {
+void convergence_plot::place_marker() {
     if (!marker_line_ || !marker_dots_) return;
-    const auto last = static_cast<std::int32_t>(series_.LogGrad.size()) - 1;
+    const auto last = static_cast<std::int32_t>(series_.log_grad.size()) - 1;
     const std::int32_t k = std::clamp(position_, 0, std::max(last, 0));
     const double x = k;
     marker_line_->replace(QList<QPointF>{{x, axis_y_->min()}, {x, axis_y_->max()}});
     QList<QPointF> dots;
-    for (const std::vector<double>* curve : {&series_.LogGrad, &series_.LogGap}) {
+    for (const std::vector<double>* curve : {&series_.log_grad, &series_.log_gap}) {
         if (static_cast<std::size_t>(k) < curve->size() &&
             std::isfinite((*curve)[static_cast<std::size_t>(k)]))
             dots.append(QPointF(x, (*curve)[static_cast<std::size_t>(k)]));

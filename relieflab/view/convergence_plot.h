@@ -5,7 +5,7 @@
 // horizontal line, and a red marker at the playback position: a vertical
 // line with a dot on each curve.
 //
-// The series keep every step (ConvergenceOfLog); only what is drawn is
+// The series keep every step (convergence_of_log); only what is drawn is
 // thinned to about two points per pixel column (Decimate), so a log of
 // 100,000 steps costs a few hundred drawn points.
 
@@ -21,37 +21,37 @@ class QValueAxis;
 
 namespace relieflab {
 
-class ConvergencePlot final : public QChartView {
+class convergence_plot final : public QChartView {
     Q_OBJECT
 public:
-    explicit ConvergencePlot(QWidget* parent = nullptr);
+    explicit convergence_plot(QWidget* parent = nullptr);
 
-    // Plots `series` (a log of series.LogGrad.size() - 1 steps); an empty
+    // Plots `series` (a log of series.log_grad.size() - 1 steps); an empty
     // series (no log) leaves the axes without curves.
-    void SetSeries(ConvergenceSeries series);
+    void set_series(convergence_series series);
     // Moves the marker to step `position` (clamped to the log).
-    void SetPosition(std::int32_t position);
+    void set_position(std::int32_t position);
 
-    const ConvergenceSeries& Series() const { return series_; }
-    std::int32_t Position() const { return position_; }
+    const convergence_series& series() const { return series_; }
+    std::int32_t position() const { return position_; }
     // Points handed to the chart for both curves together.
-    std::size_t DrawnPoints() const { return drawn_points_; }
+    std::size_t drawn_points() const { return drawn_points_; }
 
     // The pen colours, for tests that look for them on the screen.
-    static const QColor kGradColour;
-    static const QColor kGapColour;
-    static const QColor kToleranceColour;
-    static const QColor kMarkerColour;
+    static const QColor grad_colour;
+    static const QColor gap_colour;
+    static const QColor tolerance_colour;
+    static const QColor marker_colour;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Redraw();
-    void PlaceMarker();
-    QLineSeries* AddLine(const QColor& colour, Qt::PenStyle style, const QString& name);
+    void redraw();
+    void place_marker();
+    QLineSeries* add_line(const QColor& colour, Qt::PenStyle style, const QString& name);
 
-    ConvergenceSeries series_;
+    convergence_series series_;
     std::int32_t position_ = 0;
     std::size_t drawn_points_ = 0;
     int drawn_width_ = -1;  // plot width the curves were thinned for

@@ -7,51 +7,51 @@ namespace relieflab {
 
 namespace {
 
-QString SignPrefix(double v) { return v > 0 ? QStringLiteral("+") : QString(); }
+QString sign_prefix(double v) { return v > 0 ? QStringLiteral("+") : QString(); }
 
 // Terms c_i * literal_i; the first one without a sign prefix.
 template <std::size_t N>
-QString Polynomial(const std::array<double, N>& coef, const char* const (&literals)[N]) {
+QString polynomial(const std::array<double, N>& coef, const char* const (&literals)[N]) {
     QString text;
     for (std::size_t i = 0; i < N; ++i) {
         if (coef[i] == 0.0) continue;
-        if (i > 0) text += SignPrefix(coef[i]);
-        text += GeneralText(coef[i]) + QString::fromLatin1(literals[i]);
+        if (i > 0) text += sign_prefix(coef[i]);
+        text += general_text(coef[i]) + QString::fromLatin1(literals[i]);
     }
     return text;
 }
 
-QString Rosenbrock(const RosenCoefs& k) {
+QString rosenbrock(const rosen_coefs& k) {
     const double a = k[0], b = k[1], c = k[2], d = k[3], e = k[4];
     QString text;
     if (a != 0.0) {
-        text += GeneralText(a);
-        if (b != 0.0) text += "*(x1^2" + SignPrefix(b) + GeneralText(b) + "*x2)^2";
+        text += general_text(a);
+        if (b != 0.0) text += "*(x1^2" + sign_prefix(b) + general_text(b) + "*x2)^2";
         else text += "*(x1^2)^2";
     }
     if (c != 0.0) {
         if (d != 0.0 && e != 0.0)
-            text += SignPrefix(c) + GeneralText(c) + "*(" + GeneralText(d) + "*x1" + SignPrefix(e) +
-                    GeneralText(e) + ")^2";
-        else if (d != 0.0) text += SignPrefix(c) + GeneralText(c) + "*(" + GeneralText(d) + "*x1)^2";
-        else if (e != 0.0) text += SignPrefix(c) + GeneralText(c) + "*(" + GeneralText(e) + ")^2";
+            text += sign_prefix(c) + general_text(c) + "*(" + general_text(d) + "*x1" + sign_prefix(e) +
+                    general_text(e) + ")^2";
+        else if (d != 0.0) text += sign_prefix(c) + general_text(c) + "*(" + general_text(d) + "*x1)^2";
+        else if (e != 0.0) text += sign_prefix(c) + general_text(c) + "*(" + general_text(e) + ")^2";
     }
     return text;
 }
 
 }  // namespace
 
-QString FormulaOf(std::uint8_t func_kind) {
+QString formula_of(std::uint8_t func_kind) {
     switch (func_kind) {
-        case FuncQuadratic: {
-            static const char* const kLiterals[6] = {"*x1^2", "*x2^2", "*x1*x2", "*x1", "*x2", ""};
-            return Polynomial(QuadCoef, kLiterals);
+        case func_quadratic: {
+            static const char* const literals[6] = {"*x1^2", "*x2^2", "*x1*x2", "*x1", "*x2", ""};
+            return polynomial(quad_coef, literals);
         }
-        case FuncBiquadratic: {
-            static const char* const kLiterals[6] = {"*x1^4", "*x1^2*x2^2", "*x2^4", "*x1^2", "*x2^2", ""};
-            return Polynomial(BiquadCoef, kLiterals);
+        case func_biquadratic: {
+            static const char* const literals[6] = {"*x1^4", "*x1^2*x2^2", "*x2^4", "*x1^2", "*x2^2", ""};
+            return polynomial(biquad_coef, literals);
         }
-        case FuncRosenbrock: return Rosenbrock(RosenCoef);
+        case func_rosenbrock: return rosenbrock(rosen_coef);
         default: return {};
     }
 }

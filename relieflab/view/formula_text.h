@@ -11,6 +11,6 @@ namespace relieflab {
 
 // The formula of function `func_kind` from the current coefficient sets;
 // empty for a kind other than 0, 1, 2.
-QString FormulaOf(std::uint8_t func_kind);
+QString formula_of(std::uint8_t func_kind);
 
 }  // namespace relieflab

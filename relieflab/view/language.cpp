@@ -12,27 +12,27 @@ namespace relieflab {
 
 namespace {
 
-constexpr const char* kTranslationFile = ":/i18n/relieflab_en.qm";
-const QString kLanguageKey = QStringLiteral("language");
+constexpr const char* translation_file = ":/i18n/relieflab_en.qm";
+const QString language_key = QStringLiteral("language");
 
-Language applied = Language::Russian;
+language applied = language::russian;
 std::unique_ptr<QTranslator> installed;  // the English translation while it is applied
 
 // The core's texts through the same translation as the window's.
-std::string TranslateCoreText(const char* context, const char* text) {
+std::string translate_core_text(const char* context, const char* text) {
     return QCoreApplication::translate(context, text).toStdString();
 }
 
 // A value shown in a one-line message: control characters as C escapes.
-std::string Shown(std::string_view value) {
-    static const char kHex[] = "0123456789abcdef";
+std::string shown(std::string_view value) {
+    static const char hex[] = "0123456789abcdef";
     std::string text = "'";
     for (const char c : value) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '\n') text += "\\n";
         else if (c == '\t') text += "\\t";
         else if (c == '\r') text += "\\r";
-        else if (u < 0x20 || u == 0x7f) text += std::string("\\x") + kHex[u >> 4] + kHex[u & 15];
+        else if (u < 0x20 || u == 0x7f) text += std::string("\\x") + hex[u >> 4] + hex[u & 15];
         else text += c;
     }
     return text + "'";
@@ -40,67 +40,67 @@ std::string Shown(std::string_view value) {
 
 }  // namespace
 
-std::optional<Language> LanguageFromCode(const QString& code) {
-    if (code == QLatin1String("ru")) return Language::Russian;
-    if (code == QLatin1String("en")) return Language::English;
+std::optional<language> language_from_code(const QString& code) {
+    if (code == QLatin1String("ru")) return language::russian;
+    if (code == QLatin1String("en")) return language::english;
     return std::nullopt;
 }
 
-QString LanguageCode(Language language) {
-    return language == Language::English ? QStringLiteral("en") : QStringLiteral("ru");
+QString language_code(language language) {
+    return language == language::english ? QStringLiteral("en") : QStringLiteral("ru");
 }
 
-LanguageOption ParseLanguageOption(int argc, const char* const* argv) {
-    LanguageOption option;
-    constexpr std::string_view kName = "--lang";
+language_option parse_language_option(int argc, const char* const* argv) {
+    language_option option;
+    constexpr std::string_view name = "--lang";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string_view value;
-        if (arg == kName) {
+        if (arg == name) {
             if (i + 1 >= argc) return {std::nullopt, "--lang needs a value: en or ru"};
             value = argv[++i];
-        } else if (arg.substr(0, kName.size() + 1) == "--lang=") {
-            value = arg.substr(kName.size() + 1);
+        } else if (arg.substr(0, name.size() + 1) == "--lang=") {
+            value = arg.substr(name.size() + 1);
         } else {
             continue;
         }
-        const auto language = LanguageFromCode(QString::fromUtf8(value.data(), qsizetype(value.size())));
+        const auto language = language_from_code(QString::fromUtf8(value.data(), qsizetype(value.size())));
         if (!language)
-            return {std::nullopt, "--lang " + Shown(value) + ": not a language of the window (en or ru)"};
-        option.language = language;
+            return {std::nullopt, "--lang " + shown(value) + ": not a language of the window (en or ru)"};
+        option.chosen = language;
     }
     return option;
 }
 
-bool ApplyLanguage(Language language) {
+bool apply_language(language language) {
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
     }
-    SetTextTranslator(nullptr);
-    applied = Language::Russian;
-    if (language == Language::Russian) return true;
+    set_text_translator(nullptr);
+    applied = language::russian;
+    if (language == language::russian) return true;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QString::fromLatin1(kTranslationFile))) return false;
+    if (!translator->load(QString::fromLatin1(translation_file))) return false;
     QCoreApplication::installTranslator(translator.get());
     installed = std::move(translator);
-    SetTextTranslator(&TranslateCoreText);
+    set_text_translator(&translate_core_text);
     applied = language;
     return true;
 }
 
-Language CurrentLanguage() { return applied; }
+language current_language() { return applied; }
 
-Language RememberedLanguage() {
-    return LanguageFromCode(QSettings().value(kLanguageKey).toString()).value_or(Language::Russian);
+language remembered_language() {
+    return language_from_code(QSettings().value(language_key).toString()).value_or(language::russian);
 }
 
-void RememberLanguage(Language language) { QSettings().setValue(kLanguageKey, LanguageCode(language)); }
+void remember_language(language language) { QSettings().setValue(language_key, language_code(language)); }
 
-QString TextIn(Language language, const char* context, const char* source) {
-    if (language == Language::English) {
+QString text_in(language language, const char* context, const char* source) {
+    if (language == language::english) {
         QTranslator english;
-        if (english.load(QString::fromLatin1(kTranslationFile))) {
+        if (english.load(QString::fromLatin1(translation_file))) {
             const QString text = english.translate(context, source);
             if (!text.isEmpty()) return text;
         }

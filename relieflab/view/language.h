@@ -11,35 +11,35 @@
 
 namespace relieflab {
 
-enum class Language { Russian, English };
+enum class language { russian, english };
 
 // "ru" or "en" as the language; nothing for any other text.
-std::optional<Language> LanguageFromCode(const QString& code);
-QString LanguageCode(Language language);
+std::optional<language> language_from_code(const QString& code);
+QString language_code(language language);
 
 // The --lang option among the program's arguments ("--lang en" or
 // "--lang=en"; the last one given wins).
-struct LanguageOption {
-    std::optional<Language> language;  // absent when the option is not given
-    std::string error;                 // one line when the option is wrong
+struct language_option {
+    std::optional<language> chosen;  // absent when the option is not given
+    std::string error;               // one line when the option is wrong
 };
-LanguageOption ParseLanguageOption(int argc, const char* const* argv);
+language_option parse_language_option(int argc, const char* const* argv);
 
 // Shows every text from now on in `language`: English installs the
 // compiled translation for the window's texts and for those of the core,
 // Russian removes it. False when the translation cannot be loaded (the
 // texts stay Russian).
-bool ApplyLanguage(Language language);
+bool apply_language(language language);
 // The language applied last (Russian before any).
-Language CurrentLanguage();
+language current_language();
 
 // The language the settings keep for the next start; Russian when they
 // keep none or one this program does not know.
-Language RememberedLanguage();
-void RememberLanguage(Language language);
+language remembered_language();
+void remember_language(language language);
 
 // The translation of `source` in `context` into `language`, whatever
 // language is applied now.
-QString TextIn(Language language, const char* context, const char* source);
+QString text_in(language language, const char* context, const char* source);
 
 }  // namespace relieflab

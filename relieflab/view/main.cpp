@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const Help =
+const char* const help =
     "usage: relieflab [--lang en|ru] [--help | --version]\n"
     "\n"
     "Opens the relieflab window: a test function of two variables as an OpenGL\n"
@@ -30,17 +30,17 @@ const char* const Help =
     "  --version     show the version and exit\n";
 
 // Whatever escapes an event handler is shown and the program goes on.
-class Application final : public QApplication {
+class application final : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            relieflab::CurrentInteraction().Warn(activeWindow(), QString::fromLocal8Bit(e.what()));
+            relieflab::current_interaction().warn(activeWindow(), QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            relieflab::CurrentInteraction().Warn(activeWindow(),
-                                                 translate("relieflab::Application", "Ошибка"));
+            relieflab::current_interaction().warn(activeWindow(),
+                                                  translate("relieflab::application", "Ошибка"));
         }
         return false;
     }
@@ -51,9 +51,9 @@ public:
 int main(int argc, char** argv) {
     // Answered before the application exists, so no window opens.
     if (const auto status =
-            relieflab::AnswerProgramInfo(argc, argv, {"relieflab", LABS_VERSION, Help}, std::cout))
+            relieflab::answer_program_info(argc, argv, {"relieflab", LABS_VERSION, help}, std::cout))
         return *status;
-    const relieflab::LanguageOption language = relieflab::ParseLanguageOption(argc, argv);
+    const relieflab::language_option language = relieflab::parse_language_option(argc, argv);
     if (!language.error.empty()) {
         std::cerr << "relieflab: " << language.error << '\n';
         return 2;
@@ -65,15 +65,15 @@ int main(int argc, char** argv) {
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
-    Application app(argc, argv);
+    application app(argc, argv);
     app.setApplicationDisplayName(QStringLiteral("relieflab"));
     app.setApplicationName(QStringLiteral("relieflab"));
     // Where QSettings keeps what the window remembers between starts.
     if (app.organizationName().isEmpty()) app.setOrganizationName(QStringLiteral("minimization-labs"));
-    if (!relieflab::ApplyLanguage(language.language.value_or(relieflab::RememberedLanguage())))
+    if (!relieflab::apply_language(language.chosen.value_or(relieflab::remembered_language())))
         std::cerr << "relieflab: the English translation could not be loaded; the window stays in Russian\n";
-    relieflab::TfrmGl window;
-    window.RememberBetweenStarts();
+    relieflab::main_window window;
+    window.remember_between_starts();
     window.show();
     return app.exec();
 }

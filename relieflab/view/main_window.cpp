@@ -59,24 +59,24 @@ namespace relieflab {
 
 namespace {
 
-constexpr int kTablePanelWidth = 301;  // at least
+constexpr int table_panel_width = 301;  // at least
 
 // Where the settings keep the windows' places.
-const QString kMainGeometryKey = QStringLiteral("geometry/main");
-const QString kCompareGeometryKey = QStringLiteral("geometry/comparison");
+const QString main_geometry_key = QStringLiteral("geometry/main");
+const QString compare_geometry_key = QStringLiteral("geometry/comparison");
 
 // A combo box item index as the 8-bit kind it selects (none selected: 255).
-std::uint8_t KindOf(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
+std::uint8_t kind_of(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
 
-constexpr int kToolButtonSize = 22;
+constexpr int tool_button_size = 22;
 
-QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {
+QToolButton* tool_button(QStyle::StandardPixmap icon, const QString& hint, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(kToolButtonSize, kToolButtonSize);
+    button->setFixedSize(tool_button_size, tool_button_size);
     return button;
 }
 
@@ -84,9 +84,9 @@ QToolButton* ToolButton(QStyle::StandardPixmap icon, const QString& hint, QWidge
 // narrow beside a notice, the text loses its beginning (the formula), shown
 // with an ellipsis, never the coordinates and the value at its end; the
 // whole text is the tooltip. It never widens the window.
-class ReadoutLabel final : public QLabel {
+class readout_label final : public QLabel {
 public:
-    ReadoutLabel() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+    readout_label() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
@@ -99,7 +99,7 @@ protected:
 };
 
 // A drop-down list just wide enough for its longest item.
-void FitToItems(QComboBox* box) {
+void fit_to_items(QComboBox* box) {
     int text = 0;
     for (int i = 0; i < box->count(); ++i)
         text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
@@ -109,16 +109,16 @@ void FitToItems(QComboBox* box) {
 
 }  // namespace
 
-TfrmGl::TfrmGl() {
+main_window::main_window() {
     // Start state of the problem and of the view.
-    ResetState();
-    ResetSurface();
-    state_ = ViewState{};
+    reset_state();
+    reset_surface();
+    state_ = view_state{};
     // Every run starts from a point: the default one until the user sets
     // another.
-    state_.StartPoint = MakeVector(2, DefaultStartX1, DefaultStartX2);
-    SetSingularMatrixHook(
-        [this](std::string_view message) { CurrentInteraction().Inform(this, ShownMessage(message)); });
+    state_.start_point = make_vector(2, default_start_x1, default_start_x2);
+    set_singular_matrix_hook(
+        [this](std::string_view message) { current_interaction().inform(this, shown_message(message)); });
 
     setWindowTitle(QStringLiteral("relieflab"));
     QPalette black = palette();
@@ -130,24 +130,24 @@ TfrmGl::TfrmGl() {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(BuildToolBar());
+    column->addWidget(build_tool_bar());
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
-    scene_ = new SceneView(&state_, central);
+    scene_ = new scene_view(&state_, central);
     scene_->setMouseTracking(true);
     scene_->setFocusPolicy(Qt::StrongFocus);
     scene_->installEventFilter(this);
     middle->addWidget(scene_, 1);
 
     auto* panel1 = new QWidget(central);
-    panel1->setFixedWidth(kTablePanelWidth);
+    panel1->setFixedWidth(table_panel_width);
     QFont bold = panel1->font();
     bold.setBold(true);
     panel1->setFont(bold);
     auto* panel1_layout = new QVBoxLayout(panel1);
     panel1_layout->setContentsMargins(0, 0, 0, 0);
-    table_ = std::make_unique<StepTableModel>(&state_);
+    table_ = std::make_unique<step_table_model>(&state_);
     sg1_ = new QTableView(panel1);
     sg1_->setModel(table_.get());
     QFont small = sg1_->font();
@@ -157,7 +157,7 @@ TfrmGl::TfrmGl() {
     QFont small_heading = small;
     small_heading.setBold(true);
     sg1_->horizontalHeader()->setFont(small_heading);
-    // Columns are fitted to what they hold (FitStepColumns); a column that the
+    // Columns are fitted to what they hold (fit_step_columns); a column that the
     // user narrows ends its texts in an ellipsis, never cuts off a sign or a
     // leading digit, and the cell's tooltip shows the whole text.
     sg1_->setTextElideMode(Qt::ElideRight);
@@ -170,8 +170,8 @@ TfrmGl::TfrmGl() {
     sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sg1_->setShowGrid(true);
     sg1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    panel1->setFixedWidth(std::max(kTablePanelWidth, TypicalStepTableWidth(*sg1_)));
-    connect(sg1_, &QTableView::clicked, this, [this] { FocusScene(); });
+    panel1->setFixedWidth(std::max(table_panel_width, typical_step_table_width(*sg1_)));
+    connect(sg1_, &QTableView::clicked, this, [this] { focus_scene(); });
     panel1_layout->addWidget(sg1_);
     middle->addWidget(panel1);
     column->addLayout(middle, 1);
@@ -206,7 +206,7 @@ TfrmGl::TfrmGl() {
 
     // The convergence plot of the log, below the view; the student can hide
     // it, move it to another side or float it.
-    plot_ = new ConvergencePlot;
+    plot_ = new convergence_plot;
     plot_->setMinimumHeight(150);
     plot_dock_ = new QDockWidget(tr("График сходимости"), this);
     plot_dock_->setObjectName(QStringLiteral("convergence"));
@@ -216,7 +216,7 @@ TfrmGl::TfrmGl() {
     addDockWidget(Qt::BottomDockWidgetArea, plot_dock_);
     resizeDocks({plot_dock_}, {190}, Qt::Vertical);
 
-    status_label_ = new ReadoutLabel;
+    status_label_ = new readout_label;
     QFont status_font = status_label_->font();
     status_font.setBold(true);
     status_label_->setFont(status_font);
@@ -233,7 +233,7 @@ TfrmGl::TfrmGl() {
     statusBar()->setAutoFillBackground(true);
     statusBar()->setPalette(grey);
 
-    BuildMenus();
+    build_menus();
     menuBar()->setAutoFillBackground(true);
     menuBar()->setPalette(grey);
 
@@ -241,23 +241,23 @@ TfrmGl::TfrmGl() {
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
     // The dialogs, created once, in this order.
-    oomin_ = std::make_unique<TFoomin>(this);
-    koef_ = std::make_unique<TFKoef>(this);
-    wwod_ = std::make_unique<TFWwod>(this);
-    ogr_ = std::make_unique<TFOgr>(this);
-    nx0_ = std::make_unique<Tfnx0>(this);
-    about_ = std::make_unique<TAboutBox>(this);
-    compare_ = std::make_unique<CompareWindow>(this);
-    connect(compare_.get(), &CompareWindow::MethodTaken, this, &TfrmGl::TakeMethod);
+    oomin_ = std::make_unique<line_search_dialog>(this);
+    koef_ = std::make_unique<coefficients_dialog>(this);
+    wwod_ = std::make_unique<tolerance_dialog>(this);
+    ogr_ = std::make_unique<constraints_dialog>(this);
+    nx0_ = std::make_unique<start_point_dialog>(this);
+    about_ = std::make_unique<about_box>(this);
+    compare_ = std::make_unique<compare_window>(this);
+    connect(compare_.get(), &compare_window::method_taken, this, &main_window::take_method);
     connect(compare_.get(), &QDialog::finished, this, [this] {
-        if (remember_) SaveWindowGeometry(*compare_, kCompareGeometryKey);
+        if (remember_) save_window_geometry(*compare_, compare_geometry_key);
     });
-    Repaint();
+    repaint();
 }
 
-TfrmGl::~TfrmGl() { SetSingularMatrixHook(nullptr); }
+main_window::~main_window() { set_singular_matrix_hook(nullptr); }
 
-QWidget* TfrmGl::BuildToolBar() {
+QWidget* main_window::build_tool_bar() {
     auto* panel4 = new QWidget;
     panel4->setFixedHeight(26);
     panel4->setAutoFillBackground(true);
@@ -278,17 +278,17 @@ QWidget* TfrmGl::BuildToolBar() {
     QFont plain = combo_function_->font();
     plain.setBold(false);
     combo_function_->setFont(plain);
-    for (int i = 0; i < 3; ++i) combo_function_->addItem(ShownName(FunctionName(i)));
-    FitToItems(combo_function_);
+    for (int i = 0; i < 3; ++i) combo_function_->addItem(shown_name(function_name(i)));
+    fit_to_items(combo_function_);
     combo_function_->setCurrentIndex(-1);
     combo_function_->setEditText(QString());
     // The function changes with the next build; until then the log still
     // belongs to the surface shown.
-    connect(combo_function_, &QComboBox::activated, this, [this] { FocusScene(); });
+    connect(combo_function_, &QComboBox::activated, this, [this] { focus_scene(); });
     row->addWidget(combo_function_);
 
-    auto* build = ToolButton(QStyle::SP_BrowserReload, tr("Построить f(x,y)"), panel4);
-    connect(build, &QToolButton::clicked, this, &TfrmGl::Button1Click);
+    auto* build = tool_button(QStyle::SP_BrowserReload, tr("Построить f(x,y)"), panel4);
+    connect(build, &QToolButton::clicked, this, &main_window::button1_click);
     row->addWidget(build);
     row->addSpacing(3);
 
@@ -297,45 +297,45 @@ QWidget* TfrmGl::BuildToolBar() {
     combo_method_->setEditable(true);
     combo_method_->setInsertPolicy(QComboBox::NoInsert);
     combo_method_->setFont(plain);
-    for (int i = 0; i < 7; ++i) combo_method_->addItem(ShownName(MethodName(i)));
-    FitToItems(combo_method_);  // every method name shows whole
+    for (int i = 0; i < 7; ++i) combo_method_->addItem(shown_name(method_name(i)));
+    fit_to_items(combo_method_);  // every method name shows whole
     combo_method_->setCurrentIndex(-1);
     combo_method_->setEditText(QString());
     // Another method: the log of the last one is dropped.
     connect(combo_method_, &QComboBox::activated, this, [this] {
-        Repaint();
-        FocusScene();
+        repaint();
+        focus_scene();
     });
     row->addWidget(combo_method_);
 
-    auto* run = ToolButton(QStyle::SP_DialogApplyButton, QStringLiteral("min f(x,y)"), panel4);
+    auto* run = tool_button(QStyle::SP_DialogApplyButton, QStringLiteral("min f(x,y)"), panel4);
     run->hide();
-    connect(run, &QToolButton::clicked, this, &TfrmGl::Button2Click);
+    connect(run, &QToolButton::clicked, this, &main_window::button2_click);
     row->addWidget(run);
-    auto* start = ToolButton(QStyle::SP_FileDialogContentsView, tr("Начальная точка"), panel4);
-    connect(start, &QToolButton::clicked, this, &TfrmGl::N17Click);
+    auto* start = tool_button(QStyle::SP_FileDialogContentsView, tr("Начальная точка"), panel4);
+    connect(start, &QToolButton::clicked, this, &main_window::n17_click);
     row->addWidget(start);
-    auto* automatic = ToolButton(QStyle::SP_MediaSeekForward, tr("Автоматический расчет"), panel4);
-    connect(automatic, &QToolButton::clicked, this, &TfrmGl::SpeedButton4Click);
+    auto* automatic = tool_button(QStyle::SP_MediaSeekForward, tr("Автоматический расчет"), panel4);
+    connect(automatic, &QToolButton::clicked, this, &main_window::speed_button4_click);
     row->addWidget(automatic);
-    auto* step = ToolButton(QStyle::SP_MediaPlay, tr("Старт/шаг"), panel4);
-    connect(step, &QToolButton::clicked, this, &TfrmGl::SpeedButton5Click);
+    auto* step = tool_button(QStyle::SP_MediaPlay, tr("Старт/шаг"), panel4);
+    connect(step, &QToolButton::clicked, this, &main_window::speed_button5_click);
     row->addWidget(step);
-    auto* restart = ToolButton(QStyle::SP_MediaSkipBackward, tr("Рестарт"), panel4);
-    connect(restart, &QToolButton::clicked, this, &TfrmGl::SpeedButton6Click);
+    auto* restart = tool_button(QStyle::SP_MediaSkipBackward, tr("Рестарт"), panel4);
+    connect(restart, &QToolButton::clicked, this, &main_window::speed_button6_click);
     row->addWidget(restart);
 
     // The view switch shows its name; pressed in the flat view.
     view_toggle_ = new QAction(QStringLiteral("2D/3D"), this);
     view_toggle_->setCheckable(true);
     view_toggle_->setToolTip(tr("Плоский вид / объемный вид"));
-    connect(view_toggle_, &QAction::triggered, this, &TfrmGl::SpeedButton7Click);
+    connect(view_toggle_, &QAction::triggered, this, &main_window::speed_button7_click);
     auto* toggle = new QToolButton(panel4);
     toggle->setDefaultAction(view_toggle_);
     toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toggle->setAutoRaise(true);
     toggle->setFocusPolicy(Qt::NoFocus);
-    toggle->setFixedHeight(kToolButtonSize);
+    toggle->setFixedHeight(tool_button_size);
     row->addWidget(toggle);
     row->addSpacing(3);
 
@@ -358,13 +358,13 @@ QWidget* TfrmGl::BuildToolBar() {
     auto* button1 = new QPushButton(tr("Построить f(x,y)"), panel4);
     auto* button2 = new QPushButton(QStringLiteral("min f(x,y)"), panel4);
     auto* button3 = new QPushButton(tr("Ограничения"), panel4);
-    connect(button1, &QPushButton::clicked, this, &TfrmGl::Button1Click);
-    connect(button2, &QPushButton::clicked, this, &TfrmGl::Button2Click);
-    connect(button3, &QPushButton::clicked, this, &TfrmGl::Button3Click);
+    connect(button1, &QPushButton::clicked, this, &main_window::button1_click);
+    connect(button2, &QPushButton::clicked, this, &main_window::button2_click);
+    connect(button3, &QPushButton::clicked, this, &main_window::button3_click);
     check_wireframe_ = new QCheckBox(tr("Вид f(x,y)"), panel4);
     connect(check_wireframe_, &QCheckBox::toggled, this, [this](bool on) {
-        state_.Wireframe = on;
-        Repaint();
+        state_.wireframe = on;
+        repaint();
     });
     for (QWidget* hidden : {static_cast<QWidget*>(button1), static_cast<QWidget*>(button2),
                             static_cast<QWidget*>(button3), static_cast<QWidget*>(check_wireframe_)})
@@ -372,7 +372,7 @@ QWidget* TfrmGl::BuildToolBar() {
     return panel4;
 }
 
-void TfrmGl::BuildMenus() {
+void main_window::build_menus() {
     QMenuBar* bar = menuBar();
     auto add = [this](QMenu* menu, const QString& text, auto handler) {
         QAction* action = menu->addAction(text);
@@ -384,9 +384,10 @@ void TfrmGl::BuildMenus() {
 
     QMenu* file = bar->addMenu(tr("Файл"));
     inert(file, tr("Создать"));
-    save_table_action_ = add(file, tr("Сохранить таблицу…"), &TfrmGl::SaveTableClick);
+    save_table_action_ = add(file, tr("Сохранить таблицу…"), &main_window::save_table_click);
     save_table_action_->setToolTip(tr("Журнал итераций в файл CSV"));
-    add(file, tr("Сохранить рисунок…"), &TfrmGl::SavePictureClick)->setToolTip(tr("Текущий кадр в файл PNG"));
+    add(file, tr("Сохранить рисунок…"), &main_window::save_picture_click)
+        ->setToolTip(tr("Текущий кадр в файл PNG"));
     file->addSeparator();
     add(file, tr("Выход"), [this] { close(); });
 
@@ -406,18 +407,18 @@ void TfrmGl::BuildMenus() {
         item->setCheckable(true);
         languages->addAction(item);
     }
-    (CurrentLanguage() == Language::English ? english_ : russian_)->setChecked(true);
-    connect(russian_, &QAction::triggered, this, [this] { ChooseLanguage(Language::Russian); });
-    connect(english_, &QAction::triggered, this, [this] { ChooseLanguage(Language::English); });
+    (current_language() == language::english ? english_ : russian_)->setChecked(true);
+    connect(russian_, &QAction::triggered, this, [this] { choose_language(language::russian); });
+    connect(english_, &QAction::triggered, this, [this] { choose_language(language::english); });
 
     QMenu* functions = bar->addMenu(tr("Функции"));
     for (int i = 0; i < 3; ++i) {
         QAction* action = functions->addAction(combo_function_->itemText(i));
-        connect(action, &QAction::triggered, this, [this, i] { ChooseFunction(i); });
+        connect(action, &QAction::triggered, this, [this, i] { choose_function(i); });
     }
 
     QAction* constraints = bar->addAction(tr("Ограничения"));
-    connect(constraints, &QAction::triggered, this, &TfrmGl::Button3Click);
+    connect(constraints, &QAction::triggered, this, &main_window::button3_click);
 
     QMenu* methods = bar->addMenu(tr("Методы"));
     for (const int i : {0, 1, 2, 3, 4, 5, 6}) {
@@ -428,53 +429,53 @@ void TfrmGl::BuildMenus() {
             action->setEnabled(false);
             continue;
         }
-        connect(action, &QAction::triggered, this, [this, i] { ChooseMethodAndRun(i); });
+        connect(action, &QAction::triggered, this, [this, i] { choose_method_and_run(i); });
     }
 
     QMenu* params = bar->addMenu(tr("Параметры"));
-    add(params, tr("Начальная точка"), &TfrmGl::N17Click);
+    add(params, tr("Начальная точка"), &main_window::n17_click);
     params->addSeparator();
-    add(params, tr("Коэффициенты"), &TfrmGl::CoefficientsClick);
-    add(params, tr("Погрешность"), &TfrmGl::ToleranceClick);
-    add(params, tr("Методы одномерной минимизации"), &TfrmGl::LineSearchClick);
+    add(params, tr("Коэффициенты"), &main_window::coefficients_click);
+    add(params, tr("Погрешность"), &main_window::tolerance_click);
+    add(params, tr("Методы одномерной минимизации"), &main_window::line_search_click);
 
     QMenu* actions = bar->addMenu(tr("Действия"));
-    add(actions, tr("Старт/шаг"), &TfrmGl::SpeedButton5Click);
-    add(actions, tr("Автоматический расчет"), &TfrmGl::SpeedButton4Click);
-    add(actions, tr("Рестарт"), &TfrmGl::SpeedButton6Click);
+    add(actions, tr("Старт/шаг"), &main_window::speed_button5_click);
+    add(actions, tr("Автоматический расчет"), &main_window::speed_button4_click);
+    add(actions, tr("Рестарт"), &main_window::speed_button6_click);
     actions->addAction(view_toggle_);
     actions->addSeparator();
-    compare_action_ = add(actions, tr("Сравнить методы"), &TfrmGl::CompareClick);
+    compare_action_ = add(actions, tr("Сравнить методы"), &main_window::compare_click);
     compare_action_->setToolTip(tr("Все семь методов из начальной точки, рядом"));
 
     QMenu* help = bar->addMenu(tr("Помощь"));
-    add(help, tr("О программе"), &TfrmGl::AboutClick);
+    add(help, tr("О программе"), &main_window::about_click);
 }
 
-void TfrmGl::ChooseLanguage(Language language) {
-    (language == Language::English ? english_ : russian_)->setChecked(true);
-    RememberLanguage(language);
-    if (language == CurrentLanguage()) return;
+void main_window::choose_language(language language) {
+    (language == language::english ? english_ : russian_)->setChecked(true);
+    remember_language(language);
+    if (language == current_language()) return;
     // Said in the language chosen, which the student reads best.
-    CurrentInteraction().Inform(
-        this, TextIn(language, "relieflab::TfrmGl",
-                     QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
+    current_interaction().inform(
+        this, text_in(language, "relieflab::main_window",
+                      QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
 }
 
-void TfrmGl::RememberBetweenStarts() {
+void main_window::remember_between_starts() {
     remember_ = true;
-    RestoreWindowGeometry(*this, kMainGeometryKey);
+    restore_window_geometry(*this, main_geometry_key);
 }
 
-void TfrmGl::closeEvent(QCloseEvent* event) {
+void main_window::closeEvent(QCloseEvent* event) {
     if (remember_) {
-        SaveWindowGeometry(*this, kMainGeometryKey);
-        if (compare_->isVisible()) SaveWindowGeometry(*compare_, kCompareGeometryKey);
+        save_window_geometry(*this, main_geometry_key);
+        if (compare_->isVisible()) save_window_geometry(*compare_, compare_geometry_key);
     }
     QMainWindow::closeEvent(event);
 }
 
-QAction* TfrmGl::Action(const QString& text) const {
+QAction* main_window::action(const QString& text) const {
     for (QAction* action : findChildren<QAction*>())
         if (action->text() == text && !action->menu()) return action;
     for (QAction* top : menuBar()->actions())
@@ -482,110 +483,112 @@ QAction* TfrmGl::Action(const QString& text) const {
     return nullptr;
 }
 
-QString TfrmGl::StatusText() const { return status_label_->text(); }
+QString main_window::status_text() const { return status_label_->text(); }
 
-QString TfrmGl::NoticeText() const { return notice_label_->text(); }
+QString main_window::notice_text() const { return notice_label_->text(); }
 
-void TfrmGl::SetStatusText(const QString& text) {
+void main_window::set_status_text(const QString& text) {
     status_label_->setText(text);
     status_label_->setToolTip(text);
 }
 
-void TfrmGl::FocusScene() { scene_->setFocus(Qt::OtherFocusReason); }
+void main_window::focus_scene() { scene_->setFocus(Qt::OtherFocusReason); }
 
-void TfrmGl::showEvent(QShowEvent* event) {
+void main_window::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    FocusScene();
+    focus_scene();
 }
 
-RunSettings TfrmGl::Settings() const { return CurrentSettings(KindOf(combo_method_), state_.StartPoint); }
+run_settings main_window::chosen_settings() const {
+    return current_settings(kind_of(combo_method_), state_.start_point);
+}
 
-void TfrmGl::Repaint() {
-    if (playback_.Follow(Settings())) notice_.clear();
-    if (!playback_.HasLog()) {
+void main_window::repaint() {
+    if (playback_.follow(chosen_settings())) notice_.clear();
+    if (!playback_.has_log()) {
         // Nothing of a run is shown: neither its selected row nor its timing.
         sg1_->clearSelection();
         panel3_->clear();
     }
-    state_.ShowPath = playback_.HasLog();
-    state_.CurrentStep = playback_.Position();
-    const TVector& start = state_.StartPoint;
-    const TStartDisplay shown = state_.StartDisplay;
-    state_.StartDisplay = {start(1), start(2), TargetValue(start)};
-    if (std::memcmp(&shown, &state_.StartDisplay, sizeof shown) != 0) ++table_generation_;
+    state_.show_path = playback_.has_log();
+    state_.current_step = playback_.position();
+    const fixed_vector& start = state_.start_point;
+    const shown_start_point shown = state_.start_display;
+    state_.start_display = {start(1), start(2), target_value(start)};
+    if (std::memcmp(&shown, &state_.start_display, sizeof shown) != 0) ++table_generation_;
 
-    table_->Refresh();
+    table_->refresh();
     // Columns fitted again only when the listed rows changed.
     if (fitted_generation_ != table_generation_ || fitted_rows_ != table_->rowCount()) {
-        FitStepColumns(*sg1_, *table_);
+        fit_step_columns(*sg1_, *table_);
         fitted_generation_ = table_generation_;
         fitted_rows_ = table_->rowCount();
     }
-    label4_->setText(QString::number(playback_.LogSteps()));
-    label7_->setText(QString::number(playback_.Position()));
-    if (playback_.HasLog())
+    label4_->setText(QString::number(playback_.log_steps()));
+    label7_->setText(QString::number(playback_.position()));
+    if (playback_.has_log())
         counts_label_->setText(tr("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
-                                   .arg(run_counts_.Values)
-                                   .arg(run_counts_.Gradients)
-                                   .arg(run_counts_.Hessians));
+                                   .arg(run_counts_.values)
+                                   .arg(run_counts_.gradients)
+                                   .arg(run_counts_.hessians));
     else counts_label_->clear();
     notice_label_->setText(notice_);
-    compare_action_->setEnabled(FuncKind <= FuncRosenbrock);
-    save_table_action_->setEnabled(playback_.HasLog());
-    UpdatePlot();
-    scene_->Refresh();
+    compare_action_->setEnabled(func_kind <= func_rosenbrock);
+    save_table_action_->setEnabled(playback_.has_log());
+    update_plot();
+    scene_->refresh();
 }
 
-void TfrmGl::UpdatePlot() {
-    if (!playback_.HasLog()) {
-        if (plotted_log_) plot_->SetSeries({});
+void main_window::update_plot() {
+    if (!playback_.has_log()) {
+        if (plotted_log_) plot_->set_series({});
         plotted_log_ = false;
-    } else if (!plotted_log_ || !SameSettings(plotted_settings_, Settings())) {
+    } else if (!plotted_log_ || !same_settings(plotted_settings_, chosen_settings())) {
         // A log of the current settings: the same run writes the same log, so
         // the series are computed once per log, not once per playback step.
-        plot_->SetSeries(ConvergenceOfLog(state_.StartPoint));
+        plot_->set_series(convergence_of_log(state_.start_point));
         plotted_log_ = true;
-        plotted_settings_ = Settings();
+        plotted_settings_ = chosen_settings();
     }
-    plot_->SetPosition(playback_.Position());
+    plot_->set_position(playback_.position());
 }
 
-void TfrmGl::SetStartPoint(double x1, double x2) {
-    state_.StartPoint = MakeVector(2, x1, x2);
-    Repaint();
+void main_window::set_start_point(double x1, double x2) {
+    state_.start_point = make_vector(2, x1, x2);
+    repaint();
 }
 
-void TfrmGl::Button1Click() {
-    FuncKind = KindOf(combo_function_);
-    const std::string problem = BuildSurface(FuncKind);
+void main_window::button1_click() {
+    func_kind = kind_of(combo_function_);
+    const std::string problem = build_surface(func_kind);
     // A refused build leaves no surface of another function or coefficient
     // set behind: the frame shows the axes only.
-    if (!problem.empty()) ResetSurface();
-    playback_.Drop();  // the builder's own run replaced the log
+    if (!problem.empty()) reset_surface();
+    playback_.drop();  // the builder's own run replaced the log
     notice_.clear();
     ++table_generation_;
-    formula_text_ = QStringLiteral("  f(X)=") + FormulaOf(FuncKind);
-    SetStatusText(formula_text_);
-    Repaint();
-    if (!problem.empty()) CurrentInteraction().Warn(this, QString::fromStdString(problem));
-    FocusScene();
+    formula_text_ = QStringLiteral("  f(X)=") + formula_of(func_kind);
+    set_status_text(formula_text_);
+    repaint();
+    if (!problem.empty()) current_interaction().warn(this, QString::fromStdString(problem));
+    focus_scene();
 }
 
-bool TfrmGl::RunChosenMethod() {
+bool main_window::run_chosen_method() {
     ++table_generation_;
-    if (FuncKind > FuncRosenbrock) {
+    if (func_kind > func_rosenbrock) {
         notice_ = tr("Сначала постройте функцию (меню «Функции»)");
         return false;
     }
-    const std::uint8_t method = KindOf(combo_method_);
+    const std::uint8_t method = kind_of(combo_method_);
     if (method > 6) {
         notice_ = tr("Выберите метод в списке «Метод»");
         return false;
     }
-    MethodKind = method;
+    method_kind = method;
     const auto t0 = std::chrono::steady_clock::now();
     try {
-        RunMethod(MethodKind, state_.StartPoint);
+        run_method(method_kind, state_.start_point);
     } catch (...) {
         notice_.clear();
         return false;  // a failed run shows no log
@@ -593,114 +596,114 @@ bool TfrmGl::RunChosenMethod() {
     const auto t1 = std::chrono::steady_clock::now();
     const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
     panel3_->setText(tr(" Число тактов: %1").arg(ticks));
-    run_counts_ = LogCounts;
-    notice_ = QString::fromStdString(RunNotice(MethodKind));
+    run_counts_ = log_counts;
+    notice_ = QString::fromStdString(run_notice(method_kind));
     return true;
 }
 
-void TfrmGl::ShowLastRow() {
+void main_window::show_last_row() {
     const int last_row = table_->rowCount() - 1;
     sg1_->selectRow(last_row);
     sg1_->scrollTo(table_->index(last_row, 0));
 }
 
-void TfrmGl::Button2Click() { SpeedButton4Click(); }
+void main_window::button2_click() { speed_button4_click(); }
 
-void TfrmGl::Button3Click() {
-    CurrentInteraction().RunDialog(*ogr_);
-    Repaint();
-    FocusScene();
+void main_window::button3_click() {
+    current_interaction().run_dialog(*ogr_);
+    repaint();
+    focus_scene();
 }
 
-void TfrmGl::N17Click() {
-    if (CurrentInteraction().RunDialog(*nx0_) != QDialog::Accepted) return;
-    SetStartPoint(nx0_->X1(), nx0_->X2());
+void main_window::n17_click() {
+    if (current_interaction().run_dialog(*nx0_) != QDialog::Accepted) return;
+    set_start_point(nx0_->x1(), nx0_->x2());
 }
 
-void TfrmGl::SpeedButton4Click() {
-    playback_.Automatic(Settings(), [this] { return RunChosenMethod(); });
-    Repaint();
-    ShowLastRow();
-    FocusScene();
+void main_window::speed_button4_click() {
+    playback_.automatic(chosen_settings(), [this] { return run_chosen_method(); });
+    repaint();
+    show_last_row();
+    focus_scene();
 }
 
-void TfrmGl::SpeedButton5Click() {
-    playback_.Step(Settings(), [this] { return RunChosenMethod(); });
-    Repaint();
-    ShowLastRow();
-    FocusScene();
+void main_window::speed_button5_click() {
+    playback_.step(chosen_settings(), [this] { return run_chosen_method(); });
+    repaint();
+    show_last_row();
+    focus_scene();
 }
 
-void TfrmGl::SpeedButton6Click() {
-    playback_.Restart();
-    Repaint();
+void main_window::speed_button6_click() {
+    playback_.restart();
+    repaint();
 }
 
-void TfrmGl::SpeedButton7Click() {
-    state_.Is3D = !state_.Is3D;
-    view_toggle_->setChecked(!state_.Is3D);
-    scene_->ResetView();
+void main_window::speed_button7_click() {
+    state_.is3_d = !state_.is3_d;
+    view_toggle_->setChecked(!state_.is3_d);
+    scene_->reset_view();
 }
 
-void TfrmGl::CoefficientsClick() {
-    CurrentInteraction().RunDialog(*koef_);
-    Repaint();
+void main_window::coefficients_click() {
+    current_interaction().run_dialog(*koef_);
+    repaint();
 }
 
-void TfrmGl::ToleranceClick() {
-    CurrentInteraction().RunDialog(*wwod_);
-    Repaint();
+void main_window::tolerance_click() {
+    current_interaction().run_dialog(*wwod_);
+    repaint();
 }
 
-void TfrmGl::LineSearchClick() {
-    CurrentInteraction().RunDialog(*oomin_);
-    Repaint();
+void main_window::line_search_click() {
+    current_interaction().run_dialog(*oomin_);
+    repaint();
 }
 
-void TfrmGl::AboutClick() { CurrentInteraction().RunDialog(*about_); }
+void main_window::about_click() { current_interaction().run_dialog(*about_); }
 
-void TfrmGl::CompareClick() {
-    if (FuncKind > FuncRosenbrock) {
+void main_window::compare_click() {
+    if (func_kind > func_rosenbrock) {
         notice_ = tr("Сначала постройте функцию (меню «Функции»)");
-        Repaint();
+        repaint();
         return;
     }
-    if (remember_ && !compare_placed_) RestoreWindowGeometry(*compare_, kCompareGeometryKey);
+    if (remember_ && !compare_placed_) restore_window_geometry(*compare_, compare_geometry_key);
     compare_placed_ = true;
     compare_->show();
     compare_->raise();
-    compare_->Start(state_.StartPoint);
+    compare_->start(state_.start_point);
 }
 
-void TfrmGl::TakeMethod(int method) {
+void main_window::take_method(int method) {
     combo_method_->setCurrentIndex(method);
-    SpeedButton4Click();
+    speed_button4_click();
     activateWindow();
 }
 
-void TfrmGl::ChooseFunction(int index) {
+void main_window::choose_function(int index) {
     combo_function_->setCurrentIndex(index);
-    Button1Click();
+    button1_click();
 }
 
 // A run from the methods menu shows its whole log, however the log was
 // played before.
-void TfrmGl::ChooseMethodAndRun(int index) {
+void main_window::choose_method_and_run(int index) {
     combo_method_->setCurrentIndex(index);
-    SpeedButton4Click();
+    speed_button4_click();
 }
 
-void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
+void main_window::form_mouse_down(Qt::MouseButton button, int x, int y) {
     if (button == Qt::RightButton) {
         // Only a point of the surface becomes the start point.
-        const std::optional<SurfacePoint> hit = scene_->SurfaceAt(x, y);
+        const std::optional<surface_point> hit = scene_->surface_at(x, y);
         if (!hit) {
             notice_ = tr("Под указателем нет поверхности: начальная точка не изменена");
             notice_label_->setText(notice_);
             return;
         }
         notice_.clear();
-        SetStartPoint(hit->x1, hit->x2);
+        set_start_point(hit->x1, hit->x2);
     } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
         // A drag turns the scene by the pointer's movement from here on.
         rotate_drag_ = true;
@@ -709,69 +712,69 @@ void TfrmGl::FormMouseDown(Qt::MouseButton button, int x, int y) {
     }
 }
 
-void TfrmGl::FormMouseMove(int x, int y) {
-    if (rotate_drag_ && state_.Is3D) {
-        scene_->Rotate(x - last_pointer_x_, y - last_pointer_y_);
+void main_window::form_mouse_move(int x, int y) {
+    if (rotate_drag_ && state_.is3_d) {
+        scene_->rotate(x - last_pointer_x_, y - last_pointer_y_);
         last_pointer_x_ = x;
         last_pointer_y_ = y;
         return;
     }
     double x1 = 0.0, x2 = 0.0;
-    if (!scene_->Unproject(x, y, x1, x2)) return;
-    const double v = TargetValue(MakeVector(2, x1, x2));
-    SetStatusText(formula_text_ + QStringLiteral("          x1:") + FixedText(x1, 6, 4) +
-                  QStringLiteral("  x2:") + FixedText(x2, 6, 4) + QStringLiteral("   F(X)=") +
-                  FixedText(v, 6, 4));
+    if (!scene_->unproject(x, y, x1, x2)) return;
+    const double v = target_value(make_vector(2, x1, x2));
+    set_status_text(formula_text_ + QStringLiteral("          x1:") + fixed_text(x1, 6, 4) +
+                    QStringLiteral("  x2:") + fixed_text(x2, 6, 4) + QStringLiteral("   F(X)=") +
+                    fixed_text(v, 6, 4));
 }
 
-void TfrmGl::FormMouseUp() { rotate_drag_ = false; }
+void main_window::form_mouse_up() { rotate_drag_ = false; }
 
-void TfrmGl::FormKeyDown(int key) {
+void main_window::form_key_down(int key) {
     switch (key) {
         case 27: close(); return;
-        case 101: scene_->ResetView(); return;  // keypad 5: unrotated, zoom 1
+        case 101: scene_->reset_view(); return;  // keypad 5: unrotated, zoom 1
         case 107:
-        case 187: scene_->Zoom(kZoomStep); return;  // + on the keypad or the main keyboard
+        case 187: scene_->zoom(zoom_step); return;  // + on the keypad or the main keyboard
         case 109:
-        case 189: scene_->Zoom(1.0 / kZoomStep); return;  // -
+        case 189: scene_->zoom(1.0 / zoom_step); return;  // -
         default: break;
     }
-    if (!state_.Is3D) return;
+    if (!state_.is3_d) return;
     // Keypad 4 and 6 turn about the model's y axis, 8 and 2 about its x
     // axis, the diagonal keys about both, each by the rotation step.
     int dx = 0, dy = 0;
     switch (key) {
-        case 100: dx = -kRotationStep; break;
-        case 102: dx = kRotationStep; break;
-        case 104: dy = -kRotationStep; break;
-        case 98: dy = kRotationStep; break;
+        case 100: dx = -rotation_step; break;
+        case 102: dx = rotation_step; break;
+        case 104: dy = -rotation_step; break;
+        case 98: dy = rotation_step; break;
         case 103:
-            dx = -kRotationStep;
-            dy = -kRotationStep;
+            dx = -rotation_step;
+            dy = -rotation_step;
             break;
         case 99:
-            dx = kRotationStep;
-            dy = kRotationStep;
+            dx = rotation_step;
+            dy = rotation_step;
             break;
         case 105:
-            dx = kRotationStep;
-            dy = -kRotationStep;
+            dx = rotation_step;
+            dy = -rotation_step;
             break;
         case 97:
-            dx = -kRotationStep;
-            dy = kRotationStep;
+            dx = -rotation_step;
+            dy = rotation_step;
             break;
         default: return;
     }
-    scene_->Rotate(dx, dy);
+    scene_->rotate(dx, dy);
 }
 
-void TfrmGl::FormWheel(int angle_delta) {
+void main_window::form_wheel(int angle_delta) {
     // One notch of a common wheel is 120 eighths of a degree.
-    if (angle_delta != 0) scene_->Zoom(std::pow(kZoomStep, angle_delta / 120.0));
+    if (angle_delta != 0) scene_->zoom(std::pow(zoom_step, angle_delta / 120.0));
 }
 
-int TfrmGl::VirtualKey(const QKeyEvent& event) {
+int main_window::virtual_key(const QKeyEvent& event) {
     const int key = event.key();
     if (key == Qt::Key_Escape) return 27;
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
@@ -794,54 +797,55 @@ int TfrmGl::VirtualKey(const QKeyEvent& event) {
     }
 }
 
-bool TfrmGl::eventFilter(QObject* watched, QEvent* event) {
+bool main_window::eventFilter(QObject* watched, QEvent* event) {
     if (watched != scene_) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* e = static_cast<QMouseEvent*>(event);
-            FormMouseDown(e->button(), int(e->position().x()), int(e->position().y()));
+            form_mouse_down(e->button(), int(e->position().x()), int(e->position().y()));
             return true;
         }
         case QEvent::MouseMove: {
             const auto* e = static_cast<QMouseEvent*>(event);
-            FormMouseMove(int(e->position().x()), int(e->position().y()));
+            form_mouse_move(int(e->position().x()), int(e->position().y()));
             return true;
         }
-        case QEvent::MouseButtonRelease: FormMouseUp(); return true;
+        case QEvent::MouseButtonRelease: form_mouse_up(); return true;
         case QEvent::KeyPress: {
-            const int key = VirtualKey(*static_cast<QKeyEvent*>(event));
+            const int key = virtual_key(*static_cast<QKeyEvent*>(event));
             if (key == 32) {
                 check_wireframe_->toggle();
             } else if (key >= 0) {
-                FormKeyDown(key);
+                form_key_down(key);
             }
             return key >= 0;
         }
-        case QEvent::Wheel: FormWheel(static_cast<QWheelEvent*>(event)->angleDelta().y()); return true;
+        case QEvent::Wheel: form_wheel(static_cast<QWheelEvent*>(event)->angleDelta().y()); return true;
         default: return QMainWindow::eventFilter(watched, event);
     }
 }
 
-void TfrmGl::SaveTableClick() {
-    if (!playback_.HasLog()) return;
-    const RunSettings settings = Settings();
-    const QString path = AskSavePath(this, tr("Сохранить таблицу"),
-                                     QString::fromStdString(FileNameStem(settings.Func, settings.Method)),
-                                     QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+void main_window::save_table_click() {
+    if (!playback_.has_log()) return;
+    const run_settings settings = chosen_settings();
+    const QString path = ask_save_path(this, tr("Сохранить таблицу"),
+                                       QString::fromStdString(file_name_stem(settings.func, settings.method)),
+                                       QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
     if (!path.isEmpty())
-        WriteWholeFile(this, path,
-                       CsvWithComments("relieflab iteration log", settings, true, [&](std::ostream& out) {
-                           WriteLogCsv(out, IsSimplexMethod(settings.Method));
-                       }));
-    FocusScene();
+        write_whole_file(this, path,
+                         csv_with_comments("relieflab iteration log", settings, true, [&](std::ostream& out) {
+                             write_log_csv(out, is_simplex_method(settings.method));
+                         }));
+    focus_scene();
 }
 
-void TfrmGl::SavePictureClick() {
-    const QString path = AskSavePath(this, tr("Сохранить рисунок"),
-                                     QString::fromStdString(FileNameStem(FuncKind, KindOf(combo_method_))),
-                                     QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
-    if (!path.isEmpty()) WriteWholeFile(this, path, PngBytes(scene_->grabFramebuffer()));
-    FocusScene();
+void main_window::save_picture_click() {
+    const QString path =
+        ask_save_path(this, tr("Сохранить рисунок"),
+                      QString::fromStdString(file_name_stem(func_kind, kind_of(combo_method_))),
+                      QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
+    if (!path.isEmpty()) write_whole_file(this, path, png_bytes(scene_->grab_framebuffer()));
+    focus_scene();
 }
 
 }  // namespace relieflab

@@ -19,35 +19,35 @@ namespace relieflab {
 
 namespace {
 
-GLenum Mode(Primitive primitive) {
+GLenum mode(primitive_kind primitive) {
     switch (primitive) {
-        case Primitive::Points: return GL_POINTS;
-        case Primitive::Lines: return GL_LINES;
-        case Primitive::LineStrip: return GL_LINE_STRIP;
-        case Primitive::Triangles: return GL_TRIANGLES;
-        case Primitive::Quads: return GL_QUADS;
+        case primitive_kind::points: return GL_POINTS;
+        case primitive_kind::lines: return GL_LINES;
+        case primitive_kind::line_strip: return GL_LINE_STRIP;
+        case primitive_kind::triangles: return GL_TRIANGLES;
+        case primitive_kind::quads: return GL_QUADS;
     }
     return GL_POINTS;
 }
 
 // Replays a draw list: the state of each batch, then its vertices from the
 // list's array.
-void Submit(const DrawList& list) {
-    if (list.VertexCount() > 0) {
+void submit(const draw_list& list) {
+    if (list.vertex_count() > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, list.Vertices().data());
+        glVertexPointer(3, GL_FLOAT, 0, list.vertices().data());
     }
-    for (const DrawBatch& batch : list.Batches()) {
-        if (batch.faces != Faces::Keep)
-            glPolygonMode(GL_FRONT_AND_BACK, batch.faces == Faces::Outline ? GL_LINE : GL_FILL);
+    for (const draw_batch& batch : list.batches()) {
+        if (batch.faces != face_mode::keep)
+            glPolygonMode(GL_FRONT_AND_BACK, batch.faces == face_mode::outline ? GL_LINE : GL_FILL);
         if (batch.sets_colour) glColor3f(batch.colour.r, batch.colour.g, batch.colour.b);
         if (batch.line_width > 0.0f) glLineWidth(batch.line_width);
-        if (batch.count > 0) glDrawArrays(Mode(batch.primitive), batch.first, batch.count);
+        if (batch.count > 0) glDrawArrays(mode(batch.primitive), batch.first, batch.count);
     }
-    if (list.VertexCount() > 0) glDisableClientState(GL_VERTEX_ARRAY);
+    if (list.vertex_count() > 0) glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-bool Scaled() { return ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0; }
+bool scaled() { return extent_x1 != 0.0 && extent_x2 != 0.0 && top_level != 0.0; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ bool Scaled() { return ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0; }
 // it had the keyboard.
 class SceneWindow final : public QOpenGLWindow {
 public:
-    explicit SceneWindow(SceneView* view) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), view_(view) {
+    explicit SceneWindow(scene_view* view) : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), view_(view) {
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -74,17 +74,17 @@ public:
     // under X11 without vsync waits the platform's update interval (5 ms)
     // first. Requests made before the frame is drawn share it; a window that
     // is not exposed draws when it is.
-    void RequestFrame() {
+    void request_frame() {
         if (frame_posted_ || !isExposed()) return;
         frame_posted_ = true;
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
     }
 
 protected:
-    void initializeGL() override { view_->InitializeGl(); }
+    void initializeGL() override { view_->initialize_gl(); }
     void paintGL() override {
         const double ratio = devicePixelRatio();
-        view_->PaintGl(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
+        view_->paint_gl(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
     }
 
     bool event(QEvent* event) override {
@@ -107,29 +107,29 @@ protected:
     }
 
 private:
-    SceneView* view_;
+    scene_view* view_;
     bool frame_posted_ = false;  // an update request waits in the event queue
 };
 
-SceneView::SceneView(const ViewState* state, QWidget* parent)
+scene_view::scene_view(const view_state* state, QWidget* parent)
     : QWidget(parent), state_(state), window_(new SceneWindow(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* container = QWidget::createWindowContainer(window_, this);
     container->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(container);
-    connect(window_, &QOpenGLWindow::frameSwapped, this, &SceneView::frameSwapped);
-    pictures_[kMarker] = StartMarker();
-    SetUpView();
+    connect(window_, &QOpenGLWindow::frameSwapped, this, &scene_view::frame_swapped);
+    pictures_[marker] = start_marker();
+    set_up_view();
 }
 
-QImage SceneView::grabFramebuffer() {
+QImage scene_view::grab_framebuffer() {
     if (!window_->isValid()) return {};
     window_->makeCurrent();
     const double ratio = window_->devicePixelRatio();
     const int w = static_cast<int>(window_->width() * ratio);
     const int h = static_cast<int>(window_->height() * ratio);
-    PaintGl(w, h, ratio);
+    paint_gl(w, h, ratio);
     // Blue, green, red, alpha bytes are the layout of QImage's 32-bit
     // formats in memory and of the renderer's window, so nothing is
     // converted on the way.
@@ -141,91 +141,91 @@ QImage SceneView::grabFramebuffer() {
     return frame.mirrored();
 }
 
-QWindow* SceneView::Surface() const { return window_; }
+QWindow* scene_view::surface_window() const { return window_; }
 
-void SceneView::RequestFrame() { window_->RequestFrame(); }
+void scene_view::request_frame() { window_->request_frame(); }
 
-void SceneView::Refresh() {
-    const ViewState& s = *state_;
+void scene_view::refresh() {
+    const view_state& s = *state_;
     // The surface list is rebuilt only when what it is built from changed.
     bool changed = false;
-    std::vector<std::uint64_t> surface_inputs = SurfaceInputs(FuncKind, s.Wireframe);
+    std::vector<std::uint64_t> surface_inputs = surface_inputs_of(func_kind, s.wireframe);
     if (surface_inputs != surface_inputs_) {
         surface_inputs_ = std::move(surface_inputs);
-        changed = Replace(kSurface, SurfaceList(FuncKind, s.Wireframe));
+        changed = replace(surface, surface_list(func_kind, s.wireframe));
     }
-    OverlayInput in;
-    in.method = MethodKind;
-    in.steps = s.CurrentStep;
-    in.show_path = s.ShowPath;
-    in.wireframe = s.Wireframe;
-    in.start_x1 = s.StartDisplay.X1;
-    in.start_x2 = s.StartDisplay.X2;
-    in.start_value = s.StartDisplay.Value;
-    changed |= Replace(kOverlays, OverlayList(in));
-    const std::array<double, 3> divisors = {ExtentX1, ExtentX2, TopLevel};
+    overlay_input in;
+    in.method = method_kind;
+    in.steps = s.current_step;
+    in.show_path = s.show_path;
+    in.wireframe = s.wireframe;
+    in.start_x1 = s.start_display.x1;
+    in.start_x2 = s.start_display.x2;
+    in.start_value = s.start_display.value;
+    changed |= replace(overlays, overlay_list(in));
+    const std::array<double, 3> divisors = {extent_x1, extent_x2, top_level};
     const std::array<double, 3> start = {in.start_x1, in.start_x2, in.start_value};
-    const bool marker = s.StartPoint.Count > 0;
+    const bool marker = s.start_point.count > 0;
     if (divisors != divisors_ || marker != marker_shown_ || (marker && start != marker_at_)) {
         divisors_ = divisors;
         marker_shown_ = marker;
         marker_at_ = start;
         changed = true;
     }
-    if (changed) RequestFrame();
+    if (changed) request_frame();
 }
 
-bool SceneView::Replace(Picture which, DrawList fresh) {
+bool scene_view::replace(picture which, draw_list fresh) {
     if (fresh == pictures_[which]) return false;
     pictures_[which] = std::move(fresh);
     compiled_[which] = false;
     return true;
 }
 
-void SceneView::SetUpView() {
+void scene_view::set_up_view() {
     QMatrix4x4 view;
-    if (state_->Is3D) {
+    if (state_->is3_d) {
         view.frustum(-1.0f, 1.0f, -1.0f, 1.0f, 3.0f, 10.0f);
         view.translate(0.0f, 0.0f, -5.7f);
     } else {
         view.ortho(-1.5f, 1.5f, -1.5f, 1.5f, -1.0f, 1.0f);
     }
     view_ = view;
-    UpdateFrameMatrix();
+    update_frame_matrix();
 }
 
-void SceneView::UpdateFrameMatrix() {
+void scene_view::update_frame_matrix() {
     QMatrix4x4 frame;
-    frame.scale(static_cast<float>(lens_.ScaleX()), static_cast<float>(lens_.ScaleY()), 1.0f);
+    frame.scale(static_cast<float>(lens_.scale_x()), static_cast<float>(lens_.scale_y()), 1.0f);
     frame *= view_;
     if (frame == frame_) return;
     frame_ = frame;
-    RequestFrame();
+    request_frame();
 }
 
-void SceneView::ResetView() {
-    lens_.ResetZoom();
-    SetUpView();
+void scene_view::reset_view() {
+    lens_.reset_zoom();
+    set_up_view();
 }
 
-void SceneView::Rotate(double dx, double dy) {
+void scene_view::rotate(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
     view_.rotate(static_cast<float>(dx), 0.0f, 1.0f, 0.0f);
     view_.rotate(static_cast<float>(dy), 1.0f, 0.0f, 0.0f);
-    UpdateFrameMatrix();
+    update_frame_matrix();
 }
 
-void SceneView::Zoom(double factor) {
-    lens_.ZoomBy(factor);
-    UpdateFrameMatrix();
+void scene_view::zoom(double factor) {
+    lens_.zoom_by(factor);
+    update_frame_matrix();
 }
 
-PointerRay SceneView::RayAt(int x, int y) const {
+pointer_ray scene_view::ray_at(int x, int y) const {
     // Normalised device coordinates of the pixel's centre.
     const float nx = 2.0f * (static_cast<float>(x) + 0.5f) / static_cast<float>(std::max(width(), 1)) - 1.0f;
     const float ny = 1.0f - 2.0f * (static_cast<float>(y) + 0.5f) / static_cast<float>(std::max(height(), 1));
     const QMatrix4x4 inverse = frame_.inverted();
-    PointerRay ray;
+    pointer_ray ray;
     const QVector4D ends[2] = {inverse.map(QVector4D(nx, ny, -1.0f, 1.0f)),
                                inverse.map(QVector4D(nx, ny, 1.0f, 1.0f))};
     double* out[2] = {ray.near, ray.far};
@@ -235,20 +235,20 @@ PointerRay SceneView::RayAt(int x, int y) const {
     return ray;
 }
 
-std::optional<SurfacePoint> SceneView::SurfaceAt(int x, int y) const { return PickSurface(RayAt(x, y)); }
+std::optional<surface_point> scene_view::surface_at(int x, int y) const { return pick_surface(ray_at(x, y)); }
 
-bool SceneView::Unproject(int x, int y, double& x1, double& x2) const {
-    if (!Scaled()) return false;
-    const PointerRay ray = RayAt(x, y);
-    const SurfacePoint p = PickSurface(ray).value_or(FarPoint(ray));
+bool scene_view::unproject(int x, int y, double& x1, double& x2) const {
+    if (!scaled()) return false;
+    const pointer_ray ray = ray_at(x, y);
+    const surface_point p = pick_surface(ray).value_or(far_point(ray));
     x1 = p.x1;
     x2 = p.x2;
     return true;
 }
 
-void SceneView::InitializeGl() {
+void scene_view::initialize_gl() {
     // A new context holds none of the pictures.
-    lists_ = glGenLists(kPictures);
+    lists_ = glGenLists(pictures);
     compiled_ = {};
     glEnable(GL_DEPTH_TEST);
     glPointSize(5.0f);
@@ -257,13 +257,13 @@ void SceneView::InitializeGl() {
     glShadeModel(GL_FLAT);
 }
 
-void SceneView::resizeEvent(QResizeEvent* event) {
+void scene_view::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    lens_.SetSize(width(), height());
-    SetUpView();
+    lens_.set_size(width(), height());
+    set_up_view();
 }
 
-void SceneView::PaintGl(int w, int h, double ratio) {
+void scene_view::paint_gl(int w, int h, double ratio) {
     ++frames_;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -274,46 +274,46 @@ void SceneView::PaintGl(int w, int h, double ratio) {
     glLoadMatrixf(frame_.constData());
     if (lists_ == 0) return;  // no display lists in this context
     // The axes follow the view mode and the frame's polygon mode at once.
-    const std::array<bool, 2> axes_for = {state_->Is3D, state_->Wireframe};
-    if (axes_for != axes_for_ || pictures_[kAxes].Empty()) {
-        Replace(kAxes, AxesList(axes_for[0], axes_for[1]));
+    const std::array<bool, 2> axes_for = {state_->is3_d, state_->wireframe};
+    if (axes_for != axes_for_ || pictures_[axes].empty()) {
+        replace(axes, axes_list(axes_for[0], axes_for[1]));
         axes_for_ = axes_for;
     }
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < pictures; ++i) {
         if (compiled_[i]) continue;
         glNewList(lists_ + i, GL_COMPILE);
-        Submit(pictures_[i]);
+        submit(pictures_[i]);
         glEndList();
         compiled_[i] = true;
     }
 
-    glCallList(lists_ + kAxes);
+    glCallList(lists_ + axes);
     // Until a surface is built the divisors are 0: only the axes show.
-    if (!Scaled()) return;
+    if (!scaled()) return;
     glPushMatrix();
-    glScaled(1.0 / ExtentX1, 1.0 / ExtentX2, 1.0 / TopLevel);
-    glCallList(lists_ + kSurface);
+    glScaled(1.0 / extent_x1, 1.0 / extent_x2, 1.0 / top_level);
+    glCallList(lists_ + surface);
     // The surface, by far the largest picture, goes to the renderer now: a
     // software renderer fills it on its own threads while this one passes
     // the overlays and the marker.
     glFlush();
-    glCallList(lists_ + kOverlays);
+    glCallList(lists_ + overlays);
     glPopMatrix();
-    if (marker_shown_) DrawStartMarker(w, h, ratio);
+    if (marker_shown_) draw_start_marker(w, h, ratio);
 }
 
 // The marker keeps its size in pixels: it is drawn around the projected
 // start point with the depth test off, after everything else.
-void SceneView::DrawStartMarker(int width, int height, double ratio) {
-    const QVector4D clip = frame_.map(QVector4D(static_cast<float>(marker_at_[0] / ExtentX1),
-                                                static_cast<float>(marker_at_[1] / ExtentX2),
-                                                static_cast<float>(marker_at_[2] / TopLevel), 1.0f));
+void scene_view::draw_start_marker(int width, int height, double ratio) {
+    const QVector4D clip = frame_.map(QVector4D(static_cast<float>(marker_at_[0] / extent_x1),
+                                                static_cast<float>(marker_at_[1] / extent_x2),
+                                                static_cast<float>(marker_at_[2] / top_level), 1.0f));
     if (!(clip.w() > 0.0f)) return;  // behind the viewer
     glLoadIdentity();
     glTranslatef(clip.x() / clip.w(), clip.y() / clip.w(), 0.0f);
     glScalef(static_cast<float>(2.0 * ratio / width), static_cast<float>(2.0 * ratio / height), 1.0f);
     glDisable(GL_DEPTH_TEST);
-    glCallList(lists_ + kMarker);
+    glCallList(lists_ + marker);
     glEnable(GL_DEPTH_TEST);
 }
 

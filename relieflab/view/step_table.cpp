@@ -14,16 +14,16 @@
 
 namespace relieflab {
 
-StepTableModel::StepTableModel(const ViewState* state, QObject* parent)
+step_table_model::step_table_model(const view_state* state, QObject* parent)
     : QAbstractTableModel(parent), state_(state) {}
 
-void StepTableModel::Refresh() {
-    const int steps = state_->ShowPath ? std::clamp<int>(state_->CurrentStep, 0, StepLogSize - 1) : 0;
-    SetRows(steps + 1);
+void step_table_model::refresh() {
+    const int steps = state_->show_path ? std::clamp<int>(state_->current_step, 0, step_log_size - 1) : 0;
+    set_rows(steps + 1);
     emit dataChanged(index(0, 0), index(rows_ - 1, 5));
 }
 
-void StepTableModel::SetRows(int rows) {
+void step_table_model::set_rows(int rows) {
     if (rows > rows_) {
         beginInsertRows({}, rows_, rows - 1);
         rows_ = rows;
@@ -35,45 +35,45 @@ void StepTableModel::SetRows(int rows) {
     }
 }
 
-int StepTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int step_table_model::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int StepTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
+int step_table_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 6; }
 
-QString StepTableModel::CellText(int row, int col) const {
+QString step_table_model::cell_text(int row, int col) const {
     if (row == 0) {  // the start point; its number cell stays empty
-        const TStartDisplay& s = state_->StartDisplay;
+        const shown_start_point& s = state_->start_display;
         switch (col) {
-            case 1: return FixedText(s.X1, 6, 4);
-            case 2: return FixedText(s.X2, 6, 4);
-            case 3: return FixedText(s.Value, 10, 8);
+            case 1: return fixed_text(s.x1, 6, 4);
+            case 2: return fixed_text(s.x2, 6, 4);
+            case 3: return fixed_text(s.value, 10, 8);
             default: return {};
         }
     }
-    const TStepRecord& r = StepLog[row];
+    const step_record& r = step_log[row];
     switch (col) {
         case 0: return QString::number(row);
-        case 1: return FixedText(r.X1, 6, 4);
-        case 2: return FixedText(r.X2, 6, 4);
-        case 3: return FixedText(r.F, 8, 6);
-        case 4: return FixedText(r.GradNorm, 8, 6);
-        case 5: return ShownName(r.Note);
+        case 1: return fixed_text(r.x1, 6, 4);
+        case 2: return fixed_text(r.x2, 6, 4);
+        case 3: return fixed_text(r.f, 8, 6);
+        case 4: return fixed_text(r.grad_norm, 8, 6);
+        case 5: return shown_name(r.note);
         default: return {};
     }
 }
 
-QVariant StepTableModel::data(const QModelIndex& index, int role) const {
+QVariant step_table_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     // The full text also as a tooltip, for a column the user has narrowed.
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    return CellText(index.row(), index.column());
+    return cell_text(index.row(), index.column());
 }
 
-QVariant StepTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant step_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const kHeadings[] = {"N", "x1", "x2", "f(x1,x2)", "-|grad(X)|", QT_TR_NOOP("Прим")};
+    static const char* const headings[] = {"N", "x1", "x2", "f(x1,x2)", "-|grad(X)|", QT_TR_NOOP("Прим")};
     if (section < 0 || section >= 6) return {};
-    return tr(kHeadings[section]);
+    return tr(headings[section]);
 }
 
 }  // namespace relieflab
@@ -84,9 +84,9 @@ namespace {
 
 // Widths of cell texts in a view: a text is measured by its shape, every
 // digit as the font's widest digit, and each shape only once.
-class CellWidths {
+class cell_widths {
 public:
-    explicit CellWidths(const QTableView& view) : metrics_(view.font()) {
+    explicit cell_widths(const QTableView& view) : metrics_(view.font()) {
         widest_digit_ = QLatin1Char('0');
         for (char c = '1'; c <= '9'; ++c)
             if (metrics_.horizontalAdvance(QLatin1Char(c)) > metrics_.horizontalAdvance(widest_digit_))
@@ -113,27 +113,27 @@ private:
 
 }  // namespace
 
-void FitStepColumns(QTableView& view, const StepTableModel& model) {
-    CellWidths cell_width(view);
+void fit_step_columns(QTableView& view, const step_table_model& model) {
+    cell_widths cell_width(view);
     const int rows = model.rowCount();
     for (int col = 0; col < model.columnCount(); ++col) {
         int width = view.horizontalHeader()->sectionSizeHint(col);
-        for (int row = 0; row < rows; ++row) width = std::max(width, cell_width(model.CellText(row, col)));
+        for (int row = 0; row < rows; ++row) width = std::max(width, cell_width(model.cell_text(row, col)));
         view.setColumnWidth(col, width);
     }
 }
 
-int TypicalStepTableWidth(const QTableView& view) {
-    CellWidths cell_width(view);
-    static const char* const kTypical[5] = {"999", "-9,9999", "-9,9999", "-99,99999999", "99,999999"};
+int typical_step_table_width(const QTableView& view) {
+    cell_widths cell_width(view);
+    static const char* const typical[5] = {"999", "-9,9999", "-9,9999", "-99,99999999", "99,999999"};
     int width = 2 * view.frameWidth() + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
     for (int col = 0; col < 5; ++col)
         width += std::max(view.horizontalHeader()->sectionSizeHint(col),
-                          cell_width(QString::fromUtf8(kTypical[col])));
+                          cell_width(QString::fromUtf8(typical[col])));
     // The notes column: its widest note in the language shown.
     int note = view.horizontalHeader()->sectionSizeHint(5);
-    for (const std::string_view text : {NoteReduction, NoteExpansion, NoteContraction})
-        note = std::max(note, cell_width(ShownName(text)));
+    for (const std::string_view text : {note_reduction, note_expansion, note_contraction})
+        note = std::max(note, cell_width(shown_name(text)));
     width += note;
     return width;
 }

@@ -10,22 +10,22 @@ class QTableView;
 
 namespace relieflab {
 
-struct ViewState;
+struct view_state;
 
-class StepTableModel final : public QAbstractTableModel {
+class step_table_model final : public QAbstractTableModel {
     Q_OBJECT
 public:
     // `state` is not owned and must outlive the model.
-    explicit StepTableModel(const ViewState* state, QObject* parent = nullptr);
+    explicit step_table_model(const view_state* state, QObject* parent = nullptr);
 
     // Rows as the grid counts them, the heading row included (at least 2).
-    int GridRowCount() const { return rows_ + 1; }
+    int grid_row_count() const { return rows_ + 1; }
     // Lists what the scene draws: the start row, and with the path the steps
-    // 1..CurrentStep; every listed cell is read again (the log or the start
+    // 1..current_step; every listed cell is read again (the log or the start
     // point may have changed).
-    void Refresh();
+    void refresh();
     // The text of a cell as the table shows it; the start point is row 0.
-    QString CellText(int row, int column) const;
+    QString cell_text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,10 +33,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    void SetRows(int rows);
+    void set_rows(int rows);
 
-    const ViewState* state_;  // not owned
-    int rows_ = 1;            // start row plus listed steps
+    const view_state* state_;  // not owned
+    int rows_ = 1;             // start row plus listed steps
 };
 
 // Sets every column of `view` (showing `model`) to the width of its widest
@@ -44,12 +44,12 @@ private:
 // than its panel scrolls sideways. Cells are measured by the shape of their
 // text (every digit as the font's widest digit), so a long log costs one
 // formatting pass.
-void FitStepColumns(QTableView& view, const StepTableModel& model);
+void fit_step_columns(QTableView& view, const step_table_model& model);
 
 // The width of a table whose columns hold a typical run whole (up to 999
 // steps, coordinates below 10 and values below 100 in magnitude, the
 // longest note) beside a vertical scroll bar: the table panel is made this
 // wide, and wider contents scroll sideways.
-int TypicalStepTableWidth(const QTableView& view);
+int typical_step_table_width(const QTableView& view);
 
 }  // namespace relieflab

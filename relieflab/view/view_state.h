@@ -9,21 +9,21 @@
 namespace relieflab {
 
 // The start point as drawn and listed in the first table row.
-struct TStartDisplay {
-    double X1 = 0.0;
-    double X2 = 0.0;
-    double Value = 0.0;  // TargetValue of the point when it was set
+struct shown_start_point {
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double value = 0.0;  // target_value of the point when it was set
 };
 
-struct ViewState {
-    bool Is3D = true;              // perspective view; false: flat view from above
-    bool Wireframe = false;        // faces drawn as outlines
-    bool ShowPath = false;         // draw the path and list the steps
-    std::int32_t CurrentStep = 0;  // playback position: steps drawn and listed
+struct view_state {
+    bool is3_d = true;              // perspective view; false: flat view from above
+    bool wireframe = false;         // faces drawn as outlines
+    bool show_path = false;         // draw the path and list the steps
+    std::int32_t current_step = 0;  // playback position: steps drawn and listed
     // Start point of every run (Count 0 until set) and its display, always
     // set together.
-    TVector StartPoint;
-    TStartDisplay StartDisplay;
+    fixed_vector start_point;
+    shown_start_point start_display;
 };
 
 }  // namespace relieflab

@@ -11,14 +11,14 @@ namespace relieflab {
 namespace {
 
 // Enough of a window's title bar to catch it with the pointer.
-constexpr int kReachableWidth = 100;
-constexpr int kReachableHeight = 30;
+constexpr int reachable_width = 100;
+constexpr int reachable_height = 30;
 
-bool Reachable(const QRect& frame) {
+bool reachable(const QRect& frame) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect seen = frame.intersected(screen->availableGeometry());
-        if (seen.width() >= std::min(kReachableWidth, frame.width()) &&
-            seen.height() >= std::min(kReachableHeight, frame.height()))
+        if (seen.width() >= std::min(reachable_width, frame.width()) &&
+            seen.height() >= std::min(reachable_height, frame.height()))
             return true;
     }
     return false;
@@ -26,15 +26,15 @@ bool Reachable(const QRect& frame) {
 
 }  // namespace
 
-void SaveWindowGeometry(const QWidget& window, const QString& key) {
+void save_window_geometry(const QWidget& window, const QString& key) {
     QSettings().setValue(key, window.saveGeometry());
 }
 
-bool RestoreWindowGeometry(QWidget& window, const QString& key) {
+bool restore_window_geometry(QWidget& window, const QString& key) {
     const QByteArray saved = QSettings().value(key).toByteArray();
     if (saved.isEmpty() || !window.restoreGeometry(saved)) return false;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary && !Reachable(window.frameGeometry())) {
+    if (primary && !reachable(window.frameGeometry())) {
         const QRect area = primary->availableGeometry();
         window.resize(window.size().boundedTo(area.size()));
         window.move(area.center() - window.rect().center());

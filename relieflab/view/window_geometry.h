@@ -8,11 +8,11 @@ class QWidget;
 namespace relieflab {
 
 // Keeps where `window` stands and how large it is under `key`.
-void SaveWindowGeometry(const QWidget& window, const QString& key);
+void save_window_geometry(const QWidget& window, const QString& key);
 // Puts `window` where it stood when it was saved under `key`; false (the
 // window unchanged) when nothing is saved there. A place that no screen
 // shows any more (a screen taken away, a smaller resolution) is moved onto
 // the primary screen, so that the window can always be reached.
-bool RestoreWindowGeometry(QWidget& window, const QString& key);
+bool restore_window_geometry(QWidget& window, const QString& key);
 
 }  // namespace relieflab

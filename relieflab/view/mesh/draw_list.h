@@ -17,54 +17,54 @@
 
 namespace relieflab {
 
-enum class Primitive : std::uint8_t { Points, Lines, LineStrip, Triangles, Quads };
+enum class primitive_kind : std::uint8_t { points, lines, line_strip, triangles, quads };
 
 // How front and back faces are rasterised.
-enum class Faces : std::uint8_t { Keep, Outline, Filled };
+enum class face_mode : std::uint8_t { keep, outline, filled };
 
-struct Rgb {
+struct rgb {
     float r = 0.0f;
     float g = 0.0f;
     float b = 0.0f;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
+    friend bool operator==(const rgb&, const rgb&) = default;
 };
 
-struct DrawBatch {
-    Primitive primitive = Primitive::Points;
+struct draw_batch {
+    primitive_kind primitive = primitive_kind::points;
     std::int32_t first = 0;  // index of the first vertex
     std::int32_t count = 0;  // vertices drawn; 0: the batch only sets state
     bool sets_colour = false;
-    Rgb colour;
+    rgb colour;
     float line_width = 0.0f;  // 0 keeps the width
-    Faces faces = Faces::Keep;
-    friend bool operator==(const DrawBatch&, const DrawBatch&) = default;
+    face_mode faces = face_mode::keep;
+    friend bool operator==(const draw_batch&, const draw_batch&) = default;
 };
 
-class DrawList {
+class draw_list {
 public:
-    void Colour(float r, float g, float b);
-    void LineWidth(float width);
-    void SetFaces(Faces faces);
+    void colour(float r, float g, float b);
+    void line_width(float width);
+    void set_faces(face_mode faces);
 
-    void Begin(Primitive primitive);
-    void Vertex(double x, double y, double z);
-    void End() {}  // primitives end where the next one begins
+    void begin(primitive_kind primitive);
+    void vertex(double x, double y, double z);
+    void end() {}  // primitives end where the next one begins
 
-    const std::vector<float>& Vertices() const { return vertices_; }
-    const std::vector<DrawBatch>& Batches() const { return batches_; }
-    int VertexCount() const { return static_cast<int>(vertices_.size() / 3); }
-    bool Empty() const { return batches_.empty(); }
+    const std::vector<float>& vertices() const { return vertices_; }
+    const std::vector<draw_batch>& batches() const { return batches_; }
+    int vertex_count() const { return static_cast<int>(vertices_.size() / 3); }
+    bool empty() const { return batches_.empty(); }
 
     // Equal lists draw the same picture; vertices compare bit for bit, so a
     // list holding NaN equals its own copy.
-    bool operator==(const DrawList& other) const;
+    bool operator==(const draw_list& other) const;
 
 private:
     // The batch that the next state call or primitive writes into.
-    DrawBatch& StateBatch();
+    draw_batch& state_batch();
 
     std::vector<float> vertices_;
-    std::vector<DrawBatch> batches_;
+    std::vector<draw_batch> batches_;
     bool state_pending_ = false;  // the last batch holds state not yet drawn
 };
 

@@ -5,7 +5,7 @@
 
 namespace relieflab {
 
-void Lens::SetSize(int width, int height) {
+void lens::set_size(int width, int height) {
     if (width <= 0 || height <= 0) {
         aspect_x_ = aspect_y_ = 1.0;
         return;
@@ -15,9 +15,9 @@ void Lens::SetSize(int width, int height) {
     aspect_y_ = shorter / height;
 }
 
-void Lens::ZoomBy(double factor) {
+void lens::zoom_by(double factor) {
     if (!(factor > 0.0) || !std::isfinite(factor)) return;
-    zoom_ = std::clamp(zoom_ * factor, kMinZoom, kMaxZoom);
+    zoom_ = std::clamp(zoom_ * factor, min_zoom, max_zoom);
 }
 
 }  // namespace relieflab

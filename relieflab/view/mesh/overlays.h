@@ -22,48 +22,48 @@
 namespace relieflab {
 
 // Path pieces per logged step.
-inline constexpr int kPathPieces = 10;
+inline constexpr int path_pieces = 10;
 // Heights above the surface in function units: the path (and, negated,
 // below it) and the simplices.
-inline constexpr double kPathLift = 2.0;
-inline constexpr double kSimplexLift = 1.0;
+inline constexpr double path_lift = 2.0;
+inline constexpr double simplex_lift = 1.0;
 
-// Lines of ConstraintLineTable: i = -12..12 for the linear and quadratic
+// Lines of constraint_line_table: i = -12..12 for the linear and quadratic
 // walls' boundary; the bound walls span -10..10 extents sideways.
-inline constexpr int kLineTableHalf = 12;
-inline constexpr int kBoundWallHalf = 10;
+inline constexpr int line_table_half = 12;
+inline constexpr int bound_wall_half = 10;
 
-struct OverlayInput {
-    std::uint8_t method = 0;  // MethodKind of the run in the log
+struct overlay_input {
+    std::uint8_t method = 0;  // method_kind of the run in the log
     std::int32_t steps = 0;   // playback position; limited to the log
     bool show_path = false;
     bool wireframe = false;
     double start_x1 = 0.0, start_x2 = 0.0, start_value = 0.0;  // the start display
 };
 
-// Simplices 0..steps of SimplexLog, only those the last run wrote.
-void AppendSimplices(DrawList& list, std::uint8_t method, std::int32_t steps);
-// The path of StepLog steps 1..steps from the start point, and the step
+// Simplices 0..steps of simplex_log, only those the last run wrote.
+void append_simplices(draw_list& list, std::uint8_t method, std::int32_t steps);
+// The path of step_log steps 1..steps from the start point, and the step
 // ends.
-void AppendPath(DrawList& list, const OverlayInput& in);
+void append_path(draw_list& list, const overlay_input& in);
 
 // The height band that the constraint walls span: from the lowest value of
 // the built surface (the minimum it is centred on) to a tenth of the band
 // above its top level. Empty (low == high == 0) before a build.
-struct HeightBand {
+struct height_band {
     double low = 0.0;
     double high = 0.0;
 };
-HeightBand WallBand();
-// The walls of the constraints active in ConstraintFlags.
-void AppendWalls(DrawList& list, bool wireframe);
+height_band wall_band();
+// The walls of the constraints active in constraint_flags.
+void append_walls(draw_list& list, bool wireframe);
 
 // All overlays in their order.
-DrawList OverlayList(const OverlayInput& in);
+draw_list overlay_list(const overlay_input& in);
 
 // The start marker around the origin in pixels (x right, y up): a cross
 // with a white outline around black arms.
-DrawList StartMarker();
-inline constexpr int kMarkerArm = 9;  // pixels from the centre to an arm's end
+draw_list start_marker();
+inline constexpr int marker_arm = 9;  // pixels from the centre to an arm's end
 
 }  // namespace relieflab

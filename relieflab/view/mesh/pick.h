@@ -2,7 +2,7 @@
 // What lies under the pointer: the pointer's ray through the scene meets
 // the surface of the active function where the ray's height equals the
 // function's value. The scene's unit coordinates are the function's
-// divided by ExtentX1, ExtentX2 and TopLevel, as the renderer scales them.
+// divided by extent_x1, extent_x2 and top_level, as the renderer scales them.
 
 #include <optional>
 
@@ -10,12 +10,12 @@ namespace relieflab {
 
 // The points of the scene (unit coordinates) that one pixel shows, from its
 // point on the near plane to its point on the far plane.
-struct PointerRay {
+struct pointer_ray {
     double near[3] = {};
     double far[3] = {};
 };
 
-struct SurfacePoint {
+struct surface_point {
     double x1 = 0.0;
     double x2 = 0.0;
     double value = 0.0;
@@ -25,12 +25,12 @@ struct SurfacePoint {
 // graph of the target function within the height band the built surface
 // covers (up to its top level); nothing when the ray passes the surface
 // (the background), or before a surface is built. The crossing is found
-// among kPickSamples even steps along the ray and refined by bisection.
-std::optional<SurfacePoint> PickSurface(const PointerRay& ray);
-inline constexpr int kPickSamples = 4096;
+// among pick_samples even steps along the ray and refined by bisection.
+std::optional<surface_point> pick_surface(const pointer_ray& ray);
+inline constexpr int pick_samples = 4096;
 
 // The function coordinates of the ray's far end, where the pointer meets
 // the background.
-SurfacePoint FarPoint(const PointerRay& ray);
+surface_point far_point(const pointer_ray& ray);
 
 }  // namespace relieflab

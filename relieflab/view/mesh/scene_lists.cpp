@@ -14,49 +14,49 @@ namespace relieflab {
 
 namespace {
 
-void SurfaceColour(DrawList& list) { list.Colour(0.5f, 1.025f, 1.5f); }
-void OutlineColour(DrawList& list) { list.Colour(1.0f, 0.4f, 1.0f); }
+void surface_colour(draw_list& list) { list.colour(0.5f, 1.025f, 1.5f); }
+void outline_colour(draw_list& list) { list.colour(1.0f, 0.4f, 1.0f); }
 
-bool IsEmpty(const TVector& p) { return p(1) == 0.0 && p(2) == 0.0; }
+bool is_empty(const fixed_vector& p) { return p(1) == 0.0 && p(2) == 0.0; }
 
-// The outermost ring the arrays hold, whatever RingCount says.
-int LastRing() { return std::clamp<int>(RingCount, 0, kRingSlots - 1); }
+// The outermost ring the arrays hold, whatever ring_count says.
+int last_ring() { return std::clamp<int>(ring_count, 0, ring_slot_count - 1); }
 
-using RingArray = TVector[kRingPoints];
-using RingValueArray = double[kRingPoints];
+using ring_array = fixed_vector[ring_point_count];
+using ring_value_array = double[ring_point_count];
 
-void RingVertex(DrawList& list, const RingArray& points, const RingValueArray& values, int k, double sx = 1.0,
-                double sy = 1.0) {
-    list.Vertex(sx * points[k](1), sy * points[k](2), values[k]);
+void ring_vertex(draw_list& list, const ring_array& points, const ring_value_array& values, int k,
+                 double sx = 1.0, double sy = 1.0) {
+    list.vertex(sx * points[k](1), sy * points[k](2), values[k]);
 }
 
-double Grid(int r, int s) { return SurfaceGrid[r + kGridCentre][s + kGridCentre]; }
+double grid(int r, int s) { return surface_grid[r + grid_centre][s + grid_centre]; }
 
-bool CellHoldsSurface(int r, int s) {
-    return Grid(r, s) != 0.0 && Grid(r + 1, s) != 0.0 && Grid(r + 1, s + 1) != 0.0 && Grid(r, s + 1) != 0.0;
+bool cell_holds_surface(int r, int s) {
+    return grid(r, s) != 0.0 && grid(r + 1, s) != 0.0 && grid(r + 1, s + 1) != 0.0 && grid(r, s + 1) != 0.0;
 }
 
 // Where the filled grid faces hide a line drawn in their own colour on the
 // surface: over cells that all hold surface the faces lie on the surface
 // too (within the merge tolerance, well under a pixel), so such a line
 // shows nothing that the faces do not, from any side.
-class FaceCover {
+class face_cover {
 public:
-    explicit FaceCover(double y_scale) : y_scale_(y_scale) {}
+    explicit face_cover(double y_scale) : y_scale_(y_scale) {}
 
     // Every cell that the bounding box of the segment (xa, ya)-(xb, yb)
     // meets holds surface; a corner on a cell edge meets the cells on both
     // sides of it.
-    bool Hides(double xa, double ya, double xb, double yb) const {
-        const double g = GridStep;
+    bool hides(double xa, double ya, double xb, double yb) const {
+        const double g = grid_step;
         const double r_lo = std::min(xa, xb) / g, r_hi = std::max(xa, xb) / g;
         const double s_lo = std::min(ya, yb) / (y_scale_ * g), s_hi = std::max(ya, yb) / (y_scale_ * g);
         // Also false for NaN.
-        if (!(r_lo > -kGridCentre && r_hi < kGridCentre && s_lo > -kGridCentre && s_hi < kGridCentre))
+        if (!(r_lo > -grid_centre && r_hi < grid_centre && s_lo > -grid_centre && s_hi < grid_centre))
             return false;
         for (int r = static_cast<int>(std::ceil(r_lo)) - 1; r <= static_cast<int>(std::floor(r_hi)); ++r)
             for (int s = static_cast<int>(std::ceil(s_lo)) - 1; s <= static_cast<int>(std::floor(s_hi)); ++s)
-                if (!CellHoldsSurface(r, s)) return false;
+                if (!cell_holds_surface(r, s)) return false;
         return true;
     }
 
@@ -65,36 +65,36 @@ private:
 };
 
 // A line strip through the points `ks` of a ring, x1 and x2 multiplied by
-// the signs, thinned within kRingTolerance of the unit cube. With `cover`
+// the signs, thinned within ring_tolerance of the unit cube. With `cover`
 // the segments that the faces hide are left out, and the strip breaks
 // where they were.
-void ThinnedStrip(DrawList& list, const RingArray& points, const RingValueArray& values,
-                  const std::vector<int>& ks, double sx, double sy, const FaceCover* cover) {
+void thinned_strip(draw_list& list, const ring_array& points, const ring_value_array& values,
+                   const std::vector<int>& ks, double sx, double sy, const face_cover* cover) {
     // Before the divisors are set nothing is drawn: no thinning is needed.
-    const bool scaled = ExtentX1 != 0.0 && ExtentX2 != 0.0 && TopLevel != 0.0;
+    const bool scaled = extent_x1 != 0.0 && extent_x2 != 0.0 && top_level != 0.0;
     std::vector<std::array<double, 3>> unit;
     unit.reserve(ks.size());
     for (const int k : ks) {
         if (scaled)
             unit.push_back(
-                {sx * points[k](1) / ExtentX1, sy * points[k](2) / ExtentX2, values[k] / TopLevel});
+                {sx * points[k](1) / extent_x1, sy * points[k](2) / extent_x2, values[k] / top_level});
         else unit.push_back({0.0, 0.0, 0.0});
     }
-    const std::vector<bool> keep = ThinPolyline(unit, scaled ? kRingTolerance : 0.0);
+    const std::vector<bool> keep = thin_polyline(unit, scaled ? ring_tolerance : 0.0);
     if (!cover) {
-        list.Begin(Primitive::LineStrip);
+        list.begin(primitive_kind::line_strip);
         for (std::size_t i = 0; i < ks.size(); ++i)
-            if (keep[i]) RingVertex(list, points, values, ks[i], sx, sy);
-        list.End();
+            if (keep[i]) ring_vertex(list, points, values, ks[i], sx, sy);
+        list.end();
         return;
     }
     std::vector<int> kept;
     for (std::size_t i = 0; i < ks.size(); ++i)
         if (keep[i]) kept.push_back(ks[i]);
     auto hidden = [&](std::size_t i) {
-        const TVector& a = points[kept[i]];
-        const TVector& b = points[kept[i + 1]];
-        return cover->Hides(sx * a(1), sy * a(2), sx * b(1), sy * b(2));
+        const fixed_vector& a = points[kept[i]];
+        const fixed_vector& b = points[kept[i + 1]];
+        return cover->hides(sx * a(1), sy * a(2), sx * b(1), sy * b(2));
     };
     for (std::size_t i = 0; i + 1 < kept.size();) {
         if (hidden(i)) {
@@ -103,9 +103,9 @@ void ThinnedStrip(DrawList& list, const RingArray& points, const RingValueArray&
         }
         std::size_t end = i + 1;  // the strip runs i..end
         while (end + 1 < kept.size() && !hidden(end)) ++end;
-        list.Begin(Primitive::LineStrip);
-        for (std::size_t j = i; j <= end; ++j) RingVertex(list, points, values, kept[j], sx, sy);
-        list.End();
+        list.begin(primitive_kind::line_strip);
+        for (std::size_t j = i; j <= end; ++j) ring_vertex(list, points, values, kept[j], sx, sy);
+        list.end();
         i = end;
     }
 }
@@ -113,54 +113,54 @@ void ThinnedStrip(DrawList& list, const RingArray& points, const RingValueArray&
 // One ring as a line strip through points `from`..`to` (either direction),
 // x1 and x2 multiplied by the signs; empty points are left out and the
 // strip goes on with the next point that is not.
-void RingStrip(DrawList& list, const RingArray& points, const RingValueArray& values, int from, int to,
-               double sx, double sy, const FaceCover* cover = nullptr) {
+void ring_strip(draw_list& list, const ring_array& points, const ring_value_array& values, int from, int to,
+                double sx, double sy, const face_cover* cover = nullptr) {
     const int dir = from <= to ? 1 : -1;
     std::vector<int> ks;
     for (int k = from;; k += dir) {
-        if (!IsEmpty(points[k])) ks.push_back(k);
+        if (!is_empty(points[k])) ks.push_back(k);
         if (k == to) break;
     }
-    ThinnedStrip(list, points, values, ks, sx, sy, cover);
+    thinned_strip(list, points, values, ks, sx, sy, cover);
 }
 
 // The biquadratic rings were built in the first quadrant: where the inner
 // branch ends (the next point is empty), its end is joined to its
 // reflection across the x1 axis, on both sides of the x2 axis.
-void ClosingSegments(DrawList& list, const RingArray& points, const RingValueArray& values) {
-    for (int k = kHalfRing; k <= kRingLastPoint; ++k) {
-        const TVector& p = points[k - 1];
-        if (!IsEmpty(points[k]) || p(1) == 0.0 || p(2) == 0.0) continue;
+void closing_segments(draw_list& list, const ring_array& points, const ring_value_array& values) {
+    for (int k = half_ring; k <= ring_last_point; ++k) {
+        const fixed_vector& p = points[k - 1];
+        if (!is_empty(points[k]) || p(1) == 0.0 || p(2) == 0.0) continue;
         const double v = values[k - 1];
-        list.Begin(Primitive::Lines);
-        list.Vertex(p(1), p(2), v);
-        list.Vertex(p(1), -p(2), v);
-        list.Vertex(-p(1), p(2), v);
-        list.Vertex(-p(1), -p(2), v);
-        list.End();
+        list.begin(primitive_kind::lines);
+        list.vertex(p(1), p(2), v);
+        list.vertex(p(1), -p(2), v);
+        list.vertex(-p(1), p(2), v);
+        list.vertex(-p(1), -p(2), v);
+        list.end();
     }
 }
 
-// Grid cells r in [r0, r1), s in [-kGridCentre, kGridCentre) at
+// Grid cells r in [r0, r1), s in [-grid_centre, grid_centre) at
 // x = r g, y = y_scale s g; a cell with a zero corner holds no surface.
-void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
-    const double g = GridStep;
-    list.Begin(Primitive::Quads);
+void grid_faces(draw_list& list, int r0, int r1, double y_scale) {
+    const double g = grid_step;
+    list.begin(primitive_kind::quads);
     for (int r = r0; r < r1; ++r) {
-        for (int s = -kGridCentre; s < kGridCentre; ++s) {
-            if (!CellHoldsSurface(r, s)) continue;
-            list.Vertex(r * g, y_scale * s * g, Grid(r, s));
-            list.Vertex((r + 1) * g, y_scale * s * g, Grid(r + 1, s));
-            list.Vertex((r + 1) * g, y_scale * (s + 1) * g, Grid(r + 1, s + 1));
-            list.Vertex(r * g, y_scale * (s + 1) * g, Grid(r, s + 1));
+        for (int s = -grid_centre; s < grid_centre; ++s) {
+            if (!cell_holds_surface(r, s)) continue;
+            list.vertex(r * g, y_scale * s * g, grid(r, s));
+            list.vertex((r + 1) * g, y_scale * s * g, grid(r + 1, s));
+            list.vertex((r + 1) * g, y_scale * (s + 1) * g, grid(r + 1, s + 1));
+            list.vertex(r * g, y_scale * (s + 1) * g, grid(r, s + 1));
         }
     }
-    list.End();
+    list.end();
 }
 
 // The same faces with the nearly flat parts merged, by bisection of right
 // triangles, then by collapsing edges. The grid is taken as a square of
-// kSide x kSide cells (grid index + kOffset, points outside the grid
+// grid_side x grid_side cells (grid index + grid_offset, points outside the grid
 // holding no surface) cut along a diagonal into two right isosceles
 // triangles. A triangle is drawn whole if it is flat: every grid point on
 // it holds surface within `tolerance` of its plane, and every cell it meets
@@ -178,154 +178,158 @@ void GridFaces(DrawList& list, int r0, int r1, double y_scale) {
 // cut than its curvature needs. The edge collapse then moves vertices onto
 // a neighbour wherever the faces stay flat, which keeps all the above true
 // (see Collapse).
-class BisectedGrid {
+class bisected_grid {
 public:
-    BisectedGrid(int r0, int r1, double y_scale, double tolerance)
-        : r0_(r0), r1_(r1), y_scale_(y_scale), tolerance_(tolerance), cut_(kPoints * kPoints, false) {}
+    bisected_grid(int r0, int r1, double y_scale, double tolerance)
+        : r0_(r0),
+          r1_(r1),
+          y_scale_(y_scale),
+          tolerance_(tolerance),
+          cut_(grid_points * grid_points, false) {}
 
-    void Draw(DrawList& list) {
-        for (int level = kHalfCellLevel - 1; level >= 0; --level)
-            for (const Triangle& root : kRoots) Mark(root, 0, level);
-        std::vector<Triangle> faces;
-        for (const Triangle& root : kRoots) Emit(faces, root, 0);
-        Collapse(faces);
-        list.Begin(Primitive::Triangles);
-        for (const Triangle& t : faces) {
-            Vertex(list, t.a);
-            Vertex(list, t.b);
-            Vertex(list, t.c);
+    void draw(draw_list& list) {
+        for (int level = half_cell_level - 1; level >= 0; --level)
+            for (const triangle& root : roots) mark(root, 0, level);
+        std::vector<triangle> faces;
+        for (const triangle& root : roots) emit(faces, root, 0);
+        collapse(faces);
+        list.begin(primitive_kind::triangles);
+        for (const triangle& t : faces) {
+            vertex(list, t.a);
+            vertex(list, t.b);
+            vertex(list, t.c);
         }
-        list.End();
+        list.end();
     }
 
 private:
-    static constexpr int kSide = 256;  // the smallest power of two >= 2 kGridCentre
-    static constexpr int kOffset = kSide / 2;
-    static constexpr int kPoints = kSide + 1;
-    // Each level halves the area: a triangle of level 2 log2(kSide) is half
+    static constexpr int grid_side = 256;  // the smallest power of two >= 2 grid_centre
+    static constexpr int grid_offset = grid_side / 2;
+    static constexpr int grid_points = grid_side + 1;
+    // Each level halves the area: a triangle of level 2 log2(grid_side) is half
     // a cell.
-    static constexpr int kHalfCellLevel = 16;
-    static_assert(kSide == 1 << (kHalfCellLevel / 2) && kSide >= 2 * kGridCentre);
+    static constexpr int half_cell_level = 16;
+    static_assert(grid_side == 1 << (half_cell_level / 2) && grid_side >= 2 * grid_centre);
 
-    struct Point {
+    struct point {
         int i, j;
     };
-    struct Triangle {
-        Point a, b;  // the hypotenuse
-        Point c;     // the right angle
+    struct triangle {
+        point a, b;  // the hypotenuse
+        point c;     // the right angle
     };
-    static constexpr Triangle kRoots[2] = {{{0, 0}, {kSide, kSide}, {kSide, 0}},
-                                           {{kSide, kSide}, {0, 0}, {0, kSide}}};
+    static constexpr triangle roots[2] = {{{0, 0}, {grid_side, grid_side}, {grid_side, 0}},
+                                          {{grid_side, grid_side}, {0, 0}, {0, grid_side}}};
 
-    static Point Middle(const Triangle& t) { return {(t.a.i + t.b.i) / 2, (t.a.j + t.b.j) / 2}; }
+    static point middle(const triangle& t) { return {(t.a.i + t.b.i) / 2, (t.a.j + t.b.j) / 2}; }
     // The halves, each with its right angle at the middle of the hypotenuse.
-    static Triangle FirstHalf(const Triangle& t) { return {t.c, t.a, Middle(t)}; }
-    static Triangle SecondHalf(const Triangle& t) { return {t.b, t.c, Middle(t)}; }
+    static triangle first_half(const triangle& t) { return {t.c, t.a, middle(t)}; }
+    static triangle second_half(const triangle& t) { return {t.b, t.c, middle(t)}; }
 
-    double Z(int i, int j) const { return Grid(i - kOffset, j - kOffset); }
-    bool HoldsSurface(int i, int j) const {
-        const int r = i - kOffset, s = j - kOffset;
-        return std::abs(r) <= kGridCentre && std::abs(s) <= kGridCentre && Grid(r, s) != 0.0;
+    double z(int i, int j) const { return grid(i - grid_offset, j - grid_offset); }
+    bool holds_surface(int i, int j) const {
+        const int r = i - grid_offset, s = j - grid_offset;
+        return std::abs(r) <= grid_centre && std::abs(s) <= grid_centre && grid(r, s) != 0.0;
     }
     // The cell whose diagonal is a half cell's hypotenuse.
-    bool HalfCellHoldsSurface(const Triangle& t) const {
-        const int r = std::min(t.a.i, t.b.i) - kOffset, s = std::min(t.a.j, t.b.j) - kOffset;
-        return r >= r0_ && r < r1_ && s >= -kGridCentre && s < kGridCentre && CellHoldsSurface(r, s);
+    bool half_cell_holds_surface(const triangle& t) const {
+        const int r = std::min(t.a.i, t.b.i) - grid_offset, s = std::min(t.a.j, t.b.j) - grid_offset;
+        return r >= r0_ && r < r1_ && s >= -grid_centre && s < grid_centre && cell_holds_surface(r, s);
     }
-    std::vector<bool>::reference Cut(const Point& p) { return cut_[p.i * kPoints + p.j]; }
-    bool Cut(const Point& p) const { return cut_[p.i * kPoints + p.j]; }
+    std::vector<bool>::reference cut_flag(const point& p) { return cut_[p.i * grid_points + p.j]; }
+    bool cut_flag(const point& p) const { return cut_[p.i * grid_points + p.j]; }
 
     // A half that cannot be drawn whole: cut, or a half cell without surface.
-    bool MustCut(const Triangle& half, int level) const {
-        return level == kHalfCellLevel ? !HalfCellHoldsSurface(half) : Cut(Middle(half));
+    bool must_cut(const triangle& half, int level) const {
+        return level == half_cell_level ? !half_cell_holds_surface(half) : cut_flag(middle(half));
     }
 
     // Marks the triangles of `level` under `t` (of level `at`) that must be cut.
-    void Mark(const Triangle& t, int at, int level) {
+    void mark(const triangle& t, int at, int level) {
         if (at < level) {
-            Mark(FirstHalf(t), at + 1, level);
-            Mark(SecondHalf(t), at + 1, level);
+            mark(first_half(t), at + 1, level);
+            mark(second_half(t), at + 1, level);
             return;
         }
-        auto cut = Cut(Middle(t));
+        auto cut = cut_flag(middle(t));
         if (cut) return;  // its neighbour was cut
-        if (MustCut(FirstHalf(t), level + 1) || MustCut(SecondHalf(t), level + 1) || !Flat(t)) cut = true;
+        if (must_cut(first_half(t), level + 1) || must_cut(second_half(t), level + 1) || !flat(t)) cut = true;
     }
 
     // The plane through a triangle's corners at their grid values, with the
     // triangle's edges from corner a for barycentric coordinates.
-    struct Plane {
-        Point a;
+    struct plane {
+        point a;
         int bi, bj, ci, cj;  // the edges a->b and a->c
         int area;            // the doubled area, > 0 unless the triangle is flat
         int sign;            // +1 when a, b, c turn counter-clockwise
         double za, dzb, dzc;
     };
-    enum class Fit { Outside, Near, Off };
+    enum class fit { outside, near, off };
 
-    Plane PlaneOf(const Triangle& t) const {
-        Plane p{t.a, t.b.i - t.a.i, t.b.j - t.a.j, t.c.i - t.a.i, t.c.j - t.a.j, 0, 1, Z(t.a.i, t.a.j), 0.0,
+    plane plane_of(const triangle& t) const {
+        plane p{t.a, t.b.i - t.a.i, t.b.j - t.a.j, t.c.i - t.a.i, t.c.j - t.a.j, 0, 1, z(t.a.i, t.a.j), 0.0,
                 0.0};
         const int det = p.bi * p.cj - p.bj * p.ci;
         p.sign = det > 0 ? 1 : -1;
         p.area = std::abs(det);
-        p.dzb = Z(t.b.i, t.b.j) - p.za;
-        p.dzc = Z(t.c.i, t.c.j) - p.za;
+        p.dzb = z(t.b.i, t.b.j) - p.za;
+        p.dzc = z(t.c.i, t.c.j) - p.za;
         return p;
     }
 
     // Where grid point (i, j) lies: outside the triangle, or on it with or
     // without surface within the tolerance of the plane.
-    Fit FitAt(const Plane& p, int i, int j) const {
+    fit fit_at(const plane& p, int i, int j) const {
         // Barycentric coordinates towards b and c, times the doubled area.
         const int pi = i - p.a.i, pj = j - p.a.j;
         const int u = (pi * p.cj - pj * p.ci) * p.sign;
         const int v = (p.bi * pj - p.bj * pi) * p.sign;
-        if (u < 0 || v < 0 || u + v > p.area) return Fit::Outside;
-        if (!HoldsSurface(i, j)) return Fit::Off;
+        if (u < 0 || v < 0 || u + v > p.area) return fit::outside;
+        if (!holds_surface(i, j)) return fit::off;
         const double plane = p.za + (u * p.dzb + v * p.dzc) / p.area;
-        return std::fabs(Z(i, j) - plane) <= tolerance_ ? Fit::Near : Fit::Off;  // NaN is off
+        return std::fabs(z(i, j) - plane) <= tolerance_ ? fit::near : fit::off;  // NaN is off
     }
 
     // Every grid point on the triangle holds surface within the tolerance of
     // the plane through its corners.
-    bool Flat(const Triangle& t) const {
-        const Plane p = PlaneOf(t);
+    bool flat(const triangle& t) const {
+        const plane p = plane_of(t);
         const int i0 = std::min({t.a.i, t.b.i, t.c.i}), i1 = std::max({t.a.i, t.b.i, t.c.i});
         const int j0 = std::min({t.a.j, t.b.j, t.c.j}), j1 = std::max({t.a.j, t.b.j, t.c.j});
         for (int i = i0; i <= i1; ++i)
             for (int j = j0; j <= j1; ++j)
-                if (FitAt(p, i, j) == Fit::Off) return false;
+                if (fit_at(p, i, j) == fit::off) return false;
         return true;
     }
 
     // A quick test before Flat: the plane leaves a curved surface farthest
     // away from the corners, so a triangle that is not flat mostly fails at
     // the grid point next to its centroid.
-    bool CentreFits(const Triangle& t) const {
-        return FitAt(PlaneOf(t), (t.a.i + t.b.i + t.c.i) / 3, (t.a.j + t.b.j + t.c.j) / 3) != Fit::Off;
+    bool centre_fits(const triangle& t) const {
+        return fit_at(plane_of(t), (t.a.i + t.b.i + t.c.i) / 3, (t.a.j + t.b.j + t.c.j) / 3) != fit::off;
     }
 
-    static int Area2(const Point& a, const Point& b, const Point& c) {
+    static int area2(const point& a, const point& b, const point& c) {
         return (b.i - a.i) * (c.j - a.j) - (b.j - a.j) * (c.i - a.i);
     }
 
     // v lies on the segment from a to b, between its ends.
-    static bool Straight(const Point& a, const Point& v, const Point& b) {
-        return Area2(a, v, b) == 0 && (v.i - a.i) * (b.i - v.i) + (v.j - a.j) * (b.j - v.j) > 0;
+    static bool straight(const point& a, const point& v, const point& b) {
+        return area2(a, v, b) == 0 && (v.i - a.i) * (b.i - v.i) + (v.j - a.j) * (b.j - v.j) > 0;
     }
 
     // The faces as corners shared between them, for the edge collapse.
-    class FaceMesh {
+    class face_mesh {
     public:
-        explicit FaceMesh(const std::vector<Triangle>& faces) : alive_(faces.size(), true) {
-            std::vector<int> id(kPoints * kPoints, -1);
+        explicit face_mesh(const std::vector<triangle>& faces) : alive_(faces.size(), true) {
+            std::vector<int> id(grid_points * grid_points, -1);
             corners_.reserve(faces.size());
-            for (const Triangle& t : faces) {
+            for (const triangle& t : faces) {
                 std::array<int, 3> corners{};
-                const Point ps[3] = {t.a, t.b, t.c};
+                const point ps[3] = {t.a, t.b, t.c};
                 for (int k = 0; k < 3; ++k) {
-                    int& slot = id[ps[k].i * kPoints + ps[k].j];
+                    int& slot = id[ps[k].i * grid_points + ps[k].j];
                     if (slot < 0) {
                         slot = static_cast<int>(points_.size());
                         points_.push_back(ps[k]);
@@ -338,23 +342,23 @@ private:
             }
         }
 
-        int VertexCount() const { return static_cast<int>(points_.size()); }
-        const Point& At(int v) const { return points_[v]; }
-        const std::vector<int>& FacesAt(int v) const { return around_[v]; }
-        bool HasCorner(int face, int v) const {
+        int vertex_count() const { return static_cast<int>(points_.size()); }
+        const point& at(int v) const { return points_[v]; }
+        const std::vector<int>& faces_at(int v) const { return around_[v]; }
+        bool has_corner(int face, int v) const {
             return std::find(corners_[face].begin(), corners_[face].end(), v) != corners_[face].end();
         }
-        Triangle Face(int face) const { return Corners(corners_[face]); }
+        triangle face_at(int face) const { return corners(corners_[face]); }
         // The face with corner v moved onto point u.
-        Triangle Moved(int face, int v, int u) const {
+        triangle moved(int face, int v, int u) const {
             std::array<int, 3> c = corners_[face];
             std::replace(c.begin(), c.end(), v, u);
-            return Corners(c);
+            return corners(c);
         }
 
         // The vertices next to v, each with the number of v's faces it is a
         // corner of: 2 across an inner edge, 1 along the border of the faces.
-        void Neighbours(int v, std::vector<std::pair<int, int>>& out) const {
+        void neighbours(int v, std::vector<std::pair<int, int>>& out) const {
             out.clear();
             for (const int face : around_[v]) {
                 for (const int w : corners_[face]) {
@@ -369,10 +373,10 @@ private:
 
         // Collapses the edge vu into u: the faces on it go, the others at v
         // take u in its place.
-        void Move(int v, int u) {
+        void move(int v, int u) {
             for (const int face : around_[v]) {
                 std::array<int, 3>& c = corners_[face];
-                if (HasCorner(face, u)) {
+                if (has_corner(face, u)) {
                     alive_[face] = false;
                     for (const int w : c)
                         if (w != v) std::erase(around_[w], face);
@@ -384,19 +388,19 @@ private:
             around_[v].clear();
         }
 
-        std::vector<Triangle> Faces() const {
-            std::vector<Triangle> out;
+        std::vector<triangle> faces() const {
+            std::vector<triangle> out;
             for (std::size_t face = 0; face < corners_.size(); ++face)
-                if (alive_[face]) out.push_back(Face(static_cast<int>(face)));
+                if (alive_[face]) out.push_back(face_at(static_cast<int>(face)));
             return out;
         }
 
     private:
-        Triangle Corners(const std::array<int, 3>& c) const {
+        triangle corners(const std::array<int, 3>& c) const {
             return {points_[c[0]], points_[c[1]], points_[c[2]]};
         }
 
-        std::vector<Point> points_;
+        std::vector<point> points_;
         std::vector<std::array<int, 3>> corners_;  // by face
         std::vector<bool> alive_;                  // by face
         std::vector<std::vector<int>> around_;     // the faces at each vertex
@@ -412,17 +416,17 @@ private:
     // without v. So the faces still cover exactly the same cells, and no
     // vertex comes to lie on an edge. A vertex is tried again whenever a
     // neighbour has moved since it was last tried.
-    void Collapse(std::vector<Triangle>& faces) const {
-        FaceMesh mesh(faces);
-        std::vector<bool> untried(mesh.VertexCount(), true);
+    void collapse(std::vector<triangle>& faces) const {
+        face_mesh mesh(faces);
+        std::vector<bool> untried(mesh.vertex_count(), true);
         std::vector<std::pair<int, int>> neighbours;
         std::vector<int> targets;  // where v may move
         for (bool again = true; again;) {
             again = false;
-            for (int v = 0; v < mesh.VertexCount(); ++v) {
+            for (int v = 0; v < mesh.vertex_count(); ++v) {
                 if (!untried[v]) continue;
                 untried[v] = false;
-                mesh.Neighbours(v, neighbours);
+                mesh.neighbours(v, neighbours);
                 // Inner, v may move onto any neighbour; on the border, only onto
                 // one of the two next to it along the border, where that runs
                 // straight through v.
@@ -432,46 +436,46 @@ private:
                 if (targets.empty()) {
                     for (const auto& n : neighbours) targets.push_back(n.first);
                 } else if (targets.size() != 2 ||
-                           !Straight(mesh.At(targets[0]), mesh.At(v), mesh.At(targets[1]))) {
+                           !straight(mesh.at(targets[0]), mesh.at(v), mesh.at(targets[1]))) {
                     continue;
                 }
                 const auto onto =
-                    std::find_if(targets.begin(), targets.end(), [&](int u) { return MayMove(mesh, v, u); });
+                    std::find_if(targets.begin(), targets.end(), [&](int u) { return may_move(mesh, v, u); });
                 if (onto == targets.end()) continue;
-                mesh.Move(v, *onto);
+                mesh.move(v, *onto);
                 for (const auto& n : neighbours) untried[n.first] = true;
                 again = true;
             }
         }
-        faces = mesh.Faces();
+        faces = mesh.faces();
     }
 
     // Every face at v that does not have u for a corner keeps its
     // orientation and stays flat with u in v's place.
-    bool MayMove(const FaceMesh& mesh, int v, int u) const {
-        std::vector<Triangle> moved;
-        for (const int face : mesh.FacesAt(v)) {
-            if (mesh.HasCorner(face, u)) continue;
-            const Triangle before = mesh.Face(face);
-            const Triangle after = mesh.Moved(face, v, u);
-            const int area_before = Area2(before.a, before.b, before.c);
-            const int area_after = Area2(after.a, after.b, after.c);
-            if (area_after == 0 || (area_after > 0) != (area_before > 0) || !CentreFits(after)) return false;
+    bool may_move(const face_mesh& mesh, int v, int u) const {
+        std::vector<triangle> moved;
+        for (const int face : mesh.faces_at(v)) {
+            if (mesh.has_corner(face, u)) continue;
+            const triangle before = mesh.face_at(face);
+            const triangle after = mesh.moved(face, v, u);
+            const int area_before = area2(before.a, before.b, before.c);
+            const int area_after = area2(after.a, after.b, after.c);
+            if (area_after == 0 || (area_after > 0) != (area_before > 0) || !centre_fits(after)) return false;
             moved.push_back(after);
         }
-        return std::all_of(moved.begin(), moved.end(), [this](const Triangle& t) { return Flat(t); });
+        return std::all_of(moved.begin(), moved.end(), [this](const triangle& t) { return flat(t); });
     }
 
-    void Vertex(DrawList& list, const Point& p) const {
-        list.Vertex((p.i - kOffset) * GridStep, y_scale_ * (p.j - kOffset) * GridStep, Z(p.i, p.j));
+    void vertex(draw_list& list, const point& p) const {
+        list.vertex((p.i - grid_offset) * grid_step, y_scale_ * (p.j - grid_offset) * grid_step, z(p.i, p.j));
     }
 
-    void Emit(std::vector<Triangle>& faces, const Triangle& t, int level) const {
-        if (level == kHalfCellLevel) {
-            if (!HalfCellHoldsSurface(t)) return;
-        } else if (Cut(Middle(t))) {
-            Emit(faces, FirstHalf(t), level + 1);
-            Emit(faces, SecondHalf(t), level + 1);
+    void emit(std::vector<triangle>& faces, const triangle& t, int level) const {
+        if (level == half_cell_level) {
+            if (!half_cell_holds_surface(t)) return;
+        } else if (cut_flag(middle(t))) {
+            emit(faces, first_half(t), level + 1);
+            emit(faces, second_half(t), level + 1);
             return;
         }
         faces.push_back(t);
@@ -480,130 +484,130 @@ private:
     const int r0_, r1_;
     const double y_scale_;
     const double tolerance_;
-    std::vector<bool> cut_;  // by hypotenuse middle point, i * kPoints + j
+    std::vector<bool> cut_;  // by hypotenuse middle point, i * grid_points + j
 };
 
 // How far merged faces may leave the surface: a quarter of a percent of
 // the surface's height (less than a pixel at zoom 1), and never more than
 // half the lift of the simplices, the overlay nearest to the surface.
-double MergeTolerance() {
-    const double band = std::fabs(TopLevel - RingValues[0][0]);
-    return std::min(0.0025 * band, kSimplexLift / 2.0);
+double merge_tolerance() {
+    const double band = std::fabs(top_level - ring_values[0][0]);
+    return std::min(0.0025 * band, simplex_lift / 2.0);
 }
 
 // Filled faces merge where the surface is nearly flat; outlined faces show
 // every cell.
-void SurfaceFaces(DrawList& list, bool wireframe, int r0, int r1, double y_scale) {
+void surface_faces(draw_list& list, bool wireframe, int r0, int r1, double y_scale) {
     if (wireframe) {
-        GridFaces(list, r0, r1, y_scale);
+        grid_faces(list, r0, r1, y_scale);
     } else {
-        BisectedGrid(r0, r1, y_scale, MergeTolerance()).Draw(list);
+        bisected_grid(r0, r1, y_scale, merge_tolerance()).draw(list);
     }
 }
 
-void QuadraticSurface(DrawList& list, bool wireframe) {
-    list.LineWidth(2.0f);
-    OutlineColour(list);
-    std::vector<int> ring(kHalfRing + 1);
+void quadratic_surface(draw_list& list, bool wireframe) {
+    list.line_width(2.0f);
+    outline_colour(list);
+    std::vector<int> ring(half_ring + 1);
     std::iota(ring.begin(), ring.end(), 0);
-    for (int d = 0; d <= kQuadraticRings; ++d)
-        ThinnedStrip(list, RingPoints[d], RingValues[d], ring, 1, 1, nullptr);
+    for (int d = 0; d <= quadratic_rings; ++d)
+        thinned_strip(list, ring_points[d], ring_values[d], ring, 1, 1, nullptr);
     if (wireframe) {
-        list.SetFaces(Faces::Outline);
-        list.LineWidth(2.0f);
-        OutlineColour(list);
+        list.set_faces(face_mode::outline);
+        list.line_width(2.0f);
+        outline_colour(list);
     } else {
-        list.SetFaces(Faces::Filled);
-        SurfaceColour(list);
-        list.LineWidth(1.0f);
+        list.set_faces(face_mode::filled);
+        surface_colour(list);
+        list.line_width(1.0f);
     }
-    auto vertex = [&list](int d, int k) { RingVertex(list, RingPoints[d], RingValues[d], k); };
+    auto vertex = [&list](int d, int k) { ring_vertex(list, ring_points[d], ring_values[d], k); };
     // The centre fan, then the bands between neighbouring rings.
-    list.Begin(Primitive::Triangles);
-    for (int k = 0; k < kHalfRing; ++k) {
+    list.begin(primitive_kind::triangles);
+    for (int k = 0; k < half_ring; ++k) {
         vertex(0, k);
         vertex(1, k);
         vertex(1, k + 1);
     }
-    list.End();
-    list.Begin(Primitive::Quads);
-    for (int d = 1; d < LastRing(); ++d) {
-        for (int k = 0; k < kHalfRing; ++k) {
+    list.end();
+    list.begin(primitive_kind::quads);
+    for (int d = 1; d < last_ring(); ++d) {
+        for (int k = 0; k < half_ring; ++k) {
             vertex(d, k);
             vertex(d + 1, k);
             vertex(d + 1, k + 1);
             vertex(d, k + 1);
         }
     }
-    list.End();
+    list.end();
 }
 
 // The builder stored the first quadrant only: every ring is drawn four
 // times, reflected across the axes.
-void BiquadraticSurface(DrawList& list, bool wireframe) {
-    const int last = LastRing();
-    list.LineWidth(2.0f);
-    OutlineColour(list);
-    static const double kRingSigns[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-    for (const auto& sign : kRingSigns)
+void biquadratic_surface(draw_list& list, bool wireframe) {
+    const int last = last_ring();
+    list.line_width(2.0f);
+    outline_colour(list);
+    static const double ring_signs[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    for (const auto& sign : ring_signs)
         for (int d = 0; d <= last; ++d)
-            RingStrip(list, RingPoints[d], RingValues[d], 0, kRingLastPoint, sign[0], sign[1]);
-    for (int d = kFirstClosedRing; d <= last; ++d) ClosingSegments(list, RingPoints[d], RingValues[d]);
+            ring_strip(list, ring_points[d], ring_values[d], 0, ring_last_point, sign[0], sign[1]);
+    for (int d = first_closed_ring; d <= last; ++d) closing_segments(list, ring_points[d], ring_values[d]);
 
     // The fine rings share the faces' colour: filled, only where they run
     // beyond the cells that the faces cover do they show, rounding off the
     // faces' stepped edge.
-    SurfaceColour(list);
-    list.LineWidth(1.0f);
-    constexpr int kFineRings = kFineRingSlots - 1;  // slots 0..48
-    static const double kFineSigns[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-    const FaceCover cover(2.0);
-    for (const auto& sign : kFineSigns)
-        for (int d = 0; d < kFineRings; ++d)
-            RingStrip(list, FineRingPoints[d], FineRingValues[d], 0, kRingLastPoint, sign[0], sign[1],
-                      wireframe ? nullptr : &cover);
-    for (int d = 0; d < kFineRings; ++d) ClosingSegments(list, FineRingPoints[d], FineRingValues[d]);
-    SurfaceFaces(list, wireframe, -kGridCentre, kGridCentre, 2.0);
+    surface_colour(list);
+    list.line_width(1.0f);
+    constexpr int fine_rings = fine_ring_slot_count - 1;  // slots 0..48
+    static const double fine_signs[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const face_cover cover(2.0);
+    for (const auto& sign : fine_signs)
+        for (int d = 0; d < fine_rings; ++d)
+            ring_strip(list, fine_ring_points[d], fine_ring_values[d], 0, ring_last_point, sign[0], sign[1],
+                       wireframe ? nullptr : &cover);
+    for (int d = 0; d < fine_rings; ++d) closing_segments(list, fine_ring_points[d], fine_ring_values[d]);
+    surface_faces(list, wireframe, -grid_centre, grid_centre, 2.0);
 }
 
-void RosenbrockSurface(DrawList& list, bool wireframe) {
-    const int last = LastRing();
-    list.LineWidth(3.0f);
-    OutlineColour(list);
+void rosenbrock_surface(draw_list& list, bool wireframe) {
+    const int last = last_ring();
+    list.line_width(3.0f);
+    outline_colour(list);
     for (int d = 0; d <= last; ++d) {
-        const RingArray& p = RingPoints[d];
-        const RingValueArray& v = RingValues[d];
-        RingStrip(list, p, v, 0, kQuarterRing, 1, 1);
-        RingStrip(list, p, v, kQuarterRing + 1, kHalfRing - 2, 1, 1);
-        RingStrip(list, p, v, kRingLastPoint, kThreeQuarterRing + 1, 1, 1);
-        RingStrip(list, p, v, kThreeQuarterRing, kHalfRing, 1, 1);
+        const ring_array& p = ring_points[d];
+        const ring_value_array& v = ring_values[d];
+        ring_strip(list, p, v, 0, quarter_ring, 1, 1);
+        ring_strip(list, p, v, quarter_ring + 1, half_ring - 2, 1, 1);
+        ring_strip(list, p, v, ring_last_point, three_quarter_ring + 1, 1, 1);
+        ring_strip(list, p, v, three_quarter_ring, half_ring, 1, 1);
     }
-    SurfaceColour(list);
-    SurfaceFaces(list, wireframe, -kRosenbrockGridHalf, kRosenbrockGridHalf, 3.0);
+    surface_colour(list);
+    surface_faces(list, wireframe, -rosenbrock_grid_half, rosenbrock_grid_half, 3.0);
     if (last < 1) return;
     // The outer band between the last two rings, except across the seams
     // between the four arcs.
-    const RingArray& inner = RingPoints[last - 1];
-    const RingArray& outer = RingPoints[last];
-    const RingValueArray& inner_v = RingValues[last - 1];
-    const RingValueArray& outer_v = RingValues[last];
-    list.Begin(Primitive::Quads);
-    for (int k = 0; k < kRingLastPoint; ++k) {
-        if (k == kQuarterRing || k == kHalfRing - 1 || k == kHalfRing || k == kThreeQuarterRing) continue;
-        RingVertex(list, inner, inner_v, k);
-        RingVertex(list, outer, outer_v, k);
-        RingVertex(list, outer, outer_v, k + 1);
-        RingVertex(list, inner, inner_v, k + 1);
+    const ring_array& inner = ring_points[last - 1];
+    const ring_array& outer = ring_points[last];
+    const ring_value_array& inner_v = ring_values[last - 1];
+    const ring_value_array& outer_v = ring_values[last];
+    list.begin(primitive_kind::quads);
+    for (int k = 0; k < ring_last_point; ++k) {
+        if (k == quarter_ring || k == half_ring - 1 || k == half_ring || k == three_quarter_ring) continue;
+        ring_vertex(list, inner, inner_v, k);
+        ring_vertex(list, outer, outer_v, k);
+        ring_vertex(list, outer, outer_v, k + 1);
+        ring_vertex(list, inner, inner_v, k + 1);
     }
-    list.End();
+    list.end();
 }
 
-bool Finite(const std::array<double, 3>& p) {
+bool finite_point(const std::array<double, 3>& p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-double DistanceToSegment(const std::array<double, 3>& p, const std::array<double, 3>& a,
-                         const std::array<double, 3>& b) {
+double distance_to_segment(const std::array<double, 3>& p, const std::array<double, 3>& a,
+                           const std::array<double, 3>& b) {
     double ab[3], ap[3];
     double ab2 = 0.0, dot = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -619,8 +623,8 @@ double DistanceToSegment(const std::array<double, 3>& p, const std::array<double
 }
 
 // Thins points first..last, both finite and kept, as do all between them.
-void ThinRun(const std::vector<std::array<double, 3>>& points, int first, int last, double tolerance,
-             std::vector<bool>& keep) {
+void thin_run(const std::vector<std::array<double, 3>>& points, int first, int last, double tolerance,
+              std::vector<bool>& keep) {
     for (int i = first + 1; i < last; ++i) keep[i] = false;
     std::vector<std::pair<int, int>> pending = {{first, last}};
     while (!pending.empty()) {
@@ -629,7 +633,7 @@ void ThinRun(const std::vector<std::array<double, 3>>& points, int first, int la
         int farthest = -1;
         double worst = tolerance;
         for (int i = a + 1; i < b; ++i) {
-            const double d = DistanceToSegment(points[i], points[a], points[b]);
+            const double d = distance_to_segment(points[i], points[a], points[b]);
             if (d > worst) {
                 worst = d;
                 farthest = i;
@@ -643,93 +647,93 @@ void ThinRun(const std::vector<std::array<double, 3>>& points, int first, int la
 }
 
 template <typename T>
-void AppendBits(std::vector<std::uint64_t>& out, const T& value) {
+void append_bits(std::vector<std::uint64_t>& out, const T& value) {
     out.push_back(std::bit_cast<std::uint64_t>(static_cast<double>(value)));
 }
 
 }  // namespace
 
-std::vector<bool> ThinPolyline(const std::vector<std::array<double, 3>>& points, double tolerance) {
+std::vector<bool> thin_polyline(const std::vector<std::array<double, 3>>& points, double tolerance) {
     const int n = static_cast<int>(points.size());
     std::vector<bool> keep(points.size(), true);
     if (!(tolerance > 0.0)) return keep;
     for (int first = 0; first < n;) {
-        if (!Finite(points[first])) {
+        if (!finite_point(points[first])) {
             ++first;
             continue;
         }
         int last = first;
-        while (last + 1 < n && Finite(points[last + 1])) ++last;
-        ThinRun(points, first, last, tolerance, keep);
+        while (last + 1 < n && finite_point(points[last + 1])) ++last;
+        thin_run(points, first, last, tolerance, keep);
         first = last + 1;
     }
     return keep;
 }
 
-std::vector<std::uint64_t> SurfaceInputs(std::uint8_t func, bool wireframe) {
+std::vector<std::uint64_t> surface_inputs_of(std::uint8_t func, bool wireframe) {
     std::vector<std::uint64_t> out;
-    out.reserve(8 + kRingPoints * 3 * (kRingSlots + kFineRingSlots) + kGridSize * kGridSize);
-    for (const double v : {static_cast<double>(func), wireframe ? 1.0 : 0.0, static_cast<double>(RingCount),
-                           GridStep, ExtentX1, ExtentX2, TopLevel})
-        AppendBits(out, v);
+    out.reserve(8 + ring_point_count * 3 * (ring_slot_count + fine_ring_slot_count) + grid_size * grid_size);
+    for (const double v : {static_cast<double>(func), wireframe ? 1.0 : 0.0, static_cast<double>(ring_count),
+                           grid_step, extent_x1, extent_x2, top_level})
+        append_bits(out, v);
     auto rings = [&out](const auto& points, const auto& values) {
         for (std::size_t d = 0; d < std::size(points); ++d) {
-            for (int k = 0; k < kRingPoints; ++k) {
-                AppendBits(out, points[d][k](1));
-                AppendBits(out, points[d][k](2));
-                AppendBits(out, values[d][k]);
+            for (int k = 0; k < ring_point_count; ++k) {
+                append_bits(out, points[d][k](1));
+                append_bits(out, points[d][k](2));
+                append_bits(out, values[d][k]);
             }
         }
     };
-    rings(RingPoints, RingValues);
-    rings(FineRingPoints, FineRingValues);
-    for (const auto& row : SurfaceGrid)
-        for (const double v : row) AppendBits(out, v);
+    rings(ring_points, ring_values);
+    rings(fine_ring_points, fine_ring_values);
+    for (const auto& row : surface_grid)
+        for (const double v : row) append_bits(out, v);
     return out;
 }
 
-DrawList AxesList(bool is3d, bool wireframe) {
-    DrawList list;
-    list.SetFaces(wireframe ? Faces::Outline : Faces::Filled);
-    constexpr double kAxisEnd = 1.6;
-    constexpr double kTick = 0.02;  // half length of a tick mark
-    constexpr int kTicks = 15;      // ticks at i/10, i = -15..15
+draw_list axes_list(bool is3d, bool wireframe) {
+    draw_list list;
+    list.set_faces(wireframe ? face_mode::outline : face_mode::filled);
+    constexpr double axis_end = 1.6;
+    constexpr double tick = 0.02;  // half length of a tick mark
+    constexpr int ticks = 15;      // ticks at i/10, i = -15..15
     const double z0 = is3d ? 0.0 : 0.8;
-    list.LineWidth(2.0f);
-    list.Colour(1.0f, 1.0f, 0.0f);
-    list.Begin(Primitive::Lines);
-    list.Vertex(-kAxisEnd, 0.0, z0);
-    list.Vertex(kAxisEnd, 0.0, z0);
-    list.Vertex(0.0, -kAxisEnd, z0);
-    list.Vertex(0.0, kAxisEnd, z0);
-    list.End();
-    list.Colour(1.0f, 0.0f, 0.0f);
-    list.Begin(Primitive::Lines);
+    list.line_width(2.0f);
+    list.colour(1.0f, 1.0f, 0.0f);
+    list.begin(primitive_kind::lines);
+    list.vertex(-axis_end, 0.0, z0);
+    list.vertex(axis_end, 0.0, z0);
+    list.vertex(0.0, -axis_end, z0);
+    list.vertex(0.0, axis_end, z0);
+    list.end();
+    list.colour(1.0f, 0.0f, 0.0f);
+    list.begin(primitive_kind::lines);
     if (is3d) {
-        list.Vertex(0.0, 0.0, -kAxisEnd);
-        list.Vertex(0.0, 0.0, kAxisEnd);
+        list.vertex(0.0, 0.0, -axis_end);
+        list.vertex(0.0, 0.0, axis_end);
     }
-    for (int i = -kTicks; i <= kTicks; ++i) {
+    for (int i = -ticks; i <= ticks; ++i) {
         const double t = i / 10.0;
-        list.Vertex(t, -kTick, z0);
-        list.Vertex(t, kTick, z0);
-        list.Vertex(-kTick, t, z0);
-        list.Vertex(kTick, t, z0);
+        list.vertex(t, -tick, z0);
+        list.vertex(t, tick, z0);
+        list.vertex(-tick, t, z0);
+        list.vertex(tick, t, z0);
         if (is3d) {
-            list.Vertex(-kTick, 0.0, t);
-            list.Vertex(kTick, 0.0, t);
+            list.vertex(-tick, 0.0, t);
+            list.vertex(tick, 0.0, t);
         }
     }
-    list.End();
+    list.end();
     return list;
 }
 
-DrawList SurfaceList(std::uint8_t func, bool wireframe) {
-    DrawList list;
+draw_list surface_list(std::uint8_t func, bool wireframe) {
+    draw_list list;
     switch (func) {
-        case 0: QuadraticSurface(list, wireframe); break;
-        case 1: BiquadraticSurface(list, wireframe); break;
-        case 2: RosenbrockSurface(list, wireframe); break;
+        case 0: quadratic_surface(list, wireframe); break;
+        case 1: biquadratic_surface(list, wireframe); break;
+        case 2: rosenbrock_surface(list, wireframe); break;
         default: break;
     }
     return list;

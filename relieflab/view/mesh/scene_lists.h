@@ -2,7 +2,7 @@
 // The fixed part of the 3-D picture as draw lists: the axes with their tick
 // marks, and the surface of the active function from the builders' arrays
 // (surface.h). Surface vertices are in function coordinates (x1, x2, value);
-// the renderer divides them by ExtentX1, ExtentX2 and TopLevel. The axes
+// the renderer divides them by extent_x1, extent_x2 and top_level. The axes
 // are drawn in the unit coordinates themselves.
 //
 // Colours, line widths and the order of drawing:
@@ -20,43 +20,43 @@
 
 namespace relieflab {
 
-// Point indices of a ring of kRingPoints points (0..240). The quadratic
-// ring is points 0..kHalfRing, its last point equal to its first. The
-// biquadratic ring holds its outer branch up to kHalfRing and its inner
+// point indices of a ring of ring_point_count points (0..240). The quadratic
+// ring is points 0..half_ring, its last point equal to its first. The
+// biquadratic ring holds its outer branch up to half_ring and its inner
 // branch from there on; the Rosenbrock ring holds four arcs of a quarter
-// each, meeting at kQuarterRing, kHalfRing and kThreeQuarterRing.
-inline constexpr int kRingLastPoint = kRingPoints - 1;            // 240
-inline constexpr int kHalfRing = kRingLastPoint / 2;              // 120
-inline constexpr int kQuarterRing = kRingLastPoint / 4;           // 60
-inline constexpr int kThreeQuarterRing = 3 * kRingLastPoint / 4;  // 180
+// each, meeting at quarter_ring, half_ring and three_quarter_ring.
+inline constexpr int ring_last_point = ring_point_count - 1;        // 240
+inline constexpr int half_ring = ring_last_point / 2;               // 120
+inline constexpr int quarter_ring = ring_last_point / 4;            // 60
+inline constexpr int three_quarter_ring = 3 * ring_last_point / 4;  // 180
 // The quadratic surface: rings 0..10.
-inline constexpr int kQuadraticRings = 10;
+inline constexpr int quadratic_rings = 10;
 // The biquadratic rings from this one outwards are closed across the x1
 // axis where their inner branch ends.
-inline constexpr int kFirstClosedRing = 6;
-// SurfaceGrid cells -kGridCentre..kGridCentre-1 in each direction; the
+inline constexpr int first_closed_ring = 6;
+// surface_grid cells -grid_centre..grid_centre-1 in each direction; the
 // Rosenbrock grid spans half of that in x1.
-inline constexpr int kRosenbrockGridHalf = kGridCentre / 2;  // 60
+inline constexpr int rosenbrock_grid_half = grid_centre / 2;  // 60
 
 // Ring polylines are thinned before they are drawn: a vertex is left out
 // where the polyline without it stays within this distance of it, measured
-// in the unit cube that the scene scales the surface into (x1 / ExtentX1,
-// x2 / ExtentX2, value / TopLevel). A unit of that cube spans at most about
+// in the unit cube that the scene scales the surface into (x1 / extent_x1,
+// x2 / extent_x2, value / top_level). A unit of that cube spans at most about
 // 410 pixels at 1920 x 1080 and zoom 1, so the thinned line lies within
 // half a pixel of the full one.
-inline constexpr double kRingTolerance = 1e-3;
+inline constexpr double ring_tolerance = 1e-3;
 
 // Douglas-Peucker thinning of a polyline: which of `points` to keep so that
 // every point left out lies within `tolerance` of the segment between the
 // kept points around it. The ends are kept, and so is every point with a
 // coordinate that is not finite (the runs between such points are thinned
 // on their own). A tolerance that is not positive keeps every point.
-std::vector<bool> ThinPolyline(const std::vector<std::array<double, 3>>& points, double tolerance);
+std::vector<bool> thin_polyline(const std::vector<std::array<double, 3>>& points, double tolerance);
 
 // Polygon mode of the whole frame (outlines when `wireframe`), then the
 // axes: x and y at height 0 (flat view: 0.8); the z axis and its ticks only
 // in the perspective view.
-DrawList AxesList(bool is3d, bool wireframe);
+draw_list axes_list(bool is3d, bool wireframe);
 
 // The surface of function `func` (0 quadratic, 1 biquadratic, 2 Rosenbrock;
 // any other draws nothing) as the arrays hold it now. `wireframe` turns the
@@ -67,11 +67,11 @@ DrawList AxesList(bool is3d, bool wireframe);
 // cells covered, with far fewer triangles; and the biquadratic fine rings,
 // which share the faces' colour, are drawn only where they leave the cells
 // the faces cover. Outlined, every cell and every fine ring shows.
-DrawList SurfaceList(std::uint8_t func, bool wireframe);
+draw_list surface_list(std::uint8_t func, bool wireframe);
 
-// Everything that SurfaceList(func, wireframe) reads from the builders'
+// Everything that surface_list(func, wireframe) reads from the builders'
 // arrays and divisors, bit for bit: while it compares equal, a fresh list
 // would equal the one built before, so a view may keep that one.
-std::vector<std::uint64_t> SurfaceInputs(std::uint8_t func, bool wireframe);
+std::vector<std::uint64_t> surface_inputs_of(std::uint8_t func, bool wireframe);
 
 }  // namespace relieflab

@@ -19,53 +19,53 @@
 
 namespace relieflab {
 
-inline constexpr int kRingSlots = 16;      // rings 0..15
-inline constexpr int kRingPoints = 241;    // points 0..240 of a ring
-inline constexpr int kFineRingSlots = 50;  // fine rings 0..49 (0..48 used)
-inline constexpr int kGridSize = 241;      // SurfaceGrid is 241 x 241
-inline constexpr int kGridCentre = 120;    // grid index of coordinate 0
+inline constexpr int ring_slot_count = 16;       // rings 0..15
+inline constexpr int ring_point_count = 241;     // points 0..240 of a ring
+inline constexpr int fine_ring_slot_count = 50;  // fine rings 0..49 (0..48 used)
+inline constexpr int grid_size = 241;            // surface_grid is 241 x 241
+inline constexpr int grid_centre = 120;          // grid index of coordinate 0
 
 // Ring points (Count 2, element 1 = x1, element 2 = x2); ring 0 is the
 // minimum repeated. The point (0, 0) is the empty point: no root there.
-extern TVector RingPoints[kRingSlots][kRingPoints];
-extern double RingValues[kRingSlots][kRingPoints];
+extern fixed_vector ring_points[ring_slot_count][ring_point_count];
+extern double ring_values[ring_slot_count][ring_point_count];
 // Extra rings of the biquadratic surface, between its rings 14 and 15.
-extern TVector FineRingPoints[kFineRingSlots][kRingPoints];
-extern double FineRingValues[kFineRingSlots][kRingPoints];
+extern fixed_vector fine_ring_points[fine_ring_slot_count][ring_point_count];
+extern double fine_ring_values[fine_ring_slot_count][ring_point_count];
 // Index of the outermost ring built: 10, 15 or 12.
-extern std::int32_t RingCount;
+extern std::int32_t ring_count;
 // Values on a grid, first index along x1, second along x2; index 120 is
 // coordinate 0; a value 0 marks a cell without surface.
-extern double SurfaceGrid[kGridSize][kGridSize];
-// Spacing unit of SurfaceGrid.
-extern double GridStep;
+extern double surface_grid[grid_size][grid_size];
+// Spacing unit of surface_grid.
+extern double grid_step;
 // The scene divides x1, x2 and the function value by these three numbers.
-extern double ExtentX1;
-extern double ExtentX2;
-extern double TopLevel;
+extern double extent_x1;
+extern double extent_x2;
+extern double top_level;
 
 // The minimum the last builder centred its rings on.
-struct TMeshCentre {
-    double X1 = 0.0;
-    double X2 = 0.0;
+struct centre_point {
+    double x1 = 0.0;
+    double x2 = 0.0;
 };
-extern TMeshCentre MeshCentre;
+extern centre_point mesh_centre;
 
 // D = B^2 - 4AC of the level equation of the active function, for the
 // given kind (1 or 2), known coordinate and level.
-double LevelDiscriminant(std::uint8_t kind, double coord, double level);
+double level_discriminant(std::uint8_t kind, double coord, double level);
 // The root of the level equation that the kind selects (see above).
-double LevelRoot(std::uint8_t kind, double coord, double level);
+double level_root(std::uint8_t kind, double coord, double level);
 
 // Empty when the surface of `func_kind` can be built from the current
 // coefficients, otherwise the message that says why not: the quadratic's
 // level curves are closed ellipses only when its quadratic part is positive
 // definite (a > 0 and 4ab > c^2, all coefficients finite).
-std::string SurfaceProblem(std::uint8_t func_kind);
+std::string surface_problem(std::uint8_t func_kind);
 
 // The three builders. Each runs a minimization of f (without the
 // constraints) from a fixed start point to find the centre, so each
-// replaces StepLog and StepCount.
+// replaces step_log and step_count.
 //
 // The quadratic rings: for ring d the level L = f(centre + (d, d)), and four
 // arcs of 30 steps between the ends of the ellipse's axes: the upper arc
@@ -74,16 +74,16 @@ std::string SurfaceProblem(std::uint8_t func_kind);
 // reflections of both. A and B are the axis ends that bound the upper arc,
 // found in closed form from the minimum and the axes of the ellipse, for
 // every orientation. Returns false, building nothing and running nothing,
-// when SurfaceProblem refuses the coefficients.
-bool BuildQuadraticSurface();
-void BuildBiquadraticSurface();
-void BuildRosenbrockSurface();
-// The builder of FuncKind 0, 1 or 2; any other kind builds nothing. Returns
-// SurfaceProblem's message (and builds nothing) when the surface cannot be
+// when surface_problem refuses the coefficients.
+bool build_quadratic_surface();
+void build_biquadratic_surface();
+void build_rosenbrock_surface();
+// The builder of func_kind 0, 1 or 2; any other kind builds nothing. Returns
+// surface_problem's message (and builds nothing) when the surface cannot be
 // built, otherwise an empty text.
-std::string BuildSurface(std::uint8_t func_kind);
+std::string build_surface(std::uint8_t func_kind);
 
 // Zeroes every array and divisor, as at program start (for test fixtures).
-void ResetSurface();
+void reset_surface();
 
 }  // namespace relieflab
