@@ -143,3 +143,90 @@ function(labs_program_info_tests target)
     set_tests_properties(${target}.program_info.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# labs_program(<name>
+#   CORE <folder>...                 the numeric core, <name>_core (no GUI)
+#   UI <folder>...                   the window library, <name>_ui; its
+#                                    main.cpp becomes the program <name>
+#   UI_LIBRARIES <target>...         what the window library links besides the core
+#   GUI_TEST_ENVIRONMENT <env>       how CTest runs the widget tests (the Qt platform)
+#   LUPDATE_OPTIONS <option>...      how lupdate reads the texts of the core and the window
+#   RUNNER_BAD_ARGUMENTS <arg>...    arguments the runner must refuse after --version
+#   PROGRAM_BAD_ARGUMENTS <arg>...   likewise for the window program)
+#
+# One program of the tree, in four targets: the core, the command-line
+# runner <name>-run (from cli/), the window library and the window program,
+# with their tests (tests/*_test.cpp on the core, tests/*_uitest.cpp on the
+# window), benchmarks (bench/) and installed files (data/). The English
+# translation i18n/<name>_en.ts is compiled into the window library; the
+# target <name>_ui_lupdate refreshes it from the sources of the core and of
+# the window. Every test is given RUNNER_PATH, the runner's path; the
+# language test also TS_FILE, PROGRAM_PATH and what it needs to run lupdate
+# as the build does (LUPDATE_PATH, LUPDATE_OPTIONS, SOURCE_DIR,
+# TRANSLATED_FOLDERS), to see that the translation file is up to date.
+function(labs_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+    "GUI_TEST_ENVIRONMENT"
+    "CORE;UI;UI_LIBRARIES;LUPDATE_OPTIONS;RUNNER_BAD_ARGUMENTS;PROGRAM_BAD_ARGUMENTS")
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+
+  labs_sources(core_sources ${arg_CORE})
+  add_library(${name}_core STATIC ${core_sources})
+  target_include_directories(${name}_core PUBLIC ${dir})
+
+  labs_sources(cli_sources cli)
+  add_executable(${name}-run ${cli_sources})
+  target_link_libraries(${name}-run PRIVATE ${name}_core)
+  labs_executable(${name}-run)
+  labs_man_page(${name}-run)
+  labs_program_info_tests(${name}-run ${arg_RUNNER_BAD_ARGUMENTS})
+
+  labs_core_tests(${name} ${name}_core)
+
+  set(ui_lib "")
+  if(WITH_GUI)
+    labs_sources(ui_sources ${arg_UI})
+    set(main_sources ${ui_sources})
+    list(FILTER main_sources INCLUDE REGEX "/main\\.cpp$")
+    list(FILTER ui_sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${name}_ui STATIC ${ui_sources})
+    set_target_properties(${name}_ui PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name}_ui PUBLIC ${name}_core ${arg_UI_LIBRARIES})
+    target_include_directories(${name}_ui PUBLIC ${dir})
+
+    find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+    set(ts_file ${dir}/i18n/${name}_en.ts)
+    qt_add_translations(${name}_ui
+      TS_FILES ${ts_file}
+      SOURCES ${ui_sources} ${main_sources} ${core_sources}
+      LUPDATE_OPTIONS ${arg_LUPDATE_OPTIONS}
+      RESOURCE_PREFIX /i18n)
+
+    add_executable(${name} ${main_sources})
+    target_link_libraries(${name} PRIVATE ${name}_ui)
+    labs_executable(${name})
+    labs_desktop_files(org.minimization_labs.${name})
+    labs_program_info_tests(${name} ${arg_PROGRAM_BAD_ARGUMENTS})
+
+    labs_gui_tests(${name} ${name}_ui "${arg_GUI_TEST_ENVIRONMENT}")
+    file(GLOB gui_tests CONFIGURE_DEPENDS ${dir}/tests/*_uitest.cpp)
+    foreach(src IN LISTS gui_tests)
+      get_filename_component(test ${src} NAME_WE)
+      target_compile_definitions(${name}_${test} PRIVATE RUNNER_PATH="$<TARGET_FILE:${name}-run>")
+      add_dependencies(${name}_${test} ${name}-run)
+    endforeach()
+    if(TARGET ${name}_language_uitest)
+      list(JOIN arg_LUPDATE_OPTIONS "|" joined_options)
+      set(folders ${arg_UI} ${arg_CORE})
+      list(JOIN folders "|" joined_folders)
+      target_compile_definitions(${name}_language_uitest PRIVATE
+        TS_FILE="${ts_file}" PROGRAM_PATH="$<TARGET_FILE:${name}>" SOURCE_DIR="${dir}"
+        LUPDATE_PATH="$<TARGET_FILE:Qt6::lupdate>" LUPDATE_OPTIONS="${joined_options}"
+        TRANSLATED_FOLDERS="${joined_folders}")
+      add_dependencies(${name}_language_uitest ${name})
+    endif()
+    set(ui_lib ${name}_ui)
+  endif()
+
+  labs_benchmarks(${name} ${name}_core "${ui_lib}")
+endfunction()

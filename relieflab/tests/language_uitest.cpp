@@ -268,13 +268,13 @@ private slots:
     // status 2, before any window; --version is still answered first.
     void language_option_of_the_program() {
         QProcess program;
-        program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr"});
+        program.start(QStringLiteral(PROGRAM_PATH), {"--lang", "fr"});
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
                  QStringLiteral("relieflab: --lang 'fr': not a language of the window (en or ru)\n"));
         QVERIFY(program.readAllStandardOutput().isEmpty());
-        program.start(QStringLiteral(RELIEFLAB_PATH), {"--lang", "fr", "--version"});
+        program.start(QStringLiteral(PROGRAM_PATH), {"--lang", "fr", "--version"});
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(program.readAllStandardOutput().startsWith("relieflab "));
@@ -283,7 +283,7 @@ private slots:
     // Every message of the translation is finished, English, and keeps its
     // source's placeholders.
     void translation_file() {
-        QFile file(QStringLiteral(RELIEFLAB_TS_FILE));
+        QFile file(QStringLiteral(TS_FILE));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QXmlStreamReader xml(&file);
         const QRegularExpression placeholder(QStringLiteral("%L?[0-9]+|%[sdgfn]"));
