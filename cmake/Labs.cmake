@@ -157,7 +157,8 @@ endfunction()
 # One program of the tree, in four targets: the core, the command-line
 # runner <name>-run (from cli/), the window library and the window program,
 # with their tests (tests/*_test.cpp on the core, tests/*_uitest.cpp on the
-# window), benchmarks (bench/) and installed files (data/). The English
+# window), benchmarks (bench/) and installed files (data/: the manual pages
+# <name>.1.in and <name>-run.1.in, the desktop entry, icon and metainfo). The English
 # translation i18n/<name>_en.ts is compiled into the window library; the
 # target <name>_ui_lupdate refreshes it from the sources of the core and of
 # the window. Every test is given RUNNER_PATH, the runner's path; the
@@ -205,6 +206,7 @@ function(labs_program name)
     add_executable(${name} ${main_sources})
     target_link_libraries(${name} PRIVATE ${name}_ui)
     labs_executable(${name})
+    labs_man_page(${name})
     labs_desktop_files(org.minimization_labs.${name})
     labs_program_info_tests(${name} ${arg_PROGRAM_BAD_ARGUMENTS})
 
