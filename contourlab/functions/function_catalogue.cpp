@@ -5,27 +5,24 @@
 
 namespace contourlab {
 
-std::optional<function_kind> function_kind_at(int index) {
-    if (index < 0 || index >= function_count) return std::nullopt;
-    return function_kinds[index];
-}
+namespace {
 
-std::string function_name(function_kind kind) {
-    switch (kind) {
-        case function_kind::quadratic: return load_string(str_function_square);
-        case function_kind::biquadratic: return load_string(str_function_bisquare);
-        case function_kind::rosenbrock: return load_string(str_function_rosenbrock);
-    }
-    return {};
-}
+// The string table's ids of each kind's name and formula picture, in
+// catalogue order.
+struct texts {
+    string_id name;
+    string_id picture;
+};
+constexpr texts catalogue_texts[function_count] = {{str_function_square, str_picture_square},
+                                                   {str_function_bisquare, str_picture_bisquare},
+                                                   {str_function_rosenbrock, str_picture_rosenbrock}};
+
+}  // namespace
+
+std::string function_name(function_kind kind) { return load_string(catalogue_texts[index_of(kind)].name); }
 
 std::string function_picture(function_kind kind) {
-    switch (kind) {
-        case function_kind::quadratic: return load_string(str_picture_square);
-        case function_kind::biquadratic: return load_string(str_picture_bisquare);
-        case function_kind::rosenbrock: return load_string(str_picture_rosenbrock);
-    }
-    return {};
+    return load_string(catalogue_texts[index_of(kind)].picture);
 }
 
 std::unique_ptr<objective_function> create_function(function_kind kind) {

@@ -22,7 +22,10 @@ inline constexpr function_kind function_kinds[function_count] = {
     function_kind::quadratic, function_kind::biquadratic, function_kind::rosenbrock};
 
 // The kind at a catalogue index (0..2); none for any other index.
-std::optional<function_kind> function_kind_at(int index);
+constexpr std::optional<function_kind> function_kind_at(int index) {
+    if (index < 0 || index >= function_count) return std::nullopt;
+    return function_kinds[index];
+}
 // The catalogue index of a kind.
 constexpr int index_of(function_kind kind) { return static_cast<int>(kind); }
 

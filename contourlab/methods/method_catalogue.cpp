@@ -8,11 +8,6 @@
 
 namespace contourlab {
 
-std::optional<method_kind> method_kind_at(int index) {
-    if (index < 0 || index >= method_count) return std::nullopt;
-    return method_kinds[index];
-}
-
 std::string method_name(method_kind kind) {
     switch (kind) {
         case method_kind::steepest_descent: return LAB_TR("methods", "Наискорейшего спуска");

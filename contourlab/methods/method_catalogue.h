@@ -31,7 +31,10 @@ inline constexpr method_kind method_kinds[method_count] = {
     method_kind::nelder_mead};
 
 // The kind at a catalogue index (0..6); none for any other index.
-std::optional<method_kind> method_kind_at(int index);
+constexpr std::optional<method_kind> method_kind_at(int index) {
+    if (index < 0 || index >= method_count) return std::nullopt;
+    return method_kinds[index];
+}
 // The catalogue index of a kind.
 constexpr int index_of(method_kind kind) { return static_cast<int>(kind); }
 

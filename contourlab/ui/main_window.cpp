@@ -66,6 +66,20 @@ public:
     }
 };
 
+// The choice shown in a selector box and its menu: the row of a catalogue
+// index checked in both, or none (index -1).
+void show_choice(QComboBox& box, const QList<QAction*>& items, int index) {
+    {
+        const QSignalBlocker block(&box);
+        box.setCurrentIndex(index);
+    }
+    if (index >= 0) {
+        items[index]->setChecked(true);
+    } else {
+        for (QAction* a : items) a->setChecked(false);
+    }
+}
+
 }  // namespace
 
 main_window::main_window(int map_side, QWidget* parent)
@@ -276,15 +290,7 @@ void main_window::new_problem() {
 }
 
 void main_window::choose_function(std::optional<function_kind> function) {
-    {
-        const QSignalBlocker block(function_box_);
-        function_box_->setCurrentIndex(function ? index_of(*function) : -1);
-    }
-    if (function) {
-        function_command(*function)->setChecked(true);
-    } else {
-        for (QAction* a : function_commands()) a->setChecked(false);
-    }
+    show_choice(*function_box_, function_commands(), function ? index_of(*function) : -1);
     task_->function_changed(function);
     // F* of the plot: the value at the function's known minimum.
     log_.reset(task_->function() ? minimum_value(task_->function()->describe()) : 0);
@@ -294,15 +300,7 @@ void main_window::choose_function(std::optional<function_kind> function) {
 }
 
 void main_window::choose_method(std::optional<method_kind> method) {
-    {
-        const QSignalBlocker block(method_box_);
-        method_box_->setCurrentIndex(method ? index_of(*method) : -1);
-    }
-    if (method) {
-        method_command(*method)->setChecked(true);
-    } else {
-        for (QAction* a : method_commands()) a->setChecked(false);
-    }
+    show_choice(*method_box_, method_commands(), method ? index_of(*method) : -1);
     task_->method_changed(method);
 }
 

@@ -171,6 +171,9 @@ private:
     // current one; the plot and the map show what changed.
     void show_changes();
     void set_start_point(long double x1, long double x2);
+    // The steps of an automatic or complete run (`steps`); its toggle goes
+    // off when a step fails.
+    void keep_stepping(void (optimization_task::*steps)(), void (optimization_task::*toggle)(bool));
     std::optional<function_kind> chosen_function() const;
     std::optional<method_kind> chosen_method() const;
 

@@ -55,29 +55,23 @@ void main_window::toggle_map() {
 }
 
 void main_window::ask_area_size() {
-    long double size = view_->drawer().area_size();
-    if (input_positive_real(string_table_text(str_area_prompt), size, optimization_task::default_area_size)) {
-        view_->set_area_size(size);
+    if (ask_setting(string_table_text(str_area_prompt), view_->drawer().area_size(),
+                    optimization_task::default_area_size, [this](long double s) { view_->set_area_size(s); }))
         write_setting_captions();
-    }
 }
 
 void main_window::ask_grid_size() {
-    std::int32_t size = view_->drawer().grid_size();
-    if (input_positive_integer(string_table_text(str_grid_prompt), size,
-                               optimization_task::default_grid_size)) {
-        view_->set_grid_size(size);
+    if (ask_setting(string_table_text(str_grid_prompt), view_->drawer().grid_size(),
+                    optimization_task::default_grid_size,
+                    [this](std::int32_t s) { view_->set_grid_size(s); }))
         write_setting_captions();
-    }
 }
 
 void main_window::ask_level_steps() {
-    std::int32_t steps = view_->drawer().level_steps();
-    if (input_positive_integer(string_table_text(str_levels_prompt), steps,
-                               optimization_task::default_level_steps)) {
-        view_->set_level_steps(steps);
+    if (ask_setting(string_table_text(str_levels_prompt), view_->drawer().level_steps(),
+                    optimization_task::default_level_steps,
+                    [this](std::int32_t s) { view_->set_level_steps(s); }))
         write_setting_captions();
-    }
 }
 
 void main_window::ask_offset() {

@@ -43,12 +43,10 @@ void main_window::edit_function_parameters() {
 }
 
 void main_window::ask_tolerance() {
-    long double tolerance = task_->stop_tolerance();
-    if (input_positive_real(string_table_text(str_tolerance_prompt), tolerance,
-                            optimization_task::default_stop_tolerance)) {
-        task_->set_stop_tolerance(tolerance);
+    if (ask_setting(string_table_text(str_tolerance_prompt), task_->stop_tolerance(),
+                    optimization_task::default_stop_tolerance,
+                    [this](long double t) { task_->set_stop_tolerance(t); }))
         write_setting_captions();
-    }
 }
 
 void main_window::ask_start_point() {
@@ -80,15 +78,19 @@ void main_window::step() {
 
 void main_window::toggle_auto() { task_->set_auto(command("run_auto")->isChecked()); }
 
+void main_window::toggle_complete() {
+    task_->set_complete(command("run_complete")->isChecked());
+    keep_stepping(&optimization_task::action_complete, &optimization_task::set_complete);
+}
+
 // A step that fails with an exception (division by zero, overflow) ends the
 // automatic or complete run before the error box shows: otherwise the timer
 // would fail again behind the box every second.
-void main_window::toggle_complete() {
-    task_->set_complete(command("run_complete")->isChecked());
+void main_window::keep_stepping(void (optimization_task::*steps)(), void (optimization_task::*toggle)(bool)) {
     try {
-        task_->action_complete();
+        ((*task_).*steps)();
     } catch (...) {
-        task_->set_complete(false);
+        ((*task_).*toggle)(false);
         show_changes();
         throw;
     }
@@ -103,14 +105,7 @@ void main_window::restart() {
 }
 
 void main_window::auto_step() {
-    try {
-        task_->action_auto_step();
-    } catch (...) {
-        task_->set_auto(false);
-        show_changes();
-        throw;
-    }
-    show_changes();
+    keep_stepping(&optimization_task::action_auto_step, &optimization_task::set_auto);
 }
 
 void main_window::save_table() {
