@@ -1,6 +1,6 @@
 #include "functions/function_catalogue.h"
 
-#include "functions/test_functions.h"
+#include "functions/polynomial_functions.h"
 #include "resources/strings.h"
 
 namespace contourlab {

@@ -8,7 +8,7 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/test_functions.h"
+#include "functions/polynomial_functions.h"
 
 namespace contourlab {
 namespace {

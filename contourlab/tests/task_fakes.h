@@ -84,7 +84,10 @@ public:
         return out;
     }
 
+    int zoom() const override { return magnification; }
+
     std::vector<view_call> calls;
+    int magnification = min_zoom;  // what zoom() answers
 };
 
 class recording_messages : public task_messages {

@@ -932,6 +932,84 @@ TEST(TaskAvailability, CommandsFollowTheState) {
     }
 }
 
+// The commands the window asks about besides the run's own: none while the
+// map is computed; no second comparison, map computation or complete run
+// while the methods are compared; the table once a step was taken; the zoom
+// within the view's range (and none without a view).
+TEST(TaskAvailability, WindowCommandsFollowTheStateToo) {
+    struct window_case {
+        const char* name;
+        int zoom;
+        std::function<void(optimization_task&)> setup;
+        std::set<cmd> usable;  // of those below
+    };
+    const cmd window_commands[] = {cmd::compare,      cmd::zoom_larger, cmd::zoom_smaller, cmd::save_table,
+                                   cmd::save_picture, cmd::draw_map,    cmd::complete,     cmd::step};
+    const auto drawn = [](optimization_task& t) {
+        t.function_changed(function_kind::quadratic);
+        t.method_changed(settings_method());
+        t.set_map_shown(true);
+    };
+    const window_case cases[] = {
+        {"new problem", map_view::min_zoom, [](optimization_task&) {}, {cmd::zoom_larger, cmd::save_picture}},
+        {"largest zoom",
+         map_view::max_zoom,
+         [](optimization_task&) {},
+         {cmd::zoom_smaller, cmd::save_picture}},
+        {"a function",
+         4,
+         [](optimization_task& t) { t.function_changed(function_kind::quadratic); },
+         {cmd::compare, cmd::zoom_larger, cmd::zoom_smaller, cmd::save_picture, cmd::draw_map}},
+        {"map drawn",
+         1,
+         drawn,
+         {cmd::compare, cmd::zoom_larger, cmd::save_picture, cmd::draw_map, cmd::complete, cmd::step}},
+        {"a step taken",
+         1,
+         [&](optimization_task& t) {
+             drawn(t);
+             t.action_step();
+         },
+         {cmd::compare, cmd::zoom_larger, cmd::save_table, cmd::save_picture, cmd::complete, cmd::step}},
+        {"complete run",
+         1,
+         [&](optimization_task& t) {
+             drawn(t);
+             t.set_complete(true);
+         },
+         {cmd::zoom_larger, cmd::save_picture, cmd::draw_map, cmd::complete}},
+        {"methods compared",
+         1,
+         [&](optimization_task& t) {
+             drawn(t);
+             t.set_comparing(true);
+         },
+         {cmd::zoom_larger, cmd::save_picture, cmd::step}},
+        {"map computed",
+         2,
+         [](optimization_task& t) {
+             t.function_changed(function_kind::quadratic);
+             t.set_map_computing(true);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_view view;
+        view.magnification = c.zoom;
+        optimization_task t(&view);
+        c.setup(t);
+        for (cmd command : window_commands)
+            EXPECT_EQ(t.available(command), c.usable.count(command) == 1) << static_cast<int>(command);
+        if (t.map_computing()) {
+            for (cmd command : all_commands) EXPECT_FALSE(t.available(command)) << static_cast<int>(command);
+        }
+    }
+    optimization_task headless;
+    EXPECT_FALSE(headless.available(cmd::zoom_larger));
+    EXPECT_FALSE(headless.available(cmd::zoom_smaller));
+}
+
 TEST(TaskAvailability, RefreshRulesReleaseTogglesOfAFinishedRun) {
     optimization_task t;
     t.function_changed(function_kind::quadratic);

@@ -1,15 +1,15 @@
 #pragma once
-// The three test functions of contourlab.
+// The three test functions of contourlab, polynomials in x1 and x2.
 //
 //   quadratic_function    f = a0 x1^2 + a1 x1 x2 + a2 x2^2 + a3 x1 + a4 x2 + a5,
-//                             defaults (6, -4, 3, 4 sqrt5, 8 sqrt5, 22),
-//                             minimum (-sqrt5, -2 sqrt5) with value -28.
+//                         defaults (6, -4, 3, 4 sqrt5, 8 sqrt5, 22),
+//                         minimum (-sqrt5, -2 sqrt5) with value -28.
 //   biquadratic_function  the quadratic in x1^2 and x2^2 with the linear
-//                             coefficients negated: (6, -4, 3, -4 sqrt5, -8 sqrt5, 22);
-//                             four minima (+-5^(1/4), +-20^(1/4)) with value -28,
-//                             a local maximum 22 at the origin; mirror-symmetric.
-//   rosenbrock_function       f = a0 (x1^2 - a2 x2)^2 + (x1 - a1)^2, defaults
-//                             (100, 1, 1), minimum (1, 1) with value 0.
+//                         coefficients negated: (6, -4, 3, -4 sqrt5, -8 sqrt5, 22);
+//                         four minima (+-5^(1/4), +-20^(1/4)) with value -28,
+//                         a local maximum 22 at the origin; mirror-symmetric.
+//   rosenbrock_function   f = a0 (x1^2 - a2 x2)^2 + (x1 - a1)^2, defaults
+//                         (100, 1, 1), minimum (1, 1) with value 0.
 //
 // Gradients and Hessians are the exact derivatives. level_roots solves the
 // level equation, which is quadratic in x2 (quadratic), in x2^2

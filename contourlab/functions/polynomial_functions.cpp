@@ -1,4 +1,4 @@
-#include "functions/test_functions.h"
+#include "functions/polynomial_functions.h"
 
 #include <cmath>
 
