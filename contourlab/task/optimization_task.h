@@ -187,7 +187,6 @@ public:
     std::int32_t tick_count() const { return tick_count_; }
     bool map_shown() const { return map_shown_; }
     bool map_computing() const { return map_computing_; }
-    bool comparing() const { return comparing_; }
     bool auto_on() const { return auto_on_; }
     bool complete_on() const { return complete_on_; }
     int steps_taken() const { return table_.row_count() - 2; }

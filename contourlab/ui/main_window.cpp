@@ -2,22 +2,18 @@
 
 #include "algebra/float_faults.h"
 #include "plot/draw/qt_map_view.h"
-#include "resources/strings.h"
 #include "task/known_minima.h"
-#include "task/truncate_digits.h"
 #include "ui/application.h"
 #include "ui/command_table.h"
 #include "ui/comparison_window.h"
 #include "ui/convergence_plot.h"
 #include "ui/dialogs.h"
-#include "ui/file_export.h"
 #include "ui/interaction.h"
 #include "ui/locale_text.h"
 #include "ui/map_area.h"
 #include "ui/map_widget.h"
 #include "ui/method_settings_dialogs.h"
 #include "ui/pictures.h"
-#include "ui/prompts.h"
 #include "ui/results_model.h"
 #include "ui/results_view.h"
 #include "ui/status_panels.h"
@@ -27,11 +23,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
@@ -40,7 +34,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <sstream>
 
 namespace contourlab {
 
