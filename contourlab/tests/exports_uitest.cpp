@@ -281,6 +281,29 @@ private slots:
                  QFileInfo(dir_->path()).absoluteFilePath());
     }
 
+    // The save dialog opens in the folder of the last file written: a save
+    // that failed or was cancelled leaves it where it was.
+    void dialogs_open_where_a_file_was_last_written() {
+        chosen(rosenbrock, newton);
+        act(w().command("run_step"));
+        const QString written = QFileInfo(in_dir(QStringLiteral("written"))).absoluteFilePath();
+        const QString failed = in_dir(QStringLiteral("failed"));
+        QVERIFY(QDir().mkpath(written));
+        QVERIFY(QDir().mkpath(QDir(failed).filePath(QStringLiteral("taken.png"))));
+        answer_save(QDir(written).filePath(QStringLiteral("map.png")), png_filter);
+        act(w().command("file_save_picture"));
+        answer_save(QDir(failed).filePath(QStringLiteral("taken.png")), png_filter);  // a folder's name
+        act(w().command("file_save_picture"));
+        script().save_answers.push_back(std::nullopt);
+        act(w().command("file_save_table"));
+        script().save_answers.push_back(std::nullopt);
+        act(w().command("file_save_picture"));
+        QCOMPARE(int(script().messages.size()), 1);
+        QCOMPARE(int(script().save_queries.size()), 4);
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(QFileInfo(script().save_queries[std::size_t(i)].suggested).absolutePath(), written);
+    }
+
     void svg_has_a_polyline_per_line_piece() {
         chosen(biquadratic, steepest_descent);
         act(w().command("run_step"));
