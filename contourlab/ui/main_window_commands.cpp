@@ -134,7 +134,8 @@ std::vector<command_entry> main_window::command_list() {
     add(menu(tr("&Язык (Language)"), language_menu, view_menu, true));
     const std::pair<language, QString> languages[] = {{language::russian, tr("Русский")},
                                                       {language::english, QStringLiteral("English")}};
-    for (const auto& [lang, text] : languages)
+    for (const auto& [shown, text] : languages) {
+        const language lang = shown;
         add({.name = "language_" + std::string(lang == language::russian ? "russian" : "english"),
              .text = text,
              .checkable = true,
@@ -142,6 +143,7 @@ std::vector<command_entry> main_window::command_list() {
              .menu = language_menu,
              .group = 1,
              .run = [this, lang] { choose_language(lang); }});
+    }
 
     add(menu(tr("&Функция"), function_menu));
     for (const function_kind f : function_kinds)
