@@ -9,7 +9,7 @@ namespace contourlab {
 namespace {
 
 void BM_CompareAllMethods(benchmark::State& state) {
-    const int function = static_cast<int>(state.range(0));
+    const function_kind function = function_kinds[state.range(0)];
     std::int64_t steps = 0;
     for (auto _ : state) {
         method_comparison comparison(function, {-1.2L, 1}, optimization_task::default_stop_tolerance);
@@ -19,7 +19,7 @@ void BM_CompareAllMethods(benchmark::State& state) {
     }
     state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
-// 0 quadratic, 1 biquadratic, 2 Rosenbrock.
+// The functions in catalogue order: quadratic, biquadratic, Rosenbrock.
 BENCHMARK(BM_CompareAllMethods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

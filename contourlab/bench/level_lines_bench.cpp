@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "functions/function_abstract.h"
-#include "plot/solutions_produccer.h"
+#include "functions/function_catalogue.h"
+#include "plot/level_lines_builder.h"
 
 namespace contourlab {
 namespace {
 
-void configure(solutions_produccer& p, const function_abstract& f) {
+void configure(level_lines_builder& p, const objective_function& f) {
     p.set_function(f.describe());
     p.set_area_size(15);
     p.set_grid_size(10000);
@@ -26,8 +26,9 @@ void configure(solutions_produccer& p, const function_abstract& f) {
 }
 
 void level_lines(benchmark::State& state) {
-    const auto f = create_function(static_cast<int>(state.range(0)));
-    solutions_produccer p;
+    const function_kind kind = function_kinds[state.range(0)];
+    const auto f = create_function(kind);
+    level_lines_builder p;
     std::size_t points = 0;
     for (auto _ : state) {
         configure(p, *f);  // set_function makes the lines stale
@@ -35,23 +36,23 @@ void level_lines(benchmark::State& state) {
         points = 0;
         for (const auto& line : p.lines()) points += line->get_line(0)->count();
     }
-    state.SetLabel(function_name(static_cast<int>(state.range(0))));
+    state.SetLabel(function_name(kind));
     state.counters["lines"] = static_cast<double>(p.lines().size());
     state.counters["points"] = static_cast<double>(points);
 }
 
 // The roots x2 of f(x1, x2) = level for the three functions in closed form,
 // from the coefficients: a quadratic in x2, in x2^2, or in a2 x2.
-inline int closed_form_roots(int index, const std::vector<long double>& a, long double x1, long double level,
-                             long double& y1, long double& y2) {
+inline int closed_form_roots(function_kind kind, const std::vector<long double>& a, long double x1,
+                             long double level, long double& y1, long double& y2) {
     long double qa, qb, qc;
-    if (index == 2) {
+    if (kind == function_kind::rosenbrock) {
         const long double u = x1 * x1;
         qa = a[0];
         qb = -2 * a[0] * u;
         qc = a[0] * u * u + (x1 - a[1]) * (x1 - a[1]) - level;
     } else {
-        const long double u = index == 1 ? x1 * x1 : x1;
+        const long double u = kind == function_kind::biquadratic ? x1 * x1 : x1;
         qa = a[2];
         qb = u * a[1] + a[4];
         qc = u * u * a[0] + u * a[3] + (a[5] - level);
@@ -61,12 +62,12 @@ inline int closed_form_roots(int index, const std::vector<long double>& a, long 
     const long double s = std::sqrt(d);
     y1 = (-qb + s) / (2 * qa);
     y2 = (-qb - s) / (2 * qa);
-    if (index == 1) {
+    if (kind == function_kind::biquadratic) {
         if (y1 < 0) return 0;
         y1 = std::sqrt(y1);
         if (y2 < 0) return 1;
         y2 = std::sqrt(y2);
-    } else if (index == 2) {
+    } else if (kind == function_kind::rosenbrock) {
         y1 /= a[2];
         y2 /= a[2];
     }
@@ -75,8 +76,8 @@ inline int closed_form_roots(int index, const std::vector<long double>& a, long 
 
 // The levels and abscissae of one computation, and arrays for the roots.
 struct sweep_fixture {
-    explicit sweep_fixture(const function_abstract& f) {
-        solutions_produccer p;
+    explicit sweep_fixture(const objective_function& f) {
+        level_lines_builder p;
         configure(p, f);
         p.produce();
         for (const auto& line : p.lines()) levels.push_back(line->level());
@@ -91,8 +92,8 @@ struct sweep_fixture {
 };
 
 void roots_floor(benchmark::State& state) {
-    const int index = static_cast<int>(state.range(0));
-    const auto f = create_function(index);
+    const function_kind kind = function_kinds[state.range(0)];
+    const auto f = create_function(kind);
     sweep_fixture s(*f);
     auto& [levels, xs, roots1, roots2, counts] = s;
     const auto& a = f->coefficients();
@@ -101,20 +102,20 @@ void roots_floor(benchmark::State& state) {
         for (const long double level : levels) {
             for (std::size_t i = xs.size(); i-- > 0;)
                 counts[i] =
-                    static_cast<signed char>(closed_form_roots(index, a, xs[i], level, roots1[i], roots2[i]));
+                    static_cast<signed char>(closed_form_roots(kind, a, xs[i], level, roots1[i], roots2[i]));
             benchmark::DoNotOptimize(counts.data());
             benchmark::DoNotOptimize(roots1.data());
             benchmark::DoNotOptimize(roots2.data());
             benchmark::ClobberMemory();
         }
     }
-    state.SetLabel(function_name(index));
+    state.SetLabel(function_name(kind));
     state.counters["levels"] = static_cast<double>(levels.size());
 }
 
 void descriptor_roots(benchmark::State& state) {
-    const int index = static_cast<int>(state.range(0));
-    const auto f = create_function(index);
+    const function_kind kind = function_kinds[state.range(0)];
+    const auto f = create_function(kind);
     const function_descriptor d = f->describe();
     sweep_fixture s(*f);
     auto& [levels, xs, roots1, roots2, counts] = s;
@@ -133,7 +134,7 @@ void descriptor_roots(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
     }
-    state.SetLabel(function_name(index));
+    state.SetLabel(function_name(kind));
 }
 
 BENCHMARK(level_lines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

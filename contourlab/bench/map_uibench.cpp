@@ -10,15 +10,15 @@
 
 #include <memory>
 
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
 #include "plot/draw/qt_map_view.h"
 
 namespace contourlab {
 namespace {
 
 void draw_map(benchmark::State& state) {
-    const int index = static_cast<int>(state.range(0));
-    const auto function = create_function(index);
+    const function_kind kind = function_kinds[state.range(0)];
+    const auto function = create_function(kind);
     qt_map_view view(960);
     view.set_shown_side(static_cast<int>(state.range(1)));
     view.set_pending_events_hook({});
@@ -31,7 +31,7 @@ void draw_map(benchmark::State& state) {
         if (!view.draw_map()) state.SkipWithError("draw_map refused");
         benchmark::DoNotOptimize(view.picture().constBits());
     }
-    state.SetLabel(function_name(index));
+    state.SetLabel(function_name(kind));
     state.counters["lines"] = static_cast<double>(view.drawer().lines().size());
 }
 

@@ -11,20 +11,20 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
-#include "methods/method_abstract.h"
+#include "functions/function_catalogue.h"
+#include "methods/method_catalogue.h"
 
 namespace contourlab {
 namespace {
 
 void method_step(benchmark::State& state) {
-    const int function = int(state.range(0));
-    const int method = int(state.range(1));
+    const function_kind function = function_kinds[state.range(0)];
+    const method_kind method = method_kinds[state.range(1)];
     auto f = create_function(function);
     auto m = create_method(method);
     m->set_function(f->describe());
     matrix start(2, 1);
-    start.set(1, 1, function == 2 ? -1.2L : 1);
+    start.set(1, 1, function == function_kind::rosenbrock ? -1.2L : 1);
     start.set(2, 1, 1);
     matrix x(start);
     clear_float_faults();

@@ -9,8 +9,8 @@
 #include <charconv>
 #include <vector>
 
-#include "functions/function_abstract.h"
-#include "plot/solutions_produccer.h"
+#include "functions/function_catalogue.h"
+#include "plot/level_lines_builder.h"
 #include "task/number_text.h"
 
 namespace contourlab {
@@ -18,8 +18,8 @@ namespace {
 
 const std::vector<long double>& coordinates() {
     static const std::vector<long double> values = [] {
-        const auto f = create_function(0);
-        solutions_produccer p;
+        const auto f = create_function(function_kind::quadratic);
+        level_lines_builder p;
         p.set_function(f->describe());
         p.set_area_size(15);
         p.set_grid_size(10000);

@@ -4,7 +4,7 @@
 // table, map and plot again). Reported in steps per second.
 
 #include "ui/application.h"
-#include "ui/main_form.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QtGlobal>
@@ -13,14 +13,16 @@
 
 namespace {
 
-using contourlab::T_main_form;
+using contourlab::function_kind;
+using contourlab::main_window;
+using contourlab::method_kind;
 
 constexpr int run_steps = 10000;
 
-// Function and method by catalogue index; the map drawn; a tolerance no
-// measure reaches, so the run goes on until the benchmark stops it.
-void complete_run(benchmark::State& state, int function, int method) {
-    T_main_form window(512);
+// Function and method chosen, the map drawn; a tolerance no measure
+// reaches, so the run goes on until the benchmark stops it.
+void complete_run(benchmark::State& state, function_kind function, method_kind method) {
+    main_window window(512);
     window.resize(1000, 700);
     window.show();
     // A user's command, after the idle refresh that precedes it.
@@ -28,9 +30,9 @@ void complete_run(benchmark::State& state, int function, int method) {
         window.update_controls();
         action->trigger();
     };
-    act(window.function_items[function]);
-    act(window.method_items[method]);
-    act(window.graph_draw_act);
+    act(window.function_command(function));
+    act(window.method_command(method));
+    act(window.command("map_draw"));
     window.task().set_stop_tolerance(-1);
 
     // The window's own refresh between batches, and the end of the run here.
@@ -41,8 +43,8 @@ void complete_run(benchmark::State& state, int function, int method) {
     });
     std::int64_t steps = 0;
     for (auto _ : state) {
-        act(window.action_restart_act);
-        act(window.action_complete_act);
+        act(window.command("run_restart"));
+        act(window.command("run_complete"));
         steps += task.steps_taken();
         QCoreApplication::processEvents();
         if (task.steps_taken() < run_steps) state.SkipWithError("the run ended early");
@@ -50,8 +52,12 @@ void complete_run(benchmark::State& state, int function, int method) {
     state.counters["steps_per_second"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
 }
 
-void BM_complete_run_nelder_mead(benchmark::State& state) { complete_run(state, 2, 6); }
-void BM_complete_run_regular_simplex(benchmark::State& state) { complete_run(state, 0, 5); }
+void BM_complete_run_nelder_mead(benchmark::State& state) {
+    complete_run(state, function_kind::rosenbrock, method_kind::nelder_mead);
+}
+void BM_complete_run_regular_simplex(benchmark::State& state) {
+    complete_run(state, function_kind::quadratic, method_kind::regular_simplex);
+}
 
 BENCHMARK(BM_complete_run_nelder_mead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_complete_run_regular_simplex)->Unit(benchmark::kMillisecond)->UseRealTime();

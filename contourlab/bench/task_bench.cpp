@@ -11,8 +11,8 @@ namespace {
 
 void BM_CompleteRunSteepestRosenbrock(benchmark::State& state) {
     optimization_task task;
-    task.function_changed(2);
-    task.method_changed(0);
+    task.function_changed(function_kind::rosenbrock);
+    task.method_changed(method_kind::steepest_descent);
     task.set_start_point(-1.2L, 1);
     task.set_map_shown(true);
     std::int64_t steps = 0;

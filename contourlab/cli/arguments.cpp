@@ -40,6 +40,17 @@ int parse_choice(std::string_view option, std::string_view text, std::span<const
     throw usage_error{option_value(option, text) + ": expected " + expected};
 }
 
+function_kind parse_function(std::string_view option, std::string_view text) {
+    return *function_kind_at(
+        parse_choice(option, text, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock"));
+}
+
+method_kind parse_method(std::string_view option, std::string_view text) {
+    return *method_kind_at(
+        parse_choice(option, text, method_keys,
+                     "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead"));
+}
+
 long double parse_positive(std::string_view option, std::string_view text) {
     const long double x = parse_finite(option, text);
     if (!(x > 0)) throw usage_error{option_value(option, text) + ": must be positive"};

@@ -37,6 +37,11 @@ std::pair<long double, long double> parse_finite_pair(std::string_view option, s
 int parse_choice(std::string_view option, std::string_view text, std::span<const std::string_view> names,
                  const char* expected);
 
+// A test function or a method given by its key or its catalogue number
+// (--function rosenbrock, --method 6).
+function_kind parse_function(std::string_view option, std::string_view text);
+method_kind parse_method(std::string_view option, std::string_view text);
+
 // A finite real above zero; a usage error "must be positive" otherwise.
 long double parse_positive(std::string_view option, std::string_view text);
 

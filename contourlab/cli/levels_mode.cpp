@@ -6,12 +6,13 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
 #include "cli/arguments.h"
-#include "functions/function_abstract.h"
-#include "plot/solutions_produccer.h"
+#include "functions/function_catalogue.h"
+#include "plot/level_lines_builder.h"
 #include "task/number_text.h"
 
 namespace contourlab {
@@ -25,7 +26,7 @@ constexpr std::size_t max_levels = std::size_t{1} << 20;
 constexpr std::size_t max_roots = std::size_t{1} << 24;
 
 struct levels_settings {
-    int function = -1;
+    std::optional<function_kind> function;
     long double area = 15;
     std::int32_t grid = 10000;
     std::int32_t level_steps = 30;
@@ -58,7 +59,7 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
         if (i + 1 == args.size()) throw usage_error{a + ": missing value"};
         const std::string& v = args[++i];
         if (a == "--function") {
-            s.function = parse_choice(a, v, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock");
+            s.function = parse_function(a, v);
         } else if (a == "--area") {
             s.area = parse_positive(a, v);
             s.area_text = v;
@@ -71,8 +72,8 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
             s.offset_text = v;
         }
     }
-    if (s.function < 0) throw usage_error{"--function: missing"};
-    if (static_cast<std::size_t>(s.grid) + 1 > solutions_produccer::max_abscissae)
+    if (!s.function) throw usage_error{"--function: missing"};
+    if (static_cast<std::size_t>(s.grid) + 1 > level_lines_builder::max_abscissae)
         throw usage_error{"--grid " + std::to_string(s.grid) + ": too large to allocate"};
     return s;
 }
@@ -113,13 +114,13 @@ private:
 
 char* append(char* to, std::string_view text) { return std::copy(text.begin(), text.end(), to); }
 
-void print_lines(const solutions_produccer& p, bool csv, std::ostream& out) {
+void print_lines(const level_lines_builder& p, bool csv, std::ostream& out) {
     block_writer w(out);
     if (csv) w.done(append(w.line(), "line,level,x1,x2\n"));
     std::size_t number = 0;
     for (const auto& line : p.lines()) {
         ++number;
-        const points_list& points = *line->get_line(0);
+        const point_chain& points = *line->get_line(0);
         if (csv) {
             // "n,level," once per line, then the two coordinates of each point.
             char prefix[block_writer::line_room];
@@ -162,17 +163,17 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
     }
 
     try {
-        const auto function = create_function(s.function);
-        solutions_produccer producer;
-        producer.set_function(function->describe());
-        producer.set_area_size(s.area);
-        producer.set_grid_size(s.grid);
-        producer.set_level_steps(s.level_steps);
-        producer.set_offset(s.offset_x1, s.offset_x2);
+        const auto function = create_function(*s.function);
+        level_lines_builder builder;
+        builder.set_function(function->describe());
+        builder.set_area_size(s.area);
+        builder.set_grid_size(s.grid);
+        builder.set_level_steps(s.level_steps);
+        builder.set_offset(s.offset_x1, s.offset_x2);
 
         // Decided before computing: the walk's levels are known from the
         // function's values alone, the abscissae from the settings.
-        const solutions_produccer::size size = producer.measure(max_levels);
+        const level_lines_builder::size size = builder.measure(max_levels);
         const std::size_t columns = std::max<std::size_t>(size.abscissae, 1);
         if (size.levels > max_levels || size.levels > max_roots / columns) {
             err << "contourlab-run: " << sampling_options(s) << ": "
@@ -182,11 +183,11 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
                 << " roots the runner computes\n";
             return 2;
         }
-        producer.set_level_limit(std::min(max_levels, max_roots / columns));
-        producer.produce();
-        print_lines(producer, s.csv, out);
+        builder.set_level_limit(std::min(max_levels, max_roots / columns));
+        builder.produce();
+        print_lines(builder, s.csv, out);
         out.flush();
-        if (producer.lines().empty())
+        if (builder.lines().empty())
             err << "contourlab-run: " << sampling_options(s) << ": no level line crosses the region\n";
     } catch (const e_sampling_too_large& e) {
         // The abscissae of a mirrored function depend on the offset too.

@@ -15,10 +15,11 @@
 #include <utility>
 
 #include "cli/arguments.h"
-#include "functions/function_abstract.h"
-#include "methods/method_abstract.h"
+#include "functions/objective_function.h"
+#include "methods/line_search_method.h"
+#include "methods/method_catalogue.h"
 #include "methods/method_dialogs.h"
-#include "methods/one_dir_search_method.h"
+#include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
 #include "task/method_comparison.h"
 #include "task/number_text.h"
@@ -29,14 +30,14 @@ namespace contourlab {
 
 namespace {
 
-// Catalogue indices of the methods that have settings.
-constexpr int conjugate = 1, newton_general = 3, dfp = 4, simplex = 5, nelder_mead = 6;
-
-bool uses_line_search(int method) { return method == conjugate || method == newton_general || method == dfp; }
+bool uses_line_search(method_kind method) {
+    return method == method_kind::conjugate_gradients || method == method_kind::generalized_newton ||
+           method == method_kind::davidon_fletcher_powell;
+}
 
 struct run_settings {
-    int function = -1;
-    int method = -1;
+    std::optional<function_kind> function;
+    std::optional<method_kind> method;
     // Start point and tolerance when given; otherwise those of a new problem.
     std::optional<std::pair<long double, long double>> start;
     std::optional<long double> tolerance;
@@ -94,12 +95,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         }
         const std::string& v = *value;
         if (option == "--function") {
-            s.function =
-                parse_choice(option, v, function_keys, "0, 1, 2, quadratic, biquadratic or rosenbrock");
+            s.function = parse_function(option, v);
         } else if (option == "--method") {
-            s.method = parse_choice(
-                option, v, method_keys,
-                "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead");
+            s.method = parse_method(option, v);
         } else if (option == "--start") {
             s.start = parse_finite_pair(option, v);
         } else if (option == "--tolerance") {
@@ -122,20 +120,19 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             gamma_text = v;
         }
     }
-    if (s.function < 0) throw usage_error{"--function: missing option"};
-    if (s.compare && s.method >= 0)
-        throw usage_error{"--method: not with --compare, which runs every method"};
-    if (!s.compare && s.method < 0) throw usage_error{"--method: missing option"};
+    if (!s.function) throw usage_error{"--function: missing option"};
+    if (s.compare && s.method) throw usage_error{"--method: not with --compare, which runs every method"};
+    if (!s.compare && !s.method) throw usage_error{"--method: missing option"};
 
     // Method settings: each belongs to one settings dialog, and takes the
     // values that dialog would take. A comparison gives each setting to
     // every method that has it.
-    const std::string method_text = s.compare ? std::string() : method_name(s.method);
+    const std::string method_text = s.compare ? std::string() : method_name(*s.method);
     auto reject = [&](const char* option, const std::string& v) {
         throw usage_error{option_value(option, v) + ": the method \"" + method_text +
                           "\" has no such setting"};
     };
-    const auto search_applies = [&] { return s.compare || uses_line_search(s.method); };
+    const auto search_applies = [&] { return s.compare || uses_line_search(*s.method); };
     if (search_text) {
         if (!search_applies()) reject("--search", *search_text);
         s.search = static_cast<std::uint8_t>(
@@ -163,8 +160,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     }
     if (side_text) {
         // The regular simplex takes no negative side: nor does a comparison.
-        if (s.method == simplex || s.compare) s.side = parse_non_negative("--side", *side_text);
-        else if (s.method == nelder_mead) s.side = parse_finite("--side", *side_text);
+        if (s.compare || s.method == method_kind::regular_simplex)
+            s.side = parse_non_negative("--side", *side_text);
+        else if (s.method == method_kind::nelder_mead) s.side = parse_finite("--side", *side_text);
         else reject("--side", *side_text);
     }
     const std::pair<const char*, std::optional<std::string>*> coefficients[] = {
@@ -173,7 +171,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     for (int i = 0; i < 3; ++i) {
         const auto& [option, text] = coefficients[i];
         if (!*text) continue;
-        if (s.method != nelder_mead && !s.compare) reject(option, **text);
+        if (s.method != method_kind::nelder_mead && !s.compare) reject(option, **text);
         *targets[i] = parse_finite(option, **text);
     }
     return s;
@@ -182,14 +180,14 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
 // Sets the method settings given on the command line, leaving the others
 // at the method's defaults. parse_arguments has checked that each belongs
 // to the chosen method and holds a value its settings dialog would take.
-void apply_method_settings(const run_settings& s, method_abstract& method) {
-    if (auto* search = dynamic_cast<one_dir_search_method*>(&method)) {
+void apply_method_settings(const run_settings& s, minimization_method& method) {
+    if (auto* search = dynamic_cast<line_search_method*>(&method)) {
         line_search_settings settings = search->settings();
         if (s.search) settings.search_kind = *s.search;
         if (s.segments) settings.segments = *s.segments;
         if (s.search_tolerance) settings.tolerance = *s.search_tolerance;
         search->set_settings(settings);
-    } else if (auto* nelder_mead = dynamic_cast<nelder_mid_method*>(&method)) {
+    } else if (auto* nelder_mead = dynamic_cast<nelder_mead_method*>(&method)) {
         nelder_mead_settings settings = nelder_mead->settings();
         if (s.alpha) settings.alpha = *s.alpha;
         if (s.beta) settings.beta = *s.beta;
@@ -226,10 +224,10 @@ int run_comparison(const run_settings& s, std::ostream& out, std::ostream& err) 
     fresh.function_changed(s.function);
     const point2 start = s.start ? point2{s.start->first, s.start->second}
                                  : point2{fresh.start_point().get(1, 1), fresh.start_point().get(2, 1)};
-    method_comparison comparison(s.function, start, s.tolerance.value_or(fresh.stop_tolerance()));
+    method_comparison comparison(*s.function, start, s.tolerance.value_or(fresh.stop_tolerance()));
     comparison.set_step_limit(std::min(s.max_steps, std::int32_t{INT32_MAX - 2}));
-    comparison.set_method_factory([&s](int index) {
-        std::unique_ptr<method_abstract> method = create_method(index);
+    comparison.set_method_factory([&s](method_kind kind) {
+        std::unique_ptr<minimization_method> method = create_method(kind);
         if (method) apply_method_settings(s, *method);
         return method;
     });
@@ -239,7 +237,7 @@ int run_comparison(const run_settings& s, std::ostream& out, std::ostream& err) 
         std::string lines = r.message;
         for (char& c : lines)
             if (c == '\r') c = '\n';
-        err << "contourlab-run: " << method_keys[std::size_t(r.method)] << ": " << lines << '\n';
+        err << "contourlab-run: " << method_key(r.method) << ": " << lines << '\n';
     }
     write_comparison(out, comparison, s.csv);
     out.flush();

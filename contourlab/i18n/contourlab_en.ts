@@ -61,7 +61,136 @@
     </message>
 </context>
 <context>
-    <name>contourlab::T_compare_form</name>
+    <name>contourlab::about_box</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Учебная лаборатория численных методов</source>
+        <translation>Teaching laboratory of numerical methods</translation>
+    </message>
+    <message>
+        <source>Минимизация функций двух переменных: карта линий уровня</source>
+        <translation>Minimization of functions of two variables: a map of level lines</translation>
+    </message>
+    <message>
+        <source>Кафедра вычислительной математики</source>
+        <translation>Department of Computational Mathematics</translation>
+    </message>
+    <message>
+        <source>Авторы: разработчики contourlab</source>
+        <translation>Authors: the developers of contourlab</translation>
+    </message>
+    <message>
+        <source>Версия 1.0, 2026</source>
+        <translation>Version 1.0, 2026</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::cancel_dialog</name>
+    <message>
+        <source>Я думаю...</source>
+        <translation>Thinking...</translation>
+    </message>
+    <message>
+        <source>Идет обработка данных. Для отмены нажмите кнопку</source>
+        <translation>Processing the data. To cancel, press the button</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Да не эту!</source>
+        <translation>Not this one!</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::comparison_model</name>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Шагов</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Выч. F</source>
+        <translation>F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇F</source>
+        <translation>∇F evals</translation>
+    </message>
+    <message>
+        <source>Выч. ∇²F</source>
+        <translation>∇²F evals</translation>
+    </message>
+    <message>
+        <source>До минимума</source>
+        <translation>To minimum</translation>
+    </message>
+    <message>
+        <source>Окончание</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Время, мс</source>
+        <translation>Time, ms</translation>
+    </message>
+    <message>
+        <source>Метод минимизации</source>
+        <translation>Minimization method</translation>
+    </message>
+    <message>
+        <source>Число шагов метода</source>
+        <translation>Number of steps of the method</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил значение функции (с одномерным поиском)</source>
+        <translation>How many times the method evaluated the function (line searches included)</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил градиент</source>
+        <translation>How many times the method evaluated the gradient</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил матрицу вторых производных</source>
+        <translation>How many times the method evaluated the matrix of second derivatives</translation>
+    </message>
+    <message>
+        <source>Последняя точка: x₁</source>
+        <translation>Last point: x₁</translation>
+    </message>
+    <message>
+        <source>Последняя точка: x₂</source>
+        <translation>Last point: x₂</translation>
+    </message>
+    <message>
+        <source>Значение функции в последней точке</source>
+        <translation>Value of the function at the last point</translation>
+    </message>
+    <message>
+        <source>Норма градиента в последней точке</source>
+        <translation>Norm of the gradient at the last point</translation>
+    </message>
+    <message>
+        <source>Расстояние от последней точки до ближайшего известного минимума</source>
+        <translation>Distance from the last point to the nearest known minimum</translation>
+    </message>
+    <message>
+        <source>Чем закончился расчет</source>
+        <translation>How the run ended</translation>
+    </message>
+    <message>
+        <source>Время шагов метода, миллисекунды</source>
+        <translation>Time of the method&apos;s steps, milliseconds</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::comparison_window</name>
     <message>
         <source>Сравнение методов</source>
         <translation>Comparison of methods</translation>
@@ -124,7 +253,126 @@
     </message>
 </context>
 <context>
-    <name>contourlab::T_main_form</name>
+    <name>contourlab::convergence_plot</name>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Десятичный логарифм</source>
+        <translation>Decimal logarithm</translation>
+    </message>
+    <message>
+        <source>Выделите область мышью, чтобы увеличить её; правая кнопка мыши уменьшает</source>
+        <translation>Select an area with the mouse to zoom in; the right mouse button zooms out</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::file_export</name>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>нет права на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл
+%1
+%2</source>
+        <translation>Could not save the file
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>это имя папки</source>
+        <translation>this is the name of a folder</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::interaction</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::lab_application</name>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Минимизация функций двух переменных</source>
+        <translation>Minimization of functions of two variables</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::line_search_dialog</name>
+    <message>
+        <source>Выбор метода одномерного поиска</source>
+        <translation>Choice of the line search</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Равномерный поиск</source>
+        <translation>Uniform search</translation>
+    </message>
+    <message>
+        <source>Золотого сечения</source>
+        <translation>Golden section</translation>
+    </message>
+    <message>
+        <source>Равномерной итерации</source>
+        <translation>Uniform iteration</translation>
+    </message>
+    <message>
+        <source>Участков</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Количество участков</source>
+        <translation>Number of segments</translation>
+    </message>
+    <message>
+        <source>Погрешность</source>
+        <translation>Tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::main_window</name>
     <message>
         <source>Созд&amp;ать</source>
         <translation>&amp;New</translation>
@@ -330,18 +578,6 @@
         <translation>Choose the method that solves the problem</translation>
     </message>
     <message>
-        <source>Целевая функция с коэффициентами</source>
-        <translation>The objective function with its coefficients</translation>
-    </message>
-    <message>
-        <source>Состояние:</source>
-        <translation>Status:</translation>
-    </message>
-    <message>
-        <source>Сколько раз метод вычислил функцию, градиент и матрицу вторых производных</source>
-        <translation>How many times the method evaluated the function, the gradient and the matrix of second derivatives</translation>
-    </message>
-    <message>
         <source>График сходимости</source>
         <translation>Convergence plot</translation>
     </message>
@@ -370,271 +606,8 @@
         <translation>Write the map of level lines to a PNG or SVG file</translation>
     </message>
     <message>
-        <source>Копировать</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
         <source>Линии уровня</source>
         <translation>Level lines</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::Tabout_form</name>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Учебная лаборатория численных методов</source>
-        <translation>Teaching laboratory of numerical methods</translation>
-    </message>
-    <message>
-        <source>Минимизация функций двух переменных: карта линий уровня</source>
-        <translation>Minimization of functions of two variables: a map of level lines</translation>
-    </message>
-    <message>
-        <source>Кафедра вычислительной математики</source>
-        <translation>Department of Computational Mathematics</translation>
-    </message>
-    <message>
-        <source>Авторы: разработчики contourlab</source>
-        <translation>Authors: the developers of contourlab</translation>
-    </message>
-    <message>
-        <source>Версия 1.0, 2026</source>
-        <translation>Version 1.0, 2026</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::Tcancel_form</name>
-    <message>
-        <source>Я думаю...</source>
-        <translation>Thinking...</translation>
-    </message>
-    <message>
-        <source>Идет обработка данных. Для отмены нажмите кнопку</source>
-        <translation>Processing the data. To cancel, press the button</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Да не эту!</source>
-        <translation>Not this one!</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::Tinput_point_form</name>
-    <message>
-        <source>Установка начальных координат</source>
-        <translation>Start coordinates</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::comparison_model</name>
-    <message>
-        <source>Метод</source>
-        <translation>Method</translation>
-    </message>
-    <message>
-        <source>Шагов</source>
-        <translation>Steps</translation>
-    </message>
-    <message>
-        <source>Выч. F</source>
-        <translation>F evals</translation>
-    </message>
-    <message>
-        <source>Выч. ∇F</source>
-        <translation>∇F evals</translation>
-    </message>
-    <message>
-        <source>Выч. ∇²F</source>
-        <translation>∇²F evals</translation>
-    </message>
-    <message>
-        <source>До минимума</source>
-        <translation>To minimum</translation>
-    </message>
-    <message>
-        <source>Окончание</source>
-        <translation>End</translation>
-    </message>
-    <message>
-        <source>Время, мс</source>
-        <translation>Time, ms</translation>
-    </message>
-    <message>
-        <source>Метод минимизации</source>
-        <translation>Minimization method</translation>
-    </message>
-    <message>
-        <source>Число шагов метода</source>
-        <translation>Number of steps of the method</translation>
-    </message>
-    <message>
-        <source>Сколько раз метод вычислил значение функции (с одномерным поиском)</source>
-        <translation>How many times the method evaluated the function (line searches included)</translation>
-    </message>
-    <message>
-        <source>Сколько раз метод вычислил градиент</source>
-        <translation>How many times the method evaluated the gradient</translation>
-    </message>
-    <message>
-        <source>Сколько раз метод вычислил матрицу вторых производных</source>
-        <translation>How many times the method evaluated the matrix of second derivatives</translation>
-    </message>
-    <message>
-        <source>Последняя точка: x₁</source>
-        <translation>Last point: x₁</translation>
-    </message>
-    <message>
-        <source>Последняя точка: x₂</source>
-        <translation>Last point: x₂</translation>
-    </message>
-    <message>
-        <source>Значение функции в последней точке</source>
-        <translation>Value of the function at the last point</translation>
-    </message>
-    <message>
-        <source>Норма градиента в последней точке</source>
-        <translation>Norm of the gradient at the last point</translation>
-    </message>
-    <message>
-        <source>Расстояние от последней точки до ближайшего известного минимума</source>
-        <translation>Distance from the last point to the nearest known minimum</translation>
-    </message>
-    <message>
-        <source>Чем закончился расчет</source>
-        <translation>How the run ended</translation>
-    </message>
-    <message>
-        <source>Время шагов метода, миллисекунды</source>
-        <translation>Time of the method&apos;s steps, milliseconds</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::convergence_plot</name>
-    <message>
-        <source>Шаг</source>
-        <translation>Step</translation>
-    </message>
-    <message>
-        <source>Десятичный логарифм</source>
-        <translation>Decimal logarithm</translation>
-    </message>
-    <message>
-        <source>Выделите область мышью, чтобы увеличить её; правая кнопка мыши уменьшает</source>
-        <translation>Select an area with the mouse to zoom in; the right mouse button zooms out</translation>
-    </message>
-    <message>
-        <source>Погрешность</source>
-        <translation>Tolerance</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::file_export</name>
-    <message>
-        <source>на диске нет места</source>
-        <translation>no space left on the disk</translation>
-    </message>
-    <message>
-        <source>нет права на запись</source>
-        <translation>no permission to write</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить файл
-%1
-%2</source>
-        <translation>Could not save the file
-%1
-%2</translation>
-    </message>
-    <message>
-        <source>это имя папки</source>
-        <translation>this is the name of a folder</translation>
-    </message>
-    <message>
-        <source>нет такой папки</source>
-        <translation>no such folder</translation>
-    </message>
-    <message>
-        <source>Сохранить таблицу</source>
-        <translation>Save table</translation>
-    </message>
-    <message>
-        <source>Таблица CSV (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок</source>
-        <translation>Save picture</translation>
-    </message>
-    <message>
-        <source>Рисунок PNG (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>Рисунок SVG (*.svg)</source>
-        <translation>SVG picture (*.svg)</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::interaction</name>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Минимизация функций двух переменных</source>
-        <translation>Minimization of functions of two variables</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::lab_application</name>
-    <message>
-        <source>Неизвестная ошибка</source>
-        <translation>Unknown error</translation>
-    </message>
-</context>
-<context>
-    <name>contourlab::line_search_dialog</name>
-    <message>
-        <source>Выбор метода одномерного поиска</source>
-        <translation>Choice of the line search</translation>
-    </message>
-    <message>
-        <source>Метод</source>
-        <translation>Method</translation>
-    </message>
-    <message>
-        <source>Равномерный поиск</source>
-        <translation>Uniform search</translation>
-    </message>
-    <message>
-        <source>Золотого сечения</source>
-        <translation>Golden section</translation>
-    </message>
-    <message>
-        <source>Равномерной итерации</source>
-        <translation>Uniform iteration</translation>
-    </message>
-    <message>
-        <source>Участков</source>
-        <translation>Segments</translation>
-    </message>
-    <message>
-        <source>Количество участков</source>
-        <translation>Number of segments</translation>
-    </message>
-    <message>
-        <source>Погрешность</source>
-        <translation>Tolerance</translation>
     </message>
 </context>
 <context>
@@ -676,6 +649,39 @@
     <message>
         <source>Некорректный символ!</source>
         <translation>Invalid character!</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::results_view</name>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::start_point_dialog</name>
+    <message>
+        <source>Установка начальных координат</source>
+        <translation>Start coordinates</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::status_panels</name>
+    <message>
+        <source>Целевая функция с коэффициентами</source>
+        <translation>The objective function with its coefficients</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>Сколько раз метод вычислил функцию, градиент и матрицу вторых производных</source>
+        <translation>How many times the method evaluated the function, the gradient and the matrix of second derivatives</translation>
     </message>
 </context>
 <context>
@@ -735,8 +741,8 @@
 <context>
     <name>strings</name>
     <message>
-        <source>Погрешность (%g) ...</source>
-        <translation>Tolerance (%g) ...</translation>
+        <source>Погрешность (%1) ...</source>
+        <translation>Tolerance (%1) ...</translation>
     </message>
     <message>
         <source>Введите допустимую погрешность</source>
@@ -759,20 +765,20 @@
         <translation>Computing</translation>
     </message>
     <message>
-        <source>Вычисление закончено, шагов: %d</source>
-        <translation>Computation finished, steps: %d</translation>
+        <source>Вычисление закончено, шагов: %1</source>
+        <translation>Computation finished, steps: %1</translation>
     </message>
     <message>
-        <source>, тактов: %d</source>
-        <translation>, ticks: %d</translation>
+        <source>, тактов: %1</source>
+        <translation>, ticks: %1</translation>
     </message>
     <message>
-        <source>Произошла ошибка &quot;%s&quot;.%sВероятно координаты следующей точки находятся в другой вселенной.%1:sОчень жаль, но, похоже, метод &quot;разошелся&quot;</source>
-        <translation>An error occurred: &quot;%s&quot;.%sThe next point is probably in another universe.%1:sSorry, but the method seems to have &quot;diverged&quot;</translation>
+        <source>Произошла ошибка &quot;%1&quot;.%2Вероятно координаты следующей точки находятся в другой вселенной.%2Очень жаль, но, похоже, метод &quot;разошелся&quot;</source>
+        <translation>An error occurred: &quot;%1&quot;.%2The next point is probably in another universe.%2Sorry, but the method seems to have &quot;diverged&quot;</translation>
     </message>
     <message>
-        <source>В точке (%s; %s) функция не вычисляется: %s. Выберите другую стартовую точку.</source>
-        <translation>The function cannot be evaluated at (%s; %s): %s. Choose another start point.</translation>
+        <source>В точке (%1; %2) функция не вычисляется: %3. Выберите другую стартовую точку.</source>
+        <translation>The function cannot be evaluated at (%1; %2): %3. Choose another start point.</translation>
     </message>
     <message>
         <source>Введите смещение центра пространства, относительно точки начала координат</source>
@@ -803,24 +809,24 @@
         <translation>The value must be positive!</translation>
     </message>
     <message>
-        <source>Пространство (%g) ...</source>
-        <translation>Area (%g) ...</translation>
+        <source>Пространство (%1) ...</source>
+        <translation>Area (%1) ...</translation>
     </message>
     <message>
         <source>Размер исследуемого пространства</source>
         <translation>Size of the area explored</translation>
     </message>
     <message>
-        <source>Шаг сетки (%d) ...</source>
-        <translation>Grid step (%d) ...</translation>
+        <source>Шаг сетки (%1) ...</source>
+        <translation>Grid step (%1) ...</translation>
     </message>
     <message>
         <source>Шаг сетки для расчета</source>
         <translation>Grid step of the computation</translation>
     </message>
     <message>
-        <source>Шаг гиперповерхностей (%d) ...</source>
-        <translation>Level step (%d) ...</translation>
+        <source>Шаг гиперповерхностей (%1) ...</source>
+        <translation>Level step (%1) ...</translation>
     </message>
     <message>
         <source>Шаг линий гиперповерхностей</source>

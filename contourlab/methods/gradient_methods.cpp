@@ -7,7 +7,7 @@ namespace contourlab {
 // ---- conjugate gradients ---------------------------------------------------
 
 conjugate_gradients_method::conjugate_gradients_method(std::uint8_t dimension)
-    : one_dir_search_method(dimension), d_(dimension, 1), g_(dimension, 1) {}
+    : line_search_method(dimension), d_(dimension, 1), g_(dimension, 1) {}
 
 void conjugate_gradients_method::restart(const matrix& x) {
     function_.gradient(x, g_);
@@ -17,7 +17,7 @@ void conjugate_gradients_method::restart(const matrix& x) {
 }
 
 void conjugate_gradients_method::start(const matrix& x0) {
-    method_abstract::start(x0);
+    minimization_method::start(x0);
     restart(x0);
 }
 
@@ -44,16 +44,16 @@ long double conjugate_gradients_method::step(matrix& x) {
 
 // ---- DFP -------------------------------------------------------------------
 
-dfp_method::dfp_method(std::uint8_t dimension)
-    : one_dir_search_method(dimension), h_(dimension, dimension), g_(dimension, 1) {}
+davidon_fletcher_powell_method::davidon_fletcher_powell_method(std::uint8_t dimension)
+    : line_search_method(dimension), h_(dimension, dimension), g_(dimension, 1) {}
 
-void dfp_method::start(const matrix& x0) {
+void davidon_fletcher_powell_method::start(const matrix& x0) {
     for (int i = 1; i <= dimension_; ++i)
         for (int j = 1; j <= dimension_; ++j) h_.set(i, j, i == j ? 1 : 0);
     function_.gradient(x0, g_);
 }
 
-long double dfp_method::step(matrix& x) {
+long double davidon_fletcher_powell_method::step(matrix& x) {
     matrix s = matrix::scaled(x, -1);    // -x_old, later s = x_new - x_old
     matrix p = matrix::product(h_, g_);  // the direction -H g, later y
     p.scale(-1);

@@ -1,10 +1,10 @@
 #pragma once
-// Two direction methods over the line search of one_dir_search_method.
+// Two direction methods over the line search of line_search_method.
 // Neither normalises its direction: the length of the vector handed to the
 // line search fixes the segment that is searched.
 
 #include "algebra/matrix.h"
-#include "methods/one_dir_search_method.h"
+#include "methods/line_search_method.h"
 
 namespace contourlab {
 
@@ -21,7 +21,7 @@ namespace contourlab {
 // equal to the one two steps before (the caller's cycle check).
 // Parameters: those of the line search (segments 20, tolerance 0.0001,
 // uniform iteration).
-class conjugate_gradients_method : public one_dir_search_method {
+class conjugate_gradients_method : public line_search_method {
 public:
     explicit conjugate_gradients_method(std::uint8_t dimension);
 
@@ -47,9 +47,9 @@ private:
 // Stop rule: the measure at or below the caller's tolerance, or the
 // caller's cycle check.
 // Parameters: those of the line search. The note stays empty.
-class dfp_method : public one_dir_search_method {
+class davidon_fletcher_powell_method : public line_search_method {
 public:
-    explicit dfp_method(std::uint8_t dimension);
+    explicit davidon_fletcher_powell_method(std::uint8_t dimension);
 
     void start(const matrix& x0) override;
     long double step(matrix& x) override;

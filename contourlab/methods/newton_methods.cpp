@@ -2,7 +2,7 @@
 
 namespace contourlab {
 
-newton_method::newton_method(std::uint8_t dimension) : method_abstract(dimension), g_(dimension, 1) {}
+newton_method::newton_method(std::uint8_t dimension) : minimization_method(dimension), g_(dimension, 1) {}
 
 long double newton_method::step(matrix& x) {
     function_.gradient(x, g_);
@@ -15,10 +15,10 @@ long double newton_method::step(matrix& x) {
     return h.norm();
 }
 
-newton_common_method::newton_common_method(std::uint8_t dimension)
-    : one_dir_search_method(dimension), g_(dimension, 1), x_old_(dimension, 1) {}
+generalized_newton_method::generalized_newton_method(std::uint8_t dimension)
+    : line_search_method(dimension), g_(dimension, 1), x_old_(dimension, 1) {}
 
-long double newton_common_method::step(matrix& x) {
+long double generalized_newton_method::step(matrix& x) {
     function_.gradient(x, g_);
     matrix h(dimension_, dimension_);
     function_.hessian(x, h);

@@ -2,7 +2,7 @@
 // Second-order methods with the exact Hessian, inverted by matrix::invert.
 
 #include "algebra/matrix.h"
-#include "methods/one_dir_search_method.h"
+#include "methods/line_search_method.h"
 
 namespace contourlab {
 
@@ -16,7 +16,7 @@ namespace contourlab {
 // the Hessian is singular.
 // Stop rule: the measure at or below the caller's tolerance.
 // Parameters: none.
-class newton_method : public method_abstract {
+class newton_method : public minimization_method {
 public:
     explicit newton_method(std::uint8_t dimension);
 
@@ -36,9 +36,9 @@ private:
 // caller's cycle check.
 // Parameters: those of the line search (segments 20, tolerance 0.0001,
 // uniform iteration).
-class newton_common_method : public one_dir_search_method {
+class generalized_newton_method : public line_search_method {
 public:
-    explicit newton_common_method(std::uint8_t dimension);
+    explicit generalized_newton_method(std::uint8_t dimension);
 
     long double step(matrix& x) override;
 

@@ -11,7 +11,7 @@ namespace contourlab {
 // ---- regular simplex -------------------------------------------------------
 
 regular_simplex_method::regular_simplex_method(std::uint8_t dimension)
-    : method_abstract(dimension),
+    : minimization_method(dimension),
       vertices_(dimension, std::uint8_t(dimension + 1)),
       work_(dimension, 1),
       centroid_(dimension, 1),
@@ -152,7 +152,7 @@ bool regular_simplex_method::set_side(long double side) {
     return true;
 }
 
-void regular_simplex_method::copy_parameters(const method_abstract& other) {
+void regular_simplex_method::copy_parameters(const minimization_method& other) {
     if (const auto* simplex = dynamic_cast<const regular_simplex_method*>(&other)) side_ = simplex->side();
 }
 
@@ -164,18 +164,18 @@ void regular_simplex_method::edit_parameters(method_dialogs& dialogs) {
 
 // ---- Nelder-Mead -----------------------------------------------------------
 
-nelder_mid_method::nelder_mid_method(std::uint8_t dimension) : regular_simplex_method(dimension) {
-    nelder_mid_method::set_default_parameters();
+nelder_mead_method::nelder_mead_method(std::uint8_t dimension) : regular_simplex_method(dimension) {
+    nelder_mead_method::set_default_parameters();
 }
 
-void nelder_mid_method::set_default_parameters() {
+void nelder_mead_method::set_default_parameters() {
     alpha_ = 1;
     beta_ = 0.5L;
     gamma_ = 2;
     regular_simplex_method::set_default_parameters();
 }
 
-long double nelder_mid_method::step(matrix& x) {
+long double nelder_mead_method::step(matrix& x) {
     sort_vertices(centroid_);
     get_vertex(worst_, worst_copy_);
     const long double f_best = value_table_.get(1, dimension_ + 1);
@@ -212,7 +212,7 @@ long double nelder_mid_method::step(matrix& x) {
     return spread(f_r);
 }
 
-bool nelder_mid_method::set_settings(const nelder_mead_settings& s) {
+bool nelder_mead_method::set_settings(const nelder_mead_settings& s) {
     for (long double v : {s.alpha, s.beta, s.gamma, s.side})
         if (!std::isfinite(v)) return false;
     alpha_ = s.alpha;
@@ -222,12 +222,12 @@ bool nelder_mid_method::set_settings(const nelder_mead_settings& s) {
     return true;
 }
 
-void nelder_mid_method::copy_parameters(const method_abstract& other) {
-    if (const auto* nelder_mead = dynamic_cast<const nelder_mid_method*>(&other))
+void nelder_mead_method::copy_parameters(const minimization_method& other) {
+    if (const auto* nelder_mead = dynamic_cast<const nelder_mead_method*>(&other))
         set_settings(nelder_mead->settings());
 }
 
-void nelder_mid_method::edit_parameters(method_dialogs& dialogs) {
+void nelder_mead_method::edit_parameters(method_dialogs& dialogs) {
     nelder_mead_settings s = settings();
     switch (dialogs.edit_nelder_mead(s)) {
         case dialog_result::confirmed:

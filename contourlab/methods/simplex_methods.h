@@ -3,8 +3,8 @@
 // values only.
 
 #include "algebra/matrix.h"
-#include "methods/method_abstract.h"
 #include "methods/method_dialogs.h"
+#include "methods/minimization_method.h"
 
 namespace contourlab {
 
@@ -23,7 +23,7 @@ namespace contourlab {
 // Parameters: side = 2 (asked for with the prompt for a non-negative
 // real; a change rebuilds the simplex around its best vertex).
 // features(): settings dialog and simplex drawing.
-class regular_simplex_method : public method_abstract {
+class regular_simplex_method : public minimization_method {
 public:
     explicit regular_simplex_method(std::uint8_t dimension);
 
@@ -37,7 +37,7 @@ public:
     void edit_parameters(method_dialogs& dialogs) override;
     std::uint8_t features() const override { return feature_settings | feature_simplex; }
     // The side of another simplex method.
-    void copy_parameters(const method_abstract& other) override;
+    void copy_parameters(const minimization_method& other) override;
 
     long double side() const { return side_; }
     // Takes a finite side of at least 0 (false and nothing changed
@@ -89,9 +89,9 @@ protected:
 // Parameters: alpha = 1, beta = 0.5, gamma = 2, side = 2 (one dialog; a
 // confirmed change or the defaults rebuild the simplex around its best
 // vertex).
-class nelder_mid_method : public regular_simplex_method {
+class nelder_mead_method : public regular_simplex_method {
 public:
-    explicit nelder_mid_method(std::uint8_t dimension);
+    explicit nelder_mead_method(std::uint8_t dimension);
 
     // alpha 1, beta 0.5, gamma 2, side 2.
     void set_default_parameters() override;
@@ -101,7 +101,7 @@ public:
     // best vertex. Cancel changes nothing.
     void edit_parameters(method_dialogs& dialogs) override;
     // The coefficients and side of another Nelder-Mead method.
-    void copy_parameters(const method_abstract& other) override;
+    void copy_parameters(const minimization_method& other) override;
 
     nelder_mead_settings settings() const { return {alpha_, beta_, gamma_, side_}; }
     // Takes the four values when all are finite (no range is imposed);

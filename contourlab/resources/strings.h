@@ -1,6 +1,7 @@
 #pragma once
 // The program's string table: every display text of the main window, the
 // functions, the matrix messages and the simplex notes, keyed by its id.
+// Templates number their placeholders %1, %2, ... (resources/text_template.h).
 
 #include <string>
 
@@ -9,16 +10,16 @@ namespace contourlab {
 // Ids of the string table. Texts with no number of their own take a free id
 // in the same range.
 enum string_id : int {
-    str_tolerance_caption = 65296,  // "Погрешность (%g) ..."
+    str_tolerance_caption = 65296,  // "Погрешность (%1) ..."
     str_tolerance_prompt = 65297,   // "Введите допустимую погрешность"
     str_status_input = 65298,
     str_status_ready = 65299,
     str_status_drawn = 65300,
     str_status_running = 65301,
-    str_status_finished = 65302,      // "..., шагов: %d"
-    str_status_ticks = 65303,         // ", тактов: %d"
-    str_divergence = 65304,           // "%s" message, "%s" line break, "%1:s" line break again
-    str_start_point_refused = 65305,  // "%s" x1, "%s" x2, "%s" the fault's message
+    str_status_finished = 65302,      // "..., шагов: %1"
+    str_status_ticks = 65303,         // ", тактов: %1"
+    str_divergence = 65304,           // %1 the fault's message, %2 a line break (twice)
+    str_start_point_refused = 65305,  // %1 x1, %2 x2, %3 the fault's message
     str_offset_caption = 65306,
     str_cycle = 65307,             // "Решение зациклилось!"
     str_start_row = 65308,         // "Старт", column 0 of the step table's start row

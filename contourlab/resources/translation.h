@@ -9,8 +9,9 @@
 // window in Russian) every text is its source, byte for byte, so the
 // runner's output never depends on the window's language.
 //
-// A template the core fills in (a "%s" or "%d" in the text) is translated
-// before it is filled: a translation keeps the source's placeholders.
+// A template the core fills in (a %1, %2, ... in the text,
+// resources/text_template.h) is translated before it is filled: a
+// translation keeps the source's placeholders.
 
 #include <string>
 

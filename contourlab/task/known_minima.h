@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "functions/function_abstract.h"
+#include "functions/objective_function.h"
 
 namespace contourlab {
 

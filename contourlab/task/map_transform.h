@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "functions/function_abstract.h"
+#include "functions/objective_function.h"
 #include "task/map_view.h"
 
 namespace contourlab {

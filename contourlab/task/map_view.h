@@ -35,7 +35,15 @@ inline constexpr rgb_colour simplex_colour{0, 0, 255};  // the current simplex
 
 class map_view {
 public:
+    // The range of the display magnification.
+    static constexpr int min_zoom = 1;
+    static constexpr int max_zoom = 8;
+
     virtual ~map_view() = default;
+
+    // The magnification at which the window shows the picture (zoom
+    // commands step it within min_zoom .. max_zoom).
+    virtual int zoom() const { return min_zoom; }
 
     // The pixel of the world point (x1, x2); a point far off the picture
     // may get a pixel clamped to a far-off one (task/map_transform.h). When

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "algebra/float_faults.h"
-#include "methods/method_abstract.h"
+#include "methods/minimization_method.h"
 #include "resources/translation.h"
 #include "task/known_minima.h"
 
@@ -28,17 +28,17 @@ private:
 
 }  // namespace
 
-std::string method_short_name(int index) {
-    switch (index) {
-        case 0: return LAB_TR("comparison", "Наискорейший спуск");
-        case 1: return LAB_TR("comparison", "Флетчер-Ривс");
-        case 2: return LAB_TR("comparison", "Ньютон");
-        case 3: return LAB_TR("comparison", "Ньютон обобщенный");
-        case 4: return LAB_TR("comparison", "ДФП");
-        case 5: return LAB_TR("comparison", "Регулярный симплекс");
-        case 6: return LAB_TR("comparison", "Нелдер-Мид");
-        default: return {};
+std::string method_short_name(method_kind method) {
+    switch (method) {
+        case method_kind::steepest_descent: return LAB_TR("comparison", "Наискорейший спуск");
+        case method_kind::conjugate_gradients: return LAB_TR("comparison", "Флетчер-Ривс");
+        case method_kind::newton: return LAB_TR("comparison", "Ньютон");
+        case method_kind::generalized_newton: return LAB_TR("comparison", "Ньютон обобщенный");
+        case method_kind::davidon_fletcher_powell: return LAB_TR("comparison", "ДФП");
+        case method_kind::regular_simplex: return LAB_TR("comparison", "Регулярный симплекс");
+        case method_kind::nelder_mead: return LAB_TR("comparison", "Нелдер-Мид");
     }
+    return {};
 }
 
 std::string run_end_text(run_end end) {
@@ -67,35 +67,37 @@ std::string run_end_key(run_end end) {
     return {};
 }
 
-method_comparison::method_comparison(int function, point2 start, long double tolerance)
+method_comparison::method_comparison(function_kind function, point2 start, long double tolerance)
     : function_(function), start_(start), tolerance_(tolerance), make_method_(create_method) {
     results_.resize(method_count);
-    for (int i = 0; i < method_count; ++i) results_[i].method = i;
+    for (const method_kind m : method_kinds) results_[std::size_t(index_of(m))].method = m;
 }
 
 void method_comparison::set_method_factory(method_factory factory) {
     make_method_ = factory ? std::move(factory) : method_factory(create_method);
 }
 
-bool method_comparison::keep_going(int method, int steps) {
+bool method_comparison::keep_going(method_kind method, int steps) {
     if (cancelled_) return false;
-    if (hook_ && !hook_({method, finished_, steps})) cancelled_ = true;
+    if (hook_) {
+        const float_faults_kept keep;  // what the hook does is not the run's
+        if (!hook_({method, finished_, steps})) cancelled_ = true;
+    }
     return !cancelled_;
 }
 
 bool method_comparison::run() {
-    for (int i = 0; i < method_count; ++i)
-        if (!run_method(i)) return false;
+    for (const method_kind m : method_kinds)
+        if (!run_method(m)) return false;
     return true;
 }
 
-bool method_comparison::run_method(int index) {
+bool method_comparison::run_method(method_kind method) {
     if (cancelled_) return false;
-    if (index < 0 || index >= method_count) return true;
-    method_run& r = results_[static_cast<std::size_t>(index)];
+    method_run& r = results_[static_cast<std::size_t>(index_of(method))];
     r = method_run{};
-    r.method = index;
-    if (!keep_going(index, 0)) {
+    r.method = method;
+    if (!keep_going(method, 0)) {
         r.end = run_end::cancelled;
         return false;
     }
@@ -107,7 +109,7 @@ bool method_comparison::run_method(int index) {
     last_warning warnings;
     task.set_messages(&warnings);
     task.function_changed(function_);
-    task.method_changed(make_method_(index));
+    task.method_changed(make_method_(method));
     task.set_start_point(start_.x1, start_.x2);
     task.set_stop_tolerance(tolerance_);
     task.set_map_shown(true);
@@ -133,7 +135,7 @@ bool method_comparison::run_method(int index) {
             const auto now = clock_type::now();
             if (now - began >= hook_interval) {
                 r.time += now - began;
-                const bool go_on = keep_going(index, task.steps_taken());
+                const bool go_on = keep_going(method, task.steps_taken());
                 began = clock_type::now();
                 if (!go_on) {
                     r.end = run_end::cancelled;

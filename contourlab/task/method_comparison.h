@@ -27,17 +27,18 @@
 #include <string>
 #include <vector>
 
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
+#include "methods/method_catalogue.h"
 #include "task/optimization_task.h"
 #include "task/run_log.h"
 
 namespace contourlab {
 
-class method_abstract;
+class minimization_method;
 
 // One method's run in a comparison.
 struct method_run {
-    int method = -1;              // catalogue index
+    method_kind method = method_kind::steepest_descent;
     run_end end = run_end::none;  // none: not run
     std::string message;          // the error of a fault, the warning of a divergence
     int steps = 0;                // steps with a row in the table
@@ -51,14 +52,14 @@ struct method_run {
 };
 
 struct comparison_progress {
-    int method = -1;   // catalogue index of the method running
-    int finished = 0;  // methods done before it
-    int steps = 0;     // steps of the running method so far
+    method_kind method = method_kind::steepest_descent;  // the method running
+    int finished = 0;                                    // methods done before it
+    int steps = 0;                                       // steps of the running method so far
 };
 
 // A short name of a method for the columns and legends of a comparison
-// ("Наискорейший спуск", ..., "Нелдер-Мид"); empty for any other index.
-std::string method_short_name(int index);
+// ("Наискорейший спуск", ..., "Нелдер-Мид").
+std::string method_short_name(method_kind method);
 // How a run ended, as the comparison's table says it ("Точность
 // достигнута", "Зацикливание", "Расходимость", "Сбой", "Предел шагов",
 // "Прервано", "Не запускался").
@@ -72,15 +73,15 @@ public:
     static constexpr std::int32_t default_step_limit = 100000;
     static constexpr std::chrono::milliseconds hook_interval{30};
 
-    // Makes the method of a catalogue index for a run; by default
-    // create_method (every method with its default settings).
-    using method_factory = std::function<std::unique_ptr<method_abstract>(int index)>;
+    // Makes the method of a kind for a run; by default create_method
+    // (every method with its default settings).
+    using method_factory = std::function<std::unique_ptr<minimization_method>(method_kind method)>;
     // Returns false to cancel the comparison.
     using progress_hook = std::function<bool(const comparison_progress&)>;
 
-    // The function of catalogue index `function` (each run makes its own),
-    // minimised from `start` with the stop tolerance `tolerance`.
-    method_comparison(int function, point2 start, long double tolerance);
+    // The function of kind `function` (each run makes its own), minimised
+    // from `start` with the stop tolerance `tolerance`.
+    method_comparison(function_kind function, point2 start, long double tolerance);
 
     void set_step_limit(std::int32_t steps) { step_limit_ = steps; }
     std::int32_t step_limit() const { return step_limit_; }
@@ -93,21 +94,22 @@ public:
     // Runs one method to its end; its result replaces any earlier one in
     // results(). Returns false when the hook cancelled (now or before: a
     // cancelled comparison runs nothing more).
-    bool run_method(int index);
+    bool run_method(method_kind method);
 
     // One entry per method of the catalogue, in catalogue order.
     const std::vector<method_run>& results() const { return results_; }
+    const method_run& result(method_kind method) const { return results_[std::size_t(index_of(method))]; }
     bool cancelled() const { return cancelled_; }
 
-    int function() const { return function_; }
+    function_kind function() const { return function_; }
     point2 start() const { return start_; }
     long double tolerance() const { return tolerance_; }
 
 private:
     // Calls the hook with the progress; records a cancel.
-    bool keep_going(int method, int steps);
+    bool keep_going(method_kind method, int steps);
 
-    int function_;
+    function_kind function_;
     point2 start_;
     long double tolerance_;
     std::int32_t step_limit_ = default_step_limit;

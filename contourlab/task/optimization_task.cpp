@@ -1,12 +1,11 @@
 #include "task/optimization_task.h"
 
 #include <chrono>
-#include <string_view>
-#include <vector>
 
 #include "algebra/float_faults.h"
-#include "methods/method_abstract.h"
+#include "methods/minimization_method.h"
 #include "resources/strings.h"
+#include "resources/text_template.h"
 #include "task/number_text.h"
 #include "task/truncate_digits.h"
 
@@ -22,44 +21,10 @@ std::optional<std::uint64_t> steady_ticks() {
             .count());
 }
 
-// Replaces the first occurrence of `placeholder` in `format` by `value`.
-std::string fill(std::string format, std::string_view placeholder, const std::string& value) {
-    const auto at = format.find(placeholder);
-    if (at != std::string::npos) format.replace(at, placeholder.size(), value);
-    return format;
-}
-
-// Fills a message format in one pass: "%s" takes the next argument and
-// "%N:s" argument N (after which "%s" goes on with N + 1), so an argument's
-// own text is never read as a placeholder.
-std::string format_message(std::string_view format, const std::vector<std::string>& args) {
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%') {
-            std::size_t j = i + 1;
-            std::size_t index = next;
-            if (j + 1 < format.size() && format[j] >= '0' && format[j] <= '9' && format[j + 1] == ':') {
-                index = static_cast<std::size_t>(format[j] - '0');
-                j += 2;
-            }
-            if (j < format.size() && format[j] == 's') {
-                if (index < args.size()) out += args[index];
-                next = index + 1;
-                i = j;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
-
-// The divergence message: argument 0 is the fault's text, argument 1 a
-// carriage return, taken by "%s" and again by "%1:s", so the text has two
-// line breaks.
+// The divergence message: the fault's text, and a carriage return for each
+// of its two line breaks.
 std::string divergence_text(const std::string& fault) {
-    return format_message(load_string(str_divergence), {fault, "\r"});
+    return fill_template(load_string(str_divergence), {fault, "\r"});
 }
 
 bool same_point(const matrix& a, const matrix& b) {
@@ -85,8 +50,8 @@ void optimization_task::file_new() {
     auto_on_ = false;
     complete_on_ = false;
     if (view_) view_->clear_picture();
-    function_changed(-1);
-    method_changed(-1);
+    function_changed(std::optional<function_kind>());
+    method_changed(std::optional<method_kind>());
     if (view_) {
         view_->set_area_size(default_area_size);
         view_->set_grid_size(default_grid_size);
@@ -100,11 +65,15 @@ void optimization_task::file_new() {
     finished_ = false;
 }
 
-void optimization_task::function_changed(int index) { function_changed(create_function(index)); }
+void optimization_task::function_changed(std::optional<function_kind> kind) {
+    function_changed(kind ? create_function(*kind) : nullptr);
+}
 
-void optimization_task::method_changed(int index) { method_changed(create_method(index)); }
+void optimization_task::method_changed(std::optional<method_kind> kind) {
+    method_changed(kind ? create_method(*kind) : nullptr);
+}
 
-void optimization_task::function_changed(std::unique_ptr<function_abstract> replaced) {
+void optimization_task::function_changed(std::unique_ptr<objective_function> replaced) {
     // The method and the view hold descriptors bound to the function object:
     // they get the new one (an empty one when there is none) before the old
     // object goes, so neither is ever left bound to a freed function.
@@ -117,7 +86,7 @@ void optimization_task::function_changed(std::unique_ptr<function_abstract> repl
     ++epoch_;
 }
 
-void optimization_task::method_changed(std::unique_ptr<method_abstract> replaced) {
+void optimization_task::method_changed(std::unique_ptr<minimization_method> replaced) {
     method_ = std::move(replaced);
     if (method_ && function_) method_->set_function(function_->describe(&counts_));
     ++epoch_;
@@ -147,11 +116,27 @@ std::optional<std::string> optimization_task::start_point_refusal(long double x1
         check_float_faults();
     } catch (const e_float& fault) {
         clear_float_faults();
-        return format_message(
+        return fill_template(
             load_string(str_start_point_refused),
             {format_general(x1, decimal_point_), format_general(x2, decimal_point_), fault.what()});
     }
     return std::nullopt;
+}
+
+std::optional<long double> optimization_task::value_at(long double x1, long double x2) const {
+    if (!function_) return std::nullopt;
+    matrix p(2, 1);
+    p.set(1, 1, x1);
+    p.set(2, 1, x2);
+    const float_faults_kept keep;
+    try {
+        clear_float_faults();
+        const long double value = function_->value(p);
+        check_float_faults();
+        return value;
+    } catch (const e_float&) {
+        return std::nullopt;
+    }
 }
 
 void optimization_task::show_start_point(bool erase_previous) {
@@ -338,7 +323,10 @@ void optimization_task::action_complete() {
     while (complete_on_ && !finished_ && function_ && method_) {
         action_step();
         if (--n == 0) {
-            if (between_batches_) between_batches_();
+            if (between_batches_) {
+                const float_faults_kept keep;  // whatever the window does there is not the run's
+                between_batches_();
+            }
             n = batch_steps;
         }
     }
@@ -360,26 +348,28 @@ std::string optimization_task::status_text(bool with_ticks) const {
     if (!map_shown_) return load_string(str_status_ready);
     const int steps = steps_taken();
     if (steps == 0) return load_string(str_status_drawn);
-    std::string text = finished_ ? fill(load_string(str_status_finished), "%d", std::to_string(steps))
+    std::string text = finished_ ? fill_template(load_string(str_status_finished), {std::to_string(steps)})
                                  : load_string(str_status_running);
     if (with_ticks && tick_count_ != 0)
-        text += fill(load_string(str_status_ticks), "%d", std::to_string(tick_count_));
+        text += fill_template(load_string(str_status_ticks), {std::to_string(tick_count_)});
     return text;
 }
 
 bool optimization_task::available(task_command command) const {
+    if (map_computing_) return false;
     const bool f = function_ != nullptr;
     const bool m = method_ != nullptr;
     const int s = steps_taken();
     const bool r = f && m && map_shown_ && !finished_;
+    const int zoom = view_ ? view_->zoom() : map_view::min_zoom;
     switch (command) {
         case task_command::file_new: return true;
-        case task_command::draw_map: return f && s == 0;
+        case task_command::draw_map: return f && s == 0 && !comparing_;
         case task_command::map_settings: return !map_shown_;
         case task_command::restart: return s > 0;
         case task_command::step: return r && !auto_on_ && !complete_on_;
         case task_command::auto_step: return r && !complete_on_;
-        case task_command::complete: return r && !auto_on_;
+        case task_command::complete: return r && !auto_on_ && !comparing_;
         case task_command::timer: return r;
         case task_command::start_point: return s == 0;
         case task_command::choose_function: return !map_shown_;
@@ -387,6 +377,11 @@ bool optimization_task::available(task_command command) const {
             return f && (function_->traits() & trait_editable) && !map_shown_;
         case task_command::choose_method: return s == 0;
         case task_command::method_parameters: return m && (method_->features() & feature_settings);
+        case task_command::compare: return f && !comparing_ && !complete_on_;
+        case task_command::zoom_larger: return view_ && zoom < map_view::max_zoom;
+        case task_command::zoom_smaller: return view_ && zoom > map_view::min_zoom;
+        case task_command::save_table: return s > 0;
+        case task_command::save_picture: return true;
     }
     return false;
 }

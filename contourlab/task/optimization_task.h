@@ -24,13 +24,15 @@
 #include <string>
 
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
+#include "functions/objective_function.h"
+#include "methods/method_catalogue.h"
 #include "task/map_view.h"
 #include "task/results_table.h"
 
 namespace contourlab {
 
-class method_abstract;
+class minimization_method;
 
 // Where the task's warnings go (the window shows a message box with one OK
 // button and a warning icon; the runner writes to standard error).
@@ -40,7 +42,8 @@ public:
     virtual void warning(const std::string& text) = 0;
 };
 
-// The commands whose availability the task decides.
+// The commands whose availability the task decides. While the map is
+// computed none is available.
 enum class task_command {
     file_new,
     draw_map,      // the map toggle
@@ -55,6 +58,11 @@ enum class task_command {
     function_parameters,
     choose_method,
     method_parameters,
+    compare,       // the comparison of the methods
+    zoom_larger,   // the map shown larger, up to the view's largest zoom
+    zoom_smaller,  // and smaller, down to its smallest
+    save_table,    // the run's table into a file: once a step was taken
+    save_picture,  // the map into a file
 };
 
 // How a run ended. The task ends a run by the first three reasons after
@@ -102,7 +110,8 @@ public:
     // Where warnings go; null drops them. Not owned.
     void set_messages(task_messages* messages) { messages_ = messages; }
     // Called after every 50 steps of a complete run; the window refreshes
-    // its controls and handles pending input there.
+    // its controls and handles pending input there. The run's
+    // floating-point flags are kept out of the hook.
     void set_between_batches(std::function<void()> hook) { between_batches_ = std::move(hook); }
     const std::function<void()>& between_batches() const { return between_batches_; }
     // Called whenever a row's numbers are written: the start row at the
@@ -120,11 +129,11 @@ public:
 
     // Commands.
     void file_new();
-    void function_changed(int index);  // catalogue index, -1 for none
-    void method_changed(int index);    // catalogue index, -1 for none
+    void function_changed(std::optional<function_kind> kind);  // none: no function
+    void method_changed(std::optional<method_kind> kind);      // none: no method
     // The same with an object made elsewhere (null for none).
-    void function_changed(std::unique_ptr<function_abstract> function);
-    void method_changed(std::unique_ptr<method_abstract> method);
+    void function_changed(std::unique_ptr<objective_function> function);
+    void method_changed(std::unique_ptr<minimization_method> method);
     // A new start point: the start row shows its coordinates (and, when
     // the point moved, no F or gradient norm until the first step computes
     // them) and the marker moves there. A point whose pixel lies beyond the
@@ -135,8 +144,17 @@ public:
     // chosen, F or its gradient cannot be computed there (a floating-point
     // fault). None when the point can be used.
     std::optional<std::string> start_point_refusal(long double x1, long double x2) const;
+    // F of the chosen function at (x1, x2); none without a function or
+    // where F cannot be computed (a floating-point fault). The caller's
+    // floating-point flags are kept.
+    std::optional<long double> value_at(long double x1, long double x2) const;
     void set_stop_tolerance(long double tolerance) { stop_tolerance_ = tolerance; }
     void set_map_shown(bool on) { map_shown_ = on; }
+    // The map is being computed: no command is available meanwhile.
+    void set_map_computing(bool on) { map_computing_ = on; }
+    // A comparison of the methods runs: neither a second one, nor a map
+    // computation, nor a complete run may start meanwhile.
+    void set_comparing(bool on) { comparing_ = on; }
     void set_auto(bool on) { auto_on_ = on; }
     void set_complete(bool on) { complete_on_ = on; }
     void action_step();
@@ -168,16 +186,16 @@ public:
     const evaluation_counts& counts() const { return counts_; }
     std::int32_t tick_count() const { return tick_count_; }
     bool map_shown() const { return map_shown_; }
+    bool map_computing() const { return map_computing_; }
     bool auto_on() const { return auto_on_; }
     bool complete_on() const { return complete_on_; }
     int steps_taken() const { return table_.row_count() - 2; }
     const matrix& start_point() const { return start_point_; }
     const matrix& current_point() const { return current_point_; }
-    long double last_value() const { return last_value_; }
     // The chosen objects, or null; owned by the task. The window calls
     // their edit_parameters(dialogs).
-    function_abstract* function() const { return function_.get(); }
-    method_abstract* method() const { return method_.get(); }
+    objective_function* function() const { return function_.get(); }
+    minimization_method* method() const { return method_.get(); }
 
     // The fixed number of steps between two calls of between_batches.
     static constexpr int batch_steps = 50;
@@ -201,8 +219,8 @@ private:
     std::function<std::optional<std::uint64_t>()> ticks_;
     char decimal_point_ = '.';
 
-    std::unique_ptr<function_abstract> function_;
-    std::unique_ptr<method_abstract> method_;
+    std::unique_ptr<objective_function> function_;
+    std::unique_ptr<minimization_method> method_;
     // The method works through a descriptor that counts into counts_; the
     // task evaluates the table's values through this uncounted one.
     function_descriptor own_;
@@ -219,6 +237,8 @@ private:
     bool auto_on_ = false;
     bool complete_on_ = false;
     bool map_shown_ = false;
+    bool map_computing_ = false;
+    bool comparing_ = false;
     results_table table_;
     std::uint64_t epoch_ = 0;  // grows when the objects change or the table is reset
 };

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "methods/method_abstract.h"
-#include "methods/one_dir_search_method.h"
+#include "methods/line_search_method.h"
+#include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
 #include "task/method_comparison.h"
 #include "task/number_text.h"
@@ -24,8 +24,8 @@ std::string_view key_of(const std::string_view (&keys)[N], int index) {
 
 }  // namespace
 
-std::string_view function_key(int index) { return key_of(function_keys, index); }
-std::string_view method_key(int index) { return key_of(method_keys, index); }
+std::string_view function_key(function_kind function) { return key_of(function_keys, index_of(function)); }
+std::string_view method_key(method_kind method) { return key_of(method_keys, index_of(method)); }
 
 std::string csv_field(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -61,13 +61,13 @@ void run_rows::write_csv(std::ostream& out) const {
     for (const entry& e : rows_) write_run_csv_row(out, e.values, e.counts);
 }
 
-std::string method_settings_text(const method_abstract& method) {
-    if (const auto* search = dynamic_cast<const one_dir_search_method*>(&method)) {
+std::string method_settings_text(const minimization_method& method) {
+    if (const auto* search = dynamic_cast<const line_search_method*>(&method)) {
         const line_search_settings s = search->settings();
         return "search " + std::string(key_of(search_keys, s.search_kind)) + ", segments " +
                std::to_string(s.segments) + ", tolerance " + format_exact(s.tolerance);
     }
-    if (const auto* nelder_mead = dynamic_cast<const nelder_mid_method*>(&method)) {
+    if (const auto* nelder_mead = dynamic_cast<const nelder_mead_method*>(&method)) {
         const nelder_mead_settings s = nelder_mead->settings();
         return "alpha " + format_exact(s.alpha) + ", beta " + format_exact(s.beta) + ", gamma " +
                format_exact(s.gamma) + ", side " + format_exact(s.side);
@@ -78,8 +78,8 @@ std::string method_settings_text(const method_abstract& method) {
 }
 
 void write_description(std::ostream& out, const run_description& d) {
-    out << "# function: " << (d.function >= 0 ? std::string(function_key(d.function)) : std::string("none"));
-    if (d.function >= 0) out << " (" << function_name(d.function) << ')';
+    out << "# function: " << (d.function ? std::string(function_key(*d.function)) : std::string("none"));
+    if (d.function) out << " (" << function_name(*d.function) << ')';
     out << '\n';
     if (d.function_object) {
         out << "# coefficients:";
@@ -87,8 +87,8 @@ void write_description(std::ostream& out, const run_description& d) {
         for (std::size_t i = 0; i < c.size(); ++i) out << (i ? ", " : " ") << format_exact(c[i]);
         out << '\n';
     }
-    if (d.method >= 0) {
-        out << "# method: " << method_key(d.method) << " (" << method_name(d.method) << ")\n";
+    if (d.method) {
+        out << "# method: " << method_key(*d.method) << " (" << method_name(*d.method) << ")\n";
         if (d.method_object) {
             const std::string settings = method_settings_text(*d.method_object);
             if (!settings.empty()) out << "# settings: " << settings << '\n';

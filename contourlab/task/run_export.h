@@ -16,25 +16,28 @@
 #include <string_view>
 #include <vector>
 
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
+#include "methods/method_catalogue.h"
 #include "task/optimization_task.h"
 
 namespace contourlab {
 
-class method_abstract;
+class minimization_method;
 class method_comparison;
 
 // The command line's names of the functions and the methods, in catalogue
-// order (plain ASCII: they also make file names).
+// order (plain ASCII: they also make file names and the names of the
+// window's catalogue commands).
 inline constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
 inline constexpr std::string_view method_keys[] = {"steepest", "conjugate", "newton",     "newton-general",
                                                    "dfp",      "simplex",   "nelder-mead"};
 // The line searches, by line_search_settings::search_kind.
 inline constexpr std::string_view search_keys[] = {"uniform", "golden", "iteration"};
+static_assert(std::size(function_keys) == function_count && std::size(method_keys) == method_count);
 
-// The key of a catalogue index; empty for an index outside the catalogue.
-std::string_view function_key(int index);
-std::string_view method_key(int index);
+// The key of a kind.
+std::string_view function_key(function_kind function);
+std::string_view method_key(method_kind method);
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string csv_field(const std::string& text);
@@ -75,12 +78,12 @@ private:
 // What a saved table says about its run, one `# ` line each: the function
 // (key, catalogue name, coefficients), the method and its settings when
 // there is one, the start point, the tolerance and the date as given
-// (ISO 8601). function/method: catalogue indices, -1 for none.
+// (ISO 8601).
 struct run_description {
-    int function = -1;
-    const function_abstract* function_object = nullptr;  // not owned; its coefficients
-    int method = -1;
-    const method_abstract* method_object = nullptr;  // not owned; its settings
+    std::optional<function_kind> function;
+    const objective_function* function_object = nullptr;  // not owned; its coefficients
+    std::optional<method_kind> method;
+    const minimization_method* method_object = nullptr;  // not owned; its settings
     point2 start;
     long double tolerance = 0;
     std::optional<std::int32_t> step_limit;  // per method, for a comparison
@@ -90,7 +93,7 @@ void write_description(std::ostream& out, const run_description& d);
 
 // The settings of a method as "name value" pairs (empty for a method
 // without settings): "search golden, segments 20, tolerance 0.001".
-std::string method_settings_text(const method_abstract& method);
+std::string method_settings_text(const minimization_method& method);
 
 // The table of a comparison, one row per method: as CSV with every number
 // exact, or as aligned columns (numbers to the right, words to the left)

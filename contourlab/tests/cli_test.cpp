@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
 #include "support/runner_process.h"
 #include "task/number_text.h"
 #include "task/truncate_digits.h"
@@ -238,7 +238,7 @@ TEST(Runner, CsvNumbersReadBackExactly) {
     ASSERT_EQ(table_lines.size(), 203u);  // heading, start, 200 steps, status
     EXPECT_EQ(lines[0], "step,x1,x2,f,grad_norm,measure,note,nf,ng,nh");
 
-    const auto rosenbrock = create_function(2);
+    const auto rosenbrock = create_function(function_kind::rosenbrock);
     matrix p(2, 1);
     for (std::size_t k = 1; k < lines.size(); ++k) {
         SCOPED_TRACE(lines[k]);

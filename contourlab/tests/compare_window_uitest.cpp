@@ -9,13 +9,16 @@
 #include "scripted_user.h"
 #include "task/known_minima.h"
 #include "ui/application.h"
-#include "ui/compare_form.h"
 #include "ui/comparison_map.h"
 #include "ui/comparison_model.h"
+#include "ui/comparison_window.h"
 #include "ui/convergence_plot.h"
 #include "ui/dialogs.h"
-#include "ui/main_form.h"
+#include "ui/main_window.h"
+#include "ui/map_area.h"
 #include "ui/results_model.h"
+#include "ui/status_panels.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,11 +44,10 @@
 using namespace contourlab;
 using contourlab::testing::point_answer;
 using contourlab::testing::scripted_session;
+using enum contourlab::function_kind;
+using enum contourlab::method_kind;
 
 namespace {
-
-enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
-enum method_index { steepest = 0, newton = 2, regular_simplex = 5, nelder_mead = 6 };
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
@@ -64,7 +66,7 @@ int count_near(const QImage& image, QColor colour, int slack = 12) {
 
 // The rows of a complete run of a method in a task without a window, start
 // row first.
-std::vector<task_row_values> rows_of_run(int function, int method, point2 start) {
+std::vector<task_row_values> rows_of_run(function_kind function, method_kind method, point2 start) {
     std::vector<task_row_values> rows;
     optimization_task task;
     task.function_changed(function);
@@ -86,91 +88,65 @@ std::vector<task_row_values> rows_of_run(int function, int method, point2 start)
 class compare_window_test : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<scripted_session> user_;
-    std::unique_ptr<T_main_form> w_;
+    contourlab::testing::window_fixture fixture_;
 
-    T_main_form& w() { return *w_; }
-    contourlab::testing::scripted_user& script() { return **user_; }
+    main_window& w() { return fixture_.window(); }
+    contourlab::testing::scripted_user& script() { return fixture_.script(); }
 
-    void new_window() {
-        w_ = std::make_unique<T_main_form>(400);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        QCoreApplication::processEvents();
-    }
-    // A user's command: the idle refresh has run before it, the event loop
-    // after it.
-    void act(QAction* action) {
-        w().update_controls();
-        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-        action->trigger();
-        QCoreApplication::processEvents();
-        w().update_controls();
-    }
+    // The window of the next start, which finds what the last one kept.
+    void new_window() { QVERIFY(fixture_.reopen(400)); }
+    void act(QAction* action) { fixture_.act(action); }
     void set_start(const QString& x1, const QString& x2) {
         script().dialog_steps.push_back(point_answer(x1, x2));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
     }
     // Function, method, the map and the start point, as a student sets them.
-    void chosen(int function, int method, const QString& x1 = QStringLiteral("-1,2"),
+    void chosen(function_kind function, method_kind method, const QString& x1 = QStringLiteral("-1,2"),
                 const QString& x2 = QStringLiteral("1")) {
-        act(w().function_items[function]);
-        act(w().method_items[method]);
-        act(w().graph_draw_act);
+        act(w().function_command(function));
+        act(w().method_command(method));
+        act(w().command("map_draw"));
         set_start(x1, x2);
     }
-    T_compare_form& compared() {
-        act(w().action_compare_act);
-        T_compare_form* form = w().compare_form();
+    comparison_window& compared() {
+        act(w().command("run_compare"));
+        comparison_window* form = w().comparison();
         if (!form) qFatal("no comparison window");
         return *form;
     }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QStandardPaths::setTestModeEnabled(true);  // settings of our own
-        QSettings().clear();
-    }
-
-    void init() {
-        user_ = std::make_unique<scripted_session>();
-        new_window();
-    }
-
-    void cleanup() {
-        QCOMPARE(script().unexpected, 0);
-        w_.reset();
-        user_.reset();
-    }
+    void initTestCase() { contourlab::testing::window_fixture::prepare(); }
+    void init() { QVERIFY(fixture_.open(400)); }
+    void cleanup() { fixture_.close(); }
 
     void status_bar_counts_the_runs_evaluations() {
         chosen(quadratic, newton);
-        QCOMPARE(w().counts_panel->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
-        act(w().action_complete_act);
+        QCOMPARE(w().status().counts->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
+        act(w().command("run_complete"));
         // Newton's steps on a quadratic take a gradient and a Hessian each,
         // and no value.
         const evaluation_counts c = w().task().counts();
         QCOMPARE(c.hessian, std::uint64_t(w().task().steps_taken()));
-        QCOMPARE(w().counts_panel->text(),
+        QCOMPARE(w().status().counts->text(),
                  QStringLiteral("F: %1  ∇F: %2  ∇²F: %3").arg(c.value).arg(c.gradient).arg(c.hessian));
-        act(w().action_restart_act);
-        QCOMPARE(w().counts_panel->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
-        QVERIFY(w().counts_panel->isVisible());
+        act(w().command("run_restart"));
+        QCOMPARE(w().status().counts->text(), QStringLiteral("F: 0  ∇F: 0  ∇²F: 0"));
+        QVERIFY(w().status().counts->isVisible());
 
         // A longer run's counts, whole at the window's default size.
-        act(w().method_items[regular_simplex]);
-        act(w().action_complete_act);
+        act(w().method_command(regular_simplex));
+        act(w().command("run_complete"));
         QCoreApplication::processEvents();  // the status bar lays out the new texts
         QVERIFY(w().task().counts().value > 100);
-        for (QLabel* panel : {w().counts_panel, w().status_panel})
+        for (QLabel* panel : {w().status().counts, w().status().status})
             QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
                      qPrintable(panel->text()));
     }
 
     void plot_follows_the_run_and_draws_its_curves() {
         chosen(rosenbrock, newton);
-        act(w().action_complete_act);
+        act(w().command("run_complete"));
         QVERIFY(w().task().finished());
         const run_log& log = w().log();
         QCOMPARE(log.minimum(), 0.0L);  // Rosenbrock's minimum value
@@ -184,7 +160,7 @@ private slots:
             else QVERIFY(std::isnan(log[k].log_excess));
         }
         // The plot draws the log point for point, with the tolerance line.
-        convergence_plot& plot = *w().convergence;
+        convergence_plot& plot = w().convergence();
         for (int curve : {0, 1}) {
             QList<QPointF> expected;
             for (const auto& piece :
@@ -200,67 +176,68 @@ private slots:
         QVERIFY2(count_near(shown, QColor(214, 39, 40)) > 100, "no curve of F - F* drawn");
 
         // Back at the start: an empty plot.
-        act(w().action_restart_act);
+        act(w().command("run_restart"));
         QVERIFY(w().log().size() <= 1);
         QVERIFY(plot.drawn_points(0).size() <= 1);
     }
 
     void the_dock_is_remembered_between_starts() {
-        QDockWidget& dock = *w().convergence_dock;
+        QDockWidget& dock = *w().convergence_dock();
         QVERIFY(dock.isVisible());
         dock.toggleViewAction()->trigger();
         QVERIFY(!dock.isVisible());
         w().close();
         new_window();
-        QVERIFY(!w().convergence_dock->isVisible());
-        w().convergence_dock->toggleViewAction()->trigger();
+        QVERIFY(!w().convergence_dock()->isVisible());
+        w().convergence_dock()->toggleViewAction()->trigger();
         w().close();
         new_window();
-        QVERIFY(w().convergence_dock->isVisible());
-        QVERIFY(w().convergence_dock->features() & QDockWidget::DockWidgetFloatable);
+        QVERIFY(w().convergence_dock()->isVisible());
+        QVERIFY(w().convergence_dock()->features() & QDockWidget::DockWidgetFloatable);
     }
 
     void comparison_rows_are_the_runs_of_the_main_window() {
         // Nelder-Mead with a smaller simplex: the comparison takes the
         // current method's settings.
         chosen(rosenbrock, nelder_mead);
-        auto& method = dynamic_cast<nelder_mid_method&>(*w().task().method());
+        auto& method = dynamic_cast<nelder_mead_method&>(*w().task().method());
         QVERIFY(method.set_settings({1, 0.5L, 2, 0.5L}));
-        act(w().action_step_act);  // a run of its own, which the comparison leaves alone
+        act(w().command("run_step"));  // a run of its own, which the comparison leaves alone
         const int steps_before = w().task().steps_taken();
 
-        T_compare_form& form = compared();
+        comparison_window& form = compared();
         QVERIFY(!form.running());
         QVERIFY(form.isVisible());
         QCOMPARE(w().task().steps_taken(), steps_before);
         QCOMPARE(w().model().rowCount(), steps_before + 1);
-        const std::vector<method_run>& results = form.comparison()->results();
-        QCOMPARE(int(results.size()), method_count);
-        for (const method_run& r : results)
+        const method_comparison& comparison = *form.comparison();
+        QCOMPARE(int(comparison.results().size()), method_count);
+        for (const method_run& r : comparison.results())
             QVERIFY2(r.end != run_end::none && r.end != run_end::cancelled,
-                     qPrintable(QString::number(r.method)));
+                     qPrintable(QString::number(index_of(r.method))));
         QCOMPARE(form.progress->text(), QStringLiteral("Сравнение закончено"));
-        QCOMPARE(form.model->data(form.model->index(newton, comparison_model::steps_column)).toString(),
-                 QString::number(results[newton].steps));
+        QCOMPARE(
+            form.model->data(form.model->index(index_of(newton), comparison_model::steps_column)).toString(),
+            QString::number(comparison.result(newton).steps));
 
         // Each method taken from the table and run to its end here makes the
         // same run: the current one with its settings, another with its
         // defaults. Taking the current method keeps its run; another one
         // starts a new run.
-        for (int m : {nelder_mead, newton, regular_simplex}) {
-            const method_run& r = results[std::size_t(m)];
+        for (const method_kind m : {nelder_mead, newton, regular_simplex}) {
+            const method_run& r = comparison.result(m);
             QVERIFY(r.end != run_end::step_limit);
-            form.table->selectRow(m);
+            form.table->selectRow(index_of(m));
             QVERIFY(form.take_button->isEnabled());
             QTest::mouseClick(form.take_button, Qt::LeftButton);
             QCoreApplication::processEvents();
-            QCOMPARE(w().method_box->currentIndex(), m);
+            QCOMPARE(w().method_box()->currentIndex(), index_of(m));
             if (m == nelder_mead) {
                 QCOMPARE(w().task().steps_taken(), steps_before);
-                act(w().action_restart_act);
+                act(w().command("run_restart"));
             }
             QCOMPARE(w().task().steps_taken(), 0);
-            act(w().action_complete_act);
+            act(w().command("run_complete"));
             QVERIFY(w().task().finished());
             QCOMPARE(w().task().steps_taken(), r.steps);
             QVERIFY(same_bits(w().task().current_point().get(1, 1), r.final_point.x1));
@@ -271,26 +248,26 @@ private slots:
     }
 
     void comparison_map_and_plot_show_every_method() {
-        chosen(quadratic, steepest);
-        T_compare_form& form = compared();
-        const std::vector<method_run>& results = form.comparison()->results();
+        chosen(quadratic, steepest_descent);
+        comparison_window& form = compared();
+        const method_comparison& comparison = *form.comparison();
         const QImage map = form.map->grab().toImage();
         // Each path in its colour, from the start (pixel of the main map's
         // transform at this side) to near the quadratic's minimum.
         const map_transform& t = form.map->transform();
-        for (int m = 0; m < method_count; ++m) {
+        for (const method_kind m : method_kinds) {
             const QPolygon& path = form.map->path(m);
-            QVERIFY2(path.size() >= 2, qPrintable(QString::number(m)));
+            QVERIFY2(path.size() >= 2, qPrintable(QString::number(index_of(m))));
             const pixel start = t.for_lines()(-1.2, 1);
             QCOMPARE(path.front(), QPoint(start.x, start.y));
-            const point2 end = results[std::size_t(m)].final_point;
+            const point2 end = comparison.result(m).final_point;
             const pixel last = t.for_lines()(double(end.x1), double(end.x2));
             QCOMPARE(path.back(), QPoint(last.x, last.y));
         }
         // The last method's path lies on top: its colour at least is seen.
         QVERIFY(count_near(map, comparison_model::colour(nelder_mead), 20) > 20);
         int colours_seen = 0;
-        for (int m = 0; m < method_count; ++m)
+        for (const method_kind m : method_kinds)
             colours_seen += count_near(map, comparison_model::colour(m), 20) > 5;
         QVERIFY2(colours_seen >= 4, qPrintable(QString::number(colours_seen)));
 
@@ -298,36 +275,37 @@ private slots:
         for (int quantity : {0, 1}) {
             form.quantity_box->setCurrentIndex(quantity);
             QCoreApplication::processEvents();
-            for (int m = 0; m < method_count; ++m) {
+            for (const method_kind m : method_kinds) {
                 QList<QPointF> expected;
                 for (const auto& piece :
-                     curve_segments(results[std::size_t(m)].log,
+                     curve_segments(comparison.result(m).log,
                                     quantity == 0 ? log_quantity::excess : log_quantity::gradient,
                                     convergence_plot::max_points))
                     for (const curve_point& p : piece) expected.append(QPointF(p.step, p.value));
-                QCOMPARE(form.plot->drawn_points(m), expected);
+                QCOMPARE(form.plot->drawn_points(index_of(m)), expected);
             }
         }
         const QImage plot = form.plot->grab().toImage();
-        QVERIFY(count_near(plot, comparison_model::colour(steepest)) > 50);
+        QVERIFY(count_near(plot, comparison_model::colour(steepest_descent)) > 50);
         QVERIFY(count_near(plot, comparison_model::colour(newton)) > 20);
     }
 
     void a_fault_in_every_method_is_recorded_and_the_comparison_goes_on() {
         // Where Rosenbrock's F overflows: no method can take a step.
         set_start(QStringLiteral("1E1300"), QStringLiteral("0"));
-        act(w().function_items[rosenbrock]);
-        act(w().method_items[steepest]);
-        T_compare_form& form = compared();
+        act(w().function_command(rosenbrock));
+        act(w().method_command(steepest_descent));
+        comparison_window& form = compared();
         for (const method_run& r : form.comparison()->results()) {
             QCOMPARE(r.end, run_end::fault);
             QCOMPARE(r.steps, 0);
             const QString shown =
-                form.model->data(form.model->index(r.method, comparison_model::end_column)).toString();
+                form.model->data(form.model->index(index_of(r.method), comparison_model::end_column))
+                    .toString();
             QVERIFY2(shown.startsWith(QStringLiteral("Сбой: ")), qPrintable(shown));
         }
         QVERIFY(script().messages.empty());  // in the table, not in message boxes
-        QVERIFY(w().action_compare_act->isEnabled());
+        QVERIFY(w().command("run_compare")->isEnabled());
     }
 
     void cancel_ends_the_comparison_at_once_and_keeps_what_finished() {
@@ -335,46 +313,49 @@ private slots:
         // while it runs, after its first progress report.
         chosen(rosenbrock, newton);
         w().task().set_stop_tolerance(1e-30L);
-        act(w().action_step_act);
+        act(w().command("run_step"));
         const int steps_before = w().task().steps_taken();
         // What the windows offer while the comparison runs, and the click.
         bool clicked = false, compare_enabled = true, complete_enabled = true, cancel_enabled = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            T_compare_form* form = w().compare_form();
+            comparison_window* form = w().comparison();
             if (clicked || !form || !form->running() ||
                 form->progress->text().endsWith(QStringLiteral(": 0")))
                 return;
-            compare_enabled = w().action_compare_act->isEnabled();
-            complete_enabled = w().action_complete_act->isEnabled();
+            compare_enabled = w().command("run_compare")->isEnabled();
+            complete_enabled = w().command("run_complete")->isEnabled();
             cancel_enabled = form->cancel_button->isEnabled();
             QTest::mouseClick(form->cancel_button, Qt::LeftButton);
             clicked = true;
         });
         poll.start(20);
-        T_compare_form& form = compared();
+        comparison_window& form = compared();
         poll.stop();
         QVERIFY(clicked);
         QVERIFY(!compare_enabled);
         QVERIFY(!complete_enabled);
         QVERIFY(cancel_enabled);
         QVERIFY(form.comparison()->cancelled());
-        const std::vector<method_run>& results = form.comparison()->results();
-        QCOMPARE(results[steepest].end, run_end::cancelled);
-        QVERIFY(results[steepest].steps > 0);
-        for (int m = 1; m < method_count; ++m) QCOMPARE(results[std::size_t(m)].end, run_end::none);
-        QCOMPARE(form.model->data(form.model->index(steepest, comparison_model::end_column)).toString(),
+        const method_comparison& comparison = *form.comparison();
+        QCOMPARE(comparison.result(steepest_descent).end, run_end::cancelled);
+        QVERIFY(comparison.result(steepest_descent).steps > 0);
+        for (int m = 1; m < method_count; ++m)
+            QCOMPARE(comparison.result(method_kinds[m]).end, run_end::none);
+        QCOMPARE(form.model->data(form.model->index(index_of(steepest_descent), comparison_model::end_column))
+                     .toString(),
                  QStringLiteral("Прервано"));
-        QCOMPARE(form.model->data(form.model->index(newton, comparison_model::end_column)).toString(),
-                 QStringLiteral("Не запускался"));
+        QCOMPARE(
+            form.model->data(form.model->index(index_of(newton), comparison_model::end_column)).toString(),
+            QStringLiteral("Не запускался"));
         QCOMPARE(form.progress->text(), QStringLiteral("Сравнение прервано"));
         QVERIFY(!form.cancel_button->isEnabled());
         // The run in the main window is where it was, and everything is
         // available again.
         QCOMPARE(w().task().steps_taken(), steps_before);
         w().update_controls();
-        QVERIFY(w().action_compare_act->isEnabled());
-        QVERIFY(w().action_complete_act->isEnabled());
+        QVERIFY(w().command("run_compare")->isEnabled());
+        QVERIFY(w().command("run_complete")->isEnabled());
     }
 };
 

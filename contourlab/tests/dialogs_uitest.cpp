@@ -67,7 +67,7 @@ private slots:
             scripted_session user;
             QString shown1, shown2;
             user->dialog_steps.push_back([&](QDialog& d) {
-                auto& form = dynamic_cast<Tinput_point_form&>(d);
+                auto& form = dynamic_cast<start_point_dialog&>(d);
                 shown1 = form.x1->text();
                 shown2 = form.x2->text();
                 form.x1->setText(c.x1);
@@ -90,7 +90,7 @@ private slots:
         QString title, shown;
         user->dialog_steps.push_back([&](QDialog& d) {
             title = d.windowTitle();
-            shown = dynamic_cast<Tinput_point_form&>(d).x1->text();
+            shown = dynamic_cast<start_point_dialog&>(d).x1->text();
             return int(QDialog::Rejected);
         });
         long double x1 = 1.0L / 3, x2 = 0;
@@ -102,12 +102,12 @@ private slots:
     void cancel_dialog_sets_its_flag_only_from_the_cancel_button() {
         scripted_session user;
         bool cancel = false;
-        Tcancel_form form;
+        cancel_dialog form;
         form.show_for(cancel);
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("Я думаю..."));
 
-        form.SpeedButton1->click();
+        form.wrong_button->click();
         QVERIFY(!cancel);
         QVERIFY(form.isVisible());
         QCOMPARE(user->texts(), QStringList{QStringLiteral("Да не эту!")});
@@ -119,14 +119,14 @@ private slots:
 
         bool second = false;
         form.show_for(second);
-        form.BitBtn1->click();
+        form.cancel_button->click();
         QVERIFY(second);
         QVERIFY(!form.isVisible());
     }
 
     void texts_fit_their_dialogs() {
         // Each label ends before the box beside it and shows its whole text.
-        Tinput_point_form point;
+        start_point_dialog point;
         for (const auto& [label_text, edit] : {std::pair{"X1:", point.x1}, std::pair{"X2:", point.x2}}) {
             QLabel* label = nullptr;
             for (QLabel* l : point.findChildren<QLabel*>())
@@ -137,12 +137,12 @@ private slots:
             QVERIFY(edit->geometry().right() < point.width());
         }
         // The cancel dialog's text in full lines above its button.
-        Tcancel_form cancel;
-        QVERIFY(cancel.Label1->heightForWidth(cancel.Label1->width()) <= cancel.Label1->height());
-        QVERIFY(cancel.Label1->geometry().bottom() < cancel.BitBtn1->y());
-        QVERIFY(cancel.BitBtn1->geometry().bottom() < cancel.height());
+        cancel_dialog cancel;
+        QVERIFY(cancel.message->heightForWidth(cancel.message->width()) <= cancel.message->height());
+        QVERIFY(cancel.message->geometry().bottom() < cancel.cancel_button->y());
+        QVERIFY(cancel.cancel_button->geometry().bottom() < cancel.height());
         // Every line of the about box whole.
-        Tabout_form about;
+        about_box about;
         for (QLabel* l : about.findChildren<QLabel*>())
             if (!l->text().isEmpty())
                 QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width() &&

@@ -8,11 +8,15 @@
 #include "scripted_user.h"
 #include "support/runner_process.h"
 #include "ui/application.h"
-#include "ui/compare_form.h"
 #include "ui/comparison_map.h"
-#include "ui/main_form.h"
+#include "ui/comparison_window.h"
+#include "ui/main_window.h"
+#include "ui/map_area.h"
 #include "ui/map_widget.h"
 #include "ui/results_model.h"
+#include "ui/results_view.h"
+#include "ui/status_panels.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -42,12 +46,11 @@ using namespace contourlab;
 using contourlab::testing::message;
 using contourlab::testing::point_answer;
 using contourlab::testing::scripted_session;
+using enum contourlab::function_kind;
+using enum contourlab::method_kind;
 using contourlab::testing_support::run_runner;
 
 namespace {
-
-enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
-enum method_index { steepest = 0, conjugate = 1, newton = 2, nelder_mead = 6 };
 
 const QString csv_filter = QStringLiteral("Таблица CSV (*.csv)");
 const QString png_filter = QStringLiteral("Рисунок PNG (*.png)");
@@ -133,100 +136,81 @@ QStringList entries(const QString& folder) {
 class exports_test : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<scripted_session> user_;
-    std::unique_ptr<T_main_form> w_;
+    contourlab::testing::window_fixture fixture_;
     std::unique_ptr<QTemporaryDir> dir_;
 
-    T_main_form& w() { return *w_; }
-    contourlab::testing::scripted_user& script() { return **user_; }
+    main_window& w() { return fixture_.window(); }
+    contourlab::testing::scripted_user& script() { return fixture_.script(); }
     QString in_dir(const QString& name) const { return dir_->filePath(name); }
 
-    // A user's command: the idle refresh before it, the event loop after it.
-    void act(QAction* action) {
-        w().update_controls();
-        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-        action->trigger();
-        QCoreApplication::processEvents();
-        w().update_controls();
-    }
+    void act(QAction* action) { fixture_.act(action); }
     void click(QPushButton* button) {
         QVERIFY2(button->isEnabled(), qPrintable(button->text()));
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     // Function, method, the map and the start point (-1,2; 1), as a student sets them.
-    void chosen(int function, int method) {
-        act(w().function_items[function]);
-        act(w().method_items[method]);
-        act(w().graph_draw_act);
+    void chosen(function_kind function, method_kind method) {
+        act(w().function_command(function));
+        act(w().method_command(method));
+        act(w().command("map_draw"));
         script().dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
     }
     void answer_save(const QString& path, const QString& filter) {
         script().save_answers.push_back(interaction::save_choice{path, filter});
     }
     // The map as the window shows it.
-    QImage shown_map() { return w()._graph_image->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shown_map() { return w().map().picture().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QStandardPaths::setTestModeEnabled(true);  // settings of our own
-    }
+    void initTestCase() { contourlab::testing::window_fixture::prepare(); }
 
     void init() {
-        QSettings().clear();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        user_ = std::make_unique<scripted_session>();
-        w_ = std::make_unique<T_main_form>(300);
-        w().resize(900, 600);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        QCoreApplication::processEvents();
+        QVERIFY(fixture_.open(300, QSize(900, 600)));
     }
 
     void cleanup() {
-        QCOMPARE(script().unexpected, 0);
-        w_.reset();
-        user_.reset();
+        fixture_.close();
         dir_.reset();
     }
 
     void saved_table_is_the_runners_csv_data() {
-        QTest::addColumn<int>("function");
-        QTest::addColumn<int>("method");
+        QTest::addColumn<function_kind>("function");
+        QTest::addColumn<method_kind>("method");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("settings");  // the settings line, empty for none
         QTest::newRow("Newton, Rosenbrock")
-            << int(rosenbrock) << int(newton) << QStringLiteral("rosenbrock-newton") << QString();
+            << rosenbrock << newton << QStringLiteral("rosenbrock-newton") << QString();
         QTest::newRow("conjugate gradients, biquadratic")
-            << int(biquadratic) << int(conjugate) << QStringLiteral("biquadratic-conjugate")
+            << biquadratic << conjugate_gradients << QStringLiteral("biquadratic-conjugate")
             << QStringLiteral("# settings: search iteration, segments 20, tolerance ");
         QTest::newRow("Nelder-Mead, quadratic")
-            << int(quadratic) << int(nelder_mead) << QStringLiteral("quadratic-nelder-mead")
+            << quadratic << nelder_mead << QStringLiteral("quadratic-nelder-mead")
             << QStringLiteral("# settings: alpha 1, beta 0.5, gamma 2, side 2");
     }
     void saved_table_is_the_runners_csv() {
-        QFETCH(int, function);
-        QFETCH(int, method);
+        QFETCH(function_kind, function);
+        QFETCH(method_kind, method);
         QFETCH(QString, name);
         QFETCH(QString, settings);
         chosen(function, method);
-        QVERIFY(!w().file_save_table_act->isEnabled());  // nothing run yet
-        act(w().action_complete_act);
+        QVERIFY(!w().command("file_save_table")->isEnabled());  // nothing run yet
+        act(w().command("run_complete"));
         QVERIFY(w().task().finished());
 
         const QString path = in_dir(QStringLiteral("run.csv"));
         answer_save(path, csv_filter);
-        act(w().file_save_table_act);
+        act(w().command("file_save_table"));
         QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(QLatin1Char('|'))));
         QCOMPARE(int(script().save_queries.size()), 1);
         QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(), name + QStringLiteral(".csv"));
 
         const saved_table saved = split_table(contents(path));
-        const auto runner = run_runner({"--function", std::to_string(function), "--method",
-                                        std::to_string(method), "--start", "-1.2,1", "--csv"});
+        const auto runner = run_runner({"--function", std::to_string(index_of(function)), "--method",
+                                        std::to_string(index_of(method)), "--start", "-1.2,1", "--csv"});
         QCOMPARE(runner.status, 0);
         QCOMPARE(saved.rows, QByteArray::fromStdString(runner.out));
 
@@ -251,16 +235,16 @@ private slots:
     // Steps taken one by one, a restart and a new run: the table holds the
     // run as it stands, never rows of the run before.
     void saved_table_follows_restarts() {
-        chosen(rosenbrock, steepest);
-        for (int i = 0; i < 5; ++i) act(w().action_step_act);
-        act(w().action_restart_act);
-        QVERIFY(!w().file_save_table_act->isEnabled());
-        act(w().method_items[newton]);
-        act(w().action_step_act);
-        act(w().action_step_act);
+        chosen(rosenbrock, steepest_descent);
+        for (int i = 0; i < 5; ++i) act(w().command("run_step"));
+        act(w().command("run_restart"));
+        QVERIFY(!w().command("file_save_table")->isEnabled());
+        act(w().method_command(newton));
+        act(w().command("run_step"));
+        act(w().command("run_step"));
         const QString path = in_dir(QStringLiteral("two steps.csv"));
         answer_save(path, csv_filter);
-        act(w().file_save_table_act);
+        act(w().command("file_save_table"));
         const QByteArray rows = split_table(contents(path)).rows;
         const auto runner = run_runner({"--function", "rosenbrock", "--method", "newton", "--start", "-1.2,1",
                                         "--max-steps", "2", "--csv"});
@@ -269,10 +253,10 @@ private slots:
 
     void png_is_the_maps_picture() {
         chosen(rosenbrock, nelder_mead);
-        for (int i = 0; i < 6; ++i) act(w().action_step_act);
+        for (int i = 0; i < 6; ++i) act(w().command("run_step"));
         // A name without an extension takes the filter's.
         answer_save(in_dir(QStringLiteral("map")), png_filter);
-        act(w().file_save_picture_act);
+        act(w().command("file_save_picture"));
         QVERIFY(script().messages.empty());
         QCOMPARE(QFileInfo(script().save_queries[0].suggested).fileName(),
                  QStringLiteral("rosenbrock-nelder-mead.png"));
@@ -292,18 +276,41 @@ private slots:
 
         // The next dialog opens in the folder saved to.
         answer_save(in_dir(QStringLiteral("again.png")), png_filter);
-        act(w().file_save_picture_act);
+        act(w().command("file_save_picture"));
         QCOMPARE(QFileInfo(script().save_queries[1].suggested).absolutePath(),
                  QFileInfo(dir_->path()).absoluteFilePath());
     }
 
+    // The save dialog opens in the folder of the last file written: a save
+    // that failed or was cancelled leaves it where it was.
+    void dialogs_open_where_a_file_was_last_written() {
+        chosen(rosenbrock, newton);
+        act(w().command("run_step"));
+        const QString written = QFileInfo(in_dir(QStringLiteral("written"))).absoluteFilePath();
+        const QString failed = in_dir(QStringLiteral("failed"));
+        QVERIFY(QDir().mkpath(written));
+        QVERIFY(QDir().mkpath(QDir(failed).filePath(QStringLiteral("taken.png"))));
+        answer_save(QDir(written).filePath(QStringLiteral("map.png")), png_filter);
+        act(w().command("file_save_picture"));
+        answer_save(QDir(failed).filePath(QStringLiteral("taken.png")), png_filter);  // a folder's name
+        act(w().command("file_save_picture"));
+        script().save_answers.push_back(std::nullopt);
+        act(w().command("file_save_table"));
+        script().save_answers.push_back(std::nullopt);
+        act(w().command("file_save_picture"));
+        QCOMPARE(int(script().messages.size()), 1);
+        QCOMPARE(int(script().save_queries.size()), 4);
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(QFileInfo(script().save_queries[std::size_t(i)].suggested).absolutePath(), written);
+    }
+
     void svg_has_a_polyline_per_line_piece() {
-        chosen(biquadratic, steepest);
-        act(w().action_step_act);
-        act(w().action_step_act);
+        chosen(biquadratic, steepest_descent);
+        act(w().command("run_step"));
+        act(w().command("run_step"));
         // The name's extension decides over the filter.
         answer_save(in_dir(QStringLiteral("map.SVG")), png_filter);
-        act(w().file_save_picture_act);
+        act(w().command("file_save_picture"));
         QVERIFY(script().messages.empty());
         const svg_polylines svg = read_svg(contents(in_dir(QStringLiteral("map.SVG"))));
         QVERIFY(svg.well_formed);
@@ -322,9 +329,9 @@ private slots:
 
     void copy_puts_the_selected_cells_on_the_clipboard() {
         chosen(rosenbrock, newton);
-        act(w().action_step_act);
-        act(w().action_step_act);
-        QTableView* table = w()._results_grid;
+        act(w().command("run_step"));
+        act(w().command("run_step"));
+        QTableView* table = &w().table();
         // Rows 1-2 (the first two steps), columns x1 to F, selected with the mouse.
         const auto centre = [table](int row, int column) {
             return table->visualRect(w_model_index(table, row, column)).center();
@@ -376,11 +383,11 @@ private slots:
         const QStringList before = entries(folder);
 
         chosen(rosenbrock, newton);
-        act(w().action_step_act);
-        const QString status = w().status_panel->text();
+        act(w().command("run_step"));
+        const QString status = w().status().status->text();
         const int rows = w().model().rowCount();
         answer_save(path, csv_filter);
-        act(w().file_save_table_act);
+        act(w().command("file_save_table"));
 
         QCOMPARE(int(script().messages.size()), 1);
         const message& m = script().messages[0];
@@ -403,20 +410,20 @@ private slots:
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         // The program goes on unchanged, and the next save works.
-        QCOMPARE(w().status_panel->text(), status);
+        QCOMPARE(w().status().status->text(), status);
         QCOMPARE(w().model().rowCount(), rows);
-        act(w().action_step_act);
+        act(w().command("run_step"));
         const QString good = in_dir(QStringLiteral("good.csv"));
         answer_save(good, csv_filter);
-        act(w().file_save_table_act);
+        act(w().command("file_save_table"));
         QCOMPARE(int(script().messages.size()), 1);
         QVERIFY(!split_table(contents(good)).rows.isEmpty());
     }
 
     void comparison_saves_its_table_and_map() {
         chosen(rosenbrock, newton);
-        act(w().action_compare_act);
-        T_compare_form* form = w().compare_form();
+        act(w().command("run_compare"));
+        comparison_window* form = w().comparison();
         QVERIFY(form && !form->running());
 
         const QString table_path = in_dir(QStringLiteral("comparison.csv"));

@@ -1,4 +1,4 @@
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/square_functions.h"
+#include "functions/polynomial_functions.h"
 
 namespace contourlab {
 namespace {
@@ -22,7 +22,7 @@ matrix point(long double x1, long double x2) {
     return p;
 }
 
-long double value_at(const function_abstract& f, long double x1, long double x2) {
+long double value_at(const objective_function& f, long double x1, long double x2) {
     return f.value(point(x1, x2));
 }
 
@@ -39,25 +39,24 @@ TEST(FunctionCatalogue, IndexGivesNamePictureAndObject) {
         {2, "Розенброка", "ROSENBROCK_FUNC_PICT", 16},
     };
     for (const auto& e : entries) {
-        EXPECT_EQ(function_name(e.index), e.name);
-        EXPECT_EQ(function_picture(e.index), e.picture);
-        auto f = create_function(e.index);
+        const std::optional<function_kind> kind = function_kind_at(e.index);
+        ASSERT_TRUE(kind) << e.index;
+        EXPECT_EQ(index_of(*kind), e.index);
+        EXPECT_EQ(function_name(*kind), e.name);
+        EXPECT_EQ(function_picture(*kind), e.picture);
+        auto f = create_function(*kind);
         ASSERT_NE(f, nullptr) << e.index;
         EXPECT_EQ(f->traits(), e.traits);
         EXPECT_EQ(f->traits() & trait_editable, 0) << "no test function has editable parameters";
     }
-    for (int index : {-1, 3, 5}) {
-        EXPECT_EQ(create_function(index), nullptr) << index;
-        EXPECT_EQ(function_name(index), "") << index;
-        EXPECT_EQ(function_picture(index), "") << index;
-    }
+    for (int index : {-1, 3, 5}) EXPECT_EQ(function_kind_at(index), std::nullopt) << index;
 }
 
 TEST(FunctionCatalogue, DescriptorIsBoundToItsObject) {
     function_descriptor empty;
     EXPECT_FALSE(empty.value);
 
-    auto bisquare = create_function(1);
+    auto bisquare = create_function(function_kind::biquadratic);
     const function_descriptor d = bisquare->describe();
     ASSERT_TRUE(d.value);
     EXPECT_EQ(d.traits, 27);
@@ -77,7 +76,7 @@ TEST(FunctionCatalogue, EvaluationThroughTheDescriptorStopsAtAFault) {
     // Far out the terms overflow, and infinities of opposite signs then
     // meet: an overflow or an invalid operation, never a silent NaN.
     for (int index = 0; index < function_count; ++index) {
-        auto f = create_function(index);
+        auto f = create_function(function_kinds[index]);
         const function_descriptor d = f->describe();
         const matrix far = point(1e3000L, -1e3000L);
         matrix g(2, 1), h(2, 2);
@@ -88,13 +87,13 @@ TEST(FunctionCatalogue, EvaluationThroughTheDescriptorStopsAtAFault) {
             EXPECT_THROW(d.hessian(far, h), e_float) << index;
         }
     }
-    auto rosenbrock = create_function(2);
+    auto rosenbrock = create_function(function_kind::rosenbrock);
     EXPECT_THROW(rosenbrock->describe().value(point(1e3000L, 0)), e_overflow);
     EXPECT_NO_THROW(rosenbrock->describe().value(point(1e100L, 0)));
 }
 
 struct value_case {
-    int function;
+    function_kind function;
     long double x1, x2;
     long double value;
     long double g1, g2;
@@ -103,43 +102,43 @@ struct value_case {
 TEST(Functions, KnownValuesAndGradients) {
     const long double b1 = std::pow(5.0L, 0.25L), b2 = std::pow(20.0L, 0.25L);
     const value_case cases[] = {
-        {0, 0, 0, 22, 4 * root5, 8 * root5},
-        {0, 1, 1, 6 - 4 + 3 + 12 * root5 + 22, 8 + 4 * root5, 2 + 8 * root5},
-        {0, -root5, -2 * root5, -28, 0, 0},
-        {1, 0, 0, 22, 0, 0},
-        {1, b1, b2, -28, 0, 0},
-        {1, -b1, b2, -28, 0, 0},
-        {1, b1, -b2, -28, 0, 0},
-        {1, -b1, -b2, -28, 0, 0},
-        {2, 1, 1, 0, 0, 0},
-        {2, 0, 0, 1, -2, 0},
-        {2, -1, 2, 104, 396, 200},
+        {function_kind::quadratic, 0, 0, 22, 4 * root5, 8 * root5},
+        {function_kind::quadratic, 1, 1, 6 - 4 + 3 + 12 * root5 + 22, 8 + 4 * root5, 2 + 8 * root5},
+        {function_kind::quadratic, -root5, -2 * root5, -28, 0, 0},
+        {function_kind::biquadratic, 0, 0, 22, 0, 0},
+        {function_kind::biquadratic, b1, b2, -28, 0, 0},
+        {function_kind::biquadratic, -b1, b2, -28, 0, 0},
+        {function_kind::biquadratic, b1, -b2, -28, 0, 0},
+        {function_kind::biquadratic, -b1, -b2, -28, 0, 0},
+        {function_kind::rosenbrock, 1, 1, 0, 0, 0},
+        {function_kind::rosenbrock, 0, 0, 1, -2, 0},
+        {function_kind::rosenbrock, -1, 2, 104, 396, 200},
     };
     for (const auto& c : cases) {
         auto f = create_function(c.function);
         const matrix p = point(c.x1, c.x2);
         const long double scale = std::max(1.0L, std::fabs(c.value));
         EXPECT_NEAR(double(f->value(p)), double(c.value), double(1e-17L * scale))
-            << c.function << " at " << double(c.x1) << "," << double(c.x2);
+            << index_of(c.function) << " at " << double(c.x1) << "," << double(c.x2);
         matrix g(2, 1);
         f->gradient(p, g);
-        EXPECT_NEAR(double(g.get(1, 1)), double(c.g1), 1e-16) << c.function;
-        EXPECT_NEAR(double(g.get(2, 1)), double(c.g2), 1e-16) << c.function;
+        EXPECT_NEAR(double(g.get(1, 1)), double(c.g1), 1e-16) << index_of(c.function);
+        EXPECT_NEAR(double(g.get(2, 1)), double(c.g2), 1e-16) << index_of(c.function);
     }
 }
 
 TEST(Functions, KnownMinimaAndHessian) {
-    auto square = create_function(0);
+    auto square = create_function(function_kind::quadratic);
     EXPECT_NEAR(double(square->get_solution().x1), double(-root5), 1e-18);
     EXPECT_NEAR(double(square->get_solution().x2), double(-2 * root5), 1e-18);
     EXPECT_EQ(square->coefficients().size(), 6u);
     EXPECT_EQ(square->coefficients()[3], root5 * 4);
 
-    auto bisquare = create_function(1);
+    auto bisquare = create_function(function_kind::biquadratic);
     EXPECT_EQ(bisquare->coefficients()[3], -root5 * 4);
     EXPECT_EQ(bisquare->coefficients()[4], -root5 * 8);
 
-    auto rosenbrock = create_function(2);
+    auto rosenbrock = create_function(function_kind::rosenbrock);
     EXPECT_EQ(rosenbrock->get_solution().x1, 1);
     EXPECT_EQ(rosenbrock->get_solution().x2, 1);
     matrix h(2, 2);
@@ -155,7 +154,7 @@ TEST(Functions, KnownMinimaAndHessian) {
 TEST(Functions, DerivativesMatchCentralDifferences) {
     const long double eps_root = std::cbrt(std::numeric_limits<long double>::epsilon());
     for (int index = 0; index < function_count; ++index) {
-        auto f = create_function(index);
+        auto f = create_function(function_kinds[index]);
         for (int i = -4; i <= 4; ++i)
             for (int j = -4; j <= 4; ++j) {
                 const long double x[2] = {i * 0.75L + 0.1L, j * 0.75L - 0.05L};
@@ -192,7 +191,7 @@ TEST(Functions, LevelRootsSatisfyTheLevelEquation) {
     const long double levels[] = {-27.9L, -20, -5, 0, 1e-3L, 0.5L, 1, 22, 40, 300, 5000};
     int roots_seen[function_count] = {};
     for (int index = 0; index < function_count; ++index) {
-        auto f = create_function(index);
+        auto f = create_function(function_kinds[index]);
         for (int i = -40; i <= 40; ++i) {
             const long double x1 = i * 0.1L;
             for (long double level : levels) {
@@ -220,7 +219,7 @@ TEST(Functions, LevelRootsSatisfyTheLevelEquation) {
 }
 
 TEST(Functions, QuadraticLevelRoots) {
-    auto f = create_function(0);
+    auto f = create_function(function_kind::quadratic);
     level_solution r = f->level_roots(0, 22);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.ends, 2);
@@ -232,7 +231,7 @@ TEST(Functions, QuadraticLevelRoots) {
 }
 
 TEST(Functions, BiquadraticLevelRoots) {
-    auto f = create_function(1);
+    auto f = create_function(function_kind::biquadratic);
     level_solution r = f->level_roots(0, 22);  // 3t^2 - 8 sqrt5 t = 0
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.ends, 2);
@@ -251,7 +250,7 @@ TEST(Functions, BiquadraticLevelRoots) {
 
 // f = x1^4 + x2^4 - c x2^2 with integer coefficients, so that the level
 // equation in t = x2^2 can have an exact double root.
-class integer_bisquare : public simple_bisquare_function {
+class integer_bisquare : public biquadratic_function {
 public:
     explicit integer_bisquare(long double c) { coefficients_ = {1, 0, 1, 0, -c, 0}; }
 };
@@ -274,7 +273,7 @@ TEST(Functions, BiquadraticDoubleRootInTheSquare) {
 }
 
 TEST(Functions, RosenbrockLevelRoots) {
-    auto f = create_function(2);
+    auto f = create_function(function_kind::rosenbrock);
     level_solution r = f->level_roots(1, 0);
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(r.roots[1], 1);

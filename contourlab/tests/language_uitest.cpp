@@ -10,11 +10,13 @@
 
 #include "scripted_user.h"
 #include "ui/application.h"
-#include "ui/compare_form.h"
+#include "ui/comparison_window.h"
 #include "ui/dialogs.h"
 #include "ui/language.h"
-#include "ui/main_form.h"
+#include "ui/main_window.h"
+#include "ui/map_area.h"
 #include "ui/method_settings_dialogs.h"
+#include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -47,14 +49,13 @@
 using namespace contourlab;
 using contourlab::testing::point_answer;
 using contourlab::testing::scripted_session;
+using enum contourlab::function_kind;
+using enum contourlab::method_kind;
 using contourlab::testing::scripted_user;
 
 Q_DECLARE_METATYPE(std::optional<contourlab::language>)
 
 namespace {
-
-enum function_index { rosenbrock = 2 };
-enum method_index { conjugate = 1, regular_simplex = 5, nelder_mead = 6 };
 
 const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 
@@ -116,7 +117,7 @@ std::function<int(QDialog&)> read_dialog(QStringList& texts, int result = QDialo
     };
 }
 
-// A setting key of the window (main_form.cpp).
+// A setting key of the window (ui/language.cpp).
 const QString language_key = QStringLiteral("main_window/language");
 
 }  // namespace
@@ -124,40 +125,22 @@ const QString language_key = QStringLiteral("main_window/language");
 class language_test : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<scripted_session> user_;
-    std::unique_ptr<T_main_form> w_;
+    contourlab::testing::window_fixture fixture_;
 
-    T_main_form& w() { return *w_; }
-    scripted_user& script() { return **user_; }
+    main_window& w() { return fixture_.window(); }
+    scripted_user& script() { return fixture_.script(); }
 
-    void new_window() {
-        w_ = std::make_unique<T_main_form>(300);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        QCoreApplication::processEvents();
-    }
-    // A window closed as the student closes it, so that it saves what it keeps.
-    void close_window() {
-        w().close();
-        QCoreApplication::processEvents();
-        w_.reset();
-    }
-    void act(QAction* action) {
-        w().update_controls();
-        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-        action->trigger();
-        QCoreApplication::processEvents();
-        w().update_controls();
-    }
+    // The window of the next start, which finds what the last one kept.
+    void new_window() { QVERIFY(fixture_.reopen(300)); }
+    void close_window() { fixture_.close_window(); }
+    void act(QAction* action) { fixture_.act(action); }
 
     // The walk: everything a student sees in one session, in the language
     // that is current. Numbers (step counts, times, ticks) are left out, so
     // that two walks compare.
     QStringList walk() {
         QStringList texts;
-        user_.reset();
-        user_ = std::make_unique<scripted_session>();
-        new_window();
+        if (!fixture_.open(300)) QTest::qFail("no window", __FILE__, __LINE__);
         texts += texts_of(&w());
         scripted_user& s = script();
 
@@ -170,20 +153,20 @@ class language_test : public QObject {
                 menu->hide();
             }
 
-        act(w().function_items[rosenbrock]);
-        act(w().method_items[nelder_mead]);
+        act(w().function_command(rosenbrock));
+        act(w().method_command(nelder_mead));
         // The four prompts of the settings, one with a wrong entry and a
         // negative one first; then the map; the point dialog with a wrong entry.
         s.answers = {QStringLiteral("abc"), QStringLiteral("-1"), std::nullopt,
                      std::nullopt,          std::nullopt,         std::nullopt};
-        for (QAction* a :
-             {w().graph_area_act, w().graph_grid_act, w().graph_levels_act, w().action_mistake_act})
+        for (QAction* a : {w().command("map_area"), w().command("map_grid"), w().command("map_levels"),
+                           w().command("run_tolerance")})
             act(a);
-        act(w().graph_draw_act);
+        act(w().command("map_draw"));
         s.dialog_steps.push_back(read_dialog(texts, QDialog::Accepted, [](QDialog& d) {
-            dynamic_cast<Tinput_point_form&>(d).x1->setText(QStringLiteral("abc"));
+            dynamic_cast<start_point_dialog&>(d).x1->setText(QStringLiteral("abc"));
         }));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
 
         // The methods' settings: the Nelder-Mead coefficients with a wrong
         // entry, the line search, the regular simplex's side prompt.
@@ -192,37 +175,37 @@ class language_test : public QObject {
             form.alpha_box->setText(QStringLiteral("x"));
             form.accept();
         }));
-        act(w().method_parameters_act);
-        act(w().method_items[conjugate]);
+        act(w().command("method_settings"));
+        act(w().method_command(conjugate_gradients));
         s.dialog_steps.push_back(read_dialog(texts));
-        act(w().method_parameters_act);
-        act(w().method_items[regular_simplex]);
+        act(w().command("method_settings"));
+        act(w().method_command(regular_simplex));
         s.answers.push_back(std::nullopt);
-        act(w().method_parameters_act);
+        act(w().command("method_settings"));
         s.dialog_steps.push_back(read_dialog(texts));
-        act(w().help_about_act);
+        act(w().command("help_about"));
 
         // A start point where the function cannot be evaluated, then a run
         // of Nelder-Mead to its end, with its notes in the table.
         s.dialog_steps.push_back(point_answer(QStringLiteral("1E3000"), QStringLiteral("0")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         s.dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
-        act(w().action_set_point_act);
-        act(w().method_items[nelder_mead]);
-        act(w().action_step_act);
-        act(w().action_complete_act);
+        act(w().command("run_start_point"));
+        act(w().method_command(nelder_mead));
+        act(w().command("run_step"));
+        act(w().command("run_complete"));
         texts += texts_of(&w());
 
         // The table saved under a folder's name, which fails with a message;
         // the picture's dialog cancelled.
         QTemporaryDir folder;
         s.save_answers = {interaction::save_choice{folder.path(), QString()}, std::nullopt};
-        act(w().file_save_table_act);
-        act(w().file_save_picture_act);
+        act(w().command("file_save_table"));
+        act(w().command("file_save_picture"));
 
         // The comparison window after its run, and its save dialogs.
-        act(w().action_compare_act);
-        if (T_compare_form* form = w().compare_form()) {
+        act(w().command("run_compare"));
+        if (comparison_window* form = w().comparison()) {
             texts += texts_of(form);
             s.save_answers = {std::nullopt, std::nullopt};
             form->save_table_button->click();
@@ -233,11 +216,11 @@ class language_test : public QObject {
 
         // The form shown while the map is computed, and its other button.
         {
-            Tcancel_form cancel(&w());
+            cancel_dialog cancel(&w());
             bool flag = false;
             cancel.show_for(flag);
             texts += texts_of(&cancel);
-            cancel.SpeedButton1->click();
+            cancel.wrong_button->click();
         }
         texts << exception_text(std::make_exception_ptr(42));
 
@@ -245,27 +228,19 @@ class language_test : public QObject {
         for (const auto& q : s.save_queries) texts << q.caption << q.filters << q.filter;
         texts += s.texts();
         if (s.unexpected != 0) QTest::qFail("an exchange the walk did not foresee", __FILE__, __LINE__);
-        w_.reset();
+        fixture_.drop_window();
         texts.replaceInStrings(folder.path(), QStringLiteral("FOLDER"));
         return texts.replaceInStrings(QRegularExpression(QStringLiteral("[-+]?\\d+([.,]\\d+)?(E[-+]?\\d+)?")),
                                       QStringLiteral("#"));
     }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QStandardPaths::setTestModeEnabled(true);  // settings of our own
-    }
-
-    void init() {
-        QSettings().clear();
-        user_ = std::make_unique<scripted_session>();
-    }
+    void initTestCase() { contourlab::testing::window_fixture::prepare(); }
+    void init() { fixture_.start(); }
 
     void cleanup() {
         QVERIFY(use_language(language::russian));
-        w_.reset();
-        user_.reset();
+        fixture_.discard();
     }
 
     void english_shows_no_russian_text() {
@@ -417,20 +392,20 @@ private slots:
     // the language chosen; the current language is not switched.
     void language_menu_remembers_the_choice() {
         new_window();
-        QCOMPARE(w().language_items.size(), 2);
-        QCOMPARE(w().language_items[0]->text(), QStringLiteral("Русский"));
-        QCOMPARE(w().language_items[1]->text(), QStringLiteral("English"));
-        QVERIFY(w().language_items[0]->isChecked());
-        act(w().language_items[1]);
+        QCOMPARE(w().language_commands().size(), 2);
+        QCOMPARE(w().language_commands()[0]->text(), QStringLiteral("Русский"));
+        QCOMPARE(w().language_commands()[1]->text(), QStringLiteral("English"));
+        QVERIFY(w().language_commands()[0]->isChecked());
+        act(w().language_commands()[1]);
         QCOMPARE(script().texts(),
                  QStringList{QStringLiteral(
                      "The window will change its language the next time the program starts.")});
         QCOMPARE(remembered_language(), std::optional<language>(language::english));
         QCOMPARE(current_language(), language::russian);
-        QVERIFY(w().language_items[1]->isChecked());
-        QCOMPARE(w().file_new_act->text(), QStringLiteral("Созд&ать"));
+        QVERIFY(w().language_commands()[1]->isChecked());
+        QCOMPARE(w().command("file_new")->text(), QStringLiteral("Созд&ать"));
         // Back to the language in use: remembered, nothing to announce.
-        act(w().language_items[0]);
+        act(w().language_commands()[0]);
         QCOMPARE(script().texts().size(), 1);
         QCOMPARE(remembered_language(), std::optional<language>(language::russian));
         close_window();
@@ -438,9 +413,9 @@ private slots:
         // In English the other way round: the notice in Russian.
         QVERIFY(use_language(language::english));
         new_window();
-        QCOMPARE(w().language_items[0]->text(), QStringLiteral("Russian"));
-        QVERIFY(w().language_items[1]->isChecked());
-        act(w().language_items[0]);
+        QCOMPARE(w().language_commands()[0]->text(), QStringLiteral("Russian"));
+        QVERIFY(w().language_commands()[1]->isChecked());
+        act(w().language_commands()[0]);
         QCOMPARE(script().texts().size(), 2);
         QCOMPARE(script().texts().back(),
                  QStringLiteral("Язык окна сменится при следующем запуске программы."));
@@ -450,19 +425,19 @@ private slots:
         new_window();
         const QRect main_place(QPoint(60, 40), QSize(700, 520));
         w().setGeometry(main_place);
-        act(w().function_items[rosenbrock]);
-        act(w().action_compare_act);
-        QVERIFY(w().compare_form());
-        const QRect compare_place(QPoint(90, 70), w().compare_form()->size() + QSize(40, 30));
-        w().compare_form()->setGeometry(compare_place);
+        act(w().function_command(rosenbrock));
+        act(w().command("run_compare"));
+        QVERIFY(w().comparison());
+        const QRect compare_place(QPoint(90, 70), w().comparison()->size() + QSize(40, 30));
+        w().comparison()->setGeometry(compare_place);
         QCoreApplication::processEvents();
         close_window();
 
         new_window();
         QCOMPARE(w().geometry(), main_place);
-        act(w().function_items[rosenbrock]);
-        act(w().action_compare_act);
-        QCOMPARE(w().compare_form()->geometry(), compare_place);
+        act(w().function_command(rosenbrock));
+        act(w().command("run_compare"));
+        QCOMPARE(w().comparison()->geometry(), compare_place);
     }
 
     // A window kept where no screen is now (a monitor since removed) opens

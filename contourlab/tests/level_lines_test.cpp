@@ -11,22 +11,22 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
-#include "plot/hyper_surface.h"
-#include "plot/points_list.h"
-#include "plot/solutions_produccer.h"
+#include "functions/function_catalogue.h"
+#include "plot/level_line.h"
+#include "plot/level_lines_builder.h"
+#include "plot/point_chain.h"
 
 namespace contourlab {
 namespace {
 
-std::vector<plot_point> points_of(const points_list& list) {
+std::vector<plot_point> points_of(const point_chain& list) {
     return {list.points().begin(), list.points().end()};
 }
 
-// ---------------------------------------------------------------- points_list
+// ---------------------------------------------------------------- point_chain
 
-TEST(PointsList, BothEndsKeepDrawingOrderAcrossGrowth) {
-    points_list list;
+TEST(PointChain, BothEndsKeepDrawingOrderAcrossGrowth) {
+    point_chain list;
     plot_point p{};
     EXPECT_FALSE(list.rewind());
     EXPECT_FALSE(list.first(p));
@@ -60,15 +60,15 @@ TEST(PointsList, BothEndsKeepDrawingOrderAcrossGrowth) {
     EXPECT_FALSE(list.rewind());
 }
 
-TEST(PointsList, CopiesAreIndependentAndKeepTheCursor) {
-    points_list a;
+TEST(PointChain, CopiesAreIndependentAndKeepTheCursor) {
+    point_chain a;
     a.reserve(4, 4);
     for (int i = 0; i < 5; ++i) a.append({static_cast<long double>(i), 1});
     a.rewind();
     plot_point p{};
     a.next(p);
     a.next(p);
-    points_list b(a);
+    point_chain b(a);
     a.prepend({-1, 1});
     ASSERT_TRUE(b.next(p));
     EXPECT_EQ(p.x1, 2);
@@ -76,7 +76,7 @@ TEST(PointsList, CopiesAreIndependentAndKeepTheCursor) {
     EXPECT_EQ(a.count(), 6u);
 }
 
-// ------------------------------------------------------------- hyper_surface
+// ------------------------------------------------------------- level_line
 
 level_solution roots(int count, long double r1 = 0, long double r2 = 0, int ends = 2) {
     level_solution r;
@@ -99,7 +99,7 @@ struct threading_case {
     bool empty;
 };
 
-TEST(HyperSurface, ThreadsColumnsIntoOneChain) {
+TEST(LevelLine, ThreadsColumnsIntoOneChain) {
     const threading_case cases[] = {
         {"two roots per column: larger to the tail, smaller to the head; closed when they vanish",
          {{2, roots(0)}, {1, roots(2, 1, -1)}, {0, roots(2, 2, -2)}, {-1, roots(0)}},
@@ -132,7 +132,7 @@ TEST(HyperSurface, ThreadsColumnsIntoOneChain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        hyper_surface line(10, 3);  // half side 5
+        level_line line(10, 3);  // half side 5
         for (const auto& col : c.columns) line.add_roots(col.r, col.x1);
         const auto got = points_of(*line.get_line(0));
         ASSERT_EQ(got.size(), c.expected.size());
@@ -145,8 +145,8 @@ TEST(HyperSurface, ThreadsColumnsIntoOneChain) {
     }
 }
 
-TEST(HyperSurface, UnhandledRootCountLeavesTheLineAsItWas) {
-    hyper_surface line(10, 0);
+TEST(LevelLine, UnhandledRootCountLeavesTheLineAsItWas) {
+    level_line line(10, 0);
     EXPECT_TRUE(line.is_empty());
     EXPECT_EQ(line.get_line(1), nullptr);
     line.add_roots(roots(2, 1, -1), 0);
@@ -169,11 +169,11 @@ TEST(HyperSurface, UnhandledRootCountLeavesTheLineAsItWas) {
 // copies every point so far, far more work than a sweep does between two
 // calls of the pending-events hook. Every column's two roots, the closing
 // and the drawer's three completing points fit in the room reserved.
-TEST(HyperSurface, ReservedRoomHoldsAWholeSweepWithoutMoving) {
+TEST(LevelLine, ReservedRoomHoldsAWholeSweepWithoutMoving) {
     const std::size_t columns = 1000;
-    hyper_surface line(10, 0);
+    level_line line(10, 0);
     line.reserve_columns(columns);
-    points_list& points = *line.get_line(0);
+    point_chain& points = *line.get_line(0);
     line.add_roots(roots(2, 1, -1), 0);
     const plot_point* const first_appended = &points.points().back();
     for (std::size_t i = 1; i < columns; ++i) line.add_roots(roots(2, 1, -1), -static_cast<long double>(i));
@@ -186,7 +186,7 @@ TEST(HyperSurface, ReservedRoomHoldsAWholeSweepWithoutMoving) {
     EXPECT_EQ(&points.points()[columns + 2], first_appended);
 }
 
-// -------------------------------------------------------- solutions_produccer
+// -------------------------------------------------------- level_lines_builder
 
 // f = x1^2 + x2^2 with its exact roots: circles about the origin.
 struct circle_function {
@@ -238,7 +238,7 @@ struct circle_function {
 };
 
 // Region 4 (abscissae -2 .. 2 by 0.5), 4 level steps (walk step 1).
-void small_settings(solutions_produccer& p) {
+void small_settings(level_lines_builder& p) {
     p.set_area_size(4);
     p.set_grid_size(8);
     p.set_level_steps(4);
@@ -247,7 +247,7 @@ void small_settings(solutions_produccer& p) {
 
 // Region 15 about the origin, as the program's settings, with a grid and a
 // number of level steps of the test's own.
-void region_15(solutions_produccer& p, const function_descriptor& f, std::int32_t grid,
+void region_15(level_lines_builder& p, const function_descriptor& f, std::int32_t grid,
                std::int32_t level_steps) {
     p.set_function(f);
     p.set_area_size(15);
@@ -255,9 +255,9 @@ void region_15(solutions_produccer& p, const function_descriptor& f, std::int32_
     p.set_level_steps(level_steps);
 }
 
-TEST(SolutionsProduccer, CirclesOnASmallGrid) {
+TEST(LevelLinesBuilder, CirclesOnASmallGrid) {
     circle_function f;
-    solutions_produccer p;
+    level_lines_builder p;
     p.set_function(f.describe());
     small_settings(p);
     ASSERT_TRUE(p.produce());
@@ -291,7 +291,7 @@ TEST(SolutionsProduccer, CirclesOnASmallGrid) {
     EXPECT_EQ(p.lines()[1]->get_line(0)->count(), 18u);  // open: two roots in all 9 columns
 }
 
-TEST(SolutionsProduccer, MirroredSamplingCoversTheLeftHalf) {
+TEST(LevelLinesBuilder, MirroredSamplingCoversTheLeftHalf) {
     struct sampling_case {
         std::int32_t grid;
         long double offset_x1;
@@ -311,7 +311,7 @@ TEST(SolutionsProduccer, MirroredSamplingCoversTheLeftHalf) {
         SCOPED_TRACE(testing::Message() << "grid " << c.grid << " offset " << c.offset_x1);
         circle_function f;
         f.traits = trait_mirror_x1;
-        solutions_produccer p;
+        level_lines_builder p;
         p.set_function(f.describe());
         small_settings(p);
         p.set_grid_size(c.grid);
@@ -325,11 +325,11 @@ TEST(SolutionsProduccer, MirroredSamplingCoversTheLeftHalf) {
     }
 }
 
-TEST(SolutionsProduccer, DefaultSamplingIsARunningSum) {
+TEST(LevelLinesBuilder, DefaultSamplingIsARunningSum) {
     for (std::uint8_t traits : {std::uint8_t{0}, std::uint8_t{trait_mirror_x1}}) {
         circle_function f;
         f.traits = traits;
-        solutions_produccer p;
+        level_lines_builder p;
         region_15(p, f.describe(), 10000, 30);
         ASSERT_TRUE(p.produce());
         const auto xs = p.abscissae();
@@ -346,9 +346,9 @@ TEST(SolutionsProduccer, DefaultSamplingIsARunningSum) {
     }
 }
 
-TEST(SolutionsProduccer, NotReadyChangesNothing) {
+TEST(LevelLinesBuilder, NotReadyChangesNothing) {
     circle_function f;
-    solutions_produccer p;
+    level_lines_builder p;
     small_settings(p);
     EXPECT_FALSE(p.ready());
     EXPECT_FALSE(p.produce());  // no function
@@ -358,16 +358,16 @@ TEST(SolutionsProduccer, NotReadyChangesNothing) {
 
     struct zero_case {
         const char* name;
-        void (*zero)(solutions_produccer&);
+        void (*zero)(level_lines_builder&);
     };
     const zero_case cases[] = {
-        {"area", [](solutions_produccer& q) { q.set_area_size(0); }},
-        {"grid", [](solutions_produccer& q) { q.set_grid_size(0); }},
-        {"level steps", [](solutions_produccer& q) { q.set_level_steps(0); }},
+        {"area", [](level_lines_builder& q) { q.set_area_size(0); }},
+        {"grid", [](level_lines_builder& q) { q.set_grid_size(0); }},
+        {"level steps", [](level_lines_builder& q) { q.set_level_steps(0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        solutions_produccer q;
+        level_lines_builder q;
         q.set_function(f.describe());
         small_settings(q);
         c.zero(q);
@@ -380,9 +380,9 @@ TEST(SolutionsProduccer, NotReadyChangesNothing) {
     EXPECT_EQ(p.lines().size(), lines);
 }
 
-TEST(SolutionsProduccer, OnlyChangedSettingsMakeTheLinesStale) {
+TEST(LevelLinesBuilder, OnlyChangedSettingsMakeTheLinesStale) {
     circle_function f;
-    solutions_produccer p;
+    level_lines_builder p;
     p.set_function(f.describe());
     small_settings(p);
     ASSERT_TRUE(p.produce());
@@ -394,15 +394,15 @@ TEST(SolutionsProduccer, OnlyChangedSettingsMakeTheLinesStale) {
 
     struct change_case {
         const char* name;
-        void (*change)(solutions_produccer&, const function_descriptor&);
+        void (*change)(level_lines_builder&, const function_descriptor&);
     };
     const change_case cases[] = {
-        {"area", [](solutions_produccer& q, const function_descriptor&) { q.set_area_size(5); }},
-        {"grid", [](solutions_produccer& q, const function_descriptor&) { q.set_grid_size(9); }},
-        {"steps", [](solutions_produccer& q, const function_descriptor&) { q.set_level_steps(5); }},
-        {"offset x1", [](solutions_produccer& q, const function_descriptor&) { q.set_offset(1, 0); }},
-        {"offset x2", [](solutions_produccer& q, const function_descriptor&) { q.set_offset(0, 1); }},
-        {"same function", [](solutions_produccer& q, const function_descriptor& d) { q.set_function(d); }},
+        {"area", [](level_lines_builder& q, const function_descriptor&) { q.set_area_size(5); }},
+        {"grid", [](level_lines_builder& q, const function_descriptor&) { q.set_grid_size(9); }},
+        {"steps", [](level_lines_builder& q, const function_descriptor&) { q.set_level_steps(5); }},
+        {"offset x1", [](level_lines_builder& q, const function_descriptor&) { q.set_offset(1, 0); }},
+        {"offset x2", [](level_lines_builder& q, const function_descriptor&) { q.set_offset(0, 1); }},
+        {"same function", [](level_lines_builder& q, const function_descriptor& d) { q.set_function(d); }},
     };
     const function_descriptor d = f.describe();
     for (const auto& c : cases) {
@@ -415,9 +415,9 @@ TEST(SolutionsProduccer, OnlyChangedSettingsMakeTheLinesStale) {
     }
 }
 
-TEST(SolutionsProduccer, CancelKeepsTheLinesSoFarAsCurrent) {
+TEST(LevelLinesBuilder, CancelKeepsTheLinesSoFarAsCurrent) {
     circle_function f;
-    solutions_produccer p;
+    level_lines_builder p;
     p.set_function(f.describe());
     p.set_area_size(4);
     p.set_grid_size(8);
@@ -442,11 +442,11 @@ TEST(SolutionsProduccer, CancelKeepsTheLinesSoFarAsCurrent) {
 // A grid far finer than the default: the hook comes within every level, at
 // most columns_per_event columns apart, and a cancel there stops the sweep
 // at once and drops the unfinished level.
-TEST(SolutionsProduccer, LongLevelsLetEventsThroughAndStopAtOnce) {
-    const std::size_t interval = solutions_produccer::columns_per_event;
+TEST(LevelLinesBuilder, LongLevelsLetEventsThroughAndStopAtOnce) {
+    const std::size_t interval = level_lines_builder::columns_per_event;
     const auto fine = static_cast<std::int32_t>(interval * 3 + 1000);  // 3 calls within each level
     circle_function f;
-    solutions_produccer p;
+    level_lines_builder p;
     p.set_function(f.describe());
     small_settings(p);
     p.set_grid_size(fine);
@@ -465,7 +465,7 @@ TEST(SolutionsProduccer, LongLevelsLetEventsThroughAndStopAtOnce) {
 
     // Cancelled at the second call within the second level.
     circle_function g;
-    solutions_produccer q;
+    level_lines_builder q;
     q.set_function(g.describe());
     small_settings(q);
     q.set_grid_size(fine);
@@ -486,7 +486,7 @@ TEST(SolutionsProduccer, LongLevelsLetEventsThroughAndStopAtOnce) {
 
 // Discarding the map (a new function, a changed setting) gives back what a
 // fine grid took: the lines, the abscissae and every buffer of the sweep.
-TEST(SolutionsProduccer, DiscardedLinesGiveTheirMemoryBack) {
+TEST(LevelLinesBuilder, DiscardedLinesGiveTheirMemoryBack) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps no malloc statistics";
 #endif
@@ -495,8 +495,8 @@ TEST(SolutionsProduccer, DiscardedLinesGiveTheirMemoryBack) {
         const struct mallinfo2 m = mallinfo2();
         return m.uordblks + m.hblkhd;
     };
-    const auto function = create_function(0);
-    solutions_produccer p;
+    const auto function = create_function(function_kind::quadratic);
+    level_lines_builder p;
     region_15(p, function->describe(), 1000000, 4);
     const std::size_t before = held();
     ASSERT_TRUE(p.produce());
@@ -511,22 +511,23 @@ TEST(SolutionsProduccer, DiscardedLinesGiveTheirMemoryBack) {
 
 // The size of a computation, found before it runs: the abscissae exactly,
 // the levels as an upper bound that is not far above the real walk.
-TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
+TEST(LevelLinesBuilder, MeasureBoundsTheWalkBeforeComputing) {
     struct size_case {
-        int function;
+        function_kind function;
         std::int32_t grid;
         std::int32_t level_steps;
         std::size_t abscissae;
     };
     const size_case cases[] = {
-        {0, 10000, 30, 10001}, {1, 10000, 30, 5001}, {2, 10000, 30, 10001},
-        {0, 500, 300, 501},    {2, 99, 7, 100},
+        {function_kind::quadratic, 10000, 30, 10001},  {function_kind::biquadratic, 10000, 30, 5001},
+        {function_kind::rosenbrock, 10000, 30, 10001}, {function_kind::quadratic, 500, 300, 501},
+        {function_kind::rosenbrock, 99, 7, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << function_name(c.function) << " grid " << c.grid << " steps " << c.level_steps);
         const auto function = create_function(c.function);
-        solutions_produccer p;
+        level_lines_builder p;
         region_15(p, function->describe(), c.grid, c.level_steps);
         const auto size = p.measure(100000);
         EXPECT_EQ(size.abscissae, c.abscissae);
@@ -537,9 +538,9 @@ TEST(SolutionsProduccer, MeasureBoundsTheWalkBeforeComputing) {
     }
 }
 
-TEST(SolutionsProduccer, LimitsHoldBeforeAndDuringTheWalk) {
-    const auto function = create_function(2);
-    solutions_produccer p;
+TEST(LevelLinesBuilder, LimitsHoldBeforeAndDuringTheWalk) {
+    const auto function = create_function(function_kind::rosenbrock);
+    level_lines_builder p;
     region_15(p, function->describe(), 1000, 3000);
     EXPECT_EQ(p.measure(50).levels, 51u);  // goes on beyond the limit
 
@@ -567,16 +568,16 @@ TEST(SolutionsProduccer, LimitsHoldBeforeAndDuringTheWalk) {
     EXPECT_TRUE(p.abscissae().empty());
 
     // Not ready: nothing to measure.
-    solutions_produccer q;
+    level_lines_builder q;
     EXPECT_EQ(q.measure(50).levels, 0u);
 }
 
-TEST(SolutionsProduccer, FaultsStopTheWalkAndKeepTheResultStale) {
+TEST(LevelLinesBuilder, FaultsStopTheWalkAndKeepTheResultStale) {
     {
         SCOPED_TRACE("zero gradient");
         circle_function f;
         f.gradient_factor = 0;
-        solutions_produccer p;
+        level_lines_builder p;
         p.set_function(f.describe());
         small_settings(p);
         EXPECT_THROW(p.produce(), e_zero_divide);
@@ -587,7 +588,7 @@ TEST(SolutionsProduccer, FaultsStopTheWalkAndKeepTheResultStale) {
         SCOPED_TRACE("degenerate level equation");
         circle_function f;
         f.degenerate_after = 1;
-        solutions_produccer p;
+        level_lines_builder p;
         p.set_function(f.describe());
         small_settings(p);
         EXPECT_THROW(p.produce(), e_unhandled_root_count);
@@ -597,7 +598,7 @@ TEST(SolutionsProduccer, FaultsStopTheWalkAndKeepTheResultStale) {
     {
         SCOPED_TRACE("more abscissae than the sampler holds");
         circle_function f;
-        solutions_produccer p;
+        level_lines_builder p;
         p.set_function(f.describe());
         small_settings(p);
         p.set_grid_size(std::numeric_limits<std::int32_t>::max());
@@ -610,11 +611,11 @@ TEST(SolutionsProduccer, FaultsStopTheWalkAndKeepTheResultStale) {
 // point lies on its level, consecutive points come from the same or
 // neighbouring abscissae, closed lines end where they start, and the walk
 // starts one diagonal step beyond the minimum.
-TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
-    for (int index = 0; index < function_count; ++index) {
-        SCOPED_TRACE(function_name(index));
-        const auto function = create_function(index);
-        solutions_produccer p;
+TEST(LevelLinesBuilder, TestFunctionLinesLieOnTheirLevels) {
+    for (const function_kind kind : function_kinds) {
+        SCOPED_TRACE(function_name(kind));
+        const auto function = create_function(kind);
+        level_lines_builder p;
         region_15(p, function->describe(), 1000, 30);
         ASSERT_TRUE(p.produce());
         ASSERT_GE(p.lines().size(), 5u);
@@ -647,9 +648,9 @@ TEST(SolutionsProduccer, TestFunctionLinesLieOnTheirLevels) {
     }
 }
 
-TEST(SolutionsProduccer, InnerQuadraticEllipsesAreClosed) {
-    const auto function = create_function(0);
-    solutions_produccer p;
+TEST(LevelLinesBuilder, InnerQuadraticEllipsesAreClosed) {
+    const auto function = create_function(function_kind::quadratic);
+    level_lines_builder p;
     region_15(p, function->describe(), 10000, 30);
     ASSERT_TRUE(p.produce());
     ASSERT_GE(p.lines().size(), 3u);

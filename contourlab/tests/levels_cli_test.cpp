@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
 #include "support/runner_process.h"
 #include "task/number_text.h"
 
@@ -131,7 +131,7 @@ TEST(LevelsCli, FailedComputationGetsItsMessageAndStatusOne) {
     EXPECT_NE(r.err.find("Переполнение"), std::string::npos) << r.err;
 }
 
-long double value_at(const function_abstract& f, long double x1, long double x2) {
+long double value_at(const objective_function& f, long double x1, long double x2) {
     matrix p(2, 1);
     p.set(1, 1, x1);
     p.set(2, 1, x2);
@@ -144,7 +144,7 @@ TEST(LevelsCli, PlainListingOfEachFunction) {
     const char* names[] = {"quadratic", "biquadratic", "rosenbrock"};
     for (int index = 0; index < function_count; ++index) {
         SCOPED_TRACE(names[index]);
-        const auto f = create_function(index);
+        const auto f = create_function(function_kinds[index]);
         const run_result r = run({"--function", names[index], "--levels", "--grid", "500"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty());
@@ -183,7 +183,7 @@ TEST(LevelsCli, PlainListingOfEachFunction) {
 // level is the value one diagonal step of 15/30 beyond the minimum, and the
 // points satisfy the level equation to rounding.
 TEST(LevelsCli, CsvListingIsExact) {
-    const auto f = create_function(0);
+    const auto f = create_function(function_kind::quadratic);
     const run_result r = run({"--levels", "--function", "0", "--csv", "--grid", "500"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = split(r.out, '\n');

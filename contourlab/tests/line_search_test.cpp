@@ -1,4 +1,4 @@
-#include "methods/one_dir_search_method.h"
+#include "methods/line_search_method.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@ matrix point(long double x1, long double x2) {
 
 // The line search alone, on a function given as a lambda; counts the
 // evaluations.
-class line_search_probe : public one_dir_search_method {
+class line_search_probe : public line_search_method {
 public:
     explicit line_search_probe(std::function<long double(long double, long double)> f)
-        : one_dir_search_method(2) {
+        : line_search_method(2) {
         function_descriptor d;
         d.value = [this, f](const matrix& p) {
             ++evaluations;
@@ -167,7 +167,7 @@ TEST(LineSearch, NonPositiveToleranceStillEnds) {
         section.use(golden, 20, tolerance);
         matrix y = point(0, 0);
         section.line_search(y, point(1, 0));
-        EXPECT_EQ(section.evaluations, 2 * one_dir_search_method::max_passes);
+        EXPECT_EQ(section.evaluations, 2 * line_search_method::max_passes);
         EXPECT_GE(y.get(1, 1), 0);
         EXPECT_LE(y.get(1, 1), 1);
     }

@@ -10,18 +10,21 @@
 // task's objects, its table with the task's table, its status bar with the
 // task's status.
 
-#include "functions/function_abstract.h"
-#include "methods/method_abstract.h"
+#include "functions/function_catalogue.h"
+#include "methods/method_catalogue.h"
 #include "plot/draw/qt_map_view.h"
 #include "scripted_user.h"
 #include "task/number_text.h"
 #include "task/truncate_digits.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
-#include "ui/main_form.h"
+#include "ui/main_window.h"
+#include "ui/map_area.h"
 #include "ui/map_widget.h"
 #include "ui/method_settings_dialogs.h"
 #include "ui/results_model.h"
+#include "ui/status_panels.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -65,7 +68,7 @@ class random_windows : public QObject {
     Q_OBJECT
 
     std::unique_ptr<scripted_session> user_;
-    std::unique_ptr<T_main_form> raised_, lowered_;
+    std::unique_ptr<main_window> raised_, lowered_;
     std::mt19937 rng_;
     QString step_name_;
 
@@ -77,9 +80,9 @@ class random_windows : public QObject {
     scripted_user& script() { return **user_; }
 
     // A command for one window, given the same way and the same answers to both.
-    using command = std::function<void(T_main_form&)>;
+    using command = std::function<void(main_window&)>;
 
-    void give(T_main_form& w, const command& c, const answers& a, bool raise, std::vector<message>& said) {
+    void give(main_window& w, const command& c, const answers& a, bool raise, std::vector<message>& said) {
         script().messages.clear();
         script().answers.clear();
         script().dialog_steps.clear();
@@ -103,20 +106,20 @@ class random_windows : public QObject {
 
     // Commands arrive as events, as from the user: a click on a tool button,
     // a key in a selector box, or a menu item's trigger posted to the loop.
-    static void click(T_main_form& w, QAction* action) {
-        QWidget* button = w._main_toolbar->widgetForAction(action);
+    static void click(main_window& w, QAction* action) {
+        QWidget* button = w.tool_bar()->widgetForAction(action);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
     // The mouse over the map, at a share of its side (the event a move there
     // brings, sent to this window's map whatever window the cursor is over).
-    static void move_mouse(T_main_form& w, int fx, int fy, int parts) {
-        const int side = w._graph_image->width();
+    static void move_mouse(main_window& w, int fx, int fy, int parts) {
+        const int side = w.map().picture().width();
         const QPoint at(side * fx / parts, side * fy / parts);
-        w._graph_scroll_box->ensureVisible(at.x(), at.y());
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w._graph_image->mapToGlobal(at)),
+        w.map().ensureVisible(at.x(), at.y());
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w.map().picture().mapToGlobal(at)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w._graph_image, &move);
+        QApplication::sendEvent(&w.map().picture(), &move);
     }
     static void menu(QAction* action) {
         QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
@@ -124,24 +127,25 @@ class random_windows : public QObject {
     }
 
     // Where a window's box, menu and task must agree.
-    void check_agreement(T_main_form& w, const QString& which) {
+    void check_agreement(main_window& w, const QString& which) {
         const QString where = step_name_ + u' ' + which;
         optimization_task& t = w.task();
-        const int f = w.function_box->currentIndex();
+        const int f = w.function_box()->currentIndex();
         QVERIFY2((f >= 0) == (t.function() != nullptr), qPrintable(where + " function box"));
         if (f >= 0) {
-            QVERIFY2(w.function_items[f]->isChecked(), qPrintable(where));
-            const point2 a = t.function()->get_solution(), b = create_function(f)->get_solution();
+            QVERIFY2(w.function_command(*function_kind_at(f))->isChecked(), qPrintable(where));
+            const point2 a = t.function()->get_solution(),
+                         b = create_function(*function_kind_at(f))->get_solution();
             QVERIFY2(a.x1 == b.x1 && a.x2 == b.x2,
                      qPrintable(where + " function box names another function"));
         } else {
-            for (QAction* item : w.function_items) QVERIFY2(!item->isChecked(), qPrintable(where));
+            for (QAction* item : w.function_commands()) QVERIFY2(!item->isChecked(), qPrintable(where));
         }
-        const int m = w.method_box->currentIndex();
+        const int m = w.method_box()->currentIndex();
         QVERIFY2((m >= 0) == (t.method() != nullptr), qPrintable(where + " method box"));
         if (m >= 0) {
-            QVERIFY2(w.method_items[m]->isChecked(), qPrintable(where));
-            QVERIFY2(typeid(*t.method()) == typeid(*create_method(m)),
+            QVERIFY2(w.method_command(*method_kind_at(m))->isChecked(), qPrintable(where));
+            QVERIFY2(typeid(*t.method()) == typeid(*create_method(*method_kind_at(m))),
                      qPrintable(where + " method box names another method"));
         }
         // The table on screen is the task's table.
@@ -161,8 +165,8 @@ class random_windows : public QObject {
             const long double value = t.function()->value(t.start_point());
             QCOMPARE(f_start, QString::fromStdString(format_general(truncate_digits(6, value), ',')));
         }
-        QCOMPARE(w.status_panel->text(), QString::fromStdString(t.status_text()));
-        QCOMPARE(w.graph_draw_act->isChecked(), t.map_shown());
+        QCOMPARE(w.status().status->text(), QString::fromStdString(t.status_text()));
+        QCOMPARE(w.command("map_draw")->isChecked(), t.map_shown());
     }
 
     void compare_windows() {
@@ -181,13 +185,13 @@ class random_windows : public QObject {
         QCOMPARE(a.status_text(false), b.status_text(false));
         QCOMPARE(a.finished(), b.finished());
         QCOMPARE(a.auto_on(), b.auto_on());
-        QCOMPARE(raised_->function_box->currentIndex(), lowered_->function_box->currentIndex());
-        QCOMPARE(raised_->method_box->currentIndex(), lowered_->method_box->currentIndex());
+        QCOMPARE(raised_->function_box()->currentIndex(), lowered_->function_box()->currentIndex());
+        QCOMPARE(raised_->method_box()->currentIndex(), lowered_->method_box()->currentIndex());
         QCOMPARE(raised_->view().zoom(), lowered_->view().zoom());
     }
 
     // One command the window offers now, with its answers.
-    std::pair<command, answers> next(T_main_form& w) {
+    std::pair<command, answers> next(main_window& w) {
         enum kind {
             fn_box,
             fn_menu,
@@ -217,25 +221,25 @@ class random_windows : public QObject {
             if (enabled)
                 for (int i = 0; i < weight; ++i) usable.push_back(k);
         };
-        offer(fn_box, w.function_box->isEnabled(), 2);
-        offer(fn_menu, w.function_items[0]->isEnabled());
-        offer(meth_box, w.method_box->isEnabled(), 2);
-        offer(meth_menu, w.method_items[0]->isEnabled());
-        offer(draw, w.graph_draw_act->isEnabled(), 3);
-        offer(start, w.action_set_point_act->isEnabled());
-        offer(popup, w.action_set_current_point_act->isEnabled());
-        offer(tolerance, w.action_mistake_act->isEnabled());
-        offer(step, w.action_step_act->isEnabled(), 6);
-        offer(f7, w.action_step_act->isEnabled(), 2);
-        offer(autotoggle, w.action_auto_act->isEnabled());
+        offer(fn_box, w.function_box()->isEnabled(), 2);
+        offer(fn_menu, w.function_command(function_kind::quadratic)->isEnabled());
+        offer(meth_box, w.method_box()->isEnabled(), 2);
+        offer(meth_menu, w.method_command(method_kind::steepest_descent)->isEnabled());
+        offer(draw, w.command("map_draw")->isEnabled(), 3);
+        offer(start, w.command("run_start_point")->isEnabled());
+        offer(popup, w.command("map_start_point")->isEnabled());
+        offer(tolerance, w.command("run_tolerance")->isEnabled());
+        offer(step, w.command("run_step")->isEnabled(), 6);
+        offer(f7, w.command("run_step")->isEnabled(), 2);
+        offer(autotoggle, w.command("run_auto")->isEnabled());
         offer(tick, w.task().auto_on(), 3);
-        offer(complete, w.action_complete_act->isEnabled());
-        offer(restart, w.action_restart_act->isEnabled(), 2);
+        offer(complete, w.command("run_complete")->isEnabled());
+        offer(restart, w.command("run_restart")->isEnabled(), 2);
         offer(renew, pick(20) == 0);
-        offer(params, w.method_parameters_act->isEnabled(), 2);
-        offer(area, w.graph_area_act->isEnabled());
-        offer(grid, w.graph_grid_act->isEnabled());
-        offer(levels, w.graph_levels_act->isEnabled());
+        offer(params, w.command("method_settings")->isEnabled(), 2);
+        offer(area, w.command("map_area")->isEnabled());
+        offer(grid, w.command("map_grid")->isEnabled());
+        offer(levels, w.command("map_levels")->isEnabled());
         offer(zoom, true);
         offer(mouse, true, 2);
         offer(about, pick(30) == 0);
@@ -249,8 +253,8 @@ class random_windows : public QObject {
             case meth_box: {
                 const Qt::Key key = pick({Qt::Key_Down, Qt::Key_Up, Qt::Key_End});
                 step_name_ = function ? "function box" : "method box";
-                return {[key, function](T_main_form& w) {
-                            QTest::keyClick(function ? w.function_box : w.method_box, key);
+                return {[key, function](main_window& w) {
+                            QTest::keyClick(function ? w.function_box() : w.method_box(), key);
                         },
                         a};
             }
@@ -258,36 +262,40 @@ class random_windows : public QObject {
             case meth_menu: {
                 const int i = int(pick(function ? function_count : method_count));
                 step_name_ = (function ? "function menu " : "method menu ") + QString::number(i);
-                return {[i, function](T_main_form& w) {
-                            menu((function ? w.function_items : w.method_items)[i]);
+                return {[i, function](main_window& w) {
+                            menu((function ? w.function_commands() : w.method_commands())[i]);
                         },
                         a};
             }
-            case draw: step_name_ = "draw"; return {[](T_main_form& w) { click(w, w.graph_draw_act); }, a};
+            case draw:
+                step_name_ = "draw";
+                return {[](main_window& w) { click(w, w.command("map_draw")); }, a};
             case start: {
                 const char* x1 = pick({"-2", "1,5", "0", "3", "1E20", "1E1300"});
                 const char* x2 = pick({"4", "-1", "0,25", "2"});
                 a.dialogs.push_back(point_answer(QString::fromUtf8(x1), QString::fromUtf8(x2), pick(4) != 0));
                 step_name_ = QStringLiteral("start point %1; %2").arg(x1, x2);
-                return {[](T_main_form& w) { click(w, w.action_set_point_act); }, a};
+                return {[](main_window& w) { click(w, w.command("run_start_point")); }, a};
             }
             case popup: {
                 const int fx = int(pick(9)), fy = int(pick(9));
                 step_name_ = "start point from the map";
-                return {[fx, fy](T_main_form& w) {
+                return {[fx, fy](main_window& w) {
                             move_mouse(w, fx, fy, 8);
-                            menu(w.action_set_current_point_act);
+                            menu(w.command("map_start_point"));
                         },
                         a};
             }
             case tolerance:
                 a.texts.push_back(text(pick({"1E-5", "0,001", "0,1", "1E-9"})));
                 step_name_ = "tolerance";
-                return {[](T_main_form& w) { menu(w.action_mistake_act); }, a};
-            case step: step_name_ = "step"; return {[](T_main_form& w) { click(w, w.action_step_act); }, a};
+                return {[](main_window& w) { menu(w.command("run_tolerance")); }, a};
+            case step:
+                step_name_ = "step";
+                return {[](main_window& w) { click(w, w.command("run_step")); }, a};
             case f7:
                 step_name_ = "F7";
-                return {[](T_main_form& w) {
+                return {[](main_window& w) {
                             w.activateWindow();
                             QVERIFY(QTest::qWaitForWindowActive(&w));
                             QTest::keyClick(&w, Qt::Key_F7);
@@ -295,28 +303,28 @@ class random_windows : public QObject {
                         a};
             case autotoggle:
                 step_name_ = "automatic";
-                return {[](T_main_form& w) { click(w, w.action_auto_act); }, a};
+                return {[](main_window& w) { click(w, w.command("run_auto")); }, a};
             case tick:
                 step_name_ = "timer";
-                return {[](T_main_form& w) {
-                            QMetaObject::invokeMethod(&w, "action_auto_step", Qt::QueuedConnection);
+                return {[](main_window& w) {
+                            QMetaObject::invokeMethod(&w, "auto_step", Qt::QueuedConnection);
                             QCoreApplication::processEvents();
                         },
                         a};
             case complete:
                 // The student switches the run off again at its first pause.
                 step_name_ = "complete run";
-                return {[](T_main_form& w) {
-                            QTimer::singleShot(0, w.action_complete_act, &QAction::trigger);
-                            click(w, w.action_complete_act);
+                return {[](main_window& w) {
+                            QTimer::singleShot(0, w.command("run_complete"), &QAction::trigger);
+                            click(w, w.command("run_complete"));
                         },
                         a};
             case restart:
                 step_name_ = "restart";
-                return {[](T_main_form& w) { click(w, w.action_restart_act); }, a};
+                return {[](main_window& w) { click(w, w.command("run_restart")); }, a};
             case renew:
                 step_name_ = "new problem";
-                return {[](T_main_form& w) { click(w, w.file_new_act); }, a};
+                return {[](main_window& w) { click(w, w.command("file_new")); }, a};
             case params: {
                 const int result = int(pick(3));  // OK, Cancel, defaults
                 a.texts.push_back(pick(3) ? text(pick({"0,5", "1", "3"})) : std::nullopt);  // simplex side
@@ -333,25 +341,26 @@ class random_windows : public QObject {
                                              : defaults_result;
                     });
                 step_name_ = "method parameters";
-                return {[](T_main_form& w) { click(w, w.method_parameters_act); }, a};
+                return {[](main_window& w) { click(w, w.command("method_settings")); }, a};
             }
             case area:
                 a.texts.push_back(pick(4) ? text(pick({"10", "15", "20"})) : std::nullopt);
                 step_name_ = "region";
-                return {[](T_main_form& w) { menu(w.graph_area_act); }, a};
+                return {[](main_window& w) { menu(w.command("map_area")); }, a};
             case grid:
                 a.texts.push_back(pick(4) ? text(pick({"300", "1000", "2000"})) : std::nullopt);
                 step_name_ = "grid";
-                return {[](T_main_form& w) { menu(w.graph_grid_act); }, a};
+                return {[](main_window& w) { menu(w.command("map_grid")); }, a};
             case levels:
                 a.texts.push_back(pick(4) ? text(pick({"10", "20", "30"})) : std::nullopt);
                 step_name_ = "levels";
-                return {[](T_main_form& w) { menu(w.graph_levels_act); }, a};
+                return {[](main_window& w) { menu(w.command("map_levels")); }, a};
             case zoom: {
                 const bool larger = pick(2);
                 step_name_ = larger ? "zoom in" : "zoom out";
-                return {[larger](T_main_form& w) {
-                            QAction* action = larger ? w.view_zoom_out_act : w.view_zoom_in_act;
+                return {[larger](main_window& w) {
+                            QAction* action =
+                                larger ? w.command("view_zoom_larger") : w.command("view_zoom_smaller");
                             if (action->isEnabled()) click(w, action);
                         },
                         a};
@@ -359,33 +368,26 @@ class random_windows : public QObject {
             case mouse: {
                 const int fx = int(pick(17)), fy = int(pick(17));
                 step_name_ = "mouse";
-                return {[fx, fy](T_main_form& w) { move_mouse(w, fx, fy, 16); }, a};
+                return {[fx, fy](main_window& w) { move_mouse(w, fx, fy, 16); }, a};
             }
             case about:
                 a.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });
                 step_name_ = "about";
-                return {[](T_main_form& w) { menu(w.help_about_act); }, a};
+                return {[](main_window& w) { menu(w.command("help_about")); }, a};
         }
         return {};
     }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QStandardPaths::setTestModeEnabled(true);  // settings of our own
-        QSettings().clear();
-    }
+    void initTestCase() { contourlab::testing::window_fixture::prepare(); }
 
     void init() {
         user_ = std::make_unique<scripted_session>();
         for (auto* w : {&raised_, &lowered_}) {
-            *w = std::make_unique<T_main_form>(240);
-            (*w)->resize(700, 450);
-            (*w)->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w->get()));
+            QVERIFY(contourlab::testing::show_window(*w, 240, QSize(700, 450)));
             // Only the commands given here step: the timer's own ticks would
             // come to the two windows at different moments.
-            (*w)->action_timer->setInterval(INT_MAX);
+            (*w)->step_timer()->setInterval(INT_MAX);
         }
     }
 

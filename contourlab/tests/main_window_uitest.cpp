@@ -8,24 +8,25 @@
 #include "scripted_user.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
-#include "ui/draw_power_index.h"
+#include "ui/indexed_text.h"
 #include "ui/locale_text.h"
-#include "ui/main_form.h"
+#include "ui/main_window.h"
+#include "ui/map_area.h"
 #include "ui/map_widget.h"
 #include "ui/method_settings_dialogs.h"
 #include "ui/results_model.h"
+#include "ui/results_view.h"
+#include "ui/status_panels.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -41,12 +42,10 @@
 using namespace contourlab;
 using contourlab::testing::message;
 using contourlab::testing::point_answer;
-using contourlab::testing::scripted_session;
+using enum contourlab::function_kind;
+using enum contourlab::method_kind;
 
 namespace {
-
-enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
-enum method_index { steepest = 0, conjugate = 1, newton = 2, regular_simplex = 5, nelder_mead = 6 };
 
 constexpr int map_side = 400;
 // Colours without their alpha byte, as at() and count_colour() read them.
@@ -67,11 +66,10 @@ QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff
 class main_window_test : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<scripted_session> user_;
-    std::unique_ptr<T_main_form> w_;
+    contourlab::testing::window_fixture fixture_;
 
-    T_main_form& w() { return *w_; }
-    contourlab::testing::scripted_user& script() { return **user_; }
+    main_window& w() { return fixture_.window(); }
+    contourlab::testing::scripted_user& script() { return fixture_.script(); }
 
     void refresh() { w().update_controls(); }
     // A user's command: the idle refresh has run before it, as between two clicks.
@@ -84,10 +82,10 @@ class main_window_test : public QObject {
     const QImage& picture() { return w().view().picture(); }
 
     // Function and method chosen through their menu items, the map drawn.
-    void drawn(int function, int method) {
-        act(w().function_items[function]);
-        act(w().method_items[method]);
-        act(w().graph_draw_act);
+    void drawn(function_kind function, method_kind method) {
+        act(w().function_command(function));
+        act(w().method_command(method));
+        act(w().command("map_draw"));
         refresh();
         QVERIFY(w().task().map_shown());
     }
@@ -105,45 +103,33 @@ class main_window_test : public QObject {
     // overflows: the first step cannot evaluate it.
     void start_where_rosenbrock_overflows() {
         script().dialog_steps.push_back(point_answer(QStringLiteral("1E1300"), QStringLiteral("0")));
-        act(w().action_set_point_act);
-        drawn(rosenbrock, steepest);
+        act(w().command("run_start_point"));
+        drawn(rosenbrock, steepest_descent);
         QVERIFY(script().messages.empty());  // far out: no marker, and nothing to say
     }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QStandardPaths::setTestModeEnabled(true);  // settings of our own
-        QSettings().clear();
-    }
+    void initTestCase() { contourlab::testing::window_fixture::prepare(); }
 
     void init() {
-        QSettings().clear();  // each window as at a first start, whatever an earlier one kept
-        user_ = std::make_unique<scripted_session>();
-        w_ = std::make_unique<T_main_form>(map_side);
-        w().resize(900, 600);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        // Each window as at a first start, whatever an earlier one kept.
+        QVERIFY(fixture_.open(map_side, QSize(900, 600)));
         refresh();
     }
 
-    void cleanup() {
-        QCOMPARE(script().unexpected, 0);
-        w_.reset();
-        user_.reset();
-    }
+    void cleanup() { fixture_.close(); }
 
     void starts_as_a_new_problem() {
-        QCOMPARE(w().graph_area_act->text(), QStringLiteral("Пространство (15) ..."));
-        QCOMPARE(w().graph_grid_act->text(), QStringLiteral("Шаг сетки (10000) ..."));
-        QCOMPARE(w().graph_levels_act->text(), QStringLiteral("Шаг гиперповерхностей (30) ..."));
-        QCOMPARE(w().action_mistake_act->text(), QStringLiteral("Погрешность (1E-5) ..."));
-        QCOMPARE(w().status_panel->text(), QStringLiteral("Ввод данных"));
-        QCOMPARE(w().function_box->currentIndex(), -1);
-        QCOMPARE(w().method_box->currentIndex(), -1);
-        QVERIFY(!w().graph_draw_act->isEnabled());
-        QVERIFY(!w().graph_draw_act->isChecked());
-        QVERIFY(w().view_results_act->isChecked());
+        QCOMPARE(w().command("map_area")->text(), QStringLiteral("Пространство (15) ..."));
+        QCOMPARE(w().command("map_grid")->text(), QStringLiteral("Шаг сетки (10000) ..."));
+        QCOMPARE(w().command("map_levels")->text(), QStringLiteral("Шаг гиперповерхностей (30) ..."));
+        QCOMPARE(w().command("run_tolerance")->text(), QStringLiteral("Погрешность (1E-5) ..."));
+        QCOMPARE(w().status().status->text(), QStringLiteral("Ввод данных"));
+        QCOMPARE(w().function_box()->currentIndex(), -1);
+        QCOMPARE(w().method_box()->currentIndex(), -1);
+        QVERIFY(!w().command("map_draw")->isEnabled());
+        QVERIFY(!w().command("map_draw")->isChecked());
+        QVERIFY(w().command("view_results")->isChecked());
         QVERIFY(w().function_picture().isNull());
         QCOMPARE(w().windowTitle(), display_title());
         QCOMPARE(rows(), 1);
@@ -151,7 +137,7 @@ private slots:
         QCOMPARE(w().model().headerData(4, Qt::Horizontal).toString(), QStringLiteral("|Град|"));
         QCOMPARE(w().model().headerData(5, Qt::Horizontal).toString(), QStringLiteral("Прим."));
         script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Accepted); });
-        act(w().help_about_act);
+        act(w().command("help_about"));
         QCOMPARE(script().dialog_titles, QStringList{QStringLiteral("О программе")});
     }
 
@@ -165,66 +151,66 @@ private slots:
         const auto check = [&](const expectation& e) {
             refresh();
             const QString s = QString::fromUtf8(e.state);
-            QVERIFY2(w().status_panel->text().startsWith(QString::fromUtf8(e.status)),
-                     qPrintable(s + u' ' + w().status_panel->text()));
+            QVERIFY2(w().status().status->text().startsWith(QString::fromUtf8(e.status)),
+                     qPrintable(s + u' ' + w().status().status->text()));
             const std::pair<bool, QAction*> pairs[] = {
-                {e.draw, w().graph_draw_act},
-                {e.map_settings, w().graph_area_act},
-                {e.map_settings, w().graph_grid_act},
-                {e.map_settings, w().graph_levels_act},
-                {e.restart, w().action_restart_act},
-                {e.step, w().action_step_act},
-                {e.automatic, w().action_auto_act},
-                {e.complete, w().action_complete_act},
-                {e.start_point, w().action_set_point_act},
-                {e.start_point, w().action_mistake_act},
-                {e.start_point, w().action_set_current_point_act},
-                {e.choose_function, w().function_items[0]},
-                {e.choose_method, w().method_items[0]},
-                {e.method_parameters, w().method_parameters_act},
+                {e.draw, w().command("map_draw")},
+                {e.map_settings, w().command("map_area")},
+                {e.map_settings, w().command("map_grid")},
+                {e.map_settings, w().command("map_levels")},
+                {e.restart, w().command("run_restart")},
+                {e.step, w().command("run_step")},
+                {e.automatic, w().command("run_auto")},
+                {e.complete, w().command("run_complete")},
+                {e.start_point, w().command("run_start_point")},
+                {e.start_point, w().command("run_tolerance")},
+                {e.start_point, w().command("map_start_point")},
+                {e.choose_function, w().function_command(quadratic)},
+                {e.choose_method, w().method_command(steepest_descent)},
+                {e.method_parameters, w().command("method_settings")},
             };
             for (const auto& [enabled, action] : pairs)
                 QVERIFY2(action->isEnabled() == enabled, qPrintable(s + u' ' + action->text()));
-            QVERIFY2(w().function_box->isEnabled() == e.choose_function, e.state);
-            QVERIFY2(w().function_label->isEnabled() == e.choose_function, e.state);
-            QVERIFY2(w().method_box->isEnabled() == e.choose_method, e.state);
-            QVERIFY2(w().action_timer->isActive() == e.timer, e.state);
+            QVERIFY2(w().function_box()->isEnabled() == e.choose_function, e.state);
+            QVERIFY2(w().function_label()->isEnabled() == e.choose_function, e.state);
+            QVERIFY2(w().method_box()->isEnabled() == e.choose_method, e.state);
+            QVERIFY2(w().step_timer()->isActive() == e.timer, e.state);
         };
         //                 state       status                draw   mapset restrt step   auto   compl  timer
         //                 start  func   meth   mpar
         check({"input", "Ввод данных", false, true, false, false, false, false, false, true, true, true,
                false});
-        act(w().function_items[rosenbrock]);
-        act(w().method_items[nelder_mead]);
+        act(w().function_command(rosenbrock));
+        act(w().method_command(nelder_mead));
         check({"ready", "Данные готовы", true, true, false, false, false, false, false, true, true, true,
                true});
-        act(w().graph_draw_act);
+        act(w().command("map_draw"));
         check({"drawn", "Функция изображена", true, false, false, true, true, true, true, true, false, true,
                true});
         press_f7();
         check(
             {"running", "Вычисление", false, false, true, true, true, true, true, false, false, false, true});
-        act(w().action_auto_act);
+        act(w().command("run_auto"));
         check({"automatic", "Вычисление", false, false, true, false, true, false, true, false, false, false,
                true});
-        QVERIFY(w().action_auto_act->isChecked());
-        act(w().action_auto_act);
+        QVERIFY(w().command("run_auto")->isChecked());
+        act(w().command("run_auto"));
         w().task().set_stop_tolerance(1e300L);  // the next step ends the run
         press_f7();
         check({"finished", "Вычисление закончено, шагов: 2", false, false, true, false, false, false, false,
                false, false, false, true});
-        act(w().action_restart_act);
+        act(w().command("run_restart"));
         check({"restarted", "Функция изображена", true, false, false, true, true, true, true, true, false,
                true, true});
-        act(w().graph_draw_act);  // the map switched off again
+        act(w().command("map_draw"));  // the map switched off again
         check({"map off", "Данные готовы", true, true, false, false, false, false, false, true, true, true,
                true});
     }
 
     void menu_and_box_choose_in_step() {
-        act(w().function_items[biquadratic]);
-        QCOMPARE(w().function_box->currentIndex(), int(biquadratic));
-        QVERIFY(w().function_items[biquadratic]->isChecked());
+        act(w().function_command(biquadratic));
+        QCOMPARE(w().function_box()->currentIndex(), index_of(biquadratic));
+        QVERIFY(w().function_command(biquadratic)->isChecked());
         QVERIFY(!w().function_picture().isNull());
         int ink = 0;  // the formula's dark pixels
         const QImage& formula = w().function_picture();
@@ -232,22 +218,22 @@ private slots:
             for (int x = 0; x < formula.width(); ++x) ink += qGray(formula.pixel(x, y)) < 100;
         QVERIFY(ink > 100);
 
-        w().function_box->setCurrentIndex(rosenbrock);
-        QVERIFY(w().function_items[rosenbrock]->isChecked());
-        QVERIFY(!w().function_items[biquadratic]->isChecked());
+        w().function_box()->setCurrentIndex(index_of(rosenbrock));
+        QVERIFY(w().function_command(rosenbrock)->isChecked());
+        QVERIFY(!w().function_command(biquadratic)->isChecked());
         QVERIFY(w().task().function() != nullptr);
 
-        w().method_box->setCurrentIndex(nelder_mead);
-        QVERIFY(w().method_items[nelder_mead]->isChecked());
-        act(w().method_items[newton]);
-        QCOMPARE(w().method_box->currentIndex(), int(newton));
+        w().method_box()->setCurrentIndex(index_of(nelder_mead));
+        QVERIFY(w().method_command(nelder_mead)->isChecked());
+        act(w().method_command(newton));
+        QCOMPARE(w().method_box()->currentIndex(), index_of(newton));
         refresh();
-        QCOMPARE(w().status_panel->text(), QStringLiteral("Данные готовы"));
+        QCOMPARE(w().status().status->text(), QStringLiteral("Данные готовы"));
 
-        act(w().file_new_act);
-        QCOMPARE(w().function_box->currentIndex(), -1);
-        QCOMPARE(w().method_box->currentIndex(), -1);
-        for (QAction* a : w().function_items + w().method_items) QVERIFY(!a->isChecked());
+        act(w().command("file_new"));
+        QCOMPARE(w().function_box()->currentIndex(), -1);
+        QCOMPARE(w().method_box()->currentIndex(), -1);
+        for (QAction* a : w().function_commands() + w().method_commands()) QVERIFY(!a->isChecked());
         QVERIFY(w().function_picture().isNull());
         QVERIFY(w().task().function() == nullptr);
         QVERIFY(w().task().method() == nullptr);
@@ -255,14 +241,14 @@ private slots:
 
     void map_shows_lines_axes_marker_path_and_simplex() {
         script().dialog_steps.push_back(point_answer(QStringLiteral("3"), QStringLiteral("3")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         drawn(quadratic, nelder_mead);
         const QImage& map = picture();
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
         QVERIFY(count_colour(map, lines) > 1000);
         // The picture has the side the window shows; the axes cross in its
         // middle, the start cross sits at (3, 3).
-        const int d = w()._graph_image->width();
+        const int d = w().map().picture().width();
         QCOMPARE(map.width(), d);
         QCOMPARE(at(map, d / 2, 5), green);
         QCOMPARE(at(map, 5, d / 2), green);
@@ -278,49 +264,49 @@ private slots:
         QVERIFY(count_colour(picture(), red) > red_marker + 10);
 
         // What the window shows is that picture, stretched.
-        const QImage shown = w()._graph_image->grab().toImage();
+        const QImage shown = w().map().picture().grab().toImage();
         QVERIFY(count_colour(shown, green) > map_side);
         QVERIFY(count_colour(shown, blue) > 20);
         QVERIFY(count_colour(shown, red) > red_marker);
 
         // Restart: the clean map with the marker, no path, no simplex.
-        act(w().action_restart_act);
+        act(w().command("run_restart"));
         QCOMPARE(count_colour(picture(), blue), 0);
         QCOMPARE(count_colour(picture(), red), red_marker);
         // Switching the map off blanks the picture.
-        act(w().graph_draw_act);
+        act(w().command("map_draw"));
         QCOMPARE(count_colour(picture(), green), 0);
         QVERIFY(!w().task().map_shown());
     }
 
     void cancel_dialog_stops_the_map_computation() {
-        act(w().function_items[quadratic]);
+        act(w().function_command(quadratic));
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
         bool dialog_seen = false;
         // Runs in the computation's first event handling, like the user's clicks.
         QTimer::singleShot(0, &w(), [&] {
-            auto* dialog = w().findChild<Tcancel_form*>();
+            auto* dialog = w().findChild<cancel_dialog*>();
             QVERIFY(dialog && dialog->isVisible());
             dialog_seen = true;
-            dialog->SpeedButton1->click();  // not the cancel button
-            dialog->BitBtn1->click();
+            dialog->wrong_button->click();  // not the cancel button
+            dialog->cancel_button->click();
         });
-        act(w().graph_draw_act);
+        act(w().command("map_draw"));
         QVERIFY(dialog_seen);
         QCOMPARE(script().texts(), QStringList{QStringLiteral("Да не эту!")});
         QVERIFY(w().task().map_shown());  // a cancelled map counts as drawn
-        QVERIFY(w().findChild<Tcancel_form*>() == nullptr);
+        QVERIFY(w().findChild<cancel_dialog*>() == nullptr);
         const int partial = count_colour(picture(), lines);
 
-        act(w().graph_draw_act);  // off; a new function makes the lines stale
-        act(w().function_items[biquadratic]);
-        act(w().function_items[quadratic]);
-        act(w().graph_draw_act);
+        act(w().command("map_draw"));  // off; a new function makes the lines stale
+        act(w().function_command(biquadratic));
+        act(w().function_command(quadratic));
+        act(w().command("map_draw"));
         QVERIFY(count_colour(picture(), lines) > 2 * partial);
     }
 
     void steps_fill_the_table_in_the_users_locale() {
-        drawn(quadratic, steepest);
+        drawn(quadratic, steepest_descent);
         press_f7();
         QCOMPARE(rows(), 2);
         QCOMPARE(cell(0, 3), QStringLiteral("22"));  // F(0, 0)
@@ -328,110 +314,110 @@ private slots:
         QCOMPARE(cell(1, 0), QStringLiteral("1"));
         QVERIFY2(cell(1, 1).contains(u','), qPrintable(cell(1, 1)));
         QVERIFY(!cell(1, 1).contains(u'.'));
-        QCOMPARE(w()._results_grid->currentIndex().row(), 1);
+        QCOMPARE(w().table().currentIndex().row(), 1);
         press_f7();
         QCOMPARE(rows(), 3);
-        QCOMPARE(w()._results_grid->currentIndex().row(), 2);
+        QCOMPARE(w().table().currentIndex().row(), 2);
         refresh();
-        QVERIFY(w().status_panel->text().startsWith(QStringLiteral("Вычисление")));
+        QVERIFY(w().status().status->text().startsWith(QStringLiteral("Вычисление")));
     }
 
     void timer_ticks_step_only_while_automatic() {
-        drawn(rosenbrock, steepest);
-        w().action_auto_step();
+        drawn(rosenbrock, steepest_descent);
+        w().auto_step();
         QCOMPARE(rows(), 1);  // automatic stepping is off
-        act(w().action_auto_act);
+        act(w().command("run_auto"));
         QVERIFY(w().task().auto_on());
-        w().action_auto_step();
-        w().action_auto_step();
+        w().auto_step();
+        w().auto_step();
         QCOMPARE(rows(), 3);
         refresh();
-        QVERIFY(!w().action_step_act->isEnabled());
-        QVERIFY(w().action_timer->isActive());
-        QCOMPARE(w().action_timer->interval(), 1000);
-        act(w().action_auto_act);
+        QVERIFY(!w().command("run_step")->isEnabled());
+        QVERIFY(w().step_timer()->isActive());
+        QCOMPARE(w().step_timer()->interval(), 1000);
+        act(w().command("run_auto"));
         QVERIFY(!w().task().auto_on());
-        w().action_auto_step();
+        w().auto_step();
         QCOMPARE(rows(), 3);
     }
 
     void complete_run_goes_to_the_end() {
         drawn(quadratic, newton);
-        act(w().action_complete_act);
+        act(w().command("run_complete"));
         QVERIFY(w().task().finished());
         refresh();
-        QVERIFY(!w().action_complete_act->isChecked());
+        QVERIFY(!w().command("run_complete")->isChecked());
         const int steps = w().task().steps_taken();
         QCOMPARE(rows(), steps + 1);
-        QVERIFY2(
-            w().status_panel->text().startsWith(QStringLiteral("Вычисление закончено, шагов: %1").arg(steps)),
-            qPrintable(w().status_panel->text()));
+        QVERIFY2(w().status().status->text().startsWith(
+                     QStringLiteral("Вычисление закончено, шагов: %1").arg(steps)),
+                 qPrintable(w().status().status->text()));
     }
 
     void complete_run_stops_when_switched_off_between_batches() {
-        drawn(rosenbrock, steepest);
+        drawn(rosenbrock, steepest_descent);
         w().task().set_stop_tolerance(0);
         // Runs inside the first batch's event handling, like the user's click.
-        QTimer::singleShot(0, w().action_complete_act, &QAction::trigger);
-        act(w().action_complete_act);
+        QTimer::singleShot(0, w().command("run_complete"), &QAction::trigger);
+        act(w().command("run_complete"));
         QCOMPARE(w().task().steps_taken(), optimization_task::batch_steps);
         QVERIFY(!w().task().finished());
         QVERIFY(!w().task().complete_on());
         refresh();
-        QVERIFY(!w().action_complete_act->isChecked());
-        QVERIFY(w().action_step_act->isEnabled());
+        QVERIFY(!w().command("run_complete")->isChecked());
+        QVERIFY(w().command("run_step")->isEnabled());
         QCOMPARE(rows(), optimization_task::batch_steps + 1);
     }
 
     void closing_the_window_ends_a_complete_run() {
-        drawn(rosenbrock, steepest);
+        drawn(rosenbrock, steepest_descent);
         w().task().set_stop_tolerance(0);
-        QTimer::singleShot(0, w().file_exit_act, &QAction::trigger);
-        act(w().action_complete_act);
+        QTimer::singleShot(0, w().command("file_exit"), &QAction::trigger);
+        act(w().command("run_complete"));
         QCOMPARE(w().task().steps_taken(), optimization_task::batch_steps);
         QVERIFY(!w().isVisible());
     }
 
     void a_failing_step_ends_automatic_stepping() {
         start_where_rosenbrock_overflows();
-        act(w().action_auto_act);
+        act(w().command("run_auto"));
         QVERIFY(w().task().auto_on());
-        QMetaObject::invokeMethod(&w(), "action_auto_step", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&w(), "auto_step", Qt::QueuedConnection);
         QCoreApplication::processEvents();
         QCOMPARE(script().messages.size(), size_t(1));
         QCOMPARE(script().messages.back().kind, message::error);
         QCOMPARE(script().messages.back().text, QString::fromUtf8(e_overflow().what()));
         QVERIFY(!w().task().auto_on());
         refresh();
-        QVERIFY(!w().action_auto_act->isChecked());
+        QVERIFY(!w().command("run_auto")->isChecked());
     }
 
     void restart_and_new_problem() {
-        drawn(quadratic, steepest);
+        drawn(quadratic, steepest_descent);
         press_f7();
         press_f7();
-        act(w().action_restart_act);
+        act(w().command("run_restart"));
         QCOMPARE(rows(), 1);
         QCOMPARE(cell(0, 3), QString());             // F at the start is emptied
         QCOMPARE(cell(0, 4), QStringLiteral("20"));  // the gradient norm stays
         refresh();
-        QCOMPARE(w().status_panel->text(), QStringLiteral("Функция изображена"));
+        QCOMPARE(w().status().status->text(), QStringLiteral("Функция изображена"));
         press_f7();
         QCOMPARE(cell(0, 3), QStringLiteral("22"));
 
         script().answers = {QStringLiteral("0,01")};
-        act(w().action_restart_act);
-        act(w().action_mistake_act);
-        QCOMPARE(w().action_mistake_act->text(), QStringLiteral("Погрешность (0,01) ..."));
-        act(w().view_zoom_out_act);
-        w()._graph_mouse_move(10, 10);
-        act(w().file_new_act);
+        act(w().command("run_restart"));
+        act(w().command("run_tolerance"));
+        QCOMPARE(w().command("run_tolerance")->text(), QStringLiteral("Погрешность (0,01) ..."));
+        act(w().command("view_zoom_larger"));
+        w().show_mouse_point(10, 10);
+        act(w().command("file_new"));
         refresh();
-        QCOMPARE(w().action_mistake_act->text(), QStringLiteral("Погрешность (1E-5) ..."));
+        QCOMPARE(w().command("run_tolerance")->text(), QStringLiteral("Погрешность (1E-5) ..."));
         QCOMPARE(w().view().zoom(), 1);
-        QCOMPARE(w().mouse_panel->text(), QString());
-        QCOMPARE(w().status_panel->text(), QStringLiteral("Ввод данных"));
-        QVERIFY(!w().graph_draw_act->isChecked());
+        QCOMPARE(w().status().mouse->text(), QString());
+        QCOMPARE(w().status().status->text(), QStringLiteral("Ввод данных"));
+        QVERIFY(!w().command("map_draw")->isChecked());
         QCOMPARE(rows(), 1);
     }
 
@@ -442,12 +428,12 @@ private slots:
         w().resize(620, 380);
         QTest::qWait(20);
         script().dialog_steps.push_back(point_answer(QStringLiteral("-1,5"), QStringLiteral("2")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         drawn(rosenbrock, nelder_mead);
         for (int i = 0; i < 6; ++i) press_f7();
-        const int side = w()._graph_image->width();
+        const int side = w().map().picture().width();
         QVERIFY2(side < map_side, qPrintable(QString::number(side)));
-        const QImage shown = w()._graph_image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = w().map().picture().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.width(), side);
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;
         int total = 0, joined = 0;
@@ -470,16 +456,14 @@ private slots:
     }
 
     void zoom_keeps_the_point_of_interest_in_view() {
-        drawn(quadratic, steepest);
+        drawn(quadratic, steepest_descent);
         const auto seen = [&](pixel p) {  // a picture pixel in the scroll area's view
-            const int side = w()._graph_image->width();
-            return QPoint(
-                int((p.x + 0.5) * side / map_side) - w()._graph_scroll_box->horizontalScrollBar()->value(),
-                int((p.y + 0.5) * side / map_side) - w()._graph_scroll_box->verticalScrollBar()->value());
+            const int side = w().map().picture().width();
+            return QPoint(int((p.x + 0.5) * side / map_side) - w().map().horizontalScrollBar()->value(),
+                          int((p.y + 0.5) * side / map_side) - w().map().verticalScrollBar()->value());
         };
         // No run: the middle of the view stays the middle.
-        const QPoint middle(w()._graph_scroll_box->viewport()->width() / 2,
-                            w()._graph_scroll_box->viewport()->height() / 2);
+        const QPoint middle(w().map().viewport()->width() / 2, w().map().viewport()->height() / 2);
         const QPoint origin = seen(w().view().to_pixel(0, 0));
         for (int i = 0; i < 3; ++i) press(Qt::Key_F8);
         QCOMPARE(w().view().zoom(), 4);
@@ -488,16 +472,16 @@ private slots:
         for (int i = 0; i < 3; ++i) press(Qt::Key_F9);
 
         // A run near the corner: its current point stays where it was seen.
-        act(w().action_restart_act);
-        act(w().graph_draw_act);
+        act(w().command("run_restart"));
+        act(w().command("map_draw"));
         script().dialog_steps.push_back(point_answer(QStringLiteral("-6"), QStringLiteral("6")));
-        act(w().action_set_point_act);
-        act(w().graph_draw_act);
-        act(w().method_items[nelder_mead]);
+        act(w().command("run_start_point"));
+        act(w().command("map_draw"));
+        act(w().method_command(nelder_mead));
         press_f7();
         press_f7();
         const QPoint before = seen(w().view().focus());
-        const QRect view(QPoint(0, 0), w()._graph_scroll_box->viewport()->size());
+        const QRect view(QPoint(0, 0), w().map().viewport()->size());
         QVERIFY(view.contains(before));
         for (int i = 0; i < 4; ++i) {
             press(Qt::Key_F8);
@@ -514,59 +498,58 @@ private slots:
 
     void texts_fit_at_the_default_size() {
         // A window as the program opens it, with its own default size.
-        w_.reset();
-        w_ = std::make_unique<T_main_form>(map_side);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QVERIFY(fixture_.reopen(map_side));
         const auto fits = [](QWidget* widget, const QString& text) {
             return widget->fontMetrics().horizontalAdvance(text) <= widget->contentsRect().width();
         };
         // Every tool button is on the bar, every method name in its box.
-        for (QAction* a : w()._main_toolbar->actions())
+        for (QAction* a : w().tool_bar()->actions())
             if (a->isVisible() && !a->isSeparator())
-                QVERIFY2(w()._main_toolbar->widgetForAction(a)->isVisible(), qPrintable(a->toolTip()));
-        for (QComboBox* box : {w().function_box, w().method_box})
+                QVERIFY2(w().tool_bar()->widgetForAction(a)->isVisible(), qPrintable(a->toolTip()));
+        for (QComboBox* box : {w().function_box(), w().method_box()})
             for (int i = 0; i < box->count(); ++i)
                 QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) + 24 <= box->width(),
                          qPrintable(box->itemText(i)));
 
         // A run to its end: the table's numbers, the status text, the readout.
         script().dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
-        act(w().action_set_point_act);
-        drawn(rosenbrock, conjugate);
-        act(w().action_complete_act);
+        act(w().command("run_start_point"));
+        drawn(rosenbrock, conjugate_gradients);
+        act(w().command("run_complete"));
         refresh();
         QCoreApplication::processEvents();  // the status bar lays out the new text
         QVERIFY(w().task().finished());
-        QVERIFY2(fits(w().status_panel, w().status_panel->text()), qPrintable(w().status_panel->text()));
-        const QFontMetrics table_font(w()._results_grid->font());
+        QVERIFY2(fits(w().status().status, w().status().status->text()),
+                 qPrintable(w().status().status->text()));
+        const QFontMetrics table_font(w().table().font());
         for (int r = 0; r < rows(); ++r)
             for (int c = 0; c <= 4; ++c)
-                QVERIFY2(table_font.horizontalAdvance(cell(r, c)) + 5 <= w()._results_grid->columnWidth(c),
+                QVERIFY2(table_font.horizontalAdvance(cell(r, c)) + 5 <= w().table().columnWidth(c),
                          qPrintable(cell(r, c)));
-        w()._graph_mouse_move(3, 3);  // a far corner: the largest F
+        w().show_mouse_point(3, 3);  // a far corner: the largest F
         QCoreApplication::processEvents();
-        QVERIFY(w().mouse_panel->text().contains(QStringLiteral("F = ")));
-        QVERIFY2(fits(w().mouse_panel, w().mouse_panel->text()), qPrintable(w().mouse_panel->text()));
+        QVERIFY(w().status().mouse->text().contains(QStringLiteral("F = ")));
+        QVERIFY2(fits(w().status().mouse, w().status().mouse->text()),
+                 qPrintable(w().status().mouse->text()));
     }
 
     void zoom_stops_at_eight_and_one() {
-        const int base = w()._graph_image->width();
-        QVERIFY(!w().view_zoom_in_act->isEnabled());
+        const int base = w().map().picture().width();
+        QVERIFY(!w().command("view_zoom_smaller")->isEnabled());
         for (int i = 0; i < 6; ++i) press(Qt::Key_F8);
         QCOMPARE(w().view().zoom(), 7);
-        QVERIFY(w().view_zoom_out_act->isEnabled());
+        QVERIFY(w().command("view_zoom_larger")->isEnabled());
         press(Qt::Key_F8);
         refresh();
         QCOMPARE(w().view().zoom(), 8);
-        QVERIFY(!w().view_zoom_out_act->isEnabled());
-        QCOMPARE(w()._graph_image->width(), 8 * base);
-        QCOMPARE(w()._graph_image->height(), 8 * base);
+        QVERIFY(!w().command("view_zoom_larger")->isEnabled());
+        QCOMPARE(w().map().picture().width(), 8 * base);
+        QCOMPARE(w().map().picture().height(), 8 * base);
         for (int i = 0; i < 7; ++i) press(Qt::Key_F9);
         refresh();
         QCOMPARE(w().view().zoom(), 1);
-        QVERIFY(!w().view_zoom_in_act->isEnabled());
-        QCOMPARE(w()._graph_image->width(), base);
+        QVERIFY(!w().command("view_zoom_smaller")->isEnabled());
+        QCOMPARE(w().map().picture().width(), base);
     }
 
     void settings_prompts_refuse_bad_input() {
@@ -579,22 +562,22 @@ private slots:
             QStringList warnings;
         };
         const setting_case cases[] = {
-            {w().graph_area_act,
+            {w().command("map_area"),
              {"abc", "-1", "20"},
              "Размер исследуемого пространства (15)",
              "Пространство (20) ...",
              {bad, negative}},
-            {w().graph_grid_act,
+            {w().command("map_grid"),
              {"2,5", ""},
              "Шаг сетки для расчета (10000)",
              "Шаг сетки (10000) ...",
              {bad}},
-            {w().graph_levels_act,
+            {w().command("map_levels"),
              {"-5", "0"},
              "Шаг линий гиперповерхностей (30)",
              "Шаг гиперповерхностей (0) ...",
              {negative}},
-            {w().action_mistake_act,
+            {w().command("run_tolerance"),
              {"1,5E-7"},
              "Введите допустимую погрешность (1E-5)",
              "Погрешность (1,5E-7) ...",
@@ -615,33 +598,33 @@ private slots:
         QCOMPARE(w().view().drawer().level_steps(), 0);
         QVERIFY(w().task().stop_tolerance() == 1.5e-7L);
         // A zero level step count: the map cannot be drawn and the toggle stays up.
-        act(w().function_items[quadratic]);
-        act(w().graph_draw_act);
+        act(w().function_command(quadratic));
+        act(w().command("map_draw"));
         refresh();
-        QVERIFY(!w().graph_draw_act->isChecked());
+        QVERIFY(!w().command("map_draw")->isChecked());
         QVERIFY(!w().task().map_shown());
     }
 
     void hidden_offset_command_uses_the_point_dialog() {
-        QVERIFY(!w().graph_dispose_act->isVisible());
+        QVERIFY(!w().command("map_offset")->isVisible());
         QString title;
         script().dialog_steps.push_back([&](QDialog& d) {
             title = d.windowTitle();
             return point_answer(QStringLiteral("0,5"), QStringLiteral("-1"))(d);
         });
-        act(w().graph_dispose_act);
+        act(w().command("map_offset"));
         QCOMPARE(title,
                  QStringLiteral("Введите смещение центра пространства, относительно точки начала координат"));
         QVERIFY(w().view().drawer().offset().x1 == 0.5L);
         QVERIFY(w().view().drawer().offset().x2 == -1);
         script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Rejected); });
-        act(w().graph_dispose_act);
+        act(w().command("map_offset"));
         QVERIFY(w().view().drawer().offset().x1 == 0.5L);
     }
 
     void method_dialogs_pause_the_toggles() {
         drawn(quadratic, nelder_mead);
-        act(w().action_auto_act);
+        act(w().command("run_auto"));
         bool auto_during = true;
         script().dialog_steps.push_back([&](QDialog& d) {
             auto_during = w().task().auto_on();
@@ -650,48 +633,48 @@ private slots:
             dialog.side_box->setText(QStringLiteral("3,5"));
             return int(QDialog::Accepted);
         });
-        act(w().method_parameters_act);
+        act(w().command("method_settings"));
         QVERIFY(!auto_during);
         QVERIFY(w().task().auto_on());
         QCOMPARE(script().dialog_titles, QStringList{QStringLiteral("Коэффициенты метода Нелдера-Мида")});
-        act(w().action_auto_act);
+        act(w().command("run_auto"));
 
-        act(w().method_items[conjugate]);
+        act(w().method_command(conjugate_gradients));
         script().dialog_steps.push_back([](QDialog&) { return int(QDialog::Rejected); });
-        act(w().method_parameters_act);
+        act(w().command("method_settings"));
         QCOMPARE(script().dialog_titles.last(), QStringLiteral("Выбор метода одномерного поиска"));
 
-        act(w().method_items[regular_simplex]);
+        act(w().method_command(regular_simplex));
         script().answers = {QStringLiteral("-1"), std::nullopt};
-        act(w().method_parameters_act);
+        act(w().command("method_settings"));
         QCOMPARE(script().queries.at(0).prompt, QStringLiteral("Введите размер строны симплекса (2)"));
         QCOMPARE(script().texts(), QStringList{QStringLiteral("Значение должно быть положительным!")});
     }
 
     void mouse_readout_and_map_popup() {
-        const int side = w()._graph_image->width();
-        w()._graph_mouse_move(side / 2, side / 2);
-        QCOMPARE(w().mouse_panel->text(), QStringLiteral("x1 =    0   x2 =    0"));
-        act(w().function_items[quadratic]);
-        w()._graph_mouse_move(side / 2, side / 2);
-        QCOMPARE(w().mouse_panel->text(), QStringLiteral("x1 =    0   x2 =    0   F = 22"));
+        const int side = w().map().picture().width();
+        w().show_mouse_point(side / 2, side / 2);
+        QCOMPARE(w().status().mouse->text(), QStringLiteral("x1 =    0   x2 =    0"));
+        act(w().function_command(quadratic));
+        w().show_mouse_point(side / 2, side / 2);
+        QCOMPARE(w().status().mouse->text(), QStringLiteral("x1 =    0   x2 =    0   F = 22"));
 
         // Where F overflows, the readout keeps to the coordinates.
         script().answers = {QStringLiteral("1E2500")};
-        act(w().graph_area_act);
-        w()._graph_mouse_move(0, 0);
-        QVERIFY2(w().mouse_panel->text().startsWith(QStringLiteral("x1 = -")),
-                 qPrintable(w().mouse_panel->text()));
-        QVERIFY2(!w().mouse_panel->text().contains(u'F'), qPrintable(w().mouse_panel->text()));
+        act(w().command("map_area"));
+        w().show_mouse_point(0, 0);
+        QVERIFY2(w().status().mouse->text().startsWith(QStringLiteral("x1 = -")),
+                 qPrintable(w().status().mouse->text()));
+        QVERIFY2(!w().status().mouse->text().contains(u'F'), qPrintable(w().status().mouse->text()));
         QVERIFY(script().messages.empty());
         script().answers = {QStringLiteral("15")};
-        act(w().graph_area_act);
+        act(w().command("map_area"));
 
         // The pop-up's start point is the point the readout showed.
-        w()._graph_mouse_move(side / 4, side / 8);
-        const QStringList parts = w().mouse_panel->text().split(u' ', Qt::SkipEmptyParts);
+        w().show_mouse_point(side / 4, side / 8);
+        const QStringList parts = w().status().mouse->text().split(u' ', Qt::SkipEmptyParts);
         QCOMPARE(parts.at(0), QStringLiteral("x1"));
-        act(w().action_set_current_point_act);
+        act(w().command("map_start_point"));
         QCOMPARE(cell(0, 1), parts.at(2));
         QCOMPARE(cell(0, 2), parts.at(5));
         QVERIFY(parts.at(2).startsWith(u'-'));
@@ -700,11 +683,11 @@ private slots:
 
     void start_point_dialog_sets_or_keeps_the_point() {
         script().dialog_steps.push_back(point_answer(QStringLiteral("1,5"), QStringLiteral("-2")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         QCOMPARE(cell(0, 1), QStringLiteral("1,5"));
         QCOMPARE(cell(0, 2), QStringLiteral("-2"));
         script().dialog_steps.push_back(point_answer(QStringLiteral("1,5"), QStringLiteral("x")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         QCOMPARE(cell(0, 2), QStringLiteral("-2"));
         QCOMPARE(script().texts(), QStringList{QStringLiteral("Введен недопустимый символ!")});
     }
@@ -713,9 +696,9 @@ private slots:
         // Outside the map: kept, without a marker; where F cannot be
         // computed: refused with a warning, and the start point, its row and
         // its marker stay. The table, the marker and the task agree.
-        act(w().function_items[quadratic]);
+        act(w().function_command(quadratic));
         script().dialog_steps.push_back(point_answer(QStringLiteral("3"), QStringLiteral("3")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         const int marker = count_colour(picture(), red);
         QCOMPARE(marker, 9);
         struct far_case {
@@ -729,7 +712,7 @@ private slots:
             script().messages.clear();
             const QString before = cell(0, 1);
             script().dialog_steps.push_back(point_answer(QString::fromUtf8(c.x1), QStringLiteral("0")));
-            act(w().action_set_point_act);
+            act(w().command("run_start_point"));
             QCOMPARE(cell(0, 1), c.kept ? QString::fromUtf8(c.x1) : before);
             QVERIFY(w().task().start_point().get(1, 1) == read_real(cell(0, 1)).value_or(-1));
             QCOMPARE(count_colour(picture(), red), c.red_pixels);
@@ -746,14 +729,14 @@ private slots:
         // A run from a point far outside the map steps like any other.
         script().messages.clear();
         script().dialog_steps.push_back(point_answer(QStringLiteral("1E20"), QStringLiteral("0")));
-        act(w().action_set_point_act);
-        act(w().method_items[newton]);
-        act(w().graph_draw_act);
+        act(w().command("run_start_point"));
+        act(w().method_command(newton));
+        act(w().command("map_draw"));
         press_f7();
         QCOMPARE(rows(), 2);
         QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(u'|')));
         refresh();
-        QVERIFY(w().status_panel->text().startsWith(QStringLiteral("Вычисление")));
+        QVERIFY(w().status().status->text().startsWith(QStringLiteral("Вычисление")));
     }
 
     void commands_find_the_fault_flags_lowered() {
@@ -774,19 +757,22 @@ private slots:
             });
         };
         const flag_case cases[] = {
-            {"function from the menu", [] {}, w().function_items[quadratic], [] {},
-             [this] { return w().task().function() && w().function_box->currentIndex() == quadratic; }},
+            {"function from the menu", [] {}, w().function_command(quadratic), [] {},
+             [this] {
+                 return w().task().function() && w().function_box()->currentIndex() == index_of(quadratic);
+             }},
             {"simplex side prompt OK", [this] { drawn(rosenbrock, regular_simplex); },
-             w().method_parameters_act, [this] { script().answers = {QStringLiteral("3")}; },
+             w().command("method_settings"), [this] { script().answers = {QStringLiteral("3")}; },
              [this] { return dynamic_cast<regular_simplex_method*>(w().task().method())->side() == 3; }},
-            {"Nelder-Mead dialog OK", [this] { drawn(quadratic, nelder_mead); }, w().method_parameters_act,
-             nelder_mead_ok, [this] { return w().task().method() != nullptr; }},
-            {"region prompt after a new problem", [this] { act(w().file_new_act); }, w().graph_area_act,
-             [this] { script().answers = {QStringLiteral("20")}; },
+            {"Nelder-Mead dialog OK", [this] { drawn(quadratic, nelder_mead); },
+             w().command("method_settings"), nelder_mead_ok,
+             [this] { return w().task().method() != nullptr; }},
+            {"region prompt after a new problem", [this] { act(w().command("file_new")); },
+             w().command("map_area"), [this] { script().answers = {QStringLiteral("20")}; },
              [this] { return w().view().drawer().area_size() == 20; }},
         };
         for (const flag_case& c : cases) {
-            act(w().file_new_act);
+            act(w().command("file_new"));
             c.prepare();
             c.answer();
             script().messages.clear();
@@ -802,10 +788,10 @@ private slots:
         // A key in the function box: the box and the task name the same function.
         refresh();
         std::feraiseexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-        QTest::keyClick(w().function_box, Qt::Key_Down);
+        QTest::keyClick(w().function_box(), Qt::Key_Down);
         std::feclearexcept(FE_ALL_EXCEPT);
         QVERIFY2(script().messages.empty(), qPrintable(script().texts().join(u'|')));
-        QCOMPARE(w().function_box->currentIndex(), int(quadratic));
+        QCOMPARE(w().function_box()->currentIndex(), index_of(quadratic));
         QVERIFY(w().task().function() != nullptr);
     }
 
@@ -814,9 +800,9 @@ private slots:
             QAction* action;
             QWidget* widget;
         };
-        for (const bar& b :
-             {bar{w().view_results_act, w()._results_grid}, bar{w().view_toolbar_act, w()._main_toolbar},
-              bar{w().view_statusbar_act, w().statusBar()}}) {
+        for (const bar& b : {bar{w().command("view_results"), &w().table()},
+                             bar{w().command("view_tool_bar"), w().tool_bar()},
+                             bar{w().command("view_status_bar"), w().statusBar()}}) {
             b.action->trigger();
             refresh();
             QVERIFY(!b.action->isChecked());
@@ -836,7 +822,7 @@ private slots:
         QCOMPARE(rows(), 1);
         // The program goes on.
         script().dialog_steps.push_back(point_answer(QStringLiteral("1"), QStringLiteral("2")));
-        act(w().action_set_point_act);
+        act(w().command("run_start_point"));
         QCOMPARE(cell(0, 1), QStringLiteral("1"));
         press_f7();
         QCOMPARE(rows(), 2);
@@ -856,7 +842,7 @@ private slots:
             font.setPixelSize(20);
             p.setFont(font);
             p.setPen(Qt::black);
-            draw_power_index(p, parse_indexed(markup), QRect(0, 0, 80, 40), Qt::white);
+            draw_indexed_text(p, parse_indexed(markup), QRect(0, 0, 80, 40), Qt::white);
             const int split = QFontMetrics(font).horizontalAdvance(markup.left(split_after));
             p.end();
             ink letter, digit;
@@ -877,7 +863,7 @@ private slots:
         QVERIFY(power.top <= G.top + 1);
 
         // The table's heading of column 3 is drawn, not left blank.
-        QHeaderView* header = w()._results_grid->horizontalHeader();
+        QHeaderView* header = w().table().horizontalHeader();
         const QImage heading = header->grab().toImage();
         const int x0 = header->sectionViewportPosition(3);
         int dark = 0;

@@ -16,8 +16,8 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
-#include "methods/method_abstract.h"
+#include "functions/function_catalogue.h"
+#include "methods/minimization_method.h"
 #include "plot/draw/qt_map_view.h"
 #include "task/optimization_task.h"
 #include "ui/dialogs.h"
@@ -41,10 +41,11 @@ std::unique_ptr<qt_map_view> make_view(int n = side) {
 
 // The function objects the views map; a descriptor is valid only while
 // its function lives.
-const function_abstract& function(int index) {
-    static const std::unique_ptr<function_abstract> functions[] = {create_function(0), create_function(1),
-                                                                   create_function(2)};
-    return *functions[index];
+const objective_function& function(function_kind kind) {
+    static const std::unique_ptr<objective_function> functions[] = {
+        create_function(function_kind::quadratic), create_function(function_kind::biquadratic),
+        create_function(function_kind::rosenbrock)};
+    return *functions[index_of(kind)];
 }
 
 bool is(const QImage& image, int x, int y, QColor colour) {
@@ -52,7 +53,7 @@ bool is(const QImage& image, int x, int y, QColor colour) {
 }
 
 // A function's descriptor whose sweeps count the columns they solve.
-function_descriptor counted(const function_abstract& f, std::size_t& columns) {
+function_descriptor counted(const objective_function& f, std::size_t& columns) {
     function_descriptor d = f.describe();
     d.level_roots_many = [many = d.level_roots_many, &columns](std::span<const long double> x1,
                                                                long double level, level_solution* out) {
@@ -64,9 +65,9 @@ function_descriptor counted(const function_abstract& f, std::size_t& columns) {
 
 // The cancel dialog's button, pressed as the user presses it.
 void press_cancel(QWidget& parent) {
-    auto* dialog = parent.findChild<Tcancel_form*>();
+    auto* dialog = parent.findChild<cancel_dialog*>();
     QVERIFY(dialog && dialog->isVisible());
-    QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancel_button, Qt::LeftButton);
 }
 
 int count_colour(const QImage& image, QColor colour) {
@@ -114,7 +115,7 @@ void map_view_test::to_pixel_follows_the_settings() {
 
 void map_view_test::zoom_stops_at_one_and_eight_and_never_rerenders() {
     const auto view = make_view();
-    view->set_function(function(0).describe());
+    view->set_function(function(function_kind::quadratic).describe());
     QVERIFY(view->draw_map());
     QCOMPARE(view->zoom(), 1);
     view->zoom_smaller();
@@ -134,7 +135,7 @@ void map_view_test::default_side_is_half_the_screen() {
 }
 
 void map_view_test::quadratic_map_has_lines_and_axes() {
-    const function_abstract& quadratic = function(0);
+    const objective_function& quadratic = function(function_kind::quadratic);
     const auto view = make_view();
     view->set_function(quadratic.describe());
     QVERIFY(view->draw_map());
@@ -192,7 +193,7 @@ void map_view_test::biquadratic_lines_are_mirrored_four_ways() {
         return total ? double(mirrored) / total : 0.0;
     };
     const auto view = make_view();
-    view->set_function(function(1).describe());
+    view->set_function(function(function_kind::biquadratic).describe());
     QVERIFY(view->draw_map());
     const QColor lines = view->drawer().line_colour();
     QVERIFY(count_colour(view->picture(), lines) > 2000);
@@ -206,7 +207,7 @@ void map_view_test::biquadratic_lines_are_mirrored_four_ways() {
 
     // The quadratic is not symmetric: the measure tells them apart.
     const auto other = make_view();
-    other->set_function(function(0).describe());
+    other->set_function(function(function_kind::quadratic).describe());
     QVERIFY(other->draw_map());
     QVERIFY(symmetric_share(other->picture(), lines) < 0.2);
 }
@@ -217,8 +218,8 @@ void map_view_test::overlays_of_a_run() {
     const auto view = make_view();
     optimization_task task(view.get());
     view->set_drawn_hook([&] { task.show_start_point(false); });
-    task.function_changed(0);
-    task.method_changed(0);
+    task.function_changed(function_kind::quadratic);
+    task.method_changed(method_kind::steepest_descent);
     task.set_start_point(5, 5);
     QVERIFY(view->draw_map());
     task.set_map_shown(true);
@@ -238,7 +239,7 @@ void map_view_test::overlays_of_a_run() {
     const int blue_before = count_colour(picture, QColor(0, 0, 255));
     QCOMPARE(blue_before, 0);
     task.action_restart();
-    task.method_changed(6);
+    task.method_changed(method_kind::nelder_mead);
     task.action_step();
     task.action_step();
     QVERIFY(count_colour(picture, QColor(0, 0, 255)) > 10);
@@ -299,7 +300,7 @@ void map_view_test::line_chains_follow_their_points() {
         painter.setBrush(Qt::NoBrush);
         std::vector<QPoint> pixels;
         for (int i = 0; i < points; ++i) pixels.emplace_back(3 * i, 10);
-        solutions_drawer::draw_line_points(painter, pixels);
+        level_lines_drawer::draw_line_points(painter, pixels);
     }
     for (int x = 0; x < last_x; ++x) QVERIFY2(is(image, x, 10, Qt::black), qPrintable(QString::number(x)));
     QVERIFY(!is(image, last_x + 2, 10, Qt::black));
@@ -308,7 +309,7 @@ void map_view_test::line_chains_follow_their_points() {
 
 void map_view_test::cancel_keeps_a_partial_map() {
     const auto view = make_view();
-    view->set_function(function(0).describe());
+    view->set_function(function(function_kind::quadratic).describe());
     QVERIFY(view->draw_map());
     const std::size_t all = view->drawer().lines().size();
     const int full = count_colour(view->picture(), view->drawer().line_colour());
@@ -318,7 +319,7 @@ void map_view_test::cancel_keeps_a_partial_map() {
     // computed, but nothing more is drawn.
     view->set_grid_size(9999);  // stale again
     int calls = 0;
-    solutions_drawer& drawer = view->drawer();
+    level_lines_drawer& drawer = view->drawer();
     view->set_pending_events_hook([&] {
         if (++calls == 7) drawer.request_cancel();
     });
@@ -355,19 +356,19 @@ void map_view_test::cancel_keeps_a_partial_map() {
 void map_view_test::cancel_acts_within_long_levels_and_lines() {
     // The cancel dialog shown around the computation, as the window shows it.
     QWidget parent;
-    std::unique_ptr<Tcancel_form> dialog;
+    std::unique_ptr<cancel_dialog> dialog;
     const auto view = make_view();
     view->set_computation_hooks(
         [&](bool& cancel) {
-            dialog = std::make_unique<Tcancel_form>(&parent);
+            dialog = std::make_unique<cancel_dialog>(&parent);
             dialog->show_for(cancel);
         },
         [&] { dialog.reset(); });
     std::size_t columns = 0;
-    view->set_function(counted(function(0), columns));
+    view->set_function(counted(function(function_kind::quadratic), columns));
     view->set_grid_size(400000);
     const std::size_t per_level = 400001;
-    const solutions_drawer& drawer = view->drawer();
+    const level_lines_drawer& drawer = view->drawer();
 
     // Pressed at the second call within the third level's sweep.
     std::size_t at_last_call = 0, widest_gap = 0, at_press = 0;
@@ -383,10 +384,10 @@ void map_view_test::cancel_acts_within_long_levels_and_lines() {
     QVERIFY(view->draw_map());
     QCOMPARE(calls_in_third, 2);
     QCOMPARE(columns, at_press);  // not one column solved after the press
-    QVERIFY(widest_gap <= solutions_produccer::columns_per_event);
+    QVERIFY(widest_gap <= level_lines_builder::columns_per_event);
     QCOMPARE(drawer.lines().size(), std::size_t(2));
     QVERIFY(count_colour(view->picture(), drawer.line_colour()) > 0);  // the two lines are drawn
-    QVERIFY(parent.findChildren<Tcancel_form*>().isEmpty());
+    QVERIFY(parent.findChildren<cancel_dialog*>().isEmpty());
 
     // Pressed while the first line, of some 400000 points, is converted:
     // nothing of it is drawn, and the next level is never started.
@@ -399,13 +400,13 @@ void map_view_test::cancel_acts_within_long_levels_and_lines() {
     QVERIFY(view->draw_map());
     QCOMPARE(drawing_calls, 2);
     QCOMPARE(columns, per_level);
-    QVERIFY(drawer.lines().front()->get_line(0)->count() > 2 * solutions_produccer::columns_per_event);
+    QVERIFY(drawer.lines().front()->get_line(0)->count() > 2 * level_lines_builder::columns_per_event);
     QCOMPARE(count_colour(view->picture(), drawer.line_colour()), 0);
 }
 
 void map_view_test::unusable_settings_clear_the_picture() {
     const auto view = make_view();
-    view->set_function(function(0).describe());
+    view->set_function(function(function_kind::quadratic).describe());
     view->draw_start_marker({10, 10}, false);
     view->set_grid_size(0);
     QVERIFY(!view->draw_map());
@@ -451,7 +452,7 @@ void map_view_test::failure_ends_the_computation_hooks() {
     QCOMPARE(flag, &view->drawer().cancel_flag());
 
     // A map that needs no computation shows again without them.
-    view->set_function(function(0).describe());
+    view->set_function(function(function_kind::quadratic).describe());
     QVERIFY(view->draw_map());
     QCOMPARE(drawn, 1);
     QVERIFY(view->draw_map());
@@ -483,13 +484,13 @@ double joined_share(const QImage& image, QColor lines) {
 
 void map_view_test::shown_picture_keeps_lines_whole_when_smaller() {
     const auto view = make_view();
-    view->set_function(function(2).describe());
+    view->set_function(function(function_kind::rosenbrock).describe());
     QVERIFY(view->draw_map());
     const QColor lines = view->drawer().line_colour();
     QCOMPARE(view->picture().size(), QSize(side, side));  // at N until told otherwise
     const QImage at_n = view->picture();
 
-    const hyper_surface* first_line = view->drawer().lines().front().get();
+    const level_line* first_line = view->drawer().lines().front().get();
     const int small = side * 2 / 5;
     view->set_shown_side(small);
     // Drawn again, not computed again.
@@ -525,8 +526,8 @@ void map_view_test::shown_picture_redraws_the_overlays_at_a_new_side() {
         view.set_shown_side(shown_side_during_run);
         optimization_task task(&view);
         view.set_drawn_hook([&] { task.show_start_point(false); });
-        task.function_changed(2);
-        task.method_changed(6);
+        task.function_changed(function_kind::rosenbrock);
+        task.method_changed(method_kind::nelder_mead);
         task.set_start_point(-2, 4);
         task.set_start_point(-2, 3);  // the first marker is erased
         [&] { QVERIFY(view.draw_map()); }();

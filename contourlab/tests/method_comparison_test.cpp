@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "methods/method_abstract.h"
-#include "methods/one_dir_search_method.h"
+#include "methods/line_search_method.h"
+#include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
 #include "task/known_minima.h"
 #include "task_fakes.h"
@@ -18,6 +18,7 @@ namespace {
 using testing::scripted_method;
 using testing::scripted_step;
 using testing::step_fault;
+using enum method_kind;
 
 bool same_bits(long double a, long double b) {
     // The 80 value bits of an x87 extended real (the rest is padding).
@@ -33,7 +34,8 @@ struct alone_run {
 
 // The method run by itself as the window and the runner run it: a task, a
 // complete run, stopped from outside after `limit` steps.
-alone_run run_alone(int function, std::unique_ptr<method_abstract> method, point2 start, int limit) {
+alone_run run_alone(function_kind function, std::unique_ptr<minimization_method> method, point2 start,
+                    int limit) {
     optimization_task task;
     task.function_changed(function);
     task.method_changed(std::move(method));
@@ -54,15 +56,16 @@ TEST(MethodComparison, EachRowIsTheRunOfThatMethodAlone) {
     // Rosenbrock valley) short.
     constexpr int limit = 1500;
     const point2 starts[] = {{-1.2L, 1}, {2.5L, -0.75L}};
-    for (int function = 0; function < function_count; ++function) {
+    for (const function_kind function : function_kinds) {
         for (const point2 start : starts) {
             method_comparison comparison(function, start, optimization_task::default_stop_tolerance);
             comparison.set_step_limit(limit);
             ASSERT_TRUE(comparison.run());
             ASSERT_EQ(comparison.results().size(), std::size_t(method_count));
             for (const method_run& r : comparison.results()) {
-                SCOPED_TRACE(::testing::Message() << "function " << function << " from (" << start.x1 << ", "
-                                                  << start.x2 << "), method " << r.method);
+                SCOPED_TRACE(::testing::Message()
+                             << "function " << index_of(function) << " from (" << start.x1 << ", " << start.x2
+                             << "), method " << index_of(r.method));
                 const alone_run alone = run_alone(function, create_method(r.method), start, limit);
                 EXPECT_EQ(r.steps, alone.steps);
                 EXPECT_TRUE(same_bits(r.final_point.x1, alone.x1) && same_bits(r.final_point.x2, alone.x2))
@@ -81,21 +84,22 @@ TEST(MethodComparison, EachRowIsTheRunOfThatMethodAlone) {
 TEST(MethodComparison, MethodsRunWithTheSettingsTheFactoryGives) {
     // The window hands its current method's settings to the comparison: a
     // golden section for conjugate gradients, a smaller simplex.
-    const auto configured = [](int index) {
-        std::unique_ptr<method_abstract> m = create_method(index);
-        if (auto* search = dynamic_cast<one_dir_search_method*>(m.get()))
-            search->set_settings({1, 20, 1e-6L});
+    const auto configured = [](method_kind method) {
+        std::unique_ptr<minimization_method> m = create_method(method);
+        if (auto* search = dynamic_cast<line_search_method*>(m.get())) search->set_settings({1, 20, 1e-6L});
         if (auto* simplex = dynamic_cast<regular_simplex_method*>(m.get())) simplex->set_side(0.5L);
         return m;
     };
-    method_comparison comparison(2, {-1.2L, 1}, 1e-5L);
+    const function_kind rosenbrock = function_kind::rosenbrock;
+    method_comparison comparison(rosenbrock, {-1.2L, 1}, 1e-5L);
     comparison.set_step_limit(500);
     comparison.set_method_factory(configured);
     ASSERT_TRUE(comparison.run());
-    for (int index : {1, 5}) {
-        const method_run& r = comparison.results()[std::size_t(index)];
-        const alone_run alone = run_alone(2, configured(index), {-1.2L, 1}, 500);
-        const alone_run by_default = run_alone(2, create_method(index), {-1.2L, 1}, 500);
+    for (const method_kind method : {conjugate_gradients, regular_simplex}) {
+        const int index = index_of(method);
+        const method_run& r = comparison.result(method);
+        const alone_run alone = run_alone(rosenbrock, configured(method), {-1.2L, 1}, 500);
+        const alone_run by_default = run_alone(rosenbrock, create_method(method), {-1.2L, 1}, 500);
         EXPECT_EQ(r.steps, alone.steps) << index;
         EXPECT_EQ(r.counts, alone.counts) << index;
         EXPECT_TRUE(same_bits(r.final_point.x1, alone.x1) && same_bits(r.final_point.x2, alone.x2)) << index;
@@ -108,19 +112,21 @@ TEST(MethodComparison, AFaultEndsOnlyThatMethodsRun) {
     // gradients and DFP overflow in their first step; on the biquadratic
     // their search point is not a number (a divergence). The other methods run.
     struct fault_case {
-        int function;
+        function_kind function;
         run_end end;
         const char* message;
     };
-    const fault_case cases[] = {{2, run_end::fault, "Переполнение с плавающей точкой"},
-                                {1, run_end::divergence, ""}};
+    const fault_case cases[] = {
+        {function_kind::rosenbrock, run_end::fault, "Переполнение с плавающей точкой"},
+        {function_kind::biquadratic, run_end::divergence, ""}};
     for (const fault_case& c : cases) {
         method_comparison comparison(c.function, {1e600L, 1e600L}, 1e-5L);
         comparison.set_step_limit(200);
         ASSERT_TRUE(comparison.run());
         for (const method_run& r : comparison.results()) {
-            SCOPED_TRACE(::testing::Message() << "function " << c.function << ", method " << r.method);
-            if (r.method == 1 || r.method == 4) {
+            SCOPED_TRACE(::testing::Message()
+                         << "function " << index_of(c.function) << ", method " << index_of(r.method));
+            if (r.method == conjugate_gradients || r.method == davidon_fletcher_powell) {
                 EXPECT_EQ(r.end, c.end);
                 if (*c.message) EXPECT_EQ(r.message, c.message);
                 else EXPECT_NE(r.message.find("Недопустимая операция с плавающей точкой"), std::string::npos);
@@ -135,45 +141,48 @@ TEST(MethodComparison, AFaultEndsOnlyThatMethodsRun) {
 
 TEST(MethodComparison, EveryEndIsRecorded) {
     // Scripted methods in place of the catalogue's, one way of ending each.
-    const auto scripted = [](int index) -> std::unique_ptr<method_abstract> {
-        switch (index) {
-            case 0:
+    const auto scripted = [](method_kind method) -> std::unique_ptr<minimization_method> {
+        switch (method) {
+            case steepest_descent:
                 return std::make_unique<scripted_method>(
                     std::vector<scripted_step>{{1, 1, 1}, {1, 2, 1e-6L}});
-            case 1:
+            case conjugate_gradients:
                 return std::make_unique<scripted_method>(
                     std::vector<scripted_step>{{1, 1, 5}, {2, 2, 5}, {1, 1, 5}}, feature_cycle_check);
-            case 2:
+            case newton:
                 return std::make_unique<scripted_method>(
                     std::vector<scripted_step>{{1, 1, 5}, {0, 0, 1, {}, step_fault::invalid_throw}});
-            case 3:
+            case generalized_newton:
                 return std::make_unique<scripted_method>(
                     std::vector<scripted_step>{{1, 1, 5}, {0, 0, 1, {}, step_fault::zero_divide}});
             default: return std::make_unique<scripted_method>(std::vector<scripted_step>{{3, 4, 1}});
         }
     };
-    method_comparison comparison(0, {0, 0}, 1e-5L);
+    method_comparison comparison(function_kind::quadratic, {0, 0}, 1e-5L);
     comparison.set_step_limit(10);
     comparison.set_method_factory(scripted);
     ASSERT_TRUE(comparison.run());
-    const auto& r = comparison.results();
-    EXPECT_EQ(r[0].end, run_end::tolerance);
-    EXPECT_EQ(r[0].steps, 2);
-    EXPECT_EQ(r[1].end, run_end::cycle);
-    EXPECT_EQ(r[1].message, "Решение зациклилось!");
-    EXPECT_EQ(r[2].end, run_end::divergence);
-    EXPECT_EQ(r[2].steps, 2);  // the broken step keeps its row
-    EXPECT_EQ(r[3].end, run_end::fault);
-    EXPECT_EQ(r[3].message, "Деление на ноль");
-    EXPECT_EQ(r[3].steps, 1);
-    EXPECT_EQ(r[3].final_point.x1, 1);  // the last row written
-    EXPECT_EQ(r[4].end, run_end::step_limit);
-    EXPECT_EQ(r[4].steps, 10);
+    const auto r = [&comparison](method_kind method) -> const method_run& {
+        return comparison.result(method);
+    };
+    EXPECT_EQ(r(steepest_descent).end, run_end::tolerance);
+    EXPECT_EQ(r(steepest_descent).steps, 2);
+    EXPECT_EQ(r(conjugate_gradients).end, run_end::cycle);
+    EXPECT_EQ(r(conjugate_gradients).message, "Решение зациклилось!");
+    EXPECT_EQ(r(newton).end, run_end::divergence);
+    EXPECT_EQ(r(newton).steps, 2);  // the broken step keeps its row
+    EXPECT_EQ(r(generalized_newton).end, run_end::fault);
+    EXPECT_EQ(r(generalized_newton).message, "Деление на ноль");
+    EXPECT_EQ(r(generalized_newton).steps, 1);
+    EXPECT_EQ(r(generalized_newton).final_point.x1, 1);  // the last row written
+    EXPECT_EQ(r(davidon_fletcher_powell).end, run_end::step_limit);
+    EXPECT_EQ(r(davidon_fletcher_powell).steps, 10);
     // Where the run stopped and how far that is from (-sqrt5, -2 sqrt5).
-    EXPECT_EQ(r[4].final_point.x1, 3);
-    EXPECT_EQ(r[4].final_point.x2, 4);
-    EXPECT_NEAR(double(r[4].distance), std::hypot(3 + std::sqrt(5.0), 4 + 2 * std::sqrt(5.0)), 1e-12);
-    EXPECT_EQ(r[4].value, create_function(0)->value([] {
+    EXPECT_EQ(r(davidon_fletcher_powell).final_point.x1, 3);
+    EXPECT_EQ(r(davidon_fletcher_powell).final_point.x2, 4);
+    EXPECT_NEAR(double(r(davidon_fletcher_powell).distance),
+                std::hypot(3 + std::sqrt(5.0), 4 + 2 * std::sqrt(5.0)), 1e-12);
+    EXPECT_EQ(r(davidon_fletcher_powell).value, create_function(function_kind::quadratic)->value([] {
         matrix p(2, 1);
         p.set(1, 1, 3);
         p.set(2, 1, 4);
@@ -185,38 +194,40 @@ TEST(MethodComparison, CancelEndsTheComparisonAtOnce) {
     // Steepest descent on the Rosenbrock valley runs long enough to be
     // interrupted; the hook cancels at its first call after the start of
     // the second method.
-    method_comparison comparison(2, {-1.2L, 1}, 1e-5L);
+    method_comparison comparison(function_kind::rosenbrock, {-1.2L, 1}, 1e-5L);
     int calls = 0;
     std::vector<comparison_progress> seen;
     comparison.set_progress_hook([&](const comparison_progress& p) {
         ++calls;
         seen.push_back(p);
-        return !(p.method == 1 && p.steps == 0);
+        return !(p.method == conjugate_gradients && p.steps == 0);
     });
     EXPECT_FALSE(comparison.run());
     EXPECT_TRUE(comparison.cancelled());
-    const auto& r = comparison.results();
-    EXPECT_EQ(r[0].end, run_end::tolerance);  // done before: kept
-    EXPECT_GT(r[0].steps, 1000);
-    EXPECT_EQ(r[1].end, run_end::cancelled);
-    EXPECT_EQ(r[1].steps, 0);
-    for (int i = 2; i < method_count; ++i) EXPECT_EQ(r[std::size_t(i)].end, run_end::none) << i;
-    EXPECT_EQ(seen.back().method, 1);
-    EXPECT_EQ(seen.front().method, 0);
+    const auto r = [&comparison](method_kind method) -> const method_run& {
+        return comparison.result(method);
+    };
+    EXPECT_EQ(r(steepest_descent).end, run_end::tolerance);  // done before: kept
+    EXPECT_GT(r(steepest_descent).steps, 1000);
+    EXPECT_EQ(r(conjugate_gradients).end, run_end::cancelled);
+    EXPECT_EQ(r(conjugate_gradients).steps, 0);
+    for (int i = 2; i < method_count; ++i) EXPECT_EQ(r(method_kinds[i]).end, run_end::none) << i;
+    EXPECT_EQ(seen.back().method, conjugate_gradients);
+    EXPECT_EQ(seen.front().method, steepest_descent);
     EXPECT_EQ(seen.front().steps, 0);
     // Cancelled is cancelled: nothing more runs.
-    EXPECT_FALSE(comparison.run_method(2));
+    EXPECT_FALSE(comparison.run_method(newton));
     EXPECT_EQ(calls, int(seen.size()));
-    EXPECT_EQ(r[2].end, run_end::none);
+    EXPECT_EQ(r(newton).end, run_end::none);
 }
 
 TEST(MethodComparison, CancelInTheMiddleOfAMethodKeepsItsStepsSoFar) {
     // Steepest descent down the Rosenbrock valley to a tolerance of 0: far
     // longer than the hook's interval, so the hook is asked during the run.
-    method_comparison comparison(2, {-1.2L, 1}, 0);
+    method_comparison comparison(function_kind::rosenbrock, {-1.2L, 1}, 0);
     comparison.set_progress_hook([](const comparison_progress& p) { return p.steps == 0; });
-    EXPECT_FALSE(comparison.run_method(0));
-    const method_run& r = comparison.results()[0];
+    EXPECT_FALSE(comparison.run_method(steepest_descent));
+    const method_run& r = comparison.result(steepest_descent);
     EXPECT_EQ(r.end, run_end::cancelled);
     EXPECT_GT(r.steps, 0);
     EXPECT_EQ(r.log.size(), std::size_t(r.steps + 1));
@@ -300,10 +311,11 @@ TEST(RunLog, CurvesArePointForPointUpToTheLimitThenThinnedKeepingSpikesAndGaps) 
 }
 
 TEST(KnownMinima, MirrorImagesOfTheSolutionUnderTheFunctionsSymmetries) {
-    const auto quadratic_function = create_function(0), biquadratic_function = create_function(1),
-               rosenbrock_function = create_function(2);
-    const function_descriptor quadratic = quadratic_function->describe();
-    const function_descriptor biquadratic = biquadratic_function->describe();
+    const auto quadratic_object = create_function(function_kind::quadratic),
+               biquadratic_object = create_function(function_kind::biquadratic),
+               rosenbrock_object = create_function(function_kind::rosenbrock);
+    const function_descriptor quadratic = quadratic_object->describe();
+    const function_descriptor biquadratic = biquadratic_object->describe();
     EXPECT_EQ(known_minima(quadratic).size(), 1u);
     EXPECT_EQ(known_minima(biquadratic).size(), 4u);
     EXPECT_TRUE(known_minima(function_descriptor{}).empty());
@@ -312,7 +324,7 @@ TEST(KnownMinima, MirrorImagesOfTheSolutionUnderTheFunctionsSymmetries) {
     EXPECT_NEAR(double(distance_to_minimum(biquadratic, {-a, -b - 1})), 1, 1e-15);
     EXPECT_NEAR(double(distance_to_minimum(biquadratic, {a + 0.5L, -b})), 0.5, 1e-15);
     EXPECT_NEAR(double(minimum_value(biquadratic)), -28, 1e-15);
-    EXPECT_EQ(minimum_value(rosenbrock_function->describe()), 0);
+    EXPECT_EQ(minimum_value(rosenbrock_object->describe()), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "methods/method_abstract.h"
+#include "methods/minimization_method.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,18 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
 #include "methods/gradient_methods.h"
+#include "methods/method_catalogue.h"
 #include "methods/newton_methods.h"
 #include "scripted_method_dialogs.h"
+#include "task/optimization_task.h"
 
 namespace contourlab {
 namespace {
 
-enum function_index { quadratic = 0, biquadratic = 1, rosenbrock = 2 };
-enum method_index {
-    descent = 0,
-    conjugate = 1,
-    newton = 2,
-    newton_common = 3,
-    dfp = 4,
-    regular = 5,
-    nelder_mead = 6
-};
+using enum function_kind;
+using enum method_kind;
 
 const long double root5 = std::sqrt(5.0L);
 const long double stop_tolerance = 1e-5L;
@@ -43,44 +37,38 @@ long double distance(const matrix& a, long double x1, long double x2) {
 
 // A method bound to a function of the catalogue.
 struct bound_method {
-    bound_method(int function, int method) : f(create_function(function)), m(create_method(method)) {
+    bound_method(function_kind function, method_kind method)
+        : f(create_function(function)), m(create_method(method)) {
         m->set_function(f->describe());
     }
-    std::unique_ptr<function_abstract> f;
-    std::unique_ptr<method_abstract> m;
+    std::unique_ptr<objective_function> f;
+    std::unique_ptr<minimization_method> m;
 };
 
 struct run_result {
     int steps = 0;
     bool reached = false;  // the measure fell to the tolerance
     bool cycled = false;
+    matrix end{2, 1};  // where the run ended
 };
 
-// The step protocol as the task drives it: start at x0, step until the
-// measure falls to the tolerance; for methods that ask for it, a new point
-// equal to the one two steps before ends the run as a cycle.
-run_result run(method_abstract& m, matrix& x, int max_steps) {
+// A run as the window and the runner make it: a task steps the method from
+// (x1, x2) until the measure falls to the tolerance or, for the methods that
+// ask for it, the new point equals the one two steps before (a cycle), or
+// until max_steps.
+run_result run(function_kind function, method_kind method, long double x1, long double x2, int max_steps) {
+    optimization_task task;
+    task.function_changed(function);
+    task.method_changed(method);
+    task.set_start_point(x1, x2);
+    task.set_stop_tolerance(stop_tolerance);
+    task.set_map_shown(true);
+    while (!task.finished() && task.steps_taken() < max_steps) task.action_step();
     run_result r;
-    const matrix x0(x);
-    matrix older(2, 1), newer(x0);
-    clear_float_faults();
-    m.start(x0);
-    while (r.steps < max_steps) {
-        const long double measure = m.step(x);
-        ++r.steps;
-        if (m.features() & feature_cycle_check) {
-            if (r.steps >= 3 && x.get(1, 1) == older.get(1, 1) && x.get(2, 1) == older.get(2, 1)) {
-                r.cycled = true;
-                return r;
-            }
-            if (r.steps >= 2) older.assign(newer);
-            if (r.steps >= 2) newer.assign(x);
-        }
-        if (measure <= stop_tolerance) {
-            r.reached = true;
-            return r;
-        }
-    }
+    r.steps = task.steps_taken();
+    r.reached = task.end() == run_end::tolerance;
+    r.cycled = task.end() == run_end::cycle;
+    r.end.assign(task.current_point());
     return r;
 }
 
@@ -100,8 +88,11 @@ TEST(MethodCatalogue, NamesFeaturesAndObjects) {
         {6, "Деформируемого многогранника (Нелдера-Мида)", 3},
     };
     for (const auto& e : entries) {
-        EXPECT_EQ(method_name(e.index), e.name);
-        auto m = create_method(e.index);
+        const std::optional<method_kind> kind = method_kind_at(e.index);
+        ASSERT_TRUE(kind) << e.index;
+        EXPECT_EQ(index_of(*kind), e.index);
+        EXPECT_EQ(method_name(*kind), e.name);
+        auto m = create_method(*kind);
         ASSERT_NE(m, nullptr) << e.index;
         EXPECT_EQ(m->features(), e.features) << e.index;
         EXPECT_EQ(m->dimension(), 2);
@@ -109,15 +100,12 @@ TEST(MethodCatalogue, NamesFeaturesAndObjects) {
         std::uint8_t worst = 77;
         EXPECT_EQ(m->get_simplex(worst) != nullptr, (e.features & feature_simplex) != 0) << e.index;
     }
-    for (int index : {-1, 7}) {
-        EXPECT_EQ(create_method(index), nullptr) << index;
-        EXPECT_EQ(method_name(index), "") << index;
-    }
+    for (int index : {-1, 7}) EXPECT_EQ(method_kind_at(index), std::nullopt) << index;
 }
 
 struct run_case {
-    int function;
-    int method;
+    function_kind function;
+    method_kind method;
     long double x1, x2;      // start
     long double end1, end2;  // where the run must end
     long double tolerance;   // distance allowed from there
@@ -125,17 +113,16 @@ struct run_case {
 };
 
 void PrintTo(const run_case& c, std::ostream* os) {
-    *os << "function " << c.function << ", method " << c.method << ", start (" << double(c.x1) << ", "
-        << double(c.x2) << ")";
+    *os << "function " << index_of(c.function) << ", method " << index_of(c.method) << ", start ("
+        << double(c.x1) << ", " << double(c.x2) << ")";
 }
 
 class MethodRuns : public testing::TestWithParam<run_case> {};
 
 TEST_P(MethodRuns, EndWhereExpected) {
     const run_case& c = GetParam();
-    bound_method b(c.function, c.method);
-    matrix x = point(c.x1, c.x2);
-    const run_result r = run(*b.m, x, c.max_steps);
+    const run_result r = run(c.function, c.method, c.x1, c.x2, c.max_steps);
+    const matrix& x = r.end;
     EXPECT_TRUE(r.reached) << "steps " << r.steps << (r.cycled ? ", cycled" : "");
     EXPECT_LE(distance(x, c.end1, c.end2), c.tolerance)
         << "ended at (" << double(x.get(1, 1)) << ", " << double(x.get(2, 1)) << ") after " << r.steps
@@ -148,27 +135,27 @@ const long double saddle = std::sqrt(4 * root5 / 3);                        // b
 
 const run_case converging[] = {
     // Every method reaches the quadratic's minimum.
-    {quadratic, descent, 1, 1, q1, q2, 1e-5L, 100},
-    {quadratic, conjugate, 3, -2, q1, q2, 1e-5L, 100},
+    {quadratic, steepest_descent, 1, 1, q1, q2, 1e-5L, 100},
+    {quadratic, conjugate_gradients, 3, -2, q1, q2, 1e-5L, 100},
     {quadratic, newton, 3, -2, q1, q2, 1e-15L, 2},
-    {quadratic, newton_common, 1, 1, q1, q2, 3e-9L, 2},
-    {quadratic, dfp, -3, 4, q1, q2, 1e-8L, 20},
-    {quadratic, regular, 1, 1, q1, q2, 5e-3L, 200},
+    {quadratic, generalized_newton, 1, 1, q1, q2, 3e-9L, 2},
+    {quadratic, davidon_fletcher_powell, -3, 4, q1, q2, 1e-8L, 20},
+    {quadratic, regular_simplex, 1, 1, q1, q2, 5e-3L, 200},
     {quadratic, nelder_mead, -3, 4, q1, q2, 5e-3L, 200},
     // Biquadratic: each method finds the minimum of the quadrant it starts in.
-    {biquadratic, descent, -3, 4, -b1, b2, 1e-4L, 100},
-    {biquadratic, conjugate, -3, 4, -b1, b2, 1e-5L, 100},
+    {biquadratic, steepest_descent, -3, 4, -b1, b2, 1e-4L, 100},
+    {biquadratic, conjugate_gradients, -3, 4, -b1, b2, 1e-5L, 100},
     {biquadratic, newton, -3, 4, -b1, b2, 1e-9L, 20},
-    {biquadratic, newton_common, 3, -2, b1, -b2, 1e-9L, 20},
-    {biquadratic, dfp, -3, 4, -b1, b2, 1e-8L, 50},
-    {biquadratic, regular, -3, 4, -b1, b2, 5e-3L, 200},
+    {biquadratic, generalized_newton, 3, -2, b1, -b2, 1e-9L, 20},
+    {biquadratic, davidon_fletcher_powell, -3, 4, -b1, b2, 1e-8L, 50},
+    {biquadratic, regular_simplex, -3, 4, -b1, b2, 5e-3L, 200},
     {biquadratic, nelder_mead, -3, 4, -b1, b2, 5e-3L, 200},
     // Rosenbrock's curved valley.
-    {rosenbrock, descent, 0, 0, 1, 1, 1e-2L, 10000},
-    {rosenbrock, conjugate, -1.2L, 1, 1, 1, 1e-4L, 500},
+    {rosenbrock, steepest_descent, 0, 0, 1, 1, 1e-2L, 10000},
+    {rosenbrock, conjugate_gradients, -1.2L, 1, 1, 1, 1e-4L, 500},
     {rosenbrock, newton, -1.2L, 1, 1, 1, 1e-9L, 20},
-    {rosenbrock, newton_common, -1.2L, 1, 1, 1, 1e-9L, 100},
-    {rosenbrock, dfp, -1.2L, 1, 1, 1, 1e-6L, 200},
+    {rosenbrock, generalized_newton, -1.2L, 1, 1, 1, 1e-9L, 100},
+    {rosenbrock, davidon_fletcher_powell, -1.2L, 1, 1, 1, 1e-6L, 200},
     {rosenbrock, nelder_mead, 0, 0, 1, 1, 2e-3L, 1000},
 };
 INSTANTIATE_TEST_SUITE_P(Converging, MethodRuns, testing::ValuesIn(converging));
@@ -176,21 +163,21 @@ INSTANTIATE_TEST_SUITE_P(Converging, MethodRuns, testing::ValuesIn(converging));
 const run_case stationary[] = {
     // The biquadratic's origin is a stationary point (a local maximum):
     // every gradient method reports 0 on its first step and stays.
-    {biquadratic, descent, 0, 0, 0, 0, 0, 1},
-    {biquadratic, conjugate, 0, 0, 0, 0, 0, 1},
+    {biquadratic, steepest_descent, 0, 0, 0, 0, 0, 1},
+    {biquadratic, conjugate_gradients, 0, 0, 0, 0, 0, 1},
     {biquadratic, newton, 0, 0, 0, 0, 0, 1},
-    {biquadratic, newton_common, 0, 0, 0, 0, 0, 1},
-    {biquadratic, dfp, 0, 0, 0, 0, 0, 1},
+    {biquadratic, generalized_newton, 0, 0, 0, 0, 0, 1},
+    {biquadratic, davidon_fletcher_powell, 0, 0, 0, 0, 0, 1},
     // Newton goes to the stationary point its model points at, here a saddle.
     {biquadratic, newton, 1, 1, 0, -saddle, 1e-9L, 20},
     // From (1, 1) the Newton step points uphill: the forward-only line
     // search cannot move, and the run ends where it started.
-    {biquadratic, newton_common, 1, 1, 1, 1, 1e-18L, 1},
+    {biquadratic, generalized_newton, 1, 1, 1, 1, 1e-18L, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Stationary, MethodRuns, testing::ValuesIn(stationary));
 
 TEST(Methods, FaultsDuringAStepStopIt) {
-    for (int method = 0; method < method_count; ++method) {
+    for (const method_kind method : method_kinds) {
         bound_method b(rosenbrock, method);
         matrix x = point(1e3000L, 1e3000L);
         clear_float_faults();
@@ -207,14 +194,15 @@ TEST(Methods, FaultsDuringAStepStopIt) {
 TEST(Methods, WithoutSettingsNothingIsAsked) {
     scripted_method_dialogs dialogs;
     dialogs.result = dialog_result::confirmed;
-    for (int method : {descent, newton}) create_method(method)->edit_parameters(dialogs);
+    for (const method_kind method : {steepest_descent, newton})
+        create_method(method)->edit_parameters(dialogs);
     EXPECT_EQ(dialogs.calls, 0);
 }
 
 TEST(SteepestDescent, EigenvectorGradientLandsOnTheMinimum) {
     // At the origin the quadratic's gradient (4 sqrt5, 8 sqrt5) is an
     // eigenvector of its Hessian, so the model step is exact.
-    bound_method b(quadratic, descent);
+    bound_method b(quadratic, steepest_descent);
     matrix x = point(0, 0);
     b.m->start(x);
     EXPECT_NEAR(double(b.m->step(x)), 5.0, 1e-17);
@@ -226,7 +214,7 @@ TEST(SteepestDescent, EigenvectorGradientLandsOnTheMinimum) {
 TEST(SteepestDescent, NegativeCurvatureStepsUphill) {
     // Near the biquadratic's maximum the model curves downward along the
     // antigradient and its stationary point lies behind: the step climbs.
-    bound_method b(biquadratic, descent);
+    bound_method b(biquadratic, steepest_descent);
     matrix x = point(0.1L, 0.1L);
     const long double before = b.f->value(x);
     b.m->start(x);
@@ -235,7 +223,7 @@ TEST(SteepestDescent, NegativeCurvatureStepsUphill) {
 }
 
 TEST(ConjugateGradients, FirstLineMinimumOfTheQuadratic) {
-    bound_method b(quadratic, conjugate);
+    bound_method b(quadratic, conjugate_gradients);
     matrix x = point(0, 0);
     b.m->start(x);
     // The uniform iteration ends within the band around the line minimum
@@ -245,7 +233,7 @@ TEST(ConjugateGradients, FirstLineMinimumOfTheQuadratic) {
 }
 
 TEST(ConjugateGradients, DirectionRestartsEveryThirdStep) {
-    bound_method b(rosenbrock, conjugate);
+    bound_method b(rosenbrock, conjugate_gradients);
     matrix x = point(-1.2L, 1);
     b.m->start(x);
     const char* const notes[] = {"", "", "Сброс", "", "", "Сброс", ""};
@@ -262,10 +250,10 @@ TEST(ConjugateGradients, DirectionRestartsEveryThirdStep) {
     EXPECT_EQ(b.m->note(), "Сброс");
 }
 
-TEST(DFP, FirstStepIsASearchAlongTheAntigradient) {
+TEST(DavidonFletcherPowell, FirstStepIsASearchAlongTheAntigradient) {
     // With H = I the first direction is -g, the same segment that
     // conjugate gradients search first.
-    bound_method dfp_run(rosenbrock, dfp), cg_run(rosenbrock, conjugate);
+    bound_method dfp_run(rosenbrock, davidon_fletcher_powell), cg_run(rosenbrock, conjugate_gradients);
     matrix x = point(-1.2L, 1), y = point(-1.2L, 1);
     dfp_run.m->start(x);
     cg_run.m->start(y);
@@ -276,9 +264,9 @@ TEST(DFP, FirstStepIsASearchAlongTheAntigradient) {
     EXPECT_EQ(dfp_run.m->note(), "");
 }
 
-TEST(DFP, EstimateStaysSymmetric) {
-    bound_method b(rosenbrock, dfp);
-    auto& method = dynamic_cast<dfp_method&>(*b.m);
+TEST(DavidonFletcherPowell, EstimateStaysSymmetric) {
+    bound_method b(rosenbrock, davidon_fletcher_powell);
+    auto& method = dynamic_cast<davidon_fletcher_powell_method&>(*b.m);
     matrix x = point(-1.2L, 1);
     method.start(x);
     for (int k = 0; k < 15; ++k) {
@@ -290,10 +278,10 @@ TEST(DFP, EstimateStaysSymmetric) {
     }
 }
 
-TEST(DFP, NoMoveKeepsTheEstimate) {
+TEST(DavidonFletcherPowell, NoMoveKeepsTheEstimate) {
     // At a stationary point s = 0, so s^T y = 0: measure 0, H untouched.
-    bound_method b(biquadratic, dfp);
-    auto& method = dynamic_cast<dfp_method&>(*b.m);
+    bound_method b(biquadratic, davidon_fletcher_powell);
+    auto& method = dynamic_cast<davidon_fletcher_powell_method&>(*b.m);
     matrix x = point(0, 0);
     method.start(x);
     EXPECT_EQ(method.step(x), 0);
@@ -308,17 +296,18 @@ TEST(Newton, OneStepToTheQuadraticsMinimum) {
     // Newton jumps exactly; the generalised method's line search ends in
     // the band where f is flat to rounding around the Newton point.
     struct newton_case {
-        int method;
+        method_kind method;
         long double first, distance, second;
     };
-    const newton_case cases[] = {{newton, 1e-17L, 1e-18L, 1e-17L}, {newton_common, 1e-10L, 1e-10L, 1e-9L}};
+    const newton_case cases[] = {{newton, 1e-17L, 1e-18L, 1e-17L},
+                                 {generalized_newton, 1e-10L, 1e-10L, 1e-9L}};
     for (const auto& c : cases) {
         bound_method b(quadratic, c.method);
         matrix x = point(0, 0);
         b.m->start(x);
-        EXPECT_LT(std::fabs(b.m->step(x) - 5), c.first) << c.method;
-        EXPECT_LT(distance(x, q1, q2), c.distance) << c.method;
-        EXPECT_LT(b.m->step(x), c.second) << c.method;
+        EXPECT_LT(std::fabs(b.m->step(x) - 5), c.first) << index_of(c.method);
+        EXPECT_LT(distance(x, q1, q2), c.distance) << index_of(c.method);
+        EXPECT_LT(b.m->step(x), c.second) << index_of(c.method);
     }
 }
 
@@ -338,12 +327,12 @@ TEST(Newton, SingularHessianStopsWithoutMoving) {
         h.set(2, 2, 0);
         return h;
     };
-    for (int method : {newton, newton_common}) {
+    for (const method_kind method : {newton, generalized_newton}) {
         auto m = create_method(method);
         m->set_function(d);
         matrix x = point(0.5L, -1.5L);
         m->start(x);
-        EXPECT_EQ(m->step(x), 0) << method;
+        EXPECT_EQ(m->step(x), 0) << index_of(method);
         EXPECT_EQ(x.get(1, 1), 0.5L);
         EXPECT_EQ(x.get(2, 1), -1.5L);
     }

@@ -2,6 +2,7 @@
 // leaves in the value.
 
 #include "scripted_user.h"
+#include "ui/application.h"
 #include "ui/interaction.h"
 #include "ui/prompts.h"
 

@@ -110,7 +110,7 @@ private:
 // An answer to the point dialog: both texts, then OK (or Cancel).
 inline std::function<int(QDialog&)> point_answer(const QString& x1, const QString& x2, bool ok = true) {
     return [=](QDialog& d) {
-        auto& form = dynamic_cast<Tinput_point_form&>(d);
+        auto& form = dynamic_cast<start_point_dialog&>(d);
         form.x1->setText(x1);
         form.x2->setText(x2);
         return int(ok ? QDialog::Accepted : QDialog::Rejected);

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
+#include "functions/function_catalogue.h"
 #include "scripted_method_dialogs.h"
 
 namespace contourlab {
@@ -42,7 +42,7 @@ void expect_vertex(const matrix& vertices, int k, long double x1, long double x2
     EXPECT_NEAR(double(vertices.get(2, k)), double(x2), double(tol)) << "vertex " << k;
 }
 
-const matrix& simplex_of(const method_abstract& m, std::uint8_t* worst = nullptr) {
+const matrix& simplex_of(const minimization_method& m, std::uint8_t* worst = nullptr) {
     std::uint8_t w = 0;
     const matrix* vertices = m.get_simplex(w);
     if (worst) *worst = w;
@@ -108,7 +108,7 @@ TEST(RegularSimplex, ReflectionNoBetterThanTheWorstReduces) {
 }
 
 TEST(RegularSimplex, ZeroSideEndsTheRunAtOnce) {
-    auto f = create_function(0);
+    auto f = create_function(function_kind::quadratic);
     regular_simplex_method m(2);
     m.set_function(f->describe());
     ASSERT_TRUE(m.set_side(0));
@@ -121,7 +121,7 @@ TEST(RegularSimplex, ZeroSideEndsTheRunAtOnce) {
 }
 
 TEST(RegularSimplex, SideDialogRebuildsAroundTheBestVertex) {
-    auto f = create_function(0);
+    auto f = create_function(function_kind::quadratic);
     regular_simplex_method m(2);
     scripted_method_dialogs dialogs;
     m.set_function(f->describe());
@@ -187,7 +187,7 @@ TEST(SimplexSettings, SettersTakeWhatTheDialogsWouldTake) {
         EXPECT_EQ(m.side(), c.taken ? c.side : 2) << double(c.side);
     }
     // The coefficients dialog imposes no range, only numbers.
-    nelder_mid_method m(2);
+    nelder_mead_method m(2);
     EXPECT_TRUE(m.set_settings({0.9L, 0.4L, 2.5L, -3}));
     EXPECT_EQ(m.settings().alpha, 0.9L);
     EXPECT_EQ(m.settings().beta, 0.4L);
@@ -227,7 +227,7 @@ TEST(NelderMead, EachCaseOfTheStepRule) {
          "Редукция"},
     };
     for (const auto& c : cases) {
-        nelder_mid_method m(2);
+        nelder_mead_method m(2);
         m.set_function(descriptor_of(c.f));
         m.start(point(0, 0));
         std::uint8_t worst = 0;
@@ -264,8 +264,8 @@ TEST(NelderMead, EachCaseOfTheStepRule) {
 }
 
 TEST(NelderMead, DialogSetsCoefficientsAndRebuilds) {
-    auto f = create_function(2);
-    nelder_mid_method m(2);
+    auto f = create_function(function_kind::rosenbrock);
+    nelder_mead_method m(2);
     const nelder_mead_settings defaults = m.settings();
     EXPECT_EQ(defaults.alpha, 1);
     EXPECT_EQ(defaults.beta, 0.5L);

@@ -14,8 +14,8 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "functions/function_abstract.h"
-#include "methods/method_abstract.h"
+#include "functions/objective_function.h"
+#include "methods/minimization_method.h"
 #include "task/map_view.h"
 #include "task/optimization_task.h"
 
@@ -84,7 +84,10 @@ public:
         return out;
     }
 
+    int zoom() const override { return magnification; }
+
     std::vector<view_call> calls;
+    int magnification = min_zoom;  // what zoom() answers
 };
 
 class recording_messages : public task_messages {
@@ -117,10 +120,10 @@ struct scripted_step {
 // Moves the point to the scripted places in turn (the last one repeats).
 // With feature_simplex it shows a fixed simplex whose worst vertex is
 // `worst`.
-class scripted_method : public method_abstract {
+class scripted_method : public minimization_method {
 public:
     scripted_method(std::vector<scripted_step> script, std::uint8_t features = 0)
-        : method_abstract(2), script_(std::move(script)), features_(features) {
+        : minimization_method(2), script_(std::move(script)), features_(features) {
         simplex_.set(1, 1, 0);
         simplex_.set(2, 1, 0);
         simplex_.set(1, 2, 1);
@@ -130,7 +133,7 @@ public:
     }
 
     void start(const matrix& x0) override {
-        method_abstract::start(x0);
+        minimization_method::start(x0);
         starts.push_back({x0.get(1, 1), x0.get(2, 1)});
         next_ = 0;
     }

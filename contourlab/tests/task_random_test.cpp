@@ -13,8 +13,8 @@
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
-#include "methods/method_abstract.h"
 #include "methods/method_dialogs.h"
+#include "methods/minimization_method.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
 #include "task_fakes.h"
@@ -105,13 +105,13 @@ private:
         switch (usable[pick(usable.size())]) {
             case fn: {
                 const int index = static_cast<int>(pick(5)) - 1;  // -1..3
-                task_.function_changed(index);
+                task_.function_changed(function_kind_at(index));
                 check("function_changed");
                 break;
             }
             case meth: {
                 const int index = static_cast<int>(pick(9)) - 1;  // -1..7
-                task_.method_changed(index);
+                task_.method_changed(method_kind_at(index));
                 check("method_changed");
                 break;
             }

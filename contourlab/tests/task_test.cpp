@@ -9,8 +9,8 @@
 #include <set>
 
 #include "algebra/float_faults.h"
-#include "methods/method_abstract.h"
-#include "methods/one_dir_search_method.h"
+#include "methods/line_search_method.h"
+#include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
 #include "task/number_text.h"
 #include "task/results_table.h"
@@ -136,7 +136,7 @@ protected:
 
     // Quadratic function, a scripted method, map shown: ready to step.
     scripted_method* ready(std::vector<scripted_step> script, std::uint8_t features = 0) {
-        task->function_changed(0);
+        task->function_changed(function_kind::quadratic);
         auto m = std::make_unique<scripted_method>(std::move(script), features);
         scripted_method* raw = m.get();
         task->method_changed(std::move(m));
@@ -381,7 +381,7 @@ TEST_F(TaskTest, PointBeyondThePixelRangeDivergesOnlyWithAView) {
     optimization_task headless;
     headless.set_messages(&messages);
     messages.warnings.clear();
-    headless.function_changed(0);
+    headless.function_changed(function_kind::quadratic);
     headless.method_changed(std::make_unique<scripted_method>(script));
     headless.set_map_shown(true);
     headless.action_step();
@@ -395,8 +395,8 @@ TEST_F(TaskTest, StartRowShowsOnlyValuesOfTheCurrentProblem) {
     // point and function; whatever changes either empties both.
     const std::function<void(optimization_task&)> changes[] = {
         [](optimization_task& t) { t.set_start_point(1, 2); },
-        [](optimization_task& t) { t.function_changed(2); },
-        [](optimization_task& t) { t.function_changed(-1); },
+        [](optimization_task& t) { t.function_changed(function_kind::rosenbrock); },
+        [](optimization_task& t) { t.function_changed(std::nullopt); },
         [](optimization_task& t) { t.file_new(); },
     };
     for (const auto& change : changes) {
@@ -416,7 +416,7 @@ TEST_F(TaskTest, StartRowShowsOnlyValuesOfTheCurrentProblem) {
     ready({{1, 0, 1}});
     task->action_step();
     task->action_restart();
-    task->method_changed(0);
+    task->method_changed(method_kind::steepest_descent);
     task->set_start_point(0, 0);
     EXPECT_EQ(row(1)[4], "20");
 }
@@ -424,15 +424,17 @@ TEST_F(TaskTest, StartRowShowsOnlyValuesOfTheCurrentProblem) {
 TEST_F(TaskTest, StartPointWhereTheFunctionFailsIsRefused) {
     struct refusal_case {
         const char* name;
-        int function;  // -1: none chosen
+        std::optional<function_kind> function;  // none: none chosen
         long double x1, x2;
         const char* fault;  // nullptr: the point can be used
     };
     const refusal_case cases[] = {
-        {"no function: nothing to check", -1, 1e3000L, 0, nullptr},
-        {"far but computable", 0, 1e1000L, -1e1000L, nullptr},
-        {"F of the quadratic overflows", 0, 1e3000L, 0, "Переполнение с плавающей точкой"},
-        {"F of Rosenbrock overflows", 2, 1e1300L, 0, "Переполнение с плавающей точкой"},
+        {"no function: nothing to check", std::nullopt, 1e3000L, 0, nullptr},
+        {"far but computable", function_kind::quadratic, 1e1000L, -1e1000L, nullptr},
+        {"F of the quadratic overflows", function_kind::quadratic, 1e3000L, 0,
+         "Переполнение с плавающей точкой"},
+        {"F of Rosenbrock overflows", function_kind::rosenbrock, 1e1300L, 0,
+         "Переполнение с плавающей точкой"},
     };
     for (const refusal_case& c : cases) {
         task->file_new();
@@ -508,7 +510,7 @@ TEST_F(TaskTest, DrawsTheMarkerThePathAndTheSimplex) {
 
 TEST_F(TaskTest, StatusTextFollowsTheState) {
     EXPECT_EQ(task->status_text(), "Ввод данных");
-    task->function_changed(0);
+    task->function_changed(function_kind::quadratic);
     EXPECT_EQ(task->status_text(), "Ввод данных");
     std::vector<scripted_step> script;
     for (int k = 1; k <= 12; ++k) script.push_back({static_cast<long double>(k), 0, k == 12 ? 0.0L : 1.0L});
@@ -625,7 +627,7 @@ TEST_F(TaskTest, AutoStepOnlyWhileSwitchedOnAndUnfinished) {
 
 TEST_F(TaskTest, StepWithoutFunctionOrMethodDoesNothing) {
     task->action_step();
-    task->function_changed(0);
+    task->function_changed(function_kind::quadratic);
     task->set_complete(true);
     task->action_complete();  // must not spin
     EXPECT_EQ(task->steps_taken(), 0);
@@ -634,20 +636,20 @@ TEST_F(TaskTest, StepWithoutFunctionOrMethodDoesNothing) {
 TEST_F(TaskTest, MethodAndViewFollowTheFunction) {
     task->method_changed(std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 1, 1}}));
     EXPECT_FALSE(task->method()->function().value);
-    task->function_changed(0);
+    task->function_changed(function_kind::quadratic);
     ASSERT_TRUE(task->method()->function().value);
     matrix p(2, 1);
     EXPECT_EQ(task->method()->function().value(p), 22);
     EXPECT_TRUE(view.calls.back().bound);
 
-    task->function_changed(-1);  // the old object is freed: nobody keeps its bindings
+    task->function_changed(std::nullopt);  // the old object is freed: nobody keeps its bindings
     EXPECT_FALSE(task->method()->function().value);
     EXPECT_FALSE(view.calls.back().bound);
 
-    task->function_changed(0);
+    task->function_changed(function_kind::quadratic);
     task->method_changed(std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 1, 1}}));
     EXPECT_TRUE(task->method()->function().value);
-    task->function_changed(7);
+    task->function_changed(function_kind_at(7));
     EXPECT_EQ(task->function(), nullptr);
 }
 
@@ -655,8 +657,8 @@ TEST_F(TaskTest, SteepestDescentReachesTheQuadraticsMinimumInOneStep) {
     // The gradient at the origin is an eigenvector of the Hessian, so the
     // first step lands on (-sqrt5, -2 sqrt5) with length 5; the second one
     // has rounding size and ends the run.
-    task->function_changed(0);
-    task->method_changed(0);
+    task->function_changed(function_kind::quadratic);
+    task->method_changed(method_kind::steepest_descent);
     task->set_map_shown(true);
     std::vector<task_row_values> written;
     task->set_row_written([&](const task_row_values& v) { written.push_back(v); });
@@ -691,7 +693,7 @@ TEST_F(TaskTest, NumbersUseTheChosenDecimalPoint) {
 // f = (x1 - 0.2)^2 + x2^2: along the x1 axis from the origin every line
 // search point lies on the positive x1 axis, so the golden section's
 // trial points differ in length by exactly their distance.
-class shifted_bowl final : public function_abstract {
+class shifted_bowl final : public objective_function {
 public:
     shifted_bowl() { set_defaults(); }
     level_solution level_roots(long double, long double) const override { return {}; }
@@ -714,31 +716,35 @@ public:
 
 struct counting_case {
     const char* name;
-    std::function<std::unique_ptr<function_abstract>()> function;
-    int method;
-    std::function<void(method_abstract&)> setup;  // settings before the run
-    int steps;                                    // steps taken, or 0: to the end
+    std::function<std::unique_ptr<objective_function>()> function;
+    method_kind method;
+    std::function<void(minimization_method&)> setup;  // settings before the run
+    int steps;                                        // steps taken, or 0: to the end
     int expected_steps;
     evaluation_counts expected;
 };
 
 TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
-    const auto catalogue = [](int i) { return [i] { return create_function(i); }; };
+    const auto catalogue = [](function_kind f) { return [f] { return create_function(f); }; };
+    using enum method_kind;
+    using function_kind::quadratic, function_kind::rosenbrock;
     const auto search = [](std::uint8_t kind) {
-        return [kind](method_abstract& m) {
-            ASSERT_TRUE(dynamic_cast<one_dir_search_method&>(m).set_settings({kind, 20, 0.0001L}));
+        return [kind](minimization_method& m) {
+            ASSERT_TRUE(dynamic_cast<line_search_method&>(m).set_settings({kind, 20, 0.0001L}));
         };
     };
     const auto side = [](long double s) {
-        return [s](method_abstract& m) { ASSERT_TRUE(dynamic_cast<regular_simplex_method&>(m).set_side(s)); };
+        return [s](minimization_method& m) {
+            ASSERT_TRUE(dynamic_cast<regular_simplex_method&>(m).set_side(s));
+        };
     };
-    const auto none = [](method_abstract&) {};
+    const auto none = [](minimization_method&) {};
     const counting_case cases[] = {
         // Each Newton step: one gradient, one Hessian. The first lands on the
         // minimum, the second has rounding size and ends the run.
-        {"newton on the quadratic", catalogue(0), 2, none, 0, 2, {0, 2, 2}},
+        {"newton on the quadratic", catalogue(quadratic), newton, none, 0, 2, {0, 2, 2}},
         // Steepest descent: a Hessian and a gradient per step, no value.
-        {"steepest descent on the quadratic", catalogue(0), 0, none, 0, 2, {0, 2, 2}},
+        {"steepest descent on the quadratic", catalogue(quadratic), steepest_descent, none, 0, 2, {0, 2, 2}},
         // Conjugate gradients: a gradient at the start, then per step the
         // search and a gradient. From (0, 0) the direction is -g = (0.4, 0);
         // the golden section shrinks the stretch [0, 0.4] to 0.309 of its
@@ -747,7 +753,7 @@ TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
         // 0.309^6, so eight passes.
         {"golden section of eight passes",
          [] { return std::make_unique<shifted_bowl>(); },
-         1,
+         conjugate_gradients,
          search(1),
          1,
          1,
@@ -755,15 +761,21 @@ TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
         // The uniform search from (0, 0) on the quadratic: the line minimum is
         // a quarter of the way along -g, so the walk takes five steps of 1/20
         // and stops at the sixth: the start value and six more.
-        {"uniform search of six steps", catalogue(0), 1, search(0), 1, 1, {7, 2, 0}},
+        {"uniform search of six steps",
+         catalogue(quadratic),
+         conjugate_gradients,
+         search(0),
+         1,
+         1,
+         {7, 2, 0}},
         // The regular simplex: three values to sort at the start, then per
         // step three to sort, one reflection, three for the measure. Of side
         // 0 its first step reflects onto the start, reduces, returns 0.
-        {"simplex reduction", catalogue(0), 5, side(0), 0, 1, {10, 0, 0}},
-        {"three simplex steps", catalogue(2), 5, none, 3, 3, {24, 0, 0}},
+        {"simplex reduction", catalogue(quadratic), regular_simplex, side(0), 0, 1, {10, 0, 0}},
+        {"three simplex steps", catalogue(rosenbrock), regular_simplex, none, 3, 3, {24, 0, 0}},
         // Nelder-Mead of side 0: the reflected value equals the best one, so
         // an expansion is tried as well: 3 at the start, then 3 + 1 + 1 + 3.
-        {"nelder-mead expansion trial", catalogue(0), 6, side(0), 0, 1, {11, 0, 0}},
+        {"nelder-mead expansion trial", catalogue(quadratic), nelder_mead, side(0), 0, 1, {11, 0, 0}},
     };
     for (const counting_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -785,8 +797,8 @@ TEST(TaskCounts, HandCheckedRunsCountEveryEvaluationOfTheMethod) {
 }
 
 TEST_F(TaskTest, CountsAndTheEndBelongToTheRun) {
-    task->function_changed(0);
-    task->method_changed(5);  // three values at the start, seven per step
+    task->function_changed(function_kind::quadratic);
+    task->method_changed(method_kind::regular_simplex);  // three values at the start, seven per step
     task->set_map_shown(true);
     task->action_step();
     EXPECT_EQ(task->counts(), (evaluation_counts{10, 0, 0}));
@@ -837,7 +849,7 @@ struct availability_case {
     std::set<cmd> usable;
 };
 
-std::unique_ptr<method_abstract> settings_method() {
+std::unique_ptr<minimization_method> settings_method() {
     return std::make_unique<scripted_method>(std::vector<scripted_step>{{1, 0, 1}, {2, 0, 0}},
                                              feature_settings);
 }
@@ -851,18 +863,19 @@ TEST(TaskAvailability, CommandsFollowTheState) {
     };
     const availability_case cases[] = {
         {"new problem", [](optimization_task&) {}, base},
-        {"function only", [](optimization_task& t) { t.function_changed(0); }, with(base, {cmd::draw_map})},
+        {"function only", [](optimization_task& t) { t.function_changed(function_kind::quadratic); },
+         with(base, {cmd::draw_map})},
         {"method only", [](optimization_task& t) { t.method_changed(settings_method()); },
          with(base, {cmd::method_parameters})},
         {"both, map hidden",
          [](optimization_task& t) {
-             t.function_changed(0);
+             t.function_changed(function_kind::quadratic);
              t.method_changed(settings_method());
          },
          with(base, {cmd::draw_map, cmd::method_parameters})},
         {"map shown",
          [](optimization_task& t) {
-             t.function_changed(0);
+             t.function_changed(function_kind::quadratic);
              t.method_changed(settings_method());
              t.set_map_shown(true);
          },
@@ -870,7 +883,7 @@ TEST(TaskAvailability, CommandsFollowTheState) {
           cmd::start_point, cmd::choose_method, cmd::method_parameters}},
         {"automatic stepping",
          [](optimization_task& t) {
-             t.function_changed(0);
+             t.function_changed(function_kind::quadratic);
              t.method_changed(settings_method());
              t.set_map_shown(true);
              t.set_auto(true);
@@ -879,7 +892,7 @@ TEST(TaskAvailability, CommandsFollowTheState) {
           cmd::method_parameters}},
         {"complete run",
          [](optimization_task& t) {
-             t.function_changed(0);
+             t.function_changed(function_kind::quadratic);
              t.method_changed(settings_method());
              t.set_map_shown(true);
              t.set_complete(true);
@@ -888,7 +901,7 @@ TEST(TaskAvailability, CommandsFollowTheState) {
           cmd::method_parameters}},
         {"running",
          [](optimization_task& t) {
-             t.function_changed(0);
+             t.function_changed(function_kind::quadratic);
              t.method_changed(settings_method());
              t.set_map_shown(true);
              t.action_step();
@@ -897,7 +910,7 @@ TEST(TaskAvailability, CommandsFollowTheState) {
           cmd::method_parameters}},
         {"finished",
          [](optimization_task& t) {
-             t.function_changed(0);
+             t.function_changed(function_kind::quadratic);
              t.method_changed(settings_method());
              t.set_map_shown(true);
              t.action_step();
@@ -919,9 +932,87 @@ TEST(TaskAvailability, CommandsFollowTheState) {
     }
 }
 
+// The commands the window asks about besides the run's own: none while the
+// map is computed; no second comparison, map computation or complete run
+// while the methods are compared; the table once a step was taken; the zoom
+// within the view's range (and none without a view).
+TEST(TaskAvailability, WindowCommandsFollowTheStateToo) {
+    struct window_case {
+        const char* name;
+        int zoom;
+        std::function<void(optimization_task&)> setup;
+        std::set<cmd> usable;  // of those below
+    };
+    const cmd window_commands[] = {cmd::compare,      cmd::zoom_larger, cmd::zoom_smaller, cmd::save_table,
+                                   cmd::save_picture, cmd::draw_map,    cmd::complete,     cmd::step};
+    const auto drawn = [](optimization_task& t) {
+        t.function_changed(function_kind::quadratic);
+        t.method_changed(settings_method());
+        t.set_map_shown(true);
+    };
+    const window_case cases[] = {
+        {"new problem", map_view::min_zoom, [](optimization_task&) {}, {cmd::zoom_larger, cmd::save_picture}},
+        {"largest zoom",
+         map_view::max_zoom,
+         [](optimization_task&) {},
+         {cmd::zoom_smaller, cmd::save_picture}},
+        {"a function",
+         4,
+         [](optimization_task& t) { t.function_changed(function_kind::quadratic); },
+         {cmd::compare, cmd::zoom_larger, cmd::zoom_smaller, cmd::save_picture, cmd::draw_map}},
+        {"map drawn",
+         1,
+         drawn,
+         {cmd::compare, cmd::zoom_larger, cmd::save_picture, cmd::draw_map, cmd::complete, cmd::step}},
+        {"a step taken",
+         1,
+         [&](optimization_task& t) {
+             drawn(t);
+             t.action_step();
+         },
+         {cmd::compare, cmd::zoom_larger, cmd::save_table, cmd::save_picture, cmd::complete, cmd::step}},
+        {"complete run",
+         1,
+         [&](optimization_task& t) {
+             drawn(t);
+             t.set_complete(true);
+         },
+         {cmd::zoom_larger, cmd::save_picture, cmd::draw_map, cmd::complete}},
+        {"methods compared",
+         1,
+         [&](optimization_task& t) {
+             drawn(t);
+             t.set_comparing(true);
+         },
+         {cmd::zoom_larger, cmd::save_picture, cmd::step}},
+        {"map computed",
+         2,
+         [](optimization_task& t) {
+             t.function_changed(function_kind::quadratic);
+             t.set_map_computing(true);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_view view;
+        view.magnification = c.zoom;
+        optimization_task t(&view);
+        c.setup(t);
+        for (cmd command : window_commands)
+            EXPECT_EQ(t.available(command), c.usable.count(command) == 1) << static_cast<int>(command);
+        if (t.map_computing()) {
+            for (cmd command : all_commands) EXPECT_FALSE(t.available(command)) << static_cast<int>(command);
+        }
+    }
+    optimization_task headless;
+    EXPECT_FALSE(headless.available(cmd::zoom_larger));
+    EXPECT_FALSE(headless.available(cmd::zoom_smaller));
+}
+
 TEST(TaskAvailability, RefreshRulesReleaseTogglesOfAFinishedRun) {
     optimization_task t;
-    t.function_changed(0);
+    t.function_changed(function_kind::quadratic);
     t.method_changed(settings_method());
     t.set_map_shown(true);
     t.set_auto(true);

@@ -14,6 +14,10 @@ lab_application::lab_application(int& argc, char** argv) : QApplication(argc, ar
     if (organizationName().isEmpty()) setOrganizationName(QStringLiteral("minimization-labs"));
 }
 
+QString display_title() {
+    return QCoreApplication::translate("contourlab::lab_application", "Минимизация функций двух переменных");
+}
+
 QString exception_text(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -36,7 +40,7 @@ bool lab_application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        user().error(exception_text(std::current_exception()));
+        current_interaction().error(exception_text(std::current_exception()));
         return false;
     }
 }

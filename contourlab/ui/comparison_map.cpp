@@ -1,7 +1,6 @@
 #include "ui/comparison_map.h"
 
-#include "algebra/float_faults.h"
-#include "methods/method_abstract.h"
+#include "methods/method_catalogue.h"
 #include "plot/draw/qt_map_view.h"
 #include "ui/comparison_model.h"
 
@@ -32,13 +31,14 @@ void comparison_map::set_runs(point2 start, const std::vector<method_run>* runs)
 }
 
 void comparison_map::refresh() {
-    const float_faults_kept keep;  // far-out points overflow on their way to the clamp
+    // Far-out points overflow on their way to the clamp (the flags go with
+    // the event that brought the runs).
     const map_transform::line_mapping to_pixel = transform_.for_lines();
-    for (int m = 0; m < method_count; ++m) {
-        QPolygon& path = paths_[std::size_t(m)];
+    for (std::size_t m = 0; m < paths_.size(); ++m) {
+        QPolygon& path = paths_[m];
         path.clear();
-        if (!runs_ || std::size_t(m) >= runs_->size()) continue;
-        const run_log& log = (*runs_)[std::size_t(m)].log;
+        if (!runs_ || m >= runs_->size()) continue;
+        const run_log& log = (*runs_)[m].log;
         for (const run_sample& s : log.samples()) {
             if (std::isnan(s.x1) || std::isnan(s.x2)) break;  // a point that is not a point ends the path
             const pixel p = to_pixel(s.x1, s.x2);
@@ -80,19 +80,18 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int m = 0; m < method_count; ++m) {
-        const QPolygon& path = paths_[std::size_t(m)];
-        if (path.isEmpty()) continue;
+    for (const method_kind m : method_kinds) {
+        const QPolygon& drawn = path(m);
+        if (drawn.isEmpty()) continue;
         const QColor colour = comparison_model::colour(m);
         painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
-        if (path.size() > 1) painter.drawPolyline(path);
+        if (drawn.size() > 1) painter.drawPolyline(drawn);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawEllipse(QPointF(path.back()), 3.5, 3.5);
+        painter.drawEllipse(QPointF(drawn.back()), 3.5, 3.5);
     }
     // The start point: a black ring with a cross.
-    const float_faults_kept keep;
     const pixel s = transform_.for_lines()(start_.x1, start_.x2);
     const QPointF at(s.x, s.y);
     painter.setBrush(Qt::NoBrush);
@@ -127,8 +126,9 @@ void comparison_map::paint_export(QPainter& painter, bool vector) const {
     painter.save();
     painter.setFont(font());
     const int row_height = fontMetrics().height() + 4, column_width = size.width() / 2;
-    for (int m = 0; m < method_count; ++m) {
-        const int x = 8 + (m % 2) * column_width, y = map_.height() + 4 + (m / 2) * row_height;
+    for (const method_kind m : method_kinds) {
+        const int i = index_of(m);
+        const int x = 8 + (i % 2) * column_width, y = map_.height() + 4 + (i / 2) * row_height;
         painter.setPen(QPen(comparison_model::colour(m), 2));
         painter.drawLine(x, y + row_height / 2, x + 20, y + row_height / 2);
         painter.setPen(Qt::black);

@@ -36,7 +36,7 @@ public:
 
     const map_transform& transform() const { return transform_; }
     // The pixels of a method's path as drawn.
-    const QPolygon& path(int method) const { return paths_[std::size_t(method)]; }
+    const QPolygon& path(method_kind method) const { return paths_[std::size_t(index_of(method))]; }
 
     // The map as the widget shows it, with a legend of the methods that ran
     // below it: on a bitmap, or for a vector device with the level lines and
@@ -58,7 +58,7 @@ private:
     map_transform transform_;
     point2 start_;
     const std::vector<method_run>* runs_ = nullptr;  // not owned
-    std::vector<QPolygon> paths_;
+    std::vector<QPolygon> paths_;                    // in catalogue order
 };
 
 }  // namespace contourlab

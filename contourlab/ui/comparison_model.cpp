@@ -1,6 +1,6 @@
 #include "ui/comparison_model.h"
 
-#include "methods/method_abstract.h"
+#include "methods/method_catalogue.h"
 #include "task/truncate_digits.h"
 #include "ui/locale_text.h"
 
@@ -21,13 +21,13 @@ QString cut(int digits, long double x) { return real_text(truncate_digits(digits
 
 comparison_model::comparison_model(QObject* parent) : QAbstractTableModel(parent) {}
 
-QColor comparison_model::colour(int method) {
+QColor comparison_model::colour(method_kind method) {
     // Seven colours far from each other and from the map's black lines and
-    // green axes.
-    static const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14),  QColor(44, 160, 44),
-                                     QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
-                                     QColor(227, 119, 194)};
-    return method >= 0 && method < 7 ? colours[method] : QColor(Qt::gray);
+    // green axes, in catalogue order.
+    static const QColor colours[method_count] = {
+        QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),  QColor(214, 39, 40),
+        QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194)};
+    return colours[index_of(method)];
 }
 
 void comparison_model::set_results(const std::vector<method_run>* results) {
@@ -82,8 +82,10 @@ QVariant comparison_model::headerData(int section, Qt::Orientation orientation, 
 }
 
 QVariant comparison_model::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= method_count) return {};
-    const int method = index.row();
+    const std::optional<method_kind> row_method =
+        index.isValid() ? method_kind_at(index.row()) : std::nullopt;
+    if (!row_method) return {};
+    const method_kind method = *row_method;
     const int c = index.column();
     if (c == method_column) {
         switch (role) {
@@ -101,8 +103,8 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
         return c == end_column ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const method_run* r =
-        results_ && std::size_t(method) < results_->size() ? &(*results_)[std::size_t(method)] : nullptr;
+    const std::size_t row = std::size_t(index.row());
+    const method_run* r = results_ && row < results_->size() ? &(*results_)[row] : nullptr;
     if (!r || r->end == run_end::none) {
         if (c == end_column && role == Qt::DisplayRole) return text(run_end_text(run_end::none));
         return {};

@@ -45,7 +45,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The colour of a method's path and curves.
-    static QColor colour(int method);
+    static QColor colour(method_kind method);
 
 private:
     const std::vector<method_run>* results_ = nullptr;  // not owned

@@ -1,7 +1,5 @@
 #include "ui/convergence_plot.h"
 
-#include "algebra/float_faults.h"
-
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
@@ -134,8 +132,6 @@ void convergence_plot::refresh() {
         changed = changed || (curves_[i].log && curves_[i].log->revision() != seen_revisions_[i]);
     if (!changed) return;
     stale_ = false;
-    // The chart's own arithmetic may raise flags; they are not the run's.
-    const float_faults_kept keep;
 
     double last_step = 1;
     double low = std::numeric_limits<double>::infinity(), high = -low;

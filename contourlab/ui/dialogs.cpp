@@ -42,7 +42,7 @@ QLabel* text_label(QWidget* parent, const QString& text, int x, int y) {
 
 }  // namespace
 
-Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
+start_point_dialog::start_point_dialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Установка начальных координат"));
     use_dialog_font(this);
     // Each edit starts where the form puts it, or after its label when the
@@ -55,29 +55,29 @@ Tinput_point_form::Tinput_point_form(QWidget* parent) : QDialog(parent) {
     x2 = place(new QLineEdit(this), std::max(176, label2->geometry().right() + 4), 8, 65, 21);
     x2->setObjectName(QStringLiteral("x2"));
     setFixedSize(std::max(270, x2->geometry().right() + 30), 87);
-    btOK = place(new QPushButton(QStringLiteral("OK"), this), 56, 56, 75, 25);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    btOK->setDefault(true);
-    btCancel = place(new QPushButton(tr("Отмена"), this), 144, 56, 75, 25);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ok_button = place(new QPushButton(QStringLiteral("OK"), this), 56, 56, 75, 25);
+    ok_button->setObjectName(QStringLiteral("ok"));
+    ok_button->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok_button->setDefault(true);
+    cancel_button = place(new QPushButton(tr("Отмена"), this), 144, 56, 75, 25);
+    cancel_button->setObjectName(QStringLiteral("cancel"));
+    cancel_button->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(ok_button, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(x1, x2);
     x1->setFocus();
 }
 
 bool edit_point(const std::optional<QString>& caption, long double& x1, long double& x2) {
-    Tinput_point_form form(QApplication::activeWindow());
+    start_point_dialog form(QApplication::activeWindow());
     form.x1->setText(real_text(x1));
     form.x2->setText(real_text(x2));
     if (caption) form.setWindowTitle(*caption);
-    if (user().run_dialog(form) != QDialog::Accepted) return false;
+    if (current_interaction().run_dialog(form) != QDialog::Accepted) return false;
     const auto a = read_real(form.x1->text());
     const auto b = read_real(form.x2->text());
     if (!a || !b) {
-        user().inform(QString::fromStdString(load_string(str_bad_character)));
+        current_interaction().inform(string_table_text(str_bad_character));
         return false;
     }
     x1 = *a;
@@ -85,51 +85,52 @@ bool edit_point(const std::optional<QString>& caption, long double& x1, long dou
     return true;
 }
 
-Tcancel_form::Tcancel_form(QWidget* parent)
+cancel_dialog::cancel_dialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(tr("Я думаю..."));
     use_dialog_font(this);
     setModal(false);
-    Label1 = place(new QLabel(tr("Идет обработка данных. Для отмены нажмите кнопку"), this), 40, 16, 185, 32);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    QFont big = Label1->font();
+    message =
+        place(new QLabel(tr("Идет обработка данных. Для отмены нажмите кнопку"), this), 40, 16, 185, 32);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    QFont big = message->font();
     big.setPixelSize(13);
-    Label1->setFont(big);
+    message->setFont(big);
     // The text takes as many lines as it needs; the button goes below it.
-    const int text_height = std::max(32, Label1->heightForWidth(185));
-    Label1->resize(185, text_height);
+    const int text_height = std::max(32, message->heightForWidth(185));
+    message->resize(185, text_height);
     const int button_top = std::max(56, 16 + text_height + 8);
     setFixedSize(239, button_top + 48);
-    SpeedButton1 = place(new QToolButton(this), 5, 16, 23, 22);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(pointing_hand_icon());
-    BitBtn1 = place(new QPushButton(tr("Отмена"), this), 88, button_top, 75, 25);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tcancel_form::BitBtn1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tcancel_form::SpeedButton1Click);
+    wrong_button = place(new QToolButton(this), 5, 16, 23, 22);
+    wrong_button->setObjectName(QStringLiteral("wrong"));
+    wrong_button->setAutoRaise(true);
+    wrong_button->setIcon(pointing_hand_icon());
+    cancel_button = place(new QPushButton(tr("Отмена"), this), 88, button_top, 75, 25);
+    cancel_button->setObjectName(QStringLiteral("cancel"));
+    cancel_button->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancel_button->setDefault(true);
+    connect(cancel_button, &QPushButton::clicked, this, &cancel_dialog::cancel_computation);
+    connect(wrong_button, &QToolButton::clicked, this, &cancel_dialog::say_wrong_button);
 }
 
-void Tcancel_form::show_for(bool& flag) {
+void cancel_dialog::show_for(bool& flag) {
     cancel_flag_ = &flag;
     show();
     raise();
     repaint();
 }
 
-void Tcancel_form::BitBtn1Click() {
+void cancel_dialog::cancel_computation() {
     if (cancel_flag_) *cancel_flag_ = true;
     hide();
 }
 
-void Tcancel_form::SpeedButton1Click() { user().inform(tr("Да не эту!")); }
+void cancel_dialog::say_wrong_button() { current_interaction().inform(tr("Да не эту!")); }
 
-void Tcancel_form::reject() { BitBtn1Click(); }
+void cancel_dialog::reject() { cancel_computation(); }
 
-Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent) {
+about_box::about_box(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("О программе"));
     use_dialog_font(this);
     auto* icon = place(new QLabel(this), 8, 64, 33, 33);

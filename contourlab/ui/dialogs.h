@@ -15,15 +15,15 @@ class QToolButton;
 namespace contourlab {
 
 // Asks for two coordinates (the start point, the region offset).
-class Tinput_point_form : public QDialog {
+class start_point_dialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tinput_point_form(QWidget* parent = nullptr);
+    explicit start_point_dialog(QWidget* parent = nullptr);
 
     QLineEdit* x1;  // owned by the dialog (Qt parent)
     QLineEdit* x2;
-    QPushButton* btOK;
-    QPushButton* btCancel;
+    QPushButton* ok_button;
+    QPushButton* cancel_button;
 };
 
 // Runs a point dialog on (x1, x2): both edits show the point in general
@@ -35,22 +35,22 @@ bool edit_point(const std::optional<QString>& caption, long double& x1, long dou
 // Stays on top while the map is computed; its cancel button (or Esc) sets
 // the bound flag and hides the dialog. The picture button beside the text
 // is not the cancel button: it only answers with a notice.
-class Tcancel_form : public QDialog {
+class cancel_dialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tcancel_form(QWidget* parent = nullptr);
+    explicit cancel_dialog(QWidget* parent = nullptr);
 
     // Binds the flag (not owned; it must outlive the dialog's showing),
     // shows the dialog without blocking and paints it at once.
     void show_for(bool& flag);
 
-    QLabel* Label1;
-    QToolButton* SpeedButton1;
-    QPushButton* BitBtn1;
+    QLabel* message;
+    QToolButton* wrong_button;
+    QPushButton* cancel_button;
 
 public slots:
-    void BitBtn1Click();
-    void SpeedButton1Click();
+    void cancel_computation();
+    void say_wrong_button();
 
 protected:
     void reject() override;  // Esc works like the cancel button
@@ -60,10 +60,10 @@ private:
 };
 
 // Who made the program; shown modally by the main window.
-class Tabout_form : public QDialog {
+class about_box : public QDialog {
     Q_OBJECT
 public:
-    explicit Tabout_form(QWidget* parent = nullptr);
+    explicit about_box(QWidget* parent = nullptr);
 };
 
 }  // namespace contourlab

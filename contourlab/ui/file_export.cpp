@@ -36,8 +36,9 @@ QString reason(const QFileDevice& file) {
 }
 
 bool refuse(const QString& path, const QString& why) {
-    user().warn(QCoreApplication::translate("contourlab::file_export", "Не удалось сохранить файл\n%1\n%2")
-                    .arg(QDir::toNativeSeparators(path), why));
+    current_interaction().warn(
+        QCoreApplication::translate("contourlab::file_export", "Не удалось сохранить файл\n%1\n%2")
+            .arg(QDir::toNativeSeparators(path), why));
     return false;
 }
 
@@ -56,8 +57,7 @@ bool write_directly(const QString& path, const QByteArray& bytes) {
 std::optional<export_target> ask_export_target(const QString& caption, const QString& name,
                                                const std::vector<file_type>& types) {
     if (types.empty()) return std::nullopt;
-    QSettings settings;
-    QString folder = settings.value(folder_key).toString();
+    QString folder = QSettings().value(folder_key).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
@@ -65,7 +65,7 @@ std::optional<export_target> ask_export_target(const QString& caption, const QSt
     QStringList filters;
     for (const file_type& t : types) filters << t.filter;
     const QString suggested = QDir(folder).filePath(name + QLatin1Char('.') + types.front().extension);
-    const auto choice = user().ask_save_path(caption, suggested, filters, filters.front());
+    const auto choice = current_interaction().ask_save_path(caption, suggested, filters, filters.front());
     if (!choice || choice->path.isEmpty()) return std::nullopt;
 
     export_target target{choice->path, std::max(0, int(filters.indexOf(choice->filter)))};
@@ -80,7 +80,6 @@ std::optional<export_target> ask_export_target(const QString& caption, const QSt
     // there already (a file, a device, a folder) stays as the student gave it.
     if (!named && suffix.isEmpty() && !QFileInfo::exists(target.path))
         target.path += QLatin1Char('.') + types[std::size_t(target.type)].extension;
-    settings.setValue(folder_key, QFileInfo(target.path).absolutePath());
     return target;
 }
 
@@ -106,16 +105,19 @@ bool save_file(const QString& path, const QByteArray& bytes) {
         return refuse(path, QCoreApplication::translate("contourlab::file_export", "это имя папки"));
     if (!info.absoluteDir().exists())
         return refuse(path, QCoreApplication::translate("contourlab::file_export", "нет такой папки"));
-    if (info.exists() && !info.isFile()) return write_directly(path, bytes);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return refuse(path, reason(file));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = reason(file);
-        file.cancelWriting();
-        return refuse(path, why);
+    if (info.exists() && !info.isFile()) {
+        if (!write_directly(path, bytes)) return false;
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return refuse(path, reason(file));
+        if (file.write(bytes) != bytes.size()) {
+            const QString why = reason(file);
+            file.cancelWriting();
+            return refuse(path, why);
+        }
+        if (!file.commit()) return refuse(path, reason(file));
     }
-    if (!file.commit()) return refuse(path, reason(file));
+    QSettings().setValue(folder_key, info.absolutePath());
     return true;
 }
 
@@ -143,9 +145,11 @@ QByteArray svg_bytes(QSize size, const QString& title, const std::function<void(
     return bytes;
 }
 
-QString export_name(int function, int method, const QString& fallback) {
+QString export_name(std::optional<function_kind> function, std::optional<method_kind> method,
+                    const QString& fallback) {
     QStringList parts;
-    for (std::string_view key : {function_key(function), method_key(method)})
+    for (std::string_view key : {function ? function_key(*function) : std::string_view(),
+                                 method ? method_key(*method) : std::string_view()})
         if (!key.empty()) parts << QString::fromLatin1(key.data(), qsizetype(key.size()));
     return parts.isEmpty() ? fallback : parts.join(QLatin1Char('-'));
 }

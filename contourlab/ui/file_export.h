@@ -1,12 +1,15 @@
 #pragma once
 // Saving tables and pictures: where to (the platform's save dialog through
-// the interaction layer, in the folder saved to last) and the writing
-// itself, which leaves either the whole new file or nothing.
+// the interaction layer, in the folder of the last file written) and the
+// writing itself, which leaves either the whole new file or nothing.
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include "functions/function_catalogue.h"
+#include "methods/method_catalogue.h"
 
 #include <functional>
 #include <optional>
@@ -30,11 +33,10 @@ struct export_target {
 };
 
 // Asks where to save, suggesting `name` with the first type's extension in
-// the folder of the last save (QSettings; the documents folder at first).
-// The type is the one the name's extension names, whatever the filter,
-// else the chosen filter's; a new name without any extension gets that
-// filter's extension.
-// The folder is remembered. Nothing when the student cancels.
+// the folder of the last file written (QSettings; the documents folder at
+// first). The type is the one the name's extension names, whatever the
+// filter, else the chosen filter's; a new name without any extension gets
+// that filter's extension. Nothing when the student cancels.
 std::optional<export_target> ask_export_target(const QString& caption, const QString& name,
                                                const std::vector<file_type>& types);
 
@@ -47,6 +49,7 @@ std::optional<export_target> ask_picture_target(const QString& name);
 // written into a temporary file beside it that takes its name only when
 // every byte is written, so a failure leaves no partial or empty file and
 // an old file unchanged; an existing device or pipe is written directly.
+// The folder of a file written is the one the next save dialog opens in.
 // On failure a warning names the file and the reason, and the result is
 // false.
 bool save_file(const QString& path, const QByteArray& bytes);
@@ -60,6 +63,7 @@ QByteArray svg_bytes(QSize size, const QString& title, const std::function<void(
 // A name for a file made of the catalogue keys, "rosenbrock-newton"; a
 // missing key is left out ("rosenbrock"), and with neither the name is
 // `fallback`.
-QString export_name(int function, int method, const QString& fallback);
+QString export_name(std::optional<function_kind> function, std::optional<method_kind> method,
+                    const QString& fallback);
 
 }  // namespace contourlab

@@ -16,8 +16,14 @@ QWidget* dialog_parent() { return QApplication::activeWindow(); }
 
 // Every exchange runs a modal event loop in the middle of a command: the
 // command's floating-point flags are kept out of it and put back afterwards,
-// so what the toolkit raises meanwhile does not fail the command's next
-// check (application.h).
+// so that what the toolkit raises meanwhile does not fail the command's
+// next check (ui/application.h).
+template <typename Exchange>
+auto modal(Exchange exchange) {
+    const float_faults_kept keep;
+    return exchange();
+}
+
 class qt_interaction final : public interaction {
 public:
     void warn(const QString& text) override { message(QMessageBox::Warning, text); }
@@ -31,29 +37,27 @@ public:
         query.setTextValue(text);
         query.setOkButtonText(QStringLiteral("OK"));
         query.setCancelButtonText(QCoreApplication::translate("contourlab::interaction", "Отмена"));
-        const float_faults_kept keep;
-        if (query.exec() != QDialog::Accepted) return std::nullopt;
+        if (run_dialog(query) != QDialog::Accepted) return std::nullopt;
         return query.textValue();
     }
     int run_dialog(QDialog& dialog) override {
-        const float_faults_kept keep;
-        return dialog.exec();
+        return modal([&dialog] { return dialog.exec(); });
     }
     std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
                                              const QStringList& filters, const QString& filter) override {
         QString chosen = filter;
-        const float_faults_kept keep;
-        const QString path = QFileDialog::getSaveFileName(dialog_parent(), caption, suggested,
-                                                          filters.join(QStringLiteral(";;")), &chosen);
+        const QString path = modal([&] {
+            return QFileDialog::getSaveFileName(dialog_parent(), caption, suggested,
+                                                filters.join(QStringLiteral(";;")), &chosen);
+        });
         if (path.isEmpty()) return std::nullopt;
         return save_choice{path, chosen};
     }
 
 private:
-    static void message(QMessageBox::Icon icon, const QString& text) {
-        QMessageBox box(icon, display_title(), text, QMessageBox::Ok, dialog_parent());
-        const float_faults_kept keep;
-        box.exec();
+    void message(QMessageBox::Icon icon, const QString& text) {
+        QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, dialog_parent());
+        run_dialog(box);
     }
 };
 
@@ -64,7 +68,7 @@ std::unique_ptr<interaction>& installed() {
 
 }  // namespace
 
-interaction& user() { return *installed(); }
+interaction& current_interaction() { return *installed(); }
 
 std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> next) {
     std::unique_ptr<interaction> previous = std::move(installed());
@@ -73,9 +77,5 @@ std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> ne
 }
 
 std::unique_ptr<interaction> make_qt_interaction() { return std::make_unique<qt_interaction>(); }
-
-QString display_title() {
-    return QCoreApplication::translate("contourlab::interaction", "Минимизация функций двух переменных");
-}
 
 }  // namespace contourlab

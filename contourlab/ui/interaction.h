@@ -1,8 +1,8 @@
 #pragma once
 // Every modal exchange with the user goes through one object: message boxes,
-// the text query and the running of a modal dialog. The program installs the
-// Qt implementation at start; a test installs a scripted one, so nothing ever
-// waits for a person.
+// the text query, the running of a modal dialog and the save dialog. The
+// program uses the Qt implementation; a test installs a scripted one, so
+// nothing ever waits for a person.
 
 #include <QString>
 #include <QStringList>
@@ -44,16 +44,15 @@ public:
 };
 
 // The installed interaction (the Qt one unless something else was installed).
-interaction& user();
+interaction& current_interaction();
 
-// Installs `next` and returns the previous one, so a test can put it back.
+// Installs `next` (the Qt one for null) and returns the previous one, so
+// that a test can put it back.
 std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> next);
 
-// The Qt implementation: QMessageBox, QInputDialog, QDialog::exec.
+// The Qt implementation: QMessageBox, QInputDialog, QDialog::exec and
+// QFileDialog, each parented on the active window and titled with the
+// application's display name.
 std::unique_ptr<interaction> make_qt_interaction();
-
-// The program's display title: the application's title, the main window's
-// caption and the caption of the value prompts.
-QString display_title();
 
 }  // namespace contourlab

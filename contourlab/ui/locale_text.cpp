@@ -1,5 +1,6 @@
 #include "ui/locale_text.h"
 
+#include "resources/strings.h"
 #include "task/number_text.h"
 
 #include <QLocale>
@@ -25,5 +26,9 @@ std::optional<long double> read_real(const QString& text) {
 }
 
 std::optional<std::int32_t> read_integer(const QString& text) { return parse_int32(text.toStdString()); }
+
+QString string_table_text(int id) { return QString::fromStdString(load_string(id)); }
+
+QString string_table_text(int id, const QString& value) { return string_table_text(id).arg(value); }
 
 }  // namespace contourlab

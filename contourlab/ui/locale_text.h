@@ -1,7 +1,8 @@
 #pragma once
 // Number texts in the user's locale: the decimal point of QLocale() is handed
 // to the core's formatter and parser, so a Russian locale reads and writes
-// "1,5" and the 80-bit value keeps every digit on the way.
+// "1,5" and the 80-bit value keeps every digit on the way. Also the texts
+// of the core's string table as the window shows them.
 
 #include <QString>
 
@@ -20,5 +21,10 @@ QString real_text(long double x);
 // number beyond the extended range (which would read as an infinity).
 std::optional<long double> read_real(const QString& text);
 std::optional<std::int32_t> read_integer(const QString& text);
+
+// The text of an id of the string table (resources/strings.h) in the
+// window's language; with a value, its %1 filled in with it.
+QString string_table_text(int id);
+QString string_table_text(int id, const QString& value);
 
 }  // namespace contourlab

@@ -5,9 +5,8 @@
 
 #include "resources/program_info.h"
 #include "ui/application.h"
-#include "ui/interaction.h"
 #include "ui/language.h"
-#include "ui/main_form.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
     if (!contourlab::use_language(contourlab::start_language(option.chosen)))
         std::cerr << "contourlab: the English translation could not be loaded\n";
     app.setApplicationDisplayName(contourlab::display_title());
-    contourlab::T_main_form window;
+    contourlab::main_window window;
     window.show();
     return app.exec();
 }

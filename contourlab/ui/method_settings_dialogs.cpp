@@ -57,7 +57,7 @@ bool real_edit::validate() {
         value_ = *number;
         return true;
     }
-    user().inform(tr("Некорректный символ!"));
+    current_interaction().inform(tr("Некорректный символ!"));
     setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -157,7 +157,7 @@ void nelder_mead_dialog::accept() {
 
 dialog_result qt_method_dialogs::edit_line_search(line_search_settings& settings) {
     line_search_dialog dialog(settings, QApplication::activeWindow());
-    const dialog_result result = result_of(user().run_dialog(dialog));
+    const dialog_result result = result_of(current_interaction().run_dialog(dialog));
     if (result == dialog_result::confirmed) settings = dialog.settings();
     return result;
 }
@@ -169,7 +169,7 @@ bool qt_method_dialogs::ask_positive_real(const std::string& prompt, long double
 
 dialog_result qt_method_dialogs::edit_nelder_mead(nelder_mead_settings& settings) {
     nelder_mead_dialog dialog(settings, QApplication::activeWindow());
-    const dialog_result result = result_of(user().run_dialog(dialog));
+    const dialog_result result = result_of(current_interaction().run_dialog(dialog));
     if (result == dialog_result::confirmed) settings = dialog.settings();
     return result;
 }

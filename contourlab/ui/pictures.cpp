@@ -1,6 +1,6 @@
 #include "ui/pictures.h"
 
-#include "ui/draw_power_index.h"
+#include "ui/indexed_text.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -198,7 +198,8 @@ QImage formula_picture(const QString& resource_name, int height) {
     QPainter p(&image);
     p.setFont(font);
     p.setPen(Qt::black);
-    draw_power_index(p, text, QRect(2, (height - size.height()) / 2, size.width(), size.height()), Qt::white);
+    draw_indexed_text(p, text, QRect(2, (height - size.height()) / 2, size.width(), size.height()),
+                      Qt::white);
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/prompts.h"
 
 #include "resources/strings.h"
+#include "ui/application.h"
 #include "ui/interaction.h"
 #include "ui/locale_text.h"
 
@@ -8,20 +9,19 @@ namespace contourlab {
 
 namespace {
 
-QString table_text(int id) { return QString::fromStdString(load_string(id)); }
-
 // The shared loop of both prompts: `show` writes a value, `read` parses one.
 template <typename T, typename Show, typename Read>
 bool input_value(const QString& prompt, T& value, T recommended, Show show, Read read) {
     for (;;) {
         const QString line = prompt + QStringLiteral(" (") + show(recommended) + QStringLiteral(")");
-        const std::optional<QString> answer = user().ask_text(display_title(), line, show(value));
+        const std::optional<QString> answer =
+            current_interaction().ask_text(display_title(), line, show(value));
         if (!answer) return false;
         if (const auto number = read(*answer)) {
             value = *number;
             return true;
         }
-        user().warn(table_text(str_bad_character));
+        current_interaction().warn(string_table_text(str_bad_character));
     }
 }
 
@@ -41,7 +41,7 @@ bool input_positive_real(const QString& prompt, long double& value, long double 
     for (;;) {
         if (!input_real(prompt, value, recommended)) return false;
         if (value >= 0) return true;  // false for NaN too
-        user().warn(table_text(str_must_be_positive));
+        current_interaction().warn(string_table_text(str_must_be_positive));
     }
 }
 
@@ -49,7 +49,7 @@ bool input_positive_integer(const QString& prompt, std::int32_t& value, std::int
     for (;;) {
         if (!input_integer(prompt, value, recommended)) return false;
         if (value >= 0) return true;
-        user().warn(table_text(str_must_be_positive));
+        current_interaction().warn(string_table_text(str_must_be_positive));
     }
 }
 

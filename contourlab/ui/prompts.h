@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace contourlab {
 
@@ -19,5 +20,16 @@ bool input_integer(const QString& prompt, std::int32_t& value, std::int32_t reco
 // Zero is accepted; a real that compares unordered counts as negative.
 bool input_positive_real(const QString& prompt, long double& value, long double recommended);
 bool input_positive_integer(const QString& prompt, std::int32_t& value, std::int32_t recommended);
+
+// A setting asked for with the prompt of its type, starting from `value`;
+// a confirmed value goes to `set`. True when one was confirmed.
+template <typename T, typename Set>
+bool ask_setting(const QString& prompt, T value, T recommended, Set set) {
+    bool confirmed;
+    if constexpr (std::is_same_v<T, long double>) confirmed = input_positive_real(prompt, value, recommended);
+    else confirmed = input_positive_integer(prompt, value, recommended);
+    if (confirmed) set(value);
+    return confirmed;
+}
 
 }  // namespace contourlab

@@ -1,6 +1,6 @@
 #include "ui/results_model.h"
 
-#include "ui/draw_power_index.h"
+#include "ui/indexed_text.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -98,8 +98,8 @@ void results_header::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->setClipRect(rect);
     painter->setFont(font());
     painter->setPen(palette().color(QPalette::ButtonText));
-    draw_power_index(*painter, parse_indexed(markups[logical_index]), rect.adjusted(3, 1, -1, -1),
-                     palette().color(QPalette::Button));
+    draw_indexed_text(*painter, parse_indexed(markups[logical_index]), rect.adjusted(3, 1, -1, -1),
+                      palette().color(QPalette::Button));
     painter->restore();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A top-level window's place and size, kept between starts (QSettings).
+// Window places kept in the settings between starts.
 
 #include <QString>
 
@@ -9,9 +9,10 @@ namespace contourlab {
 
 // Keeps where `window` stands and how large it is under `key`.
 void save_window_geometry(const QWidget& window, const QString& key);
-
-// Gives `window` the geometry kept under `key`, if any, within the screens
-// there are now (a monitor may have been removed since).
-void restore_window_geometry(QWidget& window, const QString& key);
+// Puts `window` where it stood when it was saved under `key`; false (the
+// window unchanged) when nothing is saved there. A place that no screen
+// shows any more (a screen taken away, a smaller resolution) is moved onto
+// the primary screen, so that the window can always be reached.
+bool restore_window_geometry(QWidget& window, const QString& key);
 
 }  // namespace contourlab

@@ -36,8 +36,8 @@ class QPainter;
 #include <functional>
 #include <vector>
 
-#include "functions/function_abstract.h"
-#include "plot/draw/solutions_drawer.h"
+#include "functions/objective_function.h"
+#include "plot/draw/level_lines_drawer.h"
 #include "task/map_transform.h"
 #include "task/map_view.h"
 
@@ -45,8 +45,6 @@ namespace contourlab {
 
 class qt_map_view : public map_view {
 public:
-    static constexpr int min_zoom = 1;
-    static constexpr int max_zoom = 8;
     // The shown picture is drawn at most at this multiple of N.
     static constexpr int max_shown_factor = 2;
 
@@ -95,7 +93,7 @@ public:
 
     // The display magnification, 1..8; the window sizes its picture widget
     // as max(client width, client height) * zoom.
-    int zoom() const { return zoom_; }
+    int zoom() const override { return zoom_; }
     void set_zoom(int zoom);
     void zoom_larger() { set_zoom(zoom_ + 1); }
     void zoom_smaller() { set_zoom(zoom_ - 1); }
@@ -103,8 +101,6 @@ public:
     // The side W at which the window shows the picture; the bitmaps are
     // drawn again at D = min(W, max_shown_factor * N) when D changes.
     void set_shown_side(int side);
-    // D, the side of the bitmaps.
-    int shown_side() const { return picture_.width(); }
     // A pixel of the N x N picture on the D x D bitmaps.
     pixel shown_pixel(pixel at) const;
 
@@ -114,8 +110,8 @@ public:
     // view's life.
     const QImage& picture() const { return picture_; }
     const QImage& map_bitmap() const { return map_bitmap_; }
-    const solutions_drawer& drawer() const { return drawer_; }
-    solutions_drawer& drawer() { return drawer_; }
+    const level_lines_drawer& drawer() const { return drawer_; }
+    level_lines_drawer& drawer() { return drawer_; }
     // The pixel of the last start marker.
     pixel start_marker() const { return marker_; }
     // Where the run stands on the picture: the end of the last path
@@ -157,7 +153,7 @@ private:
     void draw_on(QImage& image, const overlay& o) const;
 
     int side_;
-    solutions_drawer drawer_;
+    level_lines_drawer drawer_;
     QImage map_bitmap_;
     QImage picture_;
     bool map_drawn_ = false;       // the map bitmap holds lines and axes

@@ -1,0 +1,42 @@
+#include "methods/method_catalogue.h"
+
+#include "methods/gradient_methods.h"
+#include "methods/newton_methods.h"
+#include "methods/simplex_methods.h"
+#include "methods/steepest_descent_method.h"
+#include "resources/translation.h"
+
+namespace contourlab {
+
+std::string method_name(method_kind kind) {
+    switch (kind) {
+        case method_kind::steepest_descent: return LAB_TR("methods", "Наискорейшего спуска");
+        case method_kind::conjugate_gradients:
+            return LAB_TR("methods", "Сопряженного градиента (Флетчера-Ривса)");
+        case method_kind::newton: return LAB_TR("methods", "Ньютона");
+        case method_kind::generalized_newton: return LAB_TR("methods", "Ньютона обобщенный");
+        case method_kind::davidon_fletcher_powell:
+            return LAB_TR("methods", "Дэвидона-Флетчера-Пауэлла (ДФП)");
+        case method_kind::regular_simplex:
+            return LAB_TR("methods", "Регулярного симплекса (Спенли-Хекста-Химсворта)");
+        case method_kind::nelder_mead:
+            return LAB_TR("methods", "Деформируемого многогранника (Нелдера-Мида)");
+    }
+    return {};
+}
+
+std::unique_ptr<minimization_method> create_method(method_kind kind) {
+    constexpr std::uint8_t n = 2;
+    switch (kind) {
+        case method_kind::steepest_descent: return std::make_unique<steepest_descent_method>(n);
+        case method_kind::conjugate_gradients: return std::make_unique<conjugate_gradients_method>(n);
+        case method_kind::newton: return std::make_unique<newton_method>(n);
+        case method_kind::generalized_newton: return std::make_unique<generalized_newton_method>(n);
+        case method_kind::davidon_fletcher_powell: return std::make_unique<davidon_fletcher_powell_method>(n);
+        case method_kind::regular_simplex: return std::make_unique<regular_simplex_method>(n);
+        case method_kind::nelder_mead: return std::make_unique<nelder_mead_method>(n);
+    }
+    return nullptr;
+}
+
+}  // namespace contourlab

@@ -1,0 +1,89 @@
+#include "ui/map_area.h"
+
+#include "plot/draw/qt_map_view.h"
+#include "ui/map_widget.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace contourlab {
+
+map_area::map_area(qt_map_view& view, QWidget* parent) : QScrollArea(parent), view_(view) {
+    setWidgetResizable(false);
+    setCursor(Qt::CrossCursor);
+    picture_ = new map_widget;
+    // Where the student scrolls to (the position the action gives the bar,
+    // before the bar takes it on).
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    connect(h, &QScrollBar::actionTriggered, this,
+            [this, h, v] { remember_centre(h->sliderPosition(), v->value()); });
+    connect(v, &QScrollBar::actionTriggered, this,
+            [this, h, v] { remember_centre(h->value(), v->sliderPosition()); });
+    for (QScrollBar* bar : {h, v}) connect(bar, &QScrollBar::rangeChanged, this, &map_area::keep_centre);
+    setWidget(picture_);
+}
+
+void map_area::reset() {
+    view_.set_zoom(1);
+    centre_x_ = centre_y_ = 0.5;
+    fit_picture();
+}
+
+void map_area::zoom_to(int zoom) {
+    const int old_side = picture_->width();
+    view_.set_zoom(zoom);
+    const int new_side = side();
+    const pixel at = view_.focus();
+    const QSize seen_size = viewport()->size();
+    if (view_.transform().on_picture(at) && old_side > 0) {
+        const double fx = (at.x + 0.5) / view_.side(), fy = (at.y + 0.5) / view_.side();
+        const int seen_x = int(fx * old_side) - horizontalScrollBar()->value();
+        const int seen_y = int(fy * old_side) - verticalScrollBar()->value();
+        if (seen_x >= 0 && seen_y >= 0 && seen_x < seen_size.width() && seen_y < seen_size.height()) {
+            centre_x_ = fx + (seen_size.width() / 2.0 - seen_x) / new_side;
+            centre_y_ = fy + (seen_size.height() / 2.0 - seen_y) / new_side;
+        }
+    }
+    fit_picture();
+}
+
+// Before the scroll area lays out its bars for the new size.
+bool map_area::event(QEvent* event) {
+    if (event->type() == QEvent::Resize) fit_picture();
+    return QScrollArea::event(event);
+}
+
+// The client area as if no scroll bar were shown, so that the side does not
+// depend on whether the previous side needed scroll bars.
+int map_area::side() const {
+    const QSize client = maximumViewportSize();
+    return std::max(client.width(), client.height()) * view_.zoom();
+}
+
+void map_area::fit_picture() {
+    const int new_side = side();
+    picture_->setFixedSize(new_side, new_side);
+    view_.set_shown_side(new_side);
+    keep_centre();
+}
+
+void map_area::keep_centre() {
+    const int shown = picture_->width();
+    const QSize seen_size = viewport()->size();
+    horizontalScrollBar()->setValue(int(std::lround(centre_x_ * shown - seen_size.width() / 2.0)));
+    verticalScrollBar()->setValue(int(std::lround(centre_y_ * shown - seen_size.height() / 2.0)));
+}
+
+void map_area::remember_centre(int x, int y) {
+    const int shown = picture_->width();
+    if (shown <= 0) return;
+    const QSize seen_size = viewport()->size();
+    centre_x_ = std::clamp((x + seen_size.width() / 2.0) / shown, 0.0, 1.0);
+    centre_y_ = std::clamp((y + seen_size.height() / 2.0) / shown, 0.0, 1.0);
+}
+
+}  // namespace contourlab
