@@ -1,0 +1,415 @@
+#include "symbolic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace formula::detail {
+
+using GiNaC::ex;
+using GiNaC::ex_to;
+using GiNaC::is_a;
+using GiNaC::numeric;
+
+namespace {
+
+// A power whose exact result would have more bits than this is refused.
+constexpr double max_exact_bits = 131072;
+// The estimated work of the derivatives (see derivative_work) allowed.
+constexpr double max_derivative_work = 600000;
+
+[[noreturn]] void fail(error_code code, int position, std::string fragment = {}) {
+    throw formula_failure{error{code, position, std::move(fragment)}};
+}
+
+std::string source_of(const syntax_tree& tree, int node) {
+    const syntax_node& n = tree.nodes[node];
+    return utf8_of(tree.characters, n.begin, n.end);
+}
+
+double bits_of(const numeric& q) {
+    if (q.is_zero() || abs(q) == 1) return 0;
+    return double(q.numer().int_length()) + double(q.denom().int_length());
+}
+
+// How many bits of exact numbers GiNaC multiplies when it raises e to an
+// integer power: the numeric coefficient and numeric bases in it.
+double numeric_bits(const ex& e) {
+    if (is_a<numeric>(e)) {
+        const numeric& q = ex_to<numeric>(e);
+        return q.is_rational() ? bits_of(q) : 0;
+    }
+    if (is_a<GiNaC::power>(e) && is_a<numeric>(e.op(0)) && is_a<numeric>(e.op(1)))
+        return numeric_bits(e.op(0)) * std::max(1.0, std::abs(ex_to<numeric>(e.op(1)).to_double()));
+    if (is_a<GiNaC::mul>(e)) {
+        double sum = 0;
+        for (std::size_t i = 0; i < e.nops(); ++i) sum += numeric_bits(e.op(i));
+        return sum;
+    }
+    return 0;
+}
+
+ex guarded_power(const ex& base, const ex& exponent, int position) {
+    if (is_a<numeric>(exponent)) {
+        const numeric& k = ex_to<numeric>(exponent);
+        if (k.is_rational()) {
+            const double bits = numeric_bits(base);
+            // |k| may be far beyond a double: compare exactly.
+            if (bits > 0 && abs(k) > numeric(1) &&
+                abs(k) * numeric(long(std::ceil(bits))) > numeric(long(max_exact_bits)))
+                fail(error_code::too_complex, position);
+        }
+    }
+    return GiNaC::pow(base, exponent);
+}
+
+bool has_complex(const ex& e) {
+    if (is_a<numeric>(e)) return !ex_to<numeric>(e).is_real();
+    for (std::size_t i = 0; i < e.nops(); ++i)
+        if (has_complex(e.op(i))) return true;
+    return false;
+}
+
+ex apply_function(function_id f, const ex& a) {
+    switch (f) {
+        case function_id::sqrt: return GiNaC::sqrt(a);
+        case function_id::exp: return GiNaC::exp(a);
+        case function_id::ln: return GiNaC::log(a);
+        case function_id::log10: return GiNaC::log(a) / GiNaC::log(ex(10));
+        case function_id::sin: return GiNaC::sin(a);
+        case function_id::cos: return GiNaC::cos(a);
+        case function_id::tan: return GiNaC::tan(a);
+        case function_id::asin: return GiNaC::asin(a);
+        case function_id::acos: return GiNaC::acos(a);
+        case function_id::atan: return GiNaC::atan(a);
+        case function_id::sinh: return GiNaC::sinh(a);
+        case function_id::cosh: return GiNaC::cosh(a);
+        case function_id::tanh: return GiNaC::tanh(a);
+        case function_id::abs: return GiNaC::abs(a);
+    }
+    return a;
+}
+
+op function_op(function_id f) {
+    switch (f) {
+        case function_id::sqrt: return op::sqrt;
+        case function_id::exp: return op::exp;
+        case function_id::ln: return op::ln;
+        case function_id::log10: return op::log10;
+        case function_id::sin: return op::sin;
+        case function_id::cos: return op::cos;
+        case function_id::tan: return op::tan;
+        case function_id::asin: return op::asin;
+        case function_id::acos: return op::acos;
+        case function_id::atan: return op::atan;
+        case function_id::sinh: return op::sinh;
+        case function_id::cosh: return op::cosh;
+        case function_id::tanh: return op::tanh;
+        case function_id::abs: return op::abs;
+    }
+    return op::abs;
+}
+
+// Estimated sizes of an expression and of its first and second
+// derivatives as GiNaC builds them: the product rule turns a product of n
+// factors into n products of n factors, and each of those into n more, so
+// the work grows with n^3; a function or a power adds a factor or two at
+// each differentiation. Saturates far beyond the limit.
+struct work {
+    double first = 1;
+    double second = 1;
+};
+
+work derivative_work(const ex& e) {
+    constexpr double cap = 1e15;
+    const std::size_t n = e.nops();
+    if (n == 0) return {};
+    if (is_a<GiNaC::add>(e)) {
+        work w{double(n), double(n)};
+        for (std::size_t i = 0; i < n; ++i) {
+            const work t = derivative_work(e.op(i));
+            w.first = std::min(cap, w.first + t.first);
+            w.second = std::min(cap, w.second + t.second);
+        }
+        return w;
+    }
+    if (is_a<GiNaC::mul>(e)) {
+        const double k = double(n);
+        double first = 0, second = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const work t = derivative_work(e.op(i));
+            first += t.first;
+            second += t.second;
+        }
+        return {std::min(cap, first + k * k), std::min(cap, second + 2 * k * first + k * k * k + k * k)};
+    }
+    if (is_a<GiNaC::power>(e)) {
+        const work b = derivative_work(e.op(0));
+        if (is_a<numeric>(e.op(1)))
+            return {std::min(cap, b.first + 4), std::min(cap, b.second + 2 * b.first + 8)};
+        const work x = derivative_work(e.op(1));
+        return {std::min(cap, b.first + x.first + 8),
+                std::min(cap, b.second + x.second + 3 * (b.first + x.first) + 16)};
+    }
+    // A function of one argument (GiNaC's functions here take one).
+    work w{4, 8};
+    for (std::size_t i = 0; i < n; ++i) {
+        const work t = derivative_work(e.op(i));
+        w.first = std::min(cap, w.first + t.first);
+        w.second = std::min(cap, w.second + t.second + 2 * t.first);
+    }
+    return w;
+}
+
+std::array<ex, 5> differentiate(const ex& f, const variables& v) {
+    const ex g1 = f.diff(v.x1);
+    const ex g2 = f.diff(v.x2);
+    return {g1, g2, g1.diff(v.x1), g1.diff(v.x2), g2.diff(v.x2)};
+}
+
+}  // namespace
+
+std::vector<ex> exact_forms(const syntax_tree& tree, const variables& v) {
+    std::vector<ex> forms(tree.nodes.size());
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const syntax_node& n = tree.nodes[i];
+        int at = n.position;
+        try {
+            switch (n.kind) {
+                case syntax_kind::number: forms[i] = exact_value(tree.numbers[n.index]); break;
+                case syntax_kind::variable: forms[i] = n.index == 0 ? v.x1 : v.x2; break;
+                case syntax_kind::pi: forms[i] = GiNaC::Pi; break;
+                case syntax_kind::e: forms[i] = GiNaC::exp(ex(1)); break;
+                case syntax_kind::negate: forms[i] = -forms[n.operands[0].node]; break;
+                case syntax_kind::sum: {
+                    GiNaC::exvector terms;
+                    for (const operand& o : n.operands)
+                        terms.push_back(o.inverted ? -forms[o.node] : forms[o.node]);
+                    forms[i] = GiNaC::add(terms);
+                    break;
+                }
+                case syntax_kind::product: {
+                    GiNaC::exvector factors;
+                    for (const operand& o : n.operands) {
+                        at = o.position;
+                        factors.push_back(o.inverted ? GiNaC::pow(forms[o.node], -1) : forms[o.node]);
+                    }
+                    at = n.position;
+                    forms[i] = GiNaC::mul(factors);
+                    break;
+                }
+                case syntax_kind::power:
+                    forms[i] =
+                        guarded_power(forms[n.operands[0].node], forms[n.operands[1].node], n.position);
+                    break;
+                case syntax_kind::call:
+                    forms[i] = apply_function(n.function, forms[n.operands[0].node]);
+                    break;
+            }
+        } catch (const formula_failure&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            // GiNaC's exact evaluation met a pole: 1/0, ln(0), tan(pi/2), 0^0.
+            fail(error_code::undefined, at, source_of(tree, int(i)));
+        }
+        if ((n.kind == syntax_kind::call || n.kind == syntax_kind::power) && has_complex(forms[i]))
+            fail(error_code::undefined, n.position, source_of(tree, int(i)));
+    }
+    return forms;
+}
+
+void check_complexity(const ex& f) {
+    const work w = derivative_work(f);
+    if (2 * w.first + 3 * w.second > max_derivative_work) fail(error_code::too_complex, 0);
+}
+
+std::array<ex, 5> derivatives(const syntax_tree& tree, const std::vector<ex>& forms, const variables& v) {
+    try {
+        return differentiate(forms[tree.root], v);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // Find the innermost part that GiNaC cannot differentiate (0^x2,
+        // whose derivative holds ln(0)): operands come first.
+        for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+            try {
+                differentiate(forms[i], v);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                fail(error_code::no_derivative, tree.nodes[i].position, source_of(tree, int(i)));
+            }
+        }
+        fail(error_code::no_derivative, 0, source_of(tree, tree.root));
+    }
+}
+
+int power_node(graph_builder& b, int base, const numeric& k, int exponent_node) {
+    constexpr int max_product_power = 64;
+    if (k.is_integer() && abs(k) <= max_product_power) {
+        const int n = k.to_int();
+        return n == 1 ? base : b.pow_int(base, n);
+    }
+    const numeric twice = k * 2;
+    if (twice.is_integer() && abs(twice) <= max_product_power) {
+        const int n = twice.to_int();
+        const int root = b.unary(op::sqrt, base);
+        return n == 1 ? root : b.pow_int(root, n);
+    }
+    return b.binary(op::pow, base, exponent_node >= 0 ? exponent_node : b.constant(k));
+}
+
+int lower_syntax(const syntax_tree& tree, const std::vector<ex>& forms, graph_builder& b) {
+    std::vector<int> id(tree.nodes.size(), -1);
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const syntax_node& n = tree.nodes[i];
+        switch (n.kind) {
+            case syntax_kind::number: id[i] = b.constant(ex_to<numeric>(forms[i])); break;
+            case syntax_kind::variable: id[i] = b.variable(n.index); break;
+            case syntax_kind::pi: id[i] = b.pi(); break;
+            case syntax_kind::e: id[i] = b.e(); break;
+            case syntax_kind::negate: id[i] = b.unary(op::neg, id[n.operands[0].node]); break;
+            case syntax_kind::sum:
+            case syntax_kind::product: {
+                const bool sum = n.kind == syntax_kind::sum;
+                int acc = id[n.operands[0].node];
+                for (std::size_t k = 1; k < n.operands.size(); ++k) {
+                    const operand& o = n.operands[k];
+                    const op code = sum ? (o.inverted ? op::sub : op::add) : (o.inverted ? op::div : op::mul);
+                    acc = b.binary(code, acc, id[o.node]);
+                }
+                id[i] = acc;
+                break;
+            }
+            case syntax_kind::power: {
+                const int base = n.operands[0].node;
+                const int exponent = n.operands[1].node;
+                if (tree.nodes[base].kind == syntax_kind::e) {
+                    id[i] = b.unary(op::exp, id[exponent]);
+                } else if (is_a<numeric>(forms[exponent]) && ex_to<numeric>(forms[exponent]).is_rational()) {
+                    id[i] = power_node(b, id[base], ex_to<numeric>(forms[exponent]), id[exponent]);
+                } else {
+                    id[i] = b.binary(op::pow, id[base], id[exponent]);
+                }
+                break;
+            }
+            case syntax_kind::call: id[i] = b.unary(function_op(n.function), id[n.operands[0].node]); break;
+        }
+    }
+    return id[tree.root];
+}
+
+int exact_lowering::lower(const ex& e) {
+    const auto found = done_.find(e);
+    if (found != done_.end()) return found->second;
+    int result = -1;
+    if (is_a<numeric>(e)) {
+        const numeric& q = ex_to<numeric>(e);
+        if (!q.is_rational()) fail(error_code::no_derivative, 0);
+        result = builder_.constant(q);
+    } else if (e.is_equal(variables_.x1)) {
+        result = builder_.variable(0);
+    } else if (e.is_equal(variables_.x2)) {
+        result = builder_.variable(1);
+    } else if (e.is_equal(GiNaC::Pi)) {
+        result = builder_.pi();
+    } else if (is_a<GiNaC::add>(e)) {
+        result = lower_add(e);
+    } else if (is_a<GiNaC::mul>(e)) {
+        result = lower_mul(e);
+    } else if (is_a<GiNaC::power>(e)) {
+        result = lower_power(e.op(0), e.op(1));
+    } else if (is_a<GiNaC::function>(e)) {
+        result = lower_function(e);
+    } else {
+        fail(error_code::no_derivative, 0);
+    }
+    done_.emplace(e, result);
+    return result;
+}
+
+// c * rest with c > 0.
+int exact_lowering::lower_term(const numeric& c, const ex& rest) {
+    if (rest.is_equal(1)) return builder_.constant(c);
+    const int r = lower(rest);
+    return c == 1 ? r : builder_.binary(op::mul, builder_.constant(c), r);
+}
+
+int exact_lowering::lower_add(const ex& e) {
+    // Positive terms are added, then negative ones subtracted.
+    std::vector<int> positive, negative;
+    for (std::size_t i = 0; i < e.nops(); ++i) {
+        const ex term = e.op(i);
+        numeric c = 1;
+        ex rest = term;
+        if (is_a<numeric>(term)) {
+            c = ex_to<numeric>(term);
+            rest = 1;
+        } else if (is_a<GiNaC::mul>(term) && is_a<numeric>(term.op(term.nops() - 1))) {
+            c = ex_to<numeric>(term.op(term.nops() - 1));
+            rest = term / c;
+        }
+        if (c.is_negative()) negative.push_back(lower_term(-c, rest));
+        else positive.push_back(lower_term(c, rest));
+    }
+    int acc = -1;
+    for (int p : positive) acc = acc < 0 ? p : builder_.binary(op::add, acc, p);
+    for (int n : negative) acc = acc < 0 ? builder_.unary(op::neg, n) : builder_.binary(op::sub, acc, n);
+    return acc;
+}
+
+int exact_lowering::lower_mul(const ex& e) {
+    numeric c = 1;
+    std::vector<int> numerator, denominator;
+    for (std::size_t i = 0; i < e.nops(); ++i) {
+        const ex f = e.op(i);
+        if (is_a<numeric>(f)) {
+            c *= ex_to<numeric>(f);
+        } else if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) && ex_to<numeric>(f.op(1)).is_negative()) {
+            denominator.push_back(lower_power(f.op(0), -f.op(1)));
+        } else {
+            numerator.push_back(lower(f));
+        }
+    }
+    if (!c.is_rational()) fail(error_code::no_derivative, 0);
+    int acc = -1;
+    for (int f : numerator) acc = acc < 0 ? f : builder_.binary(op::mul, acc, f);
+    if (c != 1) {
+        if (acc < 0) acc = builder_.constant(c);
+        else if (c == -1) acc = builder_.unary(op::neg, acc);
+        else acc = builder_.binary(op::mul, builder_.constant(c), acc);
+    }
+    if (!denominator.empty()) {
+        int den = -1;
+        for (int f : denominator) den = den < 0 ? f : builder_.binary(op::mul, den, f);
+        acc = builder_.binary(op::div, acc < 0 ? builder_.constant(1) : acc, den);
+    }
+    return acc < 0 ? builder_.constant(c) : acc;
+}
+
+int exact_lowering::lower_power(const ex& base, const ex& exponent) {
+    if (is_a<GiNaC::function>(base) && ex_to<GiNaC::function>(base).get_name() == "exp" &&
+        base.op(0).is_equal(1))
+        return builder_.unary(op::exp, lower(exponent));
+    if (is_a<numeric>(exponent) && ex_to<numeric>(exponent).is_rational())
+        return power_node(builder_, lower(base), ex_to<numeric>(exponent), -1);
+    return builder_.binary(op::pow, lower(base), lower(exponent));
+}
+
+int exact_lowering::lower_function(const ex& e) {
+    const std::string name = ex_to<GiNaC::function>(e).get_name();
+    const ex& a = e.op(0);
+    if (name == "exp" && a.is_equal(1)) return builder_.e();
+    static const std::pair<const char*, op> table[] = {
+        {"exp", op::exp},   {"log", op::ln},    {"sin", op::sin},   {"cos", op::cos},
+        {"tan", op::tan},   {"asin", op::asin}, {"acos", op::acos}, {"atan", op::atan},
+        {"sinh", op::sinh}, {"cosh", op::cosh}, {"tanh", op::tanh}, {"abs", op::abs},
+    };
+    for (const auto& [n, code] : table)
+        if (name == n) return builder_.unary(code, lower(a));
+    fail(error_code::no_derivative, 0);
+}
+
+}  // namespace formula::detail

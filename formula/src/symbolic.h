@@ -1,0 +1,65 @@
+#pragma once
+// From the syntax tree to GiNaC and on to the graph: the exact form of F,
+// its derivatives, and the lowering of both into graph nodes.
+
+#include <ginac/ginac.h>
+
+#include <array>
+#include <string>
+
+#include "graph.h"
+#include "syntax_tree.h"
+
+namespace formula::detail {
+
+// The two variables of every formula.
+struct variables {
+    GiNaC::realsymbol x1{"x1"};
+    GiNaC::realsymbol x2{"x2"};
+};
+
+// GiNaC's exact form of every node of the tree (forms[i] belongs to
+// tree.nodes[i]); throws formula_failure for an exactly undefined constant
+// part (1/0, ln(0), sqrt(-1)) and for exact numbers too large to build.
+std::vector<GiNaC::ex> exact_forms(const syntax_tree& tree, const variables& v);
+
+// Refuses (formula_failure, too_complex) an F whose derivatives GiNaC
+// would need too long to build.
+void check_complexity(const GiNaC::ex& f);
+
+// dF/dx1, dF/dx2, d2F/dx1^2, d2F/dx1dx2, d2F/dx2^2; throws formula_failure
+// (no_derivative) at the first node that GiNaC cannot differentiate.
+std::array<GiNaC::ex, 5> derivatives(const syntax_tree& tree, const std::vector<GiNaC::ex>& forms,
+                                     const variables& v);
+
+// F as typed, operation by operation.
+int lower_syntax(const syntax_tree& tree, const std::vector<GiNaC::ex>& forms, graph_builder& b);
+
+// A GiNaC expression in x1 and x2.
+class exact_lowering {
+public:
+    exact_lowering(graph_builder& b, const variables& v) : builder_(b), variables_(v) {}
+    int lower(const GiNaC::ex& e);
+
+private:
+    int lower_add(const GiNaC::ex& e);
+    int lower_mul(const GiNaC::ex& e);
+    int lower_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
+    int lower_function(const GiNaC::ex& e);
+    int lower_term(const GiNaC::numeric& coefficient, const GiNaC::ex& rest);
+
+    graph_builder& builder_;
+    const variables& variables_;
+    std::unordered_map<GiNaC::ex, int, std::hash<GiNaC::ex>, GiNaC::ex_is_equal> done_;
+};
+
+// The node of base^exponent for a rational exponent: products for integers
+// up to 64 in magnitude, a square root times a product for half-integers,
+// pow otherwise (exponent_node is the exponent's own node for that case).
+int power_node(graph_builder& b, int base, const GiNaC::numeric& exponent, int exponent_node);
+
+// Readable text in the grammar of expression.h; empty when the expression
+// would be longer than a person can read (see print_limit).
+std::string print(const GiNaC::ex& e, const variables& v);
+
+}  // namespace formula::detail
