@@ -22,6 +22,7 @@ const rounded<long double>& rounding_of<long double>(const constant_value& c) {
 
 template <class T>
 struct point_traits {
+    static constexpr bool fast_dispatch = true;
     static bool representable(const constant_value& c) { return std::isfinite(rounding_of<T>(c).nearest); }
     static T constant(const constant_value& c) { return rounding_of<T>(c).nearest; }
     static int sign(const constant_value& c) { return rounding_of<T>(c).nearest < 0 ? -1 : 1; }
@@ -37,11 +38,101 @@ struct number_traits<long double> : point_traits<long double> {};
 
 namespace {
 
-// The inner loop: one switch per instruction, operands from registers.
+// The inner loop: threaded dispatch (GCC's labels as values), one
+// indirect jump at the end of each instruction, the previous result kept
+// in `acc`. Every result is also stored, for the instructions further on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 template <class T>
-void run(const instruction* begin, const instruction* end, T* registers, T* out) {
-    for (const instruction* i = begin; i != end; ++i, ++out)
-        *out = apply(i->code, registers[i->a], registers[i->b], i->n);
+[[gnu::hot, gnu::optimize("no-crossjumping", "no-gcse")]] void run(const instruction* i,
+                                                                   const instruction* end, T* r, T* out) {
+    if (i == end) return;
+    static void* const labels[] = {
+        &&l_generic, &&l_add_rr, &&l_add_ar, &&l_sub_rr, &&l_sub_ar, &&l_sub_ra,   &&l_mul_rr,   &&l_mul_ar,
+        &&l_div_rr,  &&l_div_ar, &&l_div_ra, &&l_neg_r,  &&l_neg_a,  &&l_square_r, &&l_square_a,
+    };
+    T acc = 0;
+#define FORMULA_NEXT        \
+    *out++ = acc;           \
+    if (++i == end) return; \
+    goto* labels[int(i->how)]
+    goto* labels[int(i->how)];
+l_generic:
+    acc = apply(i->code, r[i->a], r[i->b], i->n);
+    FORMULA_NEXT;
+l_add_rr:
+    acc = r[i->a] + r[i->b];
+    FORMULA_NEXT;
+l_add_ar:
+    acc = acc + r[i->b];
+    FORMULA_NEXT;
+l_sub_rr:
+    acc = r[i->a] - r[i->b];
+    FORMULA_NEXT;
+l_sub_ar:
+    acc = acc - r[i->b];
+    FORMULA_NEXT;
+l_sub_ra:
+    acc = r[i->a] - acc;
+    FORMULA_NEXT;
+l_mul_rr:
+    acc = r[i->a] * r[i->b];
+    FORMULA_NEXT;
+l_mul_ar:
+    acc = acc * r[i->b];
+    FORMULA_NEXT;
+l_div_rr:
+    acc = r[i->a] / r[i->b];
+    FORMULA_NEXT;
+l_div_ar:
+    acc = acc / r[i->b];
+    FORMULA_NEXT;
+l_div_ra:
+    acc = r[i->a] / acc;
+    FORMULA_NEXT;
+l_neg_r:
+    acc = -r[i->a];
+    FORMULA_NEXT;
+l_neg_a:
+    acc = -acc;
+    FORMULA_NEXT;
+l_square_r:
+    acc = r[i->a] * r[i->a];
+    FORMULA_NEXT;
+l_square_a:
+    acc = acc * acc;
+    FORMULA_NEXT;
+#undef FORMULA_NEXT
+}
+#pragma GCC diagnostic pop
+
+// The x87 registers of long double do not survive the indirect jumps of
+// the threaded loop (GCC spills the accumulator at every one): a switch.
+template <>
+[[gnu::hot]] void run<long double>(const instruction* i, const instruction* end, long double* r,
+                                   long double* out) {
+    long double acc = 0;
+    for (; i != end; ++i) {
+        switch (i->how) {
+            case dispatch::generic: acc = apply(i->code, r[i->a], r[i->b], i->n); break;
+            case dispatch::add_rr: acc = r[i->a] + r[i->b]; break;
+            case dispatch::add_ar: acc = acc + r[i->b]; break;
+            case dispatch::sub_rr: acc = r[i->a] - r[i->b]; break;
+            case dispatch::sub_ar: acc = acc - r[i->b]; break;
+            case dispatch::sub_ra: acc = r[i->a] - acc; break;
+            case dispatch::mul_rr: acc = r[i->a] * r[i->b]; break;
+            case dispatch::mul_ar: acc = acc * r[i->b]; break;
+            case dispatch::div_rr: acc = r[i->a] / r[i->b]; break;
+            case dispatch::div_ar: acc = acc / r[i->b]; break;
+            case dispatch::div_ra: acc = r[i->a] / acc; break;
+            case dispatch::neg_r: acc = -r[i->a]; break;
+            case dispatch::neg_a: acc = -acc; break;
+            case dispatch::square_r: acc = r[i->a] * r[i->a]; break;
+            case dispatch::square_a: acc = acc * acc; break;
+        }
+        if (i->keep) *out = acc;
+        ++out;
+    }
 }
 
 }  // namespace

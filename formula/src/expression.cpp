@@ -61,7 +61,7 @@ std::variant<expression, error> parse(std::string_view text) {
     using namespace detail;
     try {
         const syntax_tree tree = parse_syntax(text);
-        const variables v;
+        const variables& v = variables::shared();
         const std::vector<GiNaC::ex> forms = exact_forms(tree, v);
         check_complexity(forms[tree.root]);
         const std::array<GiNaC::ex, 5> d = derivatives(tree, forms, v);

@@ -311,6 +311,7 @@ const rounded<T>& rounding(const constant_value& c) {
 
 template <class T>
 struct number_traits<interval<T>> {
+    static constexpr bool fast_dispatch = false;
     static bool representable(const constant_value&) { return true; }
     static interval<T> constant(const constant_value& c) {
         const rounded<T>& r = rounding<T>(c);

@@ -102,43 +102,56 @@ piece positive_number(const numeric& q) {
     return {pt + "/" + dt, product_level};
 }
 
+// A printed piece with its sign apart: the whole is -text when negative.
+struct signed_piece {
+    bool negative = false;
+    piece magnitude;
+};
+
 class printer {
 public:
     explicit printer(const variables& v) : v_(v) {}
 
-    piece print(const ex& e) {
-        piece p = print_any(e);
-        if (p.text.size() > print_limit) throw too_long{};
-        return p;
+    std::string print(const ex& e) {
+        std::string text = plain(print_signed(e)).text;
+        if (text.size() > print_limit) throw too_long{};
+        return text;
     }
 
 private:
-    std::string wrap(const piece& p, int needed) {
+    static std::string wrap(const piece& p, int needed) {
         if (p.level >= needed) return p.text;
         return "(" + p.text + ")";
     }
 
-    piece print_any(const ex& e) {
+    // A signed piece as one piece: "-a" binds like a sum.
+    static piece plain(const signed_piece& s) {
+        if (!s.negative) return s.magnitude;
+        return {"-" + wrap(s.magnitude, product_level), sum_level};
+    }
+
+    piece print_any(const ex& e) { return plain(print_signed(e)); }
+
+    signed_piece print_signed(const ex& e) {
         if (is_a<numeric>(e)) {
             const numeric& q = ex_to<numeric>(e);
-            if (q.is_negative()) return {"-" + wrap(positive_number(-q), power_level), sum_level};
-            return positive_number(q);
+            return {q.is_negative(), positive_number(abs(q))};
         }
-        if (e.is_equal(v_.x1)) return {"x1"};
-        if (e.is_equal(v_.x2)) return {"x2"};
-        if (e.is_equal(GiNaC::Pi)) return {"pi"};
-        if (is_a<GiNaC::add>(e)) return print_sum(e);
+        if (e.is_equal(v_.x1)) return {false, {"x1"}};
+        if (e.is_equal(v_.x2)) return {false, {"x2"}};
+        if (e.is_equal(GiNaC::Pi)) return {false, {"pi"}};
+        if (is_a<GiNaC::add>(e)) return {false, print_sum(e)};
         if (is_a<GiNaC::mul>(e)) return print_product(e);
-        if (is_a<GiNaC::power>(e)) return print_power(e);
-        if (is_a<GiNaC::function>(e)) return print_function(e);
+        if (is_a<GiNaC::power>(e)) return print_power(e.op(0), e.op(1));
+        if (is_a<GiNaC::function>(e)) return {false, print_function(e)};
         // Nothing else reaches the printer; show GiNaC's own form.
         std::ostringstream s;
         s << e;
-        return {s.str(), atom_level};
+        return {false, {s.str(), atom_level}};
     }
 
     // Degree of e in x1 and x2 counted together (first) and in x1 alone
-    // (second), for ordering terms; constants get no degree at all.
+    // (second), for ordering terms.
     std::pair<double, double> degree(const ex& e) {
         if (e.is_equal(v_.x1)) return {1, 1};
         if (e.is_equal(v_.x2)) return {1, 0};
@@ -164,102 +177,132 @@ private:
         return {0, 0};
     }
 
-    bool has_variable(const ex& e) { return e.has(v_.x1) || e.has(v_.x2); }
+    struct term {
+        signed_piece text;
+        std::pair<double, double> key;
+        bool constant = false;
+    };
 
-    piece print_sum(const ex& e) {
-        struct term {
-            ex value;
-            std::pair<double, double> key;
-            bool constant;
-        };
+    // The terms of a sum printed, in the order they are shown: falling
+    // degree, constants last, ties by their text.
+    std::vector<term> sorted_terms(const ex& e) {
         std::vector<term> terms;
-        for (std::size_t i = 0; i < e.nops(); ++i)
-            terms.push_back({e.op(i), degree(e.op(i)), !has_variable(e.op(i))});
-        std::stable_sort(terms.begin(), terms.end(), [](const term& a, const term& b) {
+        for (std::size_t i = 0; i < e.nops(); ++i) {
+            const ex t = e.op(i);
+            terms.push_back({print_signed(t), degree(t), !(t.has(v_.x1) || t.has(v_.x2))});
+            if (terms.back().text.magnitude.text.size() > print_limit) throw too_long{};
+        }
+        std::sort(terms.begin(), terms.end(), [](const term& a, const term& b) {
             if (a.constant != b.constant) return b.constant;
-            return a.key > b.key;
+            if (a.key != b.key) return a.key > b.key;
+            if (a.text.magnitude.text != b.text.magnitude.text)
+                return a.text.magnitude.text < b.text.magnitude.text;
+            return a.text.negative < b.text.negative;
         });
+        return terms;
+    }
+
+    piece join_terms(const std::vector<term>& terms, bool flip) {
         std::string out;
         for (std::size_t i = 0; i < terms.size(); ++i) {
-            const ex& t = terms[i].value;
-            const bool negative = starts_negative(t);
-            const piece magnitude = negative ? print_any(-t) : print_any(t);
-            if (i == 0) out += negative ? "-" + wrap(magnitude, product_level) : magnitude.text;
-            else out += (negative ? " - " : " + ") + wrap(magnitude, product_level);
+            const bool negative = terms[i].text.negative != flip;
+            const std::string m = wrap(terms[i].text.magnitude, product_level);
+            if (i == 0) out += negative ? "-" + m : m;
+            else out += (negative ? " - " : " + ") + m;
             if (out.size() > print_limit) throw too_long{};
         }
         return {out, sum_level};
     }
 
-    // A term with a negative numeric coefficient.
-    static bool starts_negative(const ex& t) {
-        if (is_a<numeric>(t)) return ex_to<numeric>(t).is_negative();
-        if (is_a<GiNaC::mul>(t)) {
-            const ex last = t.op(t.nops() - 1);
-            return is_a<numeric>(last) && ex_to<numeric>(last).is_negative();
-        }
-        return false;
+    piece print_sum(const ex& e) { return join_terms(sorted_terms(e), false); }
+
+    // A sum as a factor: its sign may move out, so that it is written with
+    // a positive leading term, whatever orientation GiNaC chose.
+    signed_piece oriented_sum(const ex& e) {
+        const std::vector<term> terms = sorted_terms(e);
+        const bool flip = !terms.empty() && terms.front().text.negative;
+        return {flip, join_terms(terms, flip)};
     }
 
-    // Order of factors: x1's powers, x2's powers, the rest as GiNaC has them.
-    int factor_rank(const ex& f) {
-        const ex base = is_a<GiNaC::power>(f) ? f.op(0) : f;
-        if (base.is_equal(v_.x1)) return 0;
-        if (base.is_equal(v_.x2)) return 1;
-        return 2;
+    // Order of factors: pi, x1's powers, x2's powers, the rest.
+    int factor_rank(const ex& base) {
+        if (base.is_equal(GiNaC::Pi)) return 0;
+        if (base.is_equal(v_.x1)) return 1;
+        if (base.is_equal(v_.x2)) return 2;
+        return 3;
     }
 
-    piece print_product(const ex& e) {
+    // A factor with its sign apart (a sum turned to its positive
+    // orientation; an even power of one loses the sign).
+    signed_piece factor(const ex& base, const numeric& exponent) {
+        if (exponent == 1) return is_a<GiNaC::add>(base) ? oriented_sum(base) : print_signed(base);
+        return print_power(base, exponent);
+    }
+
+    signed_piece print_product(const ex& e) {
         numeric c = 1;
-        std::vector<ex> numerator, denominator;
+        std::vector<std::pair<ex, numeric>> numerator, denominator;  // base, positive exponent
         for (std::size_t i = 0; i < e.nops(); ++i) {
             const ex f = e.op(i);
-            if (is_a<numeric>(f)) c *= ex_to<numeric>(f);
-            else if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) && ex_to<numeric>(f.op(1)).is_negative())
-                denominator.push_back(GiNaC::pow(f.op(0), -f.op(1)));
-            else numerator.push_back(f);
+            if (is_a<numeric>(f)) {
+                c *= ex_to<numeric>(f);
+            } else if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1))) {
+                const numeric& k = ex_to<numeric>(f.op(1));
+                (k.is_negative() ? denominator : numerator).emplace_back(f.op(0), abs(k));
+            } else {
+                numerator.emplace_back(f, 1);
+            }
         }
-        auto by_rank = [&](const ex& a, const ex& b) { return factor_rank(a) < factor_rank(b); };
-        std::stable_sort(numerator.begin(), numerator.end(), by_rank);
-        std::stable_sort(denominator.begin(), denominator.end(), by_rank);
-        const bool negative = c.is_negative();
-        if (negative) c = -c;
-
-        std::vector<std::string> top, bottom;
+        bool negative = c.is_negative();
+        c = abs(c);
+        std::vector<std::pair<int, std::string>> top, bottom;  // rank, text
+        auto add_factors = [&](const std::vector<std::pair<ex, numeric>>& list, auto& out) {
+            for (const auto& [base, k] : list) {
+                const signed_piece p = factor(base, k);
+                if (p.negative) negative = !negative;
+                out.emplace_back(factor_rank(base), wrap(p.magnitude, power_level));
+            }
+        };
+        add_factors(numerator, top);
+        add_factors(denominator, bottom);
+        auto by_rank = [](const auto& a, const auto& b) { return a.first < b.first; };
+        std::stable_sort(top.begin(), top.end(), by_rank);
+        std::stable_sort(bottom.begin(), bottom.end(), by_rank);
         std::string decimal;
         if (c != 1) {
             if (c.is_integer() || short_decimal(c, decimal)) {
-                top.push_back(wrap(positive_number(c), power_level));
+                top.insert(top.begin(), {-1, wrap(positive_number(c), power_level)});
             } else {
-                if (c.numer() != 1) top.push_back(wrap(integer_piece(c.numer()), power_level));
-                bottom.push_back(wrap(integer_piece(c.denom()), power_level));
+                if (c.numer() != 1)
+                    top.insert(top.begin(), {-1, wrap(integer_piece(c.numer()), power_level)});
+                bottom.insert(bottom.begin(), {-1, wrap(integer_piece(c.denom()), power_level)});
             }
         }
-        for (const ex& f : numerator) top.push_back(wrap(print_any(f), product_level + 1));
-        for (const ex& f : denominator) bottom.push_back(wrap(print_any(f), product_level + 1));
-
-        auto join = [](const std::vector<std::string>& parts) {
+        auto join = [](const auto& parts) {
             std::string s;
-            for (const auto& p : parts) s += (s.empty() ? "" : "*") + p;
+            for (const auto& p : parts) s += (s.empty() ? "" : "*") + p.second;
             return s;
         };
         std::string out = top.empty() ? "1" : join(top);
-        if (!bottom.empty()) out += "/" + (bottom.size() == 1 ? bottom[0] : "(" + join(bottom) + ")");
+        if (!bottom.empty()) out += "/" + (bottom.size() == 1 ? bottom[0].second : "(" + join(bottom) + ")");
         if (out.size() > print_limit) throw too_long{};
-        if (negative) return {"-" + out, sum_level};
-        return {out, product_level};
+        return {negative, {out, product_level}};
     }
 
-    piece print_power(const ex& e) {
-        const ex base = e.op(0);
-        const ex exponent = e.op(1);
+    signed_piece print_power(const ex& base, const ex& exponent) {
         if (is_a<numeric>(exponent)) {
             const numeric& k = ex_to<numeric>(exponent);
             if (k.is_negative()) {
-                const piece inverse = print_any(GiNaC::pow(base, -k));
-                return {"1/" + wrap(inverse, power_level), product_level};
+                const signed_piece inverse = print_power(base, -k);
+                return {inverse.negative, {"1/" + wrap(inverse.magnitude, power_level), product_level}};
             }
-            if (k == numeric(1, 2)) return {"sqrt(" + print_any(base).text + ")", atom_level};
+            if (k == 1) return factor(base, k);
+            if (k == numeric(1, 2)) return {false, {"sqrt(" + print_any(base).text + ")", atom_level}};
+            // An even power of a sum: the sum's orientation is free.
+            if (k.is_even() && is_a<GiNaC::add>(base))
+                return {
+                    false,
+                    {"(" + oriented_sum(base).magnitude.text + ")^" + positive_number(k).text, power_level}};
         }
         std::string b;
         if (is_a<GiNaC::function>(base) && ex_to<GiNaC::function>(base).get_name() == "exp" &&
@@ -267,7 +310,7 @@ private:
             b = "e";
         else b = wrap(print_any(base), atom_level);
         // "^" groups from the right, so a power needs no parentheses as an exponent.
-        return {b + "^" + wrap(print_any(exponent), power_level), power_level};
+        return {false, {b + "^" + wrap(print_any(exponent), power_level), power_level}};
     }
 
     piece print_function(const ex& e) {
@@ -284,7 +327,7 @@ private:
 
 std::string print(const ex& e, const variables& v) {
     try {
-        return printer(v).print(e).text;
+        return printer(v).print(e);
     } catch (const too_long&) {
         return {};
     }

@@ -9,18 +9,63 @@
 #include <cfenv>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graph.h"
 
 namespace formula::detail {
 
+// How the point interpreter runs an instruction: the common arithmetic
+// directly, with "acc" standing for the previous instruction's result,
+// which it keeps in a machine register (so a chain of operations does not
+// wait for a store and a load); everything else through apply().
+enum class dispatch : std::uint8_t {
+    generic,
+    add_rr,
+    add_ar,  // r[a] + r[b], acc + r[b]
+    sub_rr,
+    sub_ar,
+    sub_ra,  // r[a] - r[b], acc - r[b], r[a] - acc
+    mul_rr,
+    mul_ar,  // r[a] * r[b], acc * r[b]
+    div_rr,
+    div_ar,
+    div_ra,  // r[a] / r[b], acc / r[b], r[a] / acc
+    neg_r,
+    neg_a,  // -r[a], -acc
+    square_r,
+    square_a,  // r[a] * r[a], acc * acc
+};
+
 struct instruction {
     op code = op::add;
+    dispatch how = dispatch::generic;
+    // Whether the result goes into its register: not when only the next
+    // instruction reads it, as acc (point interpreter only).
+    bool keep = true;
     std::uint32_t a = 0;
     std::uint32_t b = 0;
     std::int32_t n = 0;
 };
+
+// The fast way to run an instruction whose previous instruction left its
+// result in `previous`.
+inline dispatch choose_dispatch(const instruction& i, std::uint32_t previous, bool has_previous) {
+    const bool a_acc = has_previous && i.a == previous;
+    const bool b_acc = has_previous && i.b == previous;
+    switch (i.code) {
+        case op::add: return a_acc ? dispatch::add_ar : b_acc ? dispatch::add_ar : dispatch::add_rr;
+        case op::mul: return a_acc ? dispatch::mul_ar : b_acc ? dispatch::mul_ar : dispatch::mul_rr;
+        case op::sub: return a_acc ? dispatch::sub_ar : b_acc ? dispatch::sub_ra : dispatch::sub_rr;
+        case op::div: return a_acc ? dispatch::div_ar : b_acc ? dispatch::div_ra : dispatch::div_rr;
+        case op::neg: return a_acc ? dispatch::neg_a : dispatch::neg_r;
+        case op::pow_int:
+            if (i.n == 2) return a_acc ? dispatch::square_a : dispatch::square_r;
+            return dispatch::generic;
+        default: return dispatch::generic;
+    }
+}
 
 template <class N>
 struct program {
@@ -68,7 +113,7 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
                 known[i] = 1;
             } else {
                 segment[i] = seg;
-                pending[i] = {op::overflow, 0, 0, traits::sign(c)};
+                pending[i] = {op::overflow, dispatch::generic, true, 0, 0, traits::sign(c)};
             }
             continue;
         }
@@ -84,7 +129,7 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
             }
         }
         segment[i] = seg;
-        pending[i] = {n.code, 0, 0, n.n};
+        pending[i] = {n.code, dispatch::generic, true, 0, 0, n.n};
     }
 
     auto p = std::make_shared<program<N>>();
@@ -108,6 +153,13 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
             if (ins.code != op::overflow) {
                 ins.a = reg[std::size_t(n.a)];
                 ins.b = is_binary(n.code) ? reg[std::size_t(n.b)] : ins.a;
+            }
+            if (traits::fast_dispatch) {
+                ins.how = choose_dispatch(ins, std::uint32_t(p->registers.size() - 1), !p->code.empty());
+                // acc + r[b] and acc * r[b] with acc standing for b: swap.
+                if ((ins.how == dispatch::add_ar || ins.how == dispatch::mul_ar) &&
+                    ins.a != std::uint32_t(p->registers.size() - 1))
+                    std::swap(ins.a, ins.b);
             }
             reg[i] = std::uint32_t(p->registers.size());
             p->registers.push_back(N{});

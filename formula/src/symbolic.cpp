@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
+#include <sstream>
 
 namespace formula::detail {
 
@@ -167,7 +169,56 @@ std::array<ex, 5> differentiate(const ex& f, const variables& v) {
     return {g1, g2, g1.diff(v.x1), g1.diff(v.x2), g2.diff(v.x2)};
 }
 
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t text_hash(const std::string& s) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 }  // namespace
+
+const variables& variables::shared() {
+    static const variables v;
+    return v;
+}
+
+std::uint64_t exact_lowering::structural_hash(const ex& e) {
+    const GiNaC::basic* key = &ex_to<GiNaC::basic>(e);
+    const auto found = hashes_.find(key);
+    if (found != hashes_.end()) return found->second.second;
+    std::uint64_t h = 0;
+    if (is_a<numeric>(e)) {
+        std::ostringstream s;
+        s << e;
+        h = text_hash("n" + s.str());
+    } else if (is_a<GiNaC::symbol>(e)) {
+        h = text_hash("s" + ex_to<GiNaC::symbol>(e).get_name());
+    } else if (is_a<GiNaC::constant>(e)) {
+        std::ostringstream s;
+        s << e;
+        h = text_hash("c" + s.str());
+    } else {
+        h = compound_hash(e);
+    }
+    hashes_.emplace(key, std::make_pair(e, h));
+    return h;
+}
+
+std::uint64_t exact_lowering::compound_hash(const ex& e) {
+    std::uint64_t h = text_hash(is_a<GiNaC::function>(e) ? ex_to<GiNaC::function>(e).get_name()
+                                                         : ex_to<GiNaC::basic>(e).class_name());
+    std::vector<std::uint64_t> parts;
+    for (std::size_t i = 0; i < e.nops(); ++i) parts.push_back(structural_hash(e.op(i)));
+    // Sums and products are unordered.
+    if (is_a<GiNaC::add>(e) || is_a<GiNaC::mul>(e)) std::sort(parts.begin(), parts.end());
+    for (std::uint64_t p : parts) h = mix(h, p);
+    return h;
+}
 
 std::vector<ex> exact_forms(const syntax_tree& tree, const variables& v) {
     std::vector<ex> forms(tree.nodes.size());
@@ -337,11 +388,20 @@ int exact_lowering::lower_term(const numeric& c, const ex& rest) {
     return c == 1 ? r : builder_.binary(op::mul, builder_.constant(c), r);
 }
 
+std::vector<ex> exact_lowering::ordered(const ex& e) {
+    std::vector<std::pair<std::uint64_t, ex>> keyed;
+    for (std::size_t i = 0; i < e.nops(); ++i) keyed.emplace_back(structural_hash(e.op(i)), e.op(i));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ex> out;
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
 int exact_lowering::lower_add(const ex& e) {
     // Positive terms are added, then negative ones subtracted.
     std::vector<int> positive, negative;
-    for (std::size_t i = 0; i < e.nops(); ++i) {
-        const ex term = e.op(i);
+    for (const ex& term : ordered(e)) {
         numeric c = 1;
         ex rest = term;
         if (is_a<numeric>(term)) {
@@ -363,8 +423,7 @@ int exact_lowering::lower_add(const ex& e) {
 int exact_lowering::lower_mul(const ex& e) {
     numeric c = 1;
     std::vector<int> numerator, denominator;
-    for (std::size_t i = 0; i < e.nops(); ++i) {
-        const ex f = e.op(i);
+    for (const ex& f : ordered(e)) {
         if (is_a<numeric>(f)) {
             c *= ex_to<numeric>(f);
         } else if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) && ex_to<numeric>(f.op(1)).is_negative()) {

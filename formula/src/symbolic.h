@@ -16,6 +16,10 @@ namespace formula::detail {
 struct variables {
     GiNaC::realsymbol x1{"x1"};
     GiNaC::realsymbol x2{"x2"};
+    // The same two symbols for every formula: GiNaC orders terms by hashes
+    // that depend on a symbol's serial number, and one pair keeps that order
+    // the same from one parse to the next.
+    static const variables& shared();
 };
 
 // GiNaC's exact form of every node of the tree (forms[i] belongs to
@@ -47,6 +51,17 @@ private:
     int lower_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
     int lower_function(const GiNaC::ex& e);
     int lower_term(const GiNaC::numeric& coefficient, const GiNaC::ex& rest);
+
+    // The operands of a sum or product in the order of structural_hash:
+    // a hash of the structure that depends on names and numbers only (not on
+    // GiNaC's serial numbers), so that the order of the roundings does not
+    // depend on GiNaC's internal order. Memoised: derivatives share parts.
+    std::vector<GiNaC::ex> ordered(const GiNaC::ex& e);
+    std::uint64_t structural_hash(const GiNaC::ex& e);
+    std::uint64_t compound_hash(const GiNaC::ex& e);
+    // Keyed by the object; the ex held beside the hash keeps the object
+    // alive, so its address is not reused for another.
+    std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex, std::uint64_t>> hashes_;
 
     graph_builder& builder_;
     const variables& variables_;
