@@ -23,6 +23,10 @@ namespace {
 
 // Texts longer than this are not shown: nobody reads them.
 constexpr std::size_t print_limit = 65536;
+// The characters all pieces together may take while printing (pieces are
+// copied into larger ones); past it printing stops, so that its time is
+// bounded by this whatever the expression.
+constexpr std::size_t print_budget = 8 * print_limit;
 
 struct too_long {};
 
@@ -119,13 +123,19 @@ public:
     }
 
 private:
-    static std::string wrap(const piece& p, int needed) {
+    std::string wrap(const piece& p, int needed) {
+        spend(p.text.size());
         if (p.level >= needed) return p.text;
         return "(" + p.text + ")";
     }
 
+    void spend(std::size_t characters) {
+        spent_ += characters + 1;
+        if (spent_ > print_budget) throw too_long{};
+    }
+
     // A signed piece as one piece: "-a" binds like a sum.
-    static piece plain(const signed_piece& s) {
+    piece plain(const signed_piece& s) {
         if (!s.negative) return s.magnitude;
         return {"-" + wrap(s.magnitude, product_level), sum_level};
     }
@@ -133,6 +143,7 @@ private:
     piece print_any(const ex& e) { return plain(print_signed(e)); }
 
     signed_piece print_signed(const ex& e) {
+        spend(0);
         if (is_a<numeric>(e)) {
             const numeric& q = ex_to<numeric>(e);
             return {q.is_negative(), positive_number(abs(q))};
@@ -321,11 +332,24 @@ private:
     }
 
     const variables& v_;
+    std::size_t spent_ = 0;
 };
+
+// Whether the expression written out as a tree (shared parts repeated)
+// has more than `limit` nodes; stops counting there.
+bool larger_than(const ex& e, std::size_t limit, std::size_t& count) {
+    if (++count > limit) return true;
+    for (std::size_t i = 0; i < e.nops(); ++i)
+        if (larger_than(e.op(i), limit, count)) return true;
+    return false;
+}
 
 }  // namespace
 
 std::string print(const ex& e, const variables& v) {
+    // Every node takes at least one character: skip what cannot fit.
+    std::size_t count = 0;
+    if (larger_than(e, print_limit, count)) return {};
     try {
         return printer(v).print(e);
     } catch (const too_long&) {

@@ -18,7 +18,7 @@ namespace {
 // A power whose exact result would have more bits than this is refused.
 constexpr double max_exact_bits = 131072;
 // The estimated work of the derivatives (see derivative_work) allowed.
-constexpr double max_derivative_work = 600000;
+constexpr double max_derivative_work = 300000;
 
 [[noreturn]] void fail(error_code code, int position, std::string fragment = {}) {
     throw formula_failure{error{code, position, std::move(fragment)}};
@@ -112,55 +112,60 @@ op function_op(function_id f) {
     return op::abs;
 }
 
-// Estimated sizes of an expression and of its first and second
-// derivatives as GiNaC builds them: the product rule turns a product of n
-// factors into n products of n factors, and each of those into n more, so
-// the work grows with n^3; a function or a power adds a factor or two at
-// each differentiation. Saturates far beyond the limit.
+// The work GiNaC does to build the first and the second derivative,
+// counted in factors and terms it creates: the product rule turns a
+// product of n factors into n products of n factors, and each of those into
+// n more; a composition g(a) has the derivative g'(a) * a', one factor
+// wider than a's, so nested functions give ever wider products. `width`
+// is the number of factors of the first derivative's product. Saturates far
+// beyond the limit.
 struct work {
     double first = 1;
+    double width = 1;
     double second = 1;
 };
 
+constexpr double work_cap = 1e15;
+
+work capped(work w) {
+    return {std::min(w.first, work_cap), std::min(w.width, work_cap), std::min(w.second, work_cap)};
+}
+
 work derivative_work(const ex& e) {
-    constexpr double cap = 1e15;
     const std::size_t n = e.nops();
     if (n == 0) return {};
-    if (is_a<GiNaC::add>(e)) {
-        work w{double(n), double(n)};
-        for (std::size_t i = 0; i < n; ++i) {
-            const work t = derivative_work(e.op(i));
-            w.first = std::min(cap, w.first + t.first);
-            w.second = std::min(cap, w.second + t.second);
-        }
-        return w;
+    std::vector<work> parts;
+    double first = 0, second = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        parts.push_back(derivative_work(e.op(i)));
+        first += parts.back().first;
+        second += parts.back().second;
     }
+    if (is_a<GiNaC::add>(e)) return capped({first + double(n), 1, second + double(n)});
     if (is_a<GiNaC::mul>(e)) {
         const double k = double(n);
-        double first = 0, second = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const work t = derivative_work(e.op(i));
-            first += t.first;
-            second += t.second;
+        work w{first + k * k, 1, 0};
+        for (const work& p : parts) {
+            w.first += p.width;
+            w.second += (k + p.width) * (k + p.width) + p.second + first;
         }
-        return {std::min(cap, first + k * k), std::min(cap, second + 2 * k * first + k * k * k + k * k)};
+        return capped(w);
+    }
+    if (is_a<GiNaC::power>(e) && is_a<numeric>(e.op(1))) {
+        const work& b = parts[0];
+        return capped({b.first + b.width + 2, b.width + 1,
+                       (b.width + 1) * (b.width + 1) + b.first + b.width + b.second + 4});
     }
     if (is_a<GiNaC::power>(e)) {
-        const work b = derivative_work(e.op(0));
-        if (is_a<numeric>(e.op(1)))
-            return {std::min(cap, b.first + 4), std::min(cap, b.second + 2 * b.first + 8)};
-        const work x = derivative_work(e.op(1));
-        return {std::min(cap, b.first + x.first + 8),
-                std::min(cap, b.second + x.second + 3 * (b.first + x.first) + 16)};
+        const work& b = parts[0];
+        const work& x = parts[1];
+        const double w = b.width + x.width + 4;
+        return capped({first + w + 4, 2, second + 4 * first + w * w + 16});
     }
-    // A function of one argument (GiNaC's functions here take one).
-    work w{4, 8};
-    for (std::size_t i = 0; i < n; ++i) {
-        const work t = derivative_work(e.op(i));
-        w.first = std::min(cap, w.first + t.first);
-        w.second = std::min(cap, w.second + t.second + 2 * t.first);
-    }
-    return w;
+    // A function of one argument.
+    const work& a = parts[0];
+    return capped({a.first + a.width + 2, a.width + 1,
+                   (a.width + 1) * (a.width + 1) + a.first + a.width + a.second + 4});
 }
 
 std::array<ex, 5> differentiate(const ex& f, const variables& v) {
@@ -353,8 +358,9 @@ int lower_syntax(const syntax_tree& tree, const std::vector<ex>& forms, graph_bu
 }
 
 int exact_lowering::lower(const ex& e) {
-    const auto found = done_.find(e);
-    if (found != done_.end()) return found->second;
+    const GiNaC::basic* key = &ex_to<GiNaC::basic>(e);
+    const auto found = done_.find(key);
+    if (found != done_.end()) return found->second.second;
     int result = -1;
     if (is_a<numeric>(e)) {
         const numeric& q = ex_to<numeric>(e);
@@ -377,7 +383,7 @@ int exact_lowering::lower(const ex& e) {
     } else {
         fail(error_code::no_derivative, 0);
     }
-    done_.emplace(e, result);
+    done_.emplace(key, std::make_pair(e, result));
     return result;
 }
 

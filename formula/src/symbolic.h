@@ -65,7 +65,9 @@ private:
 
     graph_builder& builder_;
     const variables& variables_;
-    std::unordered_map<GiNaC::ex, int, std::hash<GiNaC::ex>, GiNaC::ex_is_equal> done_;
+    // Lowered objects, keyed like hashes_; equal objects elsewhere meet in
+    // the graph builder's merging.
+    std::unordered_map<const GiNaC::basic*, std::pair<GiNaC::ex, int>> done_;
 };
 
 // The node of base^exponent for a rational exponent: products for integers
