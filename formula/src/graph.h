@@ -72,9 +72,13 @@ struct graph {
     std::array<int, root_count> roots{};
 };
 
-// Builds a graph node by node, merging equal nodes.
+// Builds a graph node by node, merging equal nodes. In lookup mode it
+// creates nothing: a node that does not exist yet is `missing`, and so is
+// every node made from a missing one.
 class graph_builder {
 public:
+    static constexpr int missing = -2;
+
     explicit graph_builder(graph& g) : graph_(g) {}
 
     int variable(int which) { return intern({op::variable, -1, -1, which}); }
@@ -82,12 +86,17 @@ public:
     int constant(const GiNaC::numeric& q);
     int pi();
     int e();
-    int unary(op code, int a) { return intern({code, a, -1, 0}); }
+    int unary(op code, int a) { return a == missing ? missing : intern({code, a, -1, 0}); }
     int binary(op code, int a, int b);
-    int pow_int(int a, int n) { return intern({op::pow_int, a, -1, n}); }
+    int pow_int(int a, int n) { return a == missing ? missing : intern({op::pow_int, a, -1, n}); }
 
-    // The value of a node if it is an exact constant node.
-    const GiNaC::numeric* exact(int node) const;
+    // Lookup mode on or off; returns the previous mode.
+    bool set_lookup_only(bool on) {
+        const bool was = lookup_only_;
+        lookup_only_ = on;
+        return was;
+    }
+    bool lookup_only() const { return lookup_only_; }
 
 private:
     struct node_hash {
@@ -103,9 +112,9 @@ private:
     int special(const std::string& key, const constant_value& v);
 
     graph& graph_;
+    bool lookup_only_ = false;
     std::unordered_map<node, int, node_hash> index_;
     std::unordered_map<std::string, int> constant_index_;  // by the exact value's text
-    std::unordered_map<int, GiNaC::numeric> exact_;        // node -> exact value
 };
 
 }  // namespace formula::detail

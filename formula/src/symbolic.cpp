@@ -361,7 +361,7 @@ int exact_lowering::lower(const ex& e) {
     const GiNaC::basic* key = &ex_to<GiNaC::basic>(e);
     const auto found = done_.find(key);
     if (found != done_.end()) return found->second.second;
-    int result = -1;
+    int result = graph_builder::missing;
     if (is_a<numeric>(e)) {
         const numeric& q = ex_to<numeric>(e);
         if (!q.is_rational()) fail(error_code::no_derivative, 0);
@@ -383,15 +383,16 @@ int exact_lowering::lower(const ex& e) {
     } else {
         fail(error_code::no_derivative, 0);
     }
-    done_.emplace(key, std::make_pair(e, result));
+    // What a lookup did not find may exist later.
+    if (result != graph_builder::missing) done_.emplace(key, std::make_pair(e, result));
     return result;
 }
 
-// c * rest with c > 0.
-int exact_lowering::lower_term(const numeric& c, const ex& rest) {
-    if (rest.is_equal(1)) return builder_.constant(c);
-    const int r = lower(rest);
-    return c == 1 ? r : builder_.binary(op::mul, builder_.constant(c), r);
+int exact_lowering::find(const ex& e) {
+    const bool was = builder_.set_lookup_only(true);
+    const int found = lower(e);
+    builder_.set_lookup_only(was);
+    return found;
 }
 
 std::vector<ex> exact_lowering::ordered(const ex& e) {
@@ -404,62 +405,162 @@ std::vector<ex> exact_lowering::ordered(const ex& e) {
     return out;
 }
 
+namespace {
+
+// A term's numeric coefficient and the rest.
+std::pair<numeric, ex> split_term(const ex& term) {
+    if (is_a<numeric>(term)) return {ex_to<numeric>(term), ex(1)};
+    if (is_a<GiNaC::mul>(term) && is_a<numeric>(term.op(term.nops() - 1))) {
+        const numeric c = ex_to<numeric>(term.op(term.nops() - 1));
+        return {c, term / c};
+    }
+    return {numeric(1), term};
+}
+
+// Operations a sum costs: one per term beyond the first, one per
+// coefficient other than +-1.
+int sum_cost(const ex& e) {
+    int cost = int(e.nops()) - 1;
+    for (std::size_t i = 0; i < e.nops(); ++i) {
+        const numeric c = split_term(e.op(i)).first;
+        if (abs(c) != 1 && !is_a<numeric>(e.op(i))) ++cost;
+    }
+    return cost;
+}
+
+}  // namespace
+
 int exact_lowering::lower_add(const ex& e) {
+    constexpr int missing = graph_builder::missing;
+    if (!builder_.lookup_only() && find(e) == missing) {
+        // The sum or a multiple of it may exist already the other way
+        // round: F's x2 - x1^2 serves GiNaC's -200*x1^2 + 200*x2.
+        if (const int opposite = find(-e); opposite != missing) return builder_.unary(op::neg, opposite);
+        numeric content = 0;
+        for (std::size_t i = 0; i < e.nops(); ++i) content = GiNaC::gcd(content, split_term(e.op(i)).first);
+        if (!content.is_zero() && content != 1) {
+            const ex primitive = e / content;
+            if (is_a<GiNaC::add>(primitive)) {
+                if (const int same = find(primitive); same != missing)
+                    return builder_.binary(op::mul, builder_.constant(content), same);
+                if (const int opposite = find(-primitive); opposite != missing)
+                    return builder_.binary(op::mul, builder_.constant(-content), opposite);
+                // Taking the content out pays when it saves multiplications.
+                if (sum_cost(primitive) + 1 < sum_cost(e))
+                    return builder_.binary(op::mul, builder_.constant(content), lower(primitive));
+            }
+        }
+    }
     // Positive terms are added, then negative ones subtracted.
     std::vector<int> positive, negative;
     for (const ex& term : ordered(e)) {
-        numeric c = 1;
-        ex rest = term;
+        bool minus = false;
+        int lowered = missing;
         if (is_a<numeric>(term)) {
-            c = ex_to<numeric>(term);
-            rest = 1;
-        } else if (is_a<GiNaC::mul>(term) && is_a<numeric>(term.op(term.nops() - 1))) {
-            c = ex_to<numeric>(term.op(term.nops() - 1));
-            rest = term / c;
+            minus = ex_to<numeric>(term).is_negative();
+            lowered = builder_.constant(abs(ex_to<numeric>(term)));
+        } else if (is_a<GiNaC::mul>(term)) {
+            lowered = lower_product(term, minus);
+        } else {
+            lowered = lower(term);
         }
-        if (c.is_negative()) negative.push_back(lower_term(-c, rest));
-        else positive.push_back(lower_term(c, rest));
+        if (lowered == missing) return missing;
+        (minus ? negative : positive).push_back(lowered);
     }
     int acc = -1;
-    for (int p : positive) acc = acc < 0 ? p : builder_.binary(op::add, acc, p);
-    for (int n : negative) acc = acc < 0 ? builder_.unary(op::neg, n) : builder_.binary(op::sub, acc, n);
+    for (int p : positive) {
+        acc = acc == -1 ? p : builder_.binary(op::add, acc, p);
+        if (acc == missing) return missing;
+    }
+    for (int n : negative) {
+        acc = acc == -1 ? builder_.unary(op::neg, n) : builder_.binary(op::sub, acc, n);
+        if (acc == missing) return missing;
+    }
     return acc;
 }
 
+int exact_lowering::lower_factor(const ex& base, const numeric& exponent, bool& negated) {
+    // A sum raised to an odd power may be taken the other way round, moving
+    // its sign out, when that one exists already; an even power does not
+    // care.
+    if (is_a<GiNaC::add>(base) && exponent.is_integer() && !builder_.lookup_only() &&
+        find(base) == graph_builder::missing) {
+        const ex other = -base;
+        if (find(other) != graph_builder::missing) {
+            if (exponent.is_odd()) negated = !negated;
+            return lower_power(other, exponent);
+        }
+    }
+    return lower_power(base, exponent);
+}
+
 int exact_lowering::lower_mul(const ex& e) {
+    bool negative = true;  // may go into the coefficient
+    const int magnitude = lower_product(e, negative);
+    return negative ? builder_.unary(op::neg, magnitude) : magnitude;
+}
+
+int exact_lowering::lower_product(const ex& e, bool& negative) {
+    const bool sign_into_coefficient = negative;
+    constexpr int missing = graph_builder::missing;
     numeric c = 1;
+    bool negated = false;
     std::vector<int> numerator, denominator;
     for (const ex& f : ordered(e)) {
         if (is_a<numeric>(f)) {
             c *= ex_to<numeric>(f);
-        } else if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1)) && ex_to<numeric>(f.op(1)).is_negative()) {
-            denominator.push_back(lower_power(f.op(0), -f.op(1)));
-        } else {
-            numerator.push_back(lower(f));
+            continue;
         }
+        int lowered = missing;
+        bool into_denominator = false;
+        if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(1))) {
+            const numeric& k = ex_to<numeric>(f.op(1));
+            into_denominator = k.is_negative();
+            lowered = lower_factor(f.op(0), abs(k), negated);
+        } else if (is_a<GiNaC::add>(f)) {
+            lowered = lower_factor(f, 1, negated);
+        } else {
+            lowered = lower(f);
+        }
+        if (lowered == missing) return missing;
+        (into_denominator ? denominator : numerator).push_back(lowered);
     }
     if (!c.is_rational()) fail(error_code::no_derivative, 0);
+    negative = c.is_negative() != negated;
+    c = abs(c);
+    if (negative && sign_into_coefficient && c != 1) {
+        c = -c;
+        negative = false;
+    }
     int acc = -1;
-    for (int f : numerator) acc = acc < 0 ? f : builder_.binary(op::mul, acc, f);
+    for (int f : numerator) {
+        acc = acc == -1 ? f : builder_.binary(op::mul, acc, f);
+        if (acc == missing) return missing;
+    }
     if (c != 1) {
-        if (acc < 0) acc = builder_.constant(c);
-        else if (c == -1) acc = builder_.unary(op::neg, acc);
-        else acc = builder_.binary(op::mul, builder_.constant(c), acc);
+        acc = acc == -1 ? builder_.constant(c) : builder_.binary(op::mul, builder_.constant(c), acc);
+        if (acc == missing) return missing;
     }
     if (!denominator.empty()) {
         int den = -1;
-        for (int f : denominator) den = den < 0 ? f : builder_.binary(op::mul, den, f);
-        acc = builder_.binary(op::div, acc < 0 ? builder_.constant(1) : acc, den);
+        for (int f : denominator) {
+            den = den == -1 ? f : builder_.binary(op::mul, den, f);
+            if (den == missing) return missing;
+        }
+        acc = builder_.binary(op::div, acc == -1 ? builder_.constant(1) : acc, den);
     }
-    return acc < 0 ? builder_.constant(c) : acc;
+    return acc == -1 ? builder_.constant(c) : acc;
 }
 
 int exact_lowering::lower_power(const ex& base, const ex& exponent) {
     if (is_a<GiNaC::function>(base) && ex_to<GiNaC::function>(base).get_name() == "exp" &&
         base.op(0).is_equal(1))
         return builder_.unary(op::exp, lower(exponent));
-    if (is_a<numeric>(exponent) && ex_to<numeric>(exponent).is_rational())
-        return power_node(builder_, lower(base), ex_to<numeric>(exponent), -1);
+    if (is_a<numeric>(exponent) && ex_to<numeric>(exponent).is_rational()) {
+        const int b = lower(base);
+        if (b == graph_builder::missing) return b;
+        return power_node(builder_, b, ex_to<numeric>(exponent), -1);
+    }
     return builder_.binary(op::pow, lower(base), lower(exponent));
 }
 

@@ -46,11 +46,16 @@ public:
     int lower(const GiNaC::ex& e);
 
 private:
+    // The node e would have, or graph_builder::missing, creating nothing.
+    int find(const GiNaC::ex& e);
     int lower_add(const GiNaC::ex& e);
     int lower_mul(const GiNaC::ex& e);
+    // A product as its magnitude, the sign apart; given negative true, a
+    // sign that has a coefficient other than 1 to go into goes there.
+    int lower_product(const GiNaC::ex& e, bool& negative);
+    int lower_factor(const GiNaC::ex& base, const GiNaC::numeric& exponent, bool& negated);
     int lower_power(const GiNaC::ex& base, const GiNaC::ex& exponent);
     int lower_function(const GiNaC::ex& e);
-    int lower_term(const GiNaC::numeric& coefficient, const GiNaC::ex& rest);
 
     // The operands of a sum or product in the order of structural_hash:
     // a hash of the structure that depends on names and numbers only (not on
