@@ -125,11 +125,24 @@ interval<T> pow_integer(const interval<T>& a, int n, bool& undefined) {
     return make(T(0), up_by(std::max(plo, phi), power_ulps));
 }
 
-// A monotonic increasing library function over [lo, hi], clamped to its range.
+// A library function's result widened down (up), except the exact zero of
+// an odd function at 0: glibc's functions return 0 there, and widening it
+// would lose the sign of the result.
+template <class T>
+T library_down(T x, T y, bool odd) {
+    return odd && x == 0 ? T(0) : down_by(y, library_ulps);
+}
+template <class T>
+T library_up(T x, T y, bool odd) {
+    return odd && x == 0 ? T(0) : up_by(y, library_ulps);
+}
+
+// A monotonic increasing library function over [lo, hi], clamped to its
+// range; `odd` for one with f(0) = 0 exactly.
 template <class T, class F>
-interval<T> increasing(F f, T lo, T hi, T range_lo, T range_hi) {
-    return make(std::max(range_lo, down_by(f(lo), library_ulps)),
-                std::min(range_hi, up_by(f(hi), library_ulps)));
+interval<T> increasing(F f, T lo, T hi, T range_lo, T range_hi, bool odd = false) {
+    return make(std::max(range_lo, library_down(lo, f(lo), odd)),
+                std::min(range_hi, library_up(hi, f(hi), odd)));
 }
 
 // Whether [lo, hi] may contain c + k * period for an integer k; doubtful
@@ -156,8 +169,12 @@ interval<T> periodic(bool cosine, const interval<T>& a) {
     T lo = T(-1), hi = T(1);
     if (!reaches_top || !reaches_bottom) {
         const T flo = f(a.lo), fhi = f(a.hi);
-        if (!reaches_top) hi = std::min(T(1), up_by(std::max(flo, fhi), library_ulps));
-        if (!reaches_bottom) lo = std::max(T(-1), down_by(std::min(flo, fhi), library_ulps));
+        // sin(0) = 0 exactly.
+        const bool odd = !cosine;
+        if (!reaches_top)
+            hi = std::min(T(1), std::max(library_up(a.lo, flo, odd), library_up(a.hi, fhi, odd)));
+        if (!reaches_bottom)
+            lo = std::max(T(-1), std::min(library_down(a.lo, flo, odd), library_down(a.hi, fhi, odd)));
     }
     return make(lo, hi);
 }
@@ -170,7 +187,7 @@ interval<T> tangent(const interval<T>& a, bool& undefined) {
         undefined = true;
         return interval<T>::whole();
     }
-    return make(down_by(std::tan(a.lo), library_ulps), up_by(std::tan(a.hi), library_ulps));
+    return make(library_down(a.lo, std::tan(a.lo), true), library_up(a.hi, std::tan(a.hi), true));
 }
 
 // The part of a within [lo, hi]; sets undefined when a reaches outside.
@@ -187,8 +204,9 @@ interval<T> logarithm(const interval<T>& a, bool decimal, bool& undefined) {
     if (a.lo <= 0) undefined = true;
     if (a.hi <= 0) return interval<T>::empty();
     auto f = [decimal](T x) { return decimal ? std::log10(x) : std::log(x); };
-    const T lo = a.lo <= 0 ? -inf<T> : down_by(f(a.lo), library_ulps);
-    return make(lo, up_by(f(a.hi), library_ulps));
+    // ln(1) = 0 exactly.
+    const T lo = a.lo <= 0 ? -inf<T> : library_down(a.lo - 1, f(a.lo), true);
+    return make(lo, library_up(a.hi - 1, f(a.hi), true));
 }
 
 // x^y as a real function: exp(y ln x) for x > 0; 0 for x = 0 and y > 0, 1
@@ -261,7 +279,7 @@ interval<T> apply_interval(op code, const interval<T>& a, const interval<T>& b, 
             const interval<T> r = restrict(a, T(-1), T(1), undefined);
             if (r.is_empty()) return r;
             const T half_pi = next_up(std::numbers::pi_v<T> / 2);
-            return increasing<T>([](T x) { return std::asin(x); }, r.lo, r.hi, -half_pi, half_pi);
+            return increasing<T>([](T x) { return std::asin(x); }, r.lo, r.hi, -half_pi, half_pi, true);
         }
         case op::acos: {
             const interval<T> r = restrict(a, T(-1), T(1), undefined);
@@ -273,14 +291,14 @@ interval<T> apply_interval(op code, const interval<T>& a, const interval<T>& b, 
         case op::atan: {
             if (a.is_empty()) return a;
             const T half_pi = next_up(std::numbers::pi_v<T> / 2);
-            return increasing<T>([](T x) { return std::atan(x); }, a.lo, a.hi, -half_pi, half_pi);
+            return increasing<T>([](T x) { return std::atan(x); }, a.lo, a.hi, -half_pi, half_pi, true);
         }
         case op::sinh:
             if (a.is_empty()) return a;
-            return increasing<T>([](T x) { return std::sinh(x); }, a.lo, a.hi, -inf<T>, inf<T>);
+            return increasing<T>([](T x) { return std::sinh(x); }, a.lo, a.hi, -inf<T>, inf<T>, true);
         case op::tanh:
             if (a.is_empty()) return a;
-            return increasing<T>([](T x) { return std::tanh(x); }, a.lo, a.hi, T(-1), T(1));
+            return increasing<T>([](T x) { return std::tanh(x); }, a.lo, a.hi, T(-1), T(1), true);
         case op::cosh: {
             if (a.is_empty()) return a;
             const T clo = std::cosh(a.lo), chi = std::cosh(a.hi);
