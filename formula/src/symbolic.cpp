@@ -65,6 +65,20 @@ ex guarded_power(const ex& base, const ex& exponent, int position) {
     return GiNaC::pow(base, exponent);
 }
 
+bool exactly_zero(const ex& e) { return is_a<numeric>(e) && ex_to<numeric>(e).is_zero(); }
+
+// The exact poles of the grammar's functions: ln(0), log10(0), tan at an
+// odd multiple of pi/2. GiNaC throws for them, and a GiNaC expression whose
+// evaluation throws is never freed: they are refused before.
+bool has_pole(function_id f, const ex& a) {
+    if (f == function_id::ln || f == function_id::log10) return exactly_zero(a);
+    if (f == function_id::tan) {
+        const ex q = a / GiNaC::Pi;
+        return is_a<numeric>(q) && ex_to<numeric>(q).is_rational() && ex_to<numeric>(q).denom() == 2;
+    }
+    return false;
+}
+
 bool has_complex(const ex& e) {
     if (is_a<numeric>(e)) return !ex_to<numeric>(e).is_real();
     for (std::size_t i = 0; i < e.nops(); ++i)
@@ -248,17 +262,26 @@ std::vector<ex> exact_forms(const syntax_tree& tree, const variables& v) {
                     GiNaC::exvector factors;
                     for (const operand& o : n.operands) {
                         at = o.position;
+                        if (o.inverted && exactly_zero(forms[o.node]))
+                            fail(error_code::undefined, at, source_of(tree, int(i)));
                         factors.push_back(o.inverted ? GiNaC::pow(forms[o.node], -1) : forms[o.node]);
                     }
                     at = n.position;
                     forms[i] = GiNaC::mul(factors);
                     break;
                 }
-                case syntax_kind::power:
-                    forms[i] =
-                        guarded_power(forms[n.operands[0].node], forms[n.operands[1].node], n.position);
+                case syntax_kind::power: {
+                    const ex& base = forms[n.operands[0].node];
+                    const ex& exponent = forms[n.operands[1].node];
+                    if (exactly_zero(base) && is_a<numeric>(exponent) &&
+                        !ex_to<numeric>(exponent).is_positive())
+                        fail(error_code::undefined, n.position, source_of(tree, int(i)));
+                    forms[i] = guarded_power(base, exponent, n.position);
                     break;
+                }
                 case syntax_kind::call:
+                    if (has_pole(n.function, forms[n.operands[0].node]))
+                        fail(error_code::undefined, n.position, source_of(tree, int(i)));
                     forms[i] = apply_function(n.function, forms[n.operands[0].node]);
                     break;
             }
@@ -282,6 +305,14 @@ void check_complexity(const ex& f) {
 }
 
 std::array<ex, 5> derivatives(const syntax_tree& tree, const std::vector<ex>& forms, const variables& v) {
+    // c^u with an exact c <= 0 and a variable u: its derivative holds ln(c),
+    // a pole or not real. Refused before GiNaC throws (see has_pole).
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const ex& f = forms[i];
+        if (is_a<GiNaC::power>(f) && is_a<numeric>(f.op(0)) && !is_a<numeric>(f.op(1)) &&
+            !ex_to<numeric>(f.op(0)).is_positive())
+            fail(error_code::no_derivative, tree.nodes[i].position, source_of(tree, int(i)));
+    }
     try {
         return differentiate(forms[tree.root], v);
     } catch (const std::bad_alloc&) {
