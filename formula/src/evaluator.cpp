@@ -40,21 +40,21 @@ namespace {
 
 // The inner loop: threaded dispatch (GCC's labels as values), one
 // indirect jump at the end of each instruction, the previous result kept
-// in `acc`. Every result is also stored, for the instructions further on.
+// in `acc`, a result stored only where an instruction further on or the
+// caller reads it. A run ends at its stop instruction.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 template <class T>
-[[gnu::hot, gnu::optimize("no-crossjumping", "no-gcse")]] void run(const instruction* i,
-                                                                   const instruction* end, T* r, T* out) {
-    if (i == end) return;
+[[gnu::hot, gnu::optimize("no-crossjumping", "no-gcse")]] void run(const instruction* i, T* r, T* out) {
     static void* const labels[] = {
-        &&l_generic, &&l_add_rr, &&l_add_ar, &&l_sub_rr, &&l_sub_ar, &&l_sub_ra,   &&l_mul_rr,   &&l_mul_ar,
-        &&l_div_rr,  &&l_div_ar, &&l_div_ra, &&l_neg_r,  &&l_neg_a,  &&l_square_r, &&l_square_a,
+        &&l_generic, &&l_add_rr, &&l_add_ar, &&l_sub_rr,   &&l_sub_ar,   &&l_sub_ra, &&l_mul_rr, &&l_mul_ar,
+        &&l_div_rr,  &&l_div_ar, &&l_div_ra, &&l_neg_r,    &&l_neg_a,    &&l_square_r, &&l_square_a, &&l_stop,
     };
     T acc = 0;
-#define FORMULA_NEXT        \
-    *out++ = acc;           \
-    if (++i == end) return; \
+#define FORMULA_NEXT           \
+    if (i->keep) *out = acc;   \
+    ++out;                     \
+    ++i;                       \
     goto* labels[int(i->how)]
     goto* labels[int(i->how)];
 l_generic:
@@ -102,6 +102,8 @@ l_square_r:
 l_square_a:
     acc = acc * acc;
     FORMULA_NEXT;
+l_stop:
+    return;
 #undef FORMULA_NEXT
 }
 #pragma GCC diagnostic pop
@@ -109,10 +111,9 @@ l_square_a:
 // The x87 registers of long double do not survive the indirect jumps of
 // the threaded loop (GCC spills the accumulator at every one): a switch.
 template <>
-[[gnu::hot]] void run<long double>(const instruction* i, const instruction* end, long double* r,
-                                   long double* out) {
+[[gnu::hot]] void run<long double>(const instruction* i, long double* r, long double* out) {
     long double acc = 0;
-    for (; i != end; ++i) {
+    for (;; ++i, ++out) {
         switch (i->how) {
             case dispatch::generic: acc = apply(i->code, r[i->a], r[i->b], i->n); break;
             case dispatch::add_rr: acc = r[i->a] + r[i->b]; break;
@@ -129,9 +130,9 @@ template <>
             case dispatch::neg_a: acc = -acc; break;
             case dispatch::square_r: acc = r[i->a] * r[i->a]; break;
             case dispatch::square_a: acc = acc * acc; break;
+            case dispatch::stop: return;
         }
         if (i->keep) *out = acc;
-        ++out;
     }
 }
 
@@ -149,7 +150,7 @@ T evaluator<T>::value(T x1, T x2) {
     T* r = registers_.data();
     r[0] = x1;
     r[1] = x2;
-    detail::run(p.code.data(), p.code.data() + p.ends[0], r, r + p.first_result);
+    detail::run(p.runs[0].data(), r, r + p.first_result);
     return r[p.outputs[detail::root_f]];
 }
 
@@ -159,7 +160,7 @@ value_and_gradient<T> evaluator<T>::value_gradient(T x1, T x2) {
     T* r = registers_.data();
     r[0] = x1;
     r[1] = x2;
-    detail::run(p.code.data(), p.code.data() + p.ends[1], r, r + p.first_result);
+    detail::run(p.runs[1].data(), r, r + p.first_result);
     const auto& o = p.outputs;
     return {r[o[detail::root_f]], {r[o[detail::root_g1]], r[o[detail::root_g2]]}};
 }
@@ -170,7 +171,7 @@ value_gradient_and_hessian<T> evaluator<T>::value_gradient_hessian(T x1, T x2) {
     T* r = registers_.data();
     r[0] = x1;
     r[1] = x2;
-    detail::run(p.code.data(), p.code.data() + p.ends[2], r, r + p.first_result);
+    detail::run(p.runs[2].data(), r, r + p.first_result);
     const auto& o = p.outputs;
     return {r[o[detail::root_f]],
             {r[o[detail::root_g1]], r[o[detail::root_g2]]},

@@ -36,6 +36,7 @@ enum class dispatch : std::uint8_t {
     neg_a,  // -r[a], -acc
     square_r,
     square_a,  // r[a] * r[a], acc * acc
+    stop,      // the end of a run
 };
 
 struct instruction {
@@ -74,6 +75,9 @@ struct program {
     std::uint32_t first_result = 0;
     std::array<int, 3> ends{};  // instructions of F; of F and the gradient; of all
     std::array<std::uint32_t, root_count> outputs{};
+    // For the point interpreter: the instructions of F, of F and the
+    // gradient, of all, each closed by a stop.
+    std::array<std::vector<instruction>, 3> runs;
 };
 
 // How a number type reads constants and folds operations; specialised for
@@ -169,6 +173,38 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
     }
     for (int r = 0; r < root_count; ++r)
         p->outputs[std::size_t(r)] = reg[std::size_t(g.roots[std::size_t(r)])];
+    if (traits::fast_dispatch) {
+        // Registers read from memory, by an instruction or as an output.
+        std::vector<std::uint8_t> read(p->registers.size(), 0);
+        for (const instruction& ins : p->code) {
+            switch (ins.how) {
+                case dispatch::add_ar:
+                case dispatch::sub_ar:
+                case dispatch::mul_ar:
+                case dispatch::div_ar: read[ins.b] = 1; break;
+                case dispatch::sub_ra:
+                case dispatch::div_ra:
+                case dispatch::neg_r:
+                case dispatch::square_r: read[ins.a] = 1; break;
+                case dispatch::neg_a:
+                case dispatch::square_a:
+                case dispatch::stop: break;
+                case dispatch::generic:
+                case dispatch::add_rr:
+                case dispatch::sub_rr:
+                case dispatch::mul_rr:
+                case dispatch::div_rr: read[ins.a] = read[ins.b] = 1; break;
+            }
+        }
+        for (std::uint32_t o : p->outputs) read[o] = 1;
+        for (std::size_t k = 0; k < p->code.size(); ++k) p->code[k].keep = read[p->first_result + k] != 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            p->runs[k].assign(p->code.begin(), p->code.begin() + p->ends[k]);
+            instruction stop;
+            stop.how = dispatch::stop;
+            p->runs[k].push_back(stop);
+        }
+    }
     return p;
 }
 
