@@ -47,14 +47,17 @@ namespace {
 template <class T>
 [[gnu::hot, gnu::optimize("no-crossjumping", "no-gcse")]] void run(const instruction* i, T* r, T* out) {
     static void* const labels[] = {
-        &&l_generic, &&l_add_rr, &&l_add_ar, &&l_sub_rr,   &&l_sub_ar,   &&l_sub_ra, &&l_mul_rr, &&l_mul_ar,
-        &&l_div_rr,  &&l_div_ar, &&l_div_ra, &&l_neg_r,    &&l_neg_a,    &&l_square_r, &&l_square_a, &&l_stop,
+        &&l_generic,     &&l_add_rr,       &&l_add_ar,       &&l_sub_rr,        &&l_sub_ar,
+        &&l_sub_ra,      &&l_mul_rr,       &&l_mul_ar,       &&l_div_rr,        &&l_div_ar,
+        &&l_div_ra,      &&l_neg_r,        &&l_neg_a,        &&l_square_r,      &&l_square_a,
+        &&l_mul_rr_add,  &&l_mul_rr_sub,   &&l_mul_rr_rsub,  &&l_mul_ar_add,    &&l_mul_ar_sub,
+        &&l_mul_ar_rsub, &&l_square_a_add, &&l_square_a_sub, &&l_square_a_rsub, &&l_stop,
     };
     T acc = 0;
-#define FORMULA_NEXT           \
-    if (i->keep) *out = acc;   \
-    ++out;                     \
-    ++i;                       \
+#define FORMULA_NEXT         \
+    if (i->keep) *out = acc; \
+    ++out;                   \
+    ++i;                     \
     goto* labels[int(i->how)]
     goto* labels[int(i->how)];
 l_generic:
@@ -102,6 +105,43 @@ l_square_r:
 l_square_a:
     acc = acc * acc;
     FORMULA_NEXT;
+// A fused pair fills two registers' places: the product's is skipped.
+l_mul_rr_add:
+    ++out;
+    acc = r[i->a] * r[i->b] + r[i->n];
+    FORMULA_NEXT;
+l_mul_rr_sub:
+    ++out;
+    acc = r[i->a] * r[i->b] - r[i->n];
+    FORMULA_NEXT;
+l_mul_rr_rsub:
+    ++out;
+    acc = r[i->n] - r[i->a] * r[i->b];
+    FORMULA_NEXT;
+l_mul_ar_add:
+    ++out;
+    acc = acc * r[i->b] + r[i->n];
+    FORMULA_NEXT;
+l_mul_ar_sub:
+    ++out;
+    acc = acc * r[i->b] - r[i->n];
+    FORMULA_NEXT;
+l_mul_ar_rsub:
+    ++out;
+    acc = r[i->n] - acc * r[i->b];
+    FORMULA_NEXT;
+l_square_a_add:
+    ++out;
+    acc = acc * acc + r[i->n];
+    FORMULA_NEXT;
+l_square_a_sub:
+    ++out;
+    acc = acc * acc - r[i->n];
+    FORMULA_NEXT;
+l_square_a_rsub:
+    ++out;
+    acc = r[i->n] - acc * acc;
+    FORMULA_NEXT;
 l_stop:
     return;
 #undef FORMULA_NEXT
@@ -130,6 +170,15 @@ template <>
             case dispatch::neg_a: acc = -acc; break;
             case dispatch::square_r: acc = r[i->a] * r[i->a]; break;
             case dispatch::square_a: acc = acc * acc; break;
+            case dispatch::mul_rr_add: ++out, acc = r[i->a] * r[i->b] + r[i->n]; break;
+            case dispatch::mul_rr_sub: ++out, acc = r[i->a] * r[i->b] - r[i->n]; break;
+            case dispatch::mul_rr_rsub: ++out, acc = r[i->n] - r[i->a] * r[i->b]; break;
+            case dispatch::mul_ar_add: ++out, acc = acc * r[i->b] + r[i->n]; break;
+            case dispatch::mul_ar_sub: ++out, acc = acc * r[i->b] - r[i->n]; break;
+            case dispatch::mul_ar_rsub: ++out, acc = r[i->n] - acc * r[i->b]; break;
+            case dispatch::square_a_add: ++out, acc = acc * acc + r[i->n]; break;
+            case dispatch::square_a_sub: ++out, acc = acc * acc - r[i->n]; break;
+            case dispatch::square_a_rsub: ++out, acc = r[i->n] - acc * acc; break;
             case dispatch::stop: return;
         }
         if (i->keep) *out = acc;

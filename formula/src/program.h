@@ -36,7 +36,19 @@ enum class dispatch : std::uint8_t {
     neg_a,  // -r[a], -acc
     square_r,
     square_a,  // r[a] * r[a], acc * acc
-    stop,      // the end of a run
+    // A product and the sum or difference that takes it at once, as one
+    // instruction (two roundings, as apart); c is the register in n, and
+    // the product's own register is skipped.
+    mul_rr_add,
+    mul_rr_sub,
+    mul_rr_rsub,  // r[a]*r[b] + r[c], ... - r[c], r[c] - ...
+    mul_ar_add,
+    mul_ar_sub,
+    mul_ar_rsub,  // acc*r[b] + r[c], ...
+    square_a_add,
+    square_a_sub,
+    square_a_rsub,  // acc*acc + r[c], ...
+    stop,           // the end of a run
 };
 
 struct instruction {
@@ -84,6 +96,45 @@ struct program {
 // the point types and the interval types.
 template <class N>
 struct number_traits;
+
+// The first `count` instructions with each product whose result only the
+// next instruction reads, as acc, in a sum or difference, merged into it.
+inline std::vector<instruction> fuse(const std::vector<instruction>& code, int count) {
+    std::vector<instruction> out;
+    for (int k = 0; k < count; ++k) {
+        const instruction& m = code[std::size_t(k)];
+        const bool product =
+            m.how == dispatch::mul_rr || m.how == dispatch::mul_ar || m.how == dispatch::square_a;
+        if (!product || m.keep || k + 1 >= count) {
+            out.push_back(m);
+            continue;
+        }
+        const instruction& s = code[std::size_t(k) + 1];
+        int form = -1;  // 0: acc + r[c], 1: acc - r[c], 2: r[c] - acc
+        std::uint32_t c = 0;
+        if (s.how == dispatch::add_ar || s.how == dispatch::sub_ar) {
+            form = s.how == dispatch::add_ar ? 0 : 1;
+            c = s.b;
+        } else if (s.how == dispatch::sub_ra) {
+            form = 2;
+            c = s.a;
+        }
+        if (form < 0) {
+            out.push_back(m);
+            continue;
+        }
+        instruction f = m;
+        const int base = m.how == dispatch::mul_rr   ? int(dispatch::mul_rr_add)
+                         : m.how == dispatch::mul_ar ? int(dispatch::mul_ar_add)
+                                                     : int(dispatch::square_a_add);
+        f.how = dispatch(base + form);
+        f.n = std::int32_t(c);
+        f.keep = s.keep;
+        out.push_back(f);
+        ++k;
+    }
+    return out;
+}
 
 template <class N>
 std::shared_ptr<const program<N>> compile(const graph& g) {
@@ -149,9 +200,31 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
         }
     }
     p->first_result = std::uint32_t(p->registers.size());
+    // Each part in depth-first order from its roots, operands before the
+    // node and the second operand right before it: a chain of operations
+    // then runs through acc.
+    std::vector<std::uint8_t> placed(count, 0);
+    const std::vector<int> part_roots[3] = {{root_f}, {root_g1, root_g2}, {root_h11, root_h12, root_h22}};
     for (int seg = 0; seg < 3; ++seg) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (segment[i] != seg) continue;
+        std::vector<std::size_t> order;
+        std::vector<std::pair<std::size_t, bool>> stack;
+        for (auto it = part_roots[seg].rbegin(); it != part_roots[seg].rend(); ++it)
+            stack.emplace_back(std::size_t(g.roots[std::size_t(*it)]), false);
+        while (!stack.empty()) {
+            const auto [i, expanded] = stack.back();
+            stack.pop_back();
+            if (placed[i] || segment[i] != seg) continue;
+            if (expanded) {
+                placed[i] = 1;
+                order.push_back(i);
+                continue;
+            }
+            stack.emplace_back(i, true);
+            const node& n = g.nodes[i];
+            if (is_binary(n.code) && n.b >= 0) stack.emplace_back(std::size_t(n.b), false);
+            if (n.a >= 0) stack.emplace_back(std::size_t(n.a), false);
+        }
+        for (std::size_t i : order) {
             const node& n = g.nodes[i];
             instruction ins = pending[i];
             if (ins.code != op::overflow) {
@@ -188,7 +261,7 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
                 case dispatch::square_r: read[ins.a] = 1; break;
                 case dispatch::neg_a:
                 case dispatch::square_a:
-                case dispatch::stop: break;
+                default: break;
                 case dispatch::generic:
                 case dispatch::add_rr:
                 case dispatch::sub_rr:
@@ -199,7 +272,7 @@ std::shared_ptr<const program<N>> compile(const graph& g) {
         for (std::uint32_t o : p->outputs) read[o] = 1;
         for (std::size_t k = 0; k < p->code.size(); ++k) p->code[k].keep = read[p->first_result + k] != 0;
         for (std::size_t k = 0; k < 3; ++k) {
-            p->runs[k].assign(p->code.begin(), p->code.begin() + p->ends[k]);
+            p->runs[k] = fuse(p->code, p->ends[k]);
             instruction stop;
             stop.how = dispatch::stop;
             p->runs[k].push_back(stop);
