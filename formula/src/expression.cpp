@@ -1,6 +1,7 @@
 #include "formula/expression.h"
 
 #include <array>
+#include <new>
 #include <string>
 
 #include "graph.h"
@@ -80,6 +81,12 @@ std::variant<expression, error> parse(std::string_view text) {
             message_template(f.error.code, language::english).find("%1") != std::string_view::npos)
             f.error.fragment = std::string(text);
         return f.error;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // GiNaC refused something none of the checks above foresaw: the
+        // formula has no derivatives we can build.
+        return error{error_code::no_derivative, 0, std::string(text)};
     }
 }
 
