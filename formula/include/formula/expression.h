@@ -83,6 +83,11 @@ namespace detail {
 struct graph;
 }
 
+template <class T>
+class evaluator;
+template <class T>
+class interval_evaluator;
+
 // What is wrong with a formula.
 enum class error_code : std::uint8_t {
     empty,                  // nothing but spaces
@@ -143,16 +148,22 @@ public:
     const std::string& text() const;
     // dF/dx1, dF/dx2 as readable formula texts: simplified, written with the
     // operators and names of the grammar ("ln", "^", "sqrt", "x1", "x2"),
-    // so that each parses back to the same function.
+    // so that each parses back to the same function (within the grammar's
+    // 4,096 characters). A text longer than 65,536 characters is left
+    // empty: nobody reads it (the evaluators use the exact derivatives).
     const std::array<std::string, 2>& gradient_texts() const;
     // d2F/dx1^2, d2F/dx1dx2, d2F/dx2^2 in the same form.
     const std::array<std::string, 3>& hessian_texts() const;
 
+private:
+    template <class T>
+    friend class evaluator;
+    template <class T>
+    friend class interval_evaluator;
+    friend std::variant<expression, error> parse(std::string_view text);
+
     // The compiled form the evaluators read.
     const detail::graph& graph() const { return *graph_; }
-
-private:
-    friend std::variant<expression, error> parse(std::string_view text);
     explicit expression(std::shared_ptr<const detail::graph> g) : graph_(std::move(g)) {}
     std::shared_ptr<const detail::graph> graph_;
 };
