@@ -89,8 +89,8 @@ void prepare(benchmark::State& state) {
     const int func = int(state.range(0));
     resize(int(state.range(2)), int(state.range(3)));
     prepare(func, int(state.range(1)), func == 0);
-    state.SetLabel(std::string(function_name(func)) + " " + std::to_string(state.range(2)) + "x" +
-                   std::to_string(state.range(3)));
+    state.SetLabel(std::string(function_name(*function_at(func))) + " " + std::to_string(state.range(2)) +
+                   "x" + std::to_string(state.range(3)));
 }
 
 // CPU time of the whole process, the renderer's threads included, in ms.
@@ -159,7 +159,7 @@ void BM_BuildRunRepaint(benchmark::State& state) {
         const QImage frame = window->scene()->grab_framebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel(std::string(function_name(func)));
+    state.SetLabel(std::string(function_name(*function_at(func))));
 }
 BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

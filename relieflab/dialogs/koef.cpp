@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "dialogs/number_text.h"
-#include "numeric/problem.h"
 
 namespace relieflab {
 
-coefficients_dialog::coefficients_dialog(QWidget* parent) : problem_dialog(parent) {
+coefficients_dialog::coefficients_dialog(problem& problem, QWidget* parent)
+    : problem_dialog(parent), problem_(problem) {
     setWindowTitle(tr("Коэффициенты при функциях"));
     for (int i = 0; i < 6; ++i) kk_[i] = number_field(QStringLiteral("kk%1").arg(i + 1));
     for (int i = 0; i < 6; ++i) kb_[i] = number_field(QStringLiteral("kb%1").arg(i + 1));
@@ -40,7 +40,7 @@ coefficients_dialog::coefficients_dialog(QWidget* parent) : problem_dialog(paren
 }
 
 void coefficients_dialog::default_koef() {
-    load_default_coefficients();
+    problem_.coefficients = default_coefficients;
     show_coefficients();
 }
 
@@ -50,9 +50,10 @@ void coefficients_dialog::showEvent(QShowEvent* event) {
 }
 
 void coefficients_dialog::show_coefficients() {
-    for (int i = 0; i < 6; ++i) kk_[i]->setText(general_text(quad_coef[i]));
-    for (int i = 0; i < 6; ++i) kb_[i]->setText(general_text(biquad_coef[i]));
-    for (int i = 0; i < 5; ++i) kr_[i]->setText(general_text(rosen_coef[i]));
+    const coefficient_sets& k = problem_.coefficients;
+    for (int i = 0; i < 6; ++i) kk_[i]->setText(general_text(k.quadratic[i]));
+    for (int i = 0; i < 6; ++i) kb_[i]->setText(general_text(k.biquadratic[i]));
+    for (int i = 0; i < 5; ++i) kr_[i]->setText(general_text(k.rosenbrock[i]));
 }
 
 bool coefficients_dialog::apply() {
@@ -64,9 +65,10 @@ bool coefficients_dialog::apply() {
         refuse_field(this, error.field, error.message);
         return false;
     }
-    for (int i = 0; i < 6; ++i) quad_coef[i] = v[i];
-    for (int i = 0; i < 6; ++i) biquad_coef[i] = v[6 + i];
-    for (int i = 0; i < 5; ++i) rosen_coef[i] = v[12 + i];
+    coefficient_sets& k = problem_.coefficients;
+    for (int i = 0; i < 6; ++i) k.quadratic[i] = v[i];
+    for (int i = 0; i < 6; ++i) k.biquadratic[i] = v[6 + i];
+    for (int i = 0; i < 5; ++i) k.rosenbrock[i] = v[12 + i];
     return true;
 }
 

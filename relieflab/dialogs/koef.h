@@ -8,6 +8,7 @@
 #include <array>
 
 #include "dialogs/dialog_parts.h"
+#include "numeric/problem.h"
 
 class QLineEdit;
 
@@ -16,7 +17,8 @@ namespace relieflab {
 class coefficients_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit coefficients_dialog(QWidget* parent = nullptr);
+    // Edits the coefficients of `problem` (not owned; it outlives the dialog).
+    explicit coefficients_dialog(problem& problem, QWidget* parent = nullptr);
 
     // Loads the "Default" coefficient sets and shows them.
     void default_koef();
@@ -34,6 +36,7 @@ protected:
 private:
     void show_coefficients();
 
+    problem& problem_;
     std::array<QLineEdit*, 6> kk_{};
     std::array<QLineEdit*, 6> kb_{};
     std::array<QLineEdit*, 5> kr_{};

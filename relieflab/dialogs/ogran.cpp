@@ -24,7 +24,7 @@ QComboBox* relation_box(const QString& name) {
     return box;
 }
 
-std::uint8_t is_equality(const QComboBox* box) { return box->currentText() == "=" ? 1 : 0; }
+bool is_equality(const QComboBox* box) { return box->currentText() == "="; }
 
 // A row of the dialog and the constraint it edits.
 struct row {
@@ -36,7 +36,8 @@ struct row {
 
 }  // namespace
 
-constraints_dialog::constraints_dialog(QWidget* parent) : problem_dialog(parent) {
+constraints_dialog::constraints_dialog(constraint_set& constraints, QWidget* parent)
+    : problem_dialog(parent), constraints_(constraints) {
     setWindowTitle(tr("Список ограничений"));
     linear_ = new QCheckBox(tr("Линейное"));
     quadratic_ = new QCheckBox(tr("Квадратичное"));
@@ -70,11 +71,6 @@ constraints_dialog::constraints_dialog(QWidget* parent) : problem_dialog(parent)
         formula_row({quad_[0], p("x1"), p("^"), p("2"), p("+"), quad_[1], p("x2"), p("+"), quad_[2]}), 3, 1);
     grid->addLayout(formula_row({combos_[1], quad_[3]}), 3, 2);
     grid->addWidget(close_button_, 4, 2);
-
-    linear_constraint = start_linear_constraint;
-    x1_bound = start_x1_bound;
-    x2_bound = start_x2_bound;
-    quad_constraint = start_quad_constraint;
 }
 
 QCheckBox* constraints_dialog::check_box(int i) const {
@@ -106,18 +102,19 @@ QLineEdit* constraints_dialog::edit(int i) const {
 }
 
 void constraints_dialog::showEvent(QShowEvent* event) {
-    lin_[0]->setText(general_text(linear_constraint.a));
-    lin_[1]->setText(general_text(linear_constraint.b));
-    lin_[2]->setText(general_text(linear_constraint.c));
-    lin_[3]->setText(general_text(linear_constraint.z));
-    x1_[0]->setText(general_text(x1_bound.a));
-    x1_[1]->setText(general_text(x1_bound.c));
-    x2_[0]->setText(general_text(x2_bound.a));
-    x2_[1]->setText(general_text(x2_bound.c));
-    quad_[0]->setText(general_text(quad_constraint.a));
-    quad_[1]->setText(general_text(quad_constraint.b));
-    quad_[2]->setText(general_text(quad_constraint.c));
-    quad_[3]->setText(general_text(quad_constraint.z));
+    const constraint_set& c = constraints_;
+    lin_[0]->setText(general_text(c.linear.a));
+    lin_[1]->setText(general_text(c.linear.b));
+    lin_[2]->setText(general_text(c.linear.c));
+    lin_[3]->setText(general_text(c.linear.z));
+    x1_[0]->setText(general_text(c.x1_bound.a));
+    x1_[1]->setText(general_text(c.x1_bound.c));
+    x2_[0]->setText(general_text(c.x2_bound.a));
+    x2_[1]->setText(general_text(c.x2_bound.c));
+    quad_[0]->setText(general_text(c.quadratic.a));
+    quad_[1]->setText(general_text(c.quadratic.b));
+    quad_[2]->setText(general_text(c.quadratic.c));
+    quad_[3]->setText(general_text(c.quadratic.z));
     // The ticks and relations of the constraints in force (the dialog may
     // have been closed without applying what was ticked in it).
     const row rows[4] = {{linear_, combos_[0], linear_flag, linear_slot},
@@ -125,10 +122,10 @@ void constraints_dialog::showEvent(QShowEvent* event) {
                          {x2_bound_, combos_[3], x2_bound_flag, x2_bound_slot},
                          {quadratic_, combos_[1], quad_flag, quad_slot}};
     for (const row& row : rows) {
-        const bool active = (constraint_flags & row.flag) != 0;
+        const bool active = (c.active & row.flag) != 0;
+        const bool equality = c.is_equality[static_cast<std::size_t>(row.slot)];
         row.box->setChecked(active);
-        if (active && is_equality(row.relation) != constraint_is_equality[row.slot])
-            row.relation->setCurrentIndex(constraint_is_equality[row.slot] == 1 ? 0 : 1);
+        if (active && is_equality(row.relation) != equality) row.relation->setCurrentIndex(equality ? 0 : 1);
     }
     problem_dialog::showEvent(event);
 }
@@ -157,13 +154,13 @@ bool constraints_dialog::apply() {
         }
         constraint_entry entry;
         entry.flag = row.flag;
-        entry.equality = is_equality(row.relation) == 1;
+        entry.equality = is_equality(row.relation);
         // A bound: its coefficient into A and its value into C.
         entry.record = v.size() == 4 ? constraint_record{v[0], v[1], v[2], v[3]}
                                      : constraint_record{v[0], 0.0, v[1], 0.0};
         entries.push_back(entry);
     }
-    set_constraints(entries);
+    set_constraints(constraints_, entries);
     return true;
 }
 

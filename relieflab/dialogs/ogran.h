@@ -9,6 +9,7 @@
 // stays open on the bad field.
 
 #include "dialogs/dialog_parts.h"
+#include "numeric/constraints.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,8 @@ namespace relieflab {
 class constraints_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit constraints_dialog(QWidget* parent = nullptr);
+    // Edits `constraints` (not owned; they outlive the dialog).
+    explicit constraints_dialog(constraint_set& constraints, QWidget* parent = nullptr);
 
     // check_box1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
     // CheckBox5 bound on x2.
@@ -36,6 +38,7 @@ protected:
     bool apply() override;
 
 private:
+    constraint_set& constraints_;
     QCheckBox* linear_;
     QCheckBox* quadratic_;
     QCheckBox* x1_bound_;

@@ -7,20 +7,20 @@
 
 #include "dialogs/number_text.h"
 #include "dialogs/shown_text.h"
-#include "numeric/problem.h"
-#include "numeric/step_log.h"
+#include "numeric/line_search.h"
 
 namespace relieflab {
 
-line_search_dialog::line_search_dialog(QWidget* parent) : problem_dialog(parent) {
+line_search_dialog::line_search_dialog(problem& problem, QWidget* parent)
+    : problem_dialog(parent), problem_(problem) {
     setWindowTitle(tr("Выберите метод одномерной минимизации"));
     for (int i = 0; i < 3; ++i) {
         edits_[i] = number_field(QStringLiteral("Edit%1").arg(i + 1));
         edits_[i]->setText(QStringLiteral("0.001"));
     }
-    radios_[2] = new QRadioButton(shown_name(line_search_name(0)));  // sequential search
-    radios_[0] = new QRadioButton(shown_name(line_search_name(1)));  // uniform iteration
-    radios_[1] = new QRadioButton(shown_name(line_search_name(2)));  // dichotomy
+    radios_[2] = new QRadioButton(shown_name(line_search_name(line_search_kind::sequential)));
+    radios_[0] = new QRadioButton(shown_name(line_search_name(line_search_kind::uniform)));
+    radios_[1] = new QRadioButton(shown_name(line_search_name(line_search_kind::dichotomy)));
     radios_[0]->setChecked(true);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Погрешность")), 0, 1);
@@ -34,14 +34,14 @@ line_search_dialog::line_search_dialog(QWidget* parent) : problem_dialog(parent)
 }
 
 void line_search_dialog::showEvent(QShowEvent* event) {
-    edits_[0]->setText(general_text(line_search_step[1]));
-    edits_[1]->setText(general_text(line_search_step[2]));
-    edits_[2]->setText(general_text(line_search_step[0]));
-    switch (line_search_kind) {
-        case 0: radios_[2]->setChecked(true); break;
-        case 1: radios_[0]->setChecked(true); break;
-        case 2: radios_[1]->setChecked(true); break;
-        default: break;
+    const auto& steps = problem_.line_search_steps;
+    edits_[0]->setText(general_text(steps[1]));
+    edits_[1]->setText(general_text(steps[2]));
+    edits_[2]->setText(general_text(steps[0]));
+    switch (problem_.line_search) {
+        case line_search_kind::sequential: radios_[2]->setChecked(true); break;
+        case line_search_kind::uniform: radios_[0]->setChecked(true); break;
+        case line_search_kind::dichotomy: radios_[1]->setChecked(true); break;
     }
     problem_dialog::showEvent(event);
 }
@@ -56,17 +56,17 @@ bool line_search_dialog::apply() {
         return false;
     }
     const QRadioButton* const names[3] = {radios_[2], radios_[0], radios_[1]};
-    for (std::uint8_t kind = 0; kind < 3; ++kind) {
-        const std::string problem = line_step_problem(kind, v[kind]);
+    for (int kind = 0; kind < line_search_count; ++kind) {
+        const std::string problem = line_step_problem(*line_search_at(kind), v[kind]);
         if (problem.empty()) continue;
         refuse_field(this, fields[kind],
                      names[kind]->text() + QStringLiteral(": ") + QString::fromStdString(problem));
         return false;
     }
-    line_search_step = {v[0], v[1], v[2]};
-    if (radios_[2]->isChecked()) line_search_kind = 0;
-    if (radios_[0]->isChecked()) line_search_kind = 1;
-    if (radios_[1]->isChecked()) line_search_kind = 2;
+    problem_.line_search_steps = {v[0], v[1], v[2]};
+    if (radios_[2]->isChecked()) problem_.line_search = line_search_kind::sequential;
+    if (radios_[0]->isChecked()) problem_.line_search = line_search_kind::uniform;
+    if (radios_[1]->isChecked()) problem_.line_search = line_search_kind::dichotomy;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // cannot use (see line_step_problem) keeps the dialog open on its field.
 
 #include "dialogs/dialog_parts.h"
+#include "numeric/problem.h"
 
 class QRadioButton;
 
@@ -12,7 +13,8 @@ namespace relieflab {
 class line_search_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit line_search_dialog(QWidget* parent = nullptr);
+    // Edits the line search of `problem` (not owned; it outlives the dialog).
+    explicit line_search_dialog(problem& problem, QWidget* parent = nullptr);
     // Edit3 / RadioButton3: sequential search (kind 0); Edit1 / RadioButton1:
     // uniform iteration (kind 1); Edit2 / RadioButton2: dichotomy (kind 2).
     QLineEdit* edit(int i) const { return edits_[i - 1]; }
@@ -23,6 +25,7 @@ protected:
     bool apply() override;
 
 private:
+    problem& problem_;
     QLineEdit* edits_[3];
     QRadioButton* radios_[3];
 };

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "numeric/playback.h"
+#include "numeric/runs.h"
 
 class QImage;
 class QWidget;

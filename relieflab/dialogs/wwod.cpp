@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 
 #include "dialogs/number_text.h"
-#include "numeric/problem.h"
 
 namespace relieflab {
 
-tolerance_dialog::tolerance_dialog(QWidget* parent) : problem_dialog(parent) {
+tolerance_dialog::tolerance_dialog(problem& problem, QWidget* parent)
+    : problem_dialog(parent), problem_(problem) {
     setWindowTitle(tr("Погрешность"));
     edit1_ = number_field(QStringLiteral("Edit1"));
     edit1_->setFixedWidth(120);
@@ -20,7 +20,7 @@ tolerance_dialog::tolerance_dialog(QWidget* parent) : problem_dialog(parent) {
 }
 
 void tolerance_dialog::showEvent(QShowEvent* event) {
-    edit1_->setText(general_text(epsilon));
+    edit1_->setText(general_text(problem_.tolerance));
     problem_dialog::showEvent(event);
 }
 
@@ -37,7 +37,7 @@ bool tolerance_dialog::apply() {
         refuse_field(this, edit1_, tr("Погрешность должна быть больше нуля"));
         return false;
     }
-    epsilon = v[0];
+    problem_.tolerance = v[0];
     return true;
 }
 

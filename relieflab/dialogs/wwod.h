@@ -1,15 +1,17 @@
 #pragma once
-// "Погрешность": the stopping tolerance Epsilon of every method, a finite
+// "Погрешность": the stopping tolerance of every method, a finite
 // number above 0.
 
 #include "dialogs/dialog_parts.h"
+#include "numeric/problem.h"
 
 namespace relieflab {
 
 class tolerance_dialog final : public problem_dialog {
     Q_OBJECT
 public:
-    explicit tolerance_dialog(QWidget* parent = nullptr);
+    // Edits the tolerance of `problem` (not owned; it outlives the dialog).
+    explicit tolerance_dialog(problem& problem, QWidget* parent = nullptr);
     QLineEdit* edit1() const { return edit1_; }
 
 protected:
@@ -17,6 +19,7 @@ protected:
     bool apply() override;
 
 private:
+    problem& problem_;
     QLineEdit* edit1_;
 };
 

@@ -18,7 +18,7 @@
 #include "dialogs/wwod.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 #include "scripted_interaction.h"
 
 using namespace relieflab;
@@ -51,13 +51,16 @@ class DialogsTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void init() {
-        reset_state();
+        session_ = std::make_unique<session>();
         interaction_ = std::make_unique<testing::ScriptedInteraction>();
     }
-    void cleanup() { interaction_.reset(); }
+    void cleanup() {
+        interaction_.reset();
+        session_.reset();
+    }
 
     void coefficients_shown_and_written_back() {
-        coefficients_dialog dialog;
+        coefficients_dialog dialog(problem());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Коэффициенты при функциях"));
         QVERIFY(open_edit_close(dialog, [](coefficients_dialog& d) {
             QCOMPARE(d.kk(4)->text(), QStringLiteral("8,944"));
@@ -66,9 +69,9 @@ private slots:
             d.kk(1)->setText(QStringLiteral("7,5"));
             d.kr(5)->setText(QStringLiteral("-2"));
         }));
-        QCOMPARE(quad_coef[0], 7.5);
-        QCOMPARE(rosen_coef[4], -2.0);
-        QCOMPARE(biquad_coef[2], 3.0);
+        QCOMPARE(coefficients().quadratic[0], 7.5);
+        QCOMPARE(coefficients().rosenbrock[4], -2.0);
+        QCOMPARE(coefficients().biquadratic[2], 3.0);
         QVERIFY(interaction_->warnings.isEmpty());
     }
 
@@ -89,7 +92,7 @@ private slots:
     void coefficients_with_a_bad_field_change_nothing() {
         QFETCH(QString, typed);
         QFETCH(QString, reason);
-        coefficients_dialog dialog;
+        coefficients_dialog dialog(problem());
         QVERIFY(!open_edit_close(dialog, [&](coefficients_dialog& d) {
             d.kk(1)->setText(QStringLiteral("1"));
             d.kb(2)->setText(typed);
@@ -97,9 +100,9 @@ private slots:
         }));
         QCOMPARE(interaction_->warnings, QStringList{reason});
         QVERIFY(stays_on_the_bad_field(dialog, dialog.kb(2)));
-        QCOMPARE(quad_coef, start_quad_coef);
-        QCOMPARE(biquad_coef, start_biquad_coef);
-        QCOMPARE(rosen_coef, start_rosen_coef);
+        QCOMPARE(coefficients().quadratic, start_coefficients.quadratic);
+        QCOMPARE(coefficients().biquadratic, start_coefficients.biquadratic);
+        QCOMPARE(coefficients().rosenbrock, start_coefficients.rosenbrock);
     }
 
     // Both decimal separators are read in every dialog, whatever the locale.
@@ -107,28 +110,28 @@ private slots:
         for (const QLocale& locale :
              {QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::English)}) {
             QLocale::setDefault(locale);
-            reset_state();
-            coefficients_dialog koef;
+            session_ = std::make_unique<session>();
+            coefficients_dialog koef(problem());
             QVERIFY(open_edit_close(koef, [](coefficients_dialog& d) {
                 d.kk(1)->setText(QStringLiteral("1.5"));
                 d.kk(2)->setText(QStringLiteral("2,25"));
             }));
-            QCOMPARE(quad_coef[0], 1.5);
-            QCOMPARE(quad_coef[1], 2.25);
-            tolerance_dialog wwod;
+            QCOMPARE(coefficients().quadratic[0], 1.5);
+            QCOMPARE(coefficients().quadratic[1], 2.25);
+            tolerance_dialog wwod(problem());
             QVERIFY(open_edit_close(
                 wwod, [](tolerance_dialog& d) { d.edit1()->setText(QStringLiteral("0.005")); }));
-            QCOMPARE(epsilon, 0.005);
-            line_search_dialog oomin;
+            QCOMPARE(problem().tolerance, 0.005);
+            line_search_dialog oomin(problem());
             QVERIFY(open_edit_close(
                 oomin, [](line_search_dialog& d) { d.edit(2)->setText(QStringLiteral("0,0005")); }));
-            QCOMPARE(line_search_step[2], 0.0005);
-            constraints_dialog ogr;
+            QCOMPARE(problem().line_search_steps[2], 0.0005);
+            constraints_dialog ogr(constraints());
             QVERIFY(open_edit_close(ogr, [](constraints_dialog& d) {
                 d.check_box(4)->setChecked(true);
                 d.edit(30)->setText(QStringLiteral("-0.5"));
             }));
-            QCOMPARE(x1_bound.c, -0.5);
+            QCOMPARE(constraints().x1_bound.c, -0.5);
             start_point_dialog start;
             start.show();
             start.edit1()->setText(QStringLiteral("1,5"));
@@ -154,38 +157,38 @@ private slots:
     }
 
     void default_loads_the_second_set_at_once() {
-        coefficients_dialog dialog;
+        coefficients_dialog dialog(problem());
         QVERIFY(!open_edit_close(dialog, [](coefficients_dialog& d) {
             d.default_button()->click();
             QCOMPARE(d.kk(1)->text(), QStringLiteral("0,6"));
             d.kk(2)->setText(QStringLiteral("x"));  // the close then fails
         }));
         dialog.hide();
-        QCOMPARE(quad_coef, default_quad_coef);
-        QCOMPARE(biquad_coef, default_biquad_coef);
-        QCOMPARE(rosen_coef, default_rosen_coef);
+        QCOMPARE(coefficients().quadratic, default_coefficients.quadratic);
+        QCOMPARE(coefficients().biquadratic, default_coefficients.biquadratic);
+        QCOMPARE(coefficients().rosenbrock, default_coefficients.rosenbrock);
     }
 
     void tolerance_shown_and_written_back() {
-        tolerance_dialog dialog;
-        epsilon = 0.25;
+        tolerance_dialog dialog(problem());
+        problem().tolerance = 0.25;
         QVERIFY(open_edit_close(dialog, [](tolerance_dialog& d) {
             QCOMPARE(d.edit1()->text(), QStringLiteral("0,25"));
             d.edit1()->setText(QStringLiteral(" 1e-5 "));
         }));
-        QCOMPARE(epsilon, 1e-5);
+        QCOMPARE(problem().tolerance, 1e-5);
         // A tolerance of 0 or below would never be met.
         QVERIFY(
             !open_edit_close(dialog, [](tolerance_dialog& d) { d.edit1()->setText(QStringLiteral("0")); }));
         QCOMPARE(interaction_->warnings, QStringList{QStringLiteral("Погрешность должна быть больше нуля")});
         QVERIFY(stays_on_the_bad_field(dialog, dialog.edit1()));
-        QCOMPARE(epsilon, 1e-5);
+        QCOMPARE(problem().tolerance, 1e-5);
     }
 
     void line_search_shows_the_current_kind() {
-        line_search_dialog dialog;
+        line_search_dialog dialog(problem());
         QVERIFY(dialog.radio_button(1)->isChecked());  // as created
-        line_search_step = {0.01, 0.02, 0.03};
+        problem().line_search_steps = {0.01, 0.02, 0.03};
         QVERIFY(open_edit_close(dialog, [](line_search_dialog& d) {
             QVERIFY(d.radio_button(3)->isChecked());  // kind 0 when shown
             QCOMPARE(d.edit(3)->text(), QStringLiteral("0,01"));
@@ -194,31 +197,31 @@ private slots:
             d.radio_button(2)->setChecked(true);
             d.edit(2)->setText(QStringLiteral("0,0001"));
         }));
-        QCOMPARE(line_search_kind, 2);
-        QCOMPARE(line_search_step[2], 0.0001);
+        QCOMPARE(problem().line_search, line_search_kind::dichotomy);
+        QCOMPARE(problem().line_search_steps[2], 0.0001);
         QVERIFY(!open_edit_close(dialog, [](line_search_dialog& d) {
             d.radio_button(1)->setChecked(true);
             d.edit(3)->setText(QStringLiteral("?"));
         }));
         QVERIFY(stays_on_the_bad_field(dialog, dialog.edit(3)));
-        QCOMPARE(line_search_kind, 2);  // unchanged after the bad field
-        QCOMPARE(line_search_step[0], 0.01);
+        QCOMPARE(problem().line_search, line_search_kind::dichotomy);  // unchanged after the bad field
+        QCOMPARE(problem().line_search_steps[0], 0.01);
     }
 
     // A step too small for its walking search to end in bounded time.
     void line_search_refuses_too_small_steps() {
-        line_search_dialog dialog;
+        line_search_dialog dialog(problem());
         QVERIFY(!open_edit_close(dialog,
                                  [](line_search_dialog& d) { d.edit(1)->setText(QStringLiteral("1e-9")); }));
         QCOMPARE(interaction_->warnings.size(), 1);
         QVERIFY2(interaction_->warnings[0].startsWith(QStringLiteral("Равномерой итерации: шаг слишком мал")),
                  qPrintable(interaction_->warnings[0]));
         QVERIFY(stays_on_the_bad_field(dialog, dialog.edit(1)));
-        QCOMPARE(line_search_step[1], 0.001);
+        QCOMPARE(problem().line_search_steps[1], 0.001);
     }
 
     void constraints_rebuild_flags_records_and_the_line_table() {
-        constraints_dialog dialog;
+        constraints_dialog dialog(constraints());
         QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) {
             QCOMPARE(d.edit(10)->text(), QStringLiteral("10"));
             QCOMPARE(d.edit(8)->text(), QStringLiteral("-6"));
@@ -229,28 +232,27 @@ private slots:
             d.combo_box(4)->setEditText(QStringLiteral("<"));
             d.edit(31)->setText(QStringLiteral("2,5"));
         }));
-        QCOMPARE(int(constraint_flags), linear_flag | quad_flag | x2_bound_flag);
-        QCOMPARE(int(constraint_is_equality[linear_slot]), 1);
-        QCOMPARE(int(constraint_is_equality[quad_slot]), 0);
-        QCOMPARE(int(constraint_is_equality[x2_bound_slot]), 0);
-        QCOMPARE(x2_bound.c, 2.5);
-        QCOMPARE(constraint_line_table[12][0], -1.0);
-        QCOMPARE(constraint_line_table[12][1], -1.0 / 3.0);
+        QCOMPARE(int(constraints().active), linear_flag | quad_flag | x2_bound_flag);
+        QCOMPARE(int(constraints().is_equality[linear_slot]), 1);
+        QCOMPARE(int(constraints().is_equality[quad_slot]), 0);
+        QCOMPARE(int(constraints().is_equality[x2_bound_slot]), 0);
+        QCOMPARE(constraints().x2_bound.c, 2.5);
+        QCOMPARE(line_table_of(constraints())[12][0], -1.0);
+        QCOMPARE(line_table_of(constraints())[12][1], -1.0 / 3.0);
 
         // Unticked: the flag goes, the record stays and is shown again.
         QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) { d.check_box(5)->setChecked(false); }));
-        QCOMPARE(int(constraint_flags), linear_flag | quad_flag);
-        QCOMPARE(x2_bound.c, 2.5);
+        QCOMPARE(int(constraints().active), linear_flag | quad_flag);
+        QCOMPARE(constraints().x2_bound.c, 2.5);
         QVERIFY(open_edit_close(
             dialog, [](constraints_dialog& d) { QCOMPARE(d.edit(31)->text(), QStringLiteral("2,5")); }));
     }
 
     void constraints_with_a_bad_field_change_nothing() {
-        constraints_dialog dialog;
+        constraints_dialog dialog(constraints());
         QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) { d.check_box(4)->setChecked(true); }));
-        QCOMPARE(int(constraint_flags), x1_bound_flag);
-        double table[line_table_rows][3];
-        std::memcpy(table, constraint_line_table, sizeof table);
+        QCOMPARE(int(constraints().active), x1_bound_flag);
+        const constraint_line_table table = line_table_of(constraints());
         QVERIFY(!open_edit_close(dialog, [](constraints_dialog& d) {
             d.check_box(1)->setChecked(true);
             d.edit(13)->setText(QStringLiteral("7"));
@@ -259,9 +261,10 @@ private slots:
         QCOMPARE(interaction_->warnings,
                  QStringList{QStringLiteral("Введите правильное значение: «a» не является числом")});
         QVERIFY(stays_on_the_bad_field(dialog, dialog.edit(10)));
-        QCOMPARE(int(constraint_flags), x1_bound_flag);
-        QCOMPARE(linear_constraint.b, start_linear_constraint.b);
-        QCOMPARE(std::memcmp(table, constraint_line_table, sizeof table), 0);
+        QCOMPARE(int(constraints().active), x1_bound_flag);
+        QCOMPARE(constraints().linear.b, start_linear_constraint.b);
+        const constraint_line_table after = line_table_of(constraints());
+        QCOMPARE(std::memcmp(&table, &after, sizeof table), 0);
         // Opened again, the dialog shows the constraints in force, not the
         // ticks of the dialog that was left without applying them.
         dialog.show();
@@ -271,15 +274,21 @@ private slots:
     }
 
     void escape_closes_through_the_close_button() {
-        tolerance_dialog dialog;
+        tolerance_dialog dialog(problem());
         dialog.show();
         dialog.edit1()->setText(QStringLiteral("0,5"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(epsilon, 0.5);
+        QCOMPARE(problem().tolerance, 0.5);
     }
 
 private:
+    // The problem and constraints the dialogs edit, as a window starts them.
+    relieflab::problem& problem() { return session_->problem; }
+    coefficient_sets& coefficients() { return session_->problem.coefficients; }
+    constraint_set& constraints() { return session_->constraints; }
+
+    std::unique_ptr<session> session_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 

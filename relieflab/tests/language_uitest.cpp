@@ -37,7 +37,7 @@
 #include "dialogs/ogran.h"
 #include "dialogs/oomin.h"
 #include "dialogs/wwod.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 #include "scripted_interaction.h"
 #include "view/compare_window.h"
 #include "view/language.h"
@@ -220,7 +220,6 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("relieflab"));
         QSettings().clear();
     }
-    void init() { reset_state(); }
     void cleanup() {
         apply_language(language::russian);
         QSettings().clear();
@@ -331,7 +330,6 @@ private slots:
         QVERIFY(apply_language(language::english));
         QCOMPARE(current_language(), language::english);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        reset_state();
         QStringList english_messages;
         const QStringList english = student_session(english_messages);
         QVERIFY2(with_cyrillic(english).isEmpty(),
@@ -356,7 +354,6 @@ private slots:
 
         QVERIFY(apply_language(language::russian));
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        reset_state();
         QStringList again_messages;
         const QStringList again = student_session(again_messages);
         QCOMPARE(without_digits(again), without_digits(russian));

@@ -24,12 +24,12 @@
 #include "dialogs/ogran.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
+#include "numeric/surface.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
 #include "view/main_window.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/overlays.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 
 using namespace relieflab;
@@ -198,17 +198,17 @@ private slots:
         const QPoint corner(5, 5);
         QVERIFY(black(before.pixel(corner)));
         QTest::mouseClick(scene->surface_window(), Qt::RightButton, {}, corner);
-        QCOMPARE(w.state().start_point(1), -2.0);
-        QCOMPARE(w.state().start_point(2), 1.0);
+        QCOMPARE(w.session().start(1), -2.0);
+        QCOMPARE(w.session().start(2), 1.0);
         QVERIFY(w.state().show_path);
         QCOMPARE(w.state().current_step, steps);
         QVERIFY(w.notice_text().contains(QStringLiteral("начальная точка не изменена")));
         QCOMPARE(shown(), before);
 
-        const QPoint on_surface = project(-3.0, -4.0, target_value(make_vector(2, -3.0, -4.0)));
+        const QPoint on_surface = project(-3.0, -4.0, value(-3.0, -4.0));
         QTest::mouseClick(scene->surface_window(), Qt::RightButton, {}, on_surface);
-        QVERIFY(std::abs(w.state().start_point(1) + 3.0) < 0.1);
-        QVERIFY(std::abs(w.state().start_point(2) + 4.0) < 0.1);
+        QVERIFY(std::abs(w.session().start(1) + 3.0) < 0.1);
+        QVERIFY(std::abs(w.session().start(2) + 4.0) < 0.1);
         QVERIFY(!w.state().show_path);
     }
 
@@ -243,16 +243,17 @@ private slots:
         w.form_key_down(109);
         w.form_key_down(109);
         set_linear(true, QStringLiteral("10"));
-        QCOMPARE(int(constraint_flags), int(linear_flag));
+        QCOMPARE(int(w.session().constraints.active), int(linear_flag));
         QImage frame = shown();
         QVERIFY(count(frame, linear_wall) > 500);
         // Every wall pixel lies within the projection of the wall's corners
         // over the band.
-        const height_band band = wall_band();
+        const height_band band = wall_band(w.session().surface());
+        const constraint_line_table table = line_table_of(w.session().constraints);
         QRect hull;
         for (int i = 0; i < line_table_rows; ++i)
             for (const double z : {band.low, band.high})
-                hull |= QRect(project(constraint_line_table[i][0], i - 12, z), QSize(1, 1));
+                hull |= QRect(project(table[i][0], i - 12, z), QSize(1, 1));
         hull = hull.adjusted(-3, -3, 3, 3);
         int outside = 0;
         for (int y = 0; y < frame.height(); ++y)
@@ -263,7 +264,7 @@ private slots:
         set_linear(false, QStringLiteral("10"));
         QCOMPARE(count(shown(), linear_wall), 0);
         set_linear(true, QStringLiteral("x"));  // refused: nothing in force, no wall
-        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(int(w.session().constraints.active), 0);
         QCOMPARE(count(shown(), linear_wall), 0);
     }
 
@@ -284,8 +285,8 @@ private slots:
         QCOMPARE(scene->frames_drawn(), frames + 1);
         // A new start point picked on the surface: its marker and row.
         QTest::mouseClick(scene->surface_window(), Qt::RightButton, {},
-                          project(-3.0, -4.0, target_value(make_vector(2, -3.0, -4.0))));
-        QCOMPARE(w.state().start_point.count, 2);
+                          project(-3.0, -4.0, value(-3.0, -4.0)));
+        QCOMPARE(w.session().start.count, 2);
         shown();
         QCOMPARE(scene->frames_drawn(), frames + 2);
     }
@@ -332,7 +333,12 @@ private:
     }
     // Pixel of a point of the function, scaled as the frame scales it.
     QPoint project(double x1, double x2, double value) const {
-        return project_unit(x1 / extent_x1, x2 / extent_x2, value / top_level);
+        const surface_samples& built = window_->session().surface();
+        return project_unit(x1 / built.extent_x1, x2 / built.extent_x2, value / built.top_level);
+    }
+    // The value of the window's function at (x1, x2).
+    double value(double x1, double x2) const {
+        return target_value(window_->session().problem, make_vector(2, x1, x2));
     }
 
     std::unique_ptr<main_window> window_;

@@ -33,7 +33,7 @@
 
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
@@ -119,7 +119,6 @@ private slots:
     void cleanup() {
         interaction_.reset();
         window_.reset();
-        reset_state();
     }
 
     // The saved log is the table the runner prints for the run its header
@@ -145,18 +144,18 @@ private slots:
         QAction* save = w.action(save_table);
         QVERIFY(save);
         QVERIFY(!save->isEnabled());  // nothing run yet
-        w.action(QString::fromUtf8(function_name(function).data(), qsizetype(function_name(function).size())))
-            ->trigger();
+        const std::string_view shown = function_name(*function_at(function));
+        w.action(QString::fromUtf8(shown.data(), qsizetype(shown.size())))->trigger();
         testing::set_start_through_dialog(w, *interaction_, -1.5, 0.5);
         if (constrained) {
             const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
                                                 {x2_bound_flag, {1, 0, 0.5, 0}, false}};
-            set_constraints(entries);
+            set_constraints(w.session().constraints, entries);
         }
         w.combo_box2()->setCurrentIndex(method);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QVERIFY(save->isEnabled());
-        const std::int32_t steps = step_count;
+        const std::int32_t steps = w.session().log().step_count;
 
         const QString path = folder_.filePath(name);
         interaction_->save_answer = path;
@@ -179,7 +178,7 @@ private slots:
                 (function == 0));
         QCOMPARE(csv.comment(QStringLiteral("method")).section(QLatin1Char(' '), 0, 0),
                  QString::number(method));
-        QCOMPARE(step_count, steps);  // saving leaves the log alone
+        QCOMPARE(w.session().log().step_count, steps);  // saving leaves the log alone
 
         // The next save dialog opens in the folder of this file.
         interaction_->save_answer.clear();
@@ -248,7 +247,7 @@ private slots:
         w.action(QStringLiteral("Квадратичная"))->trigger();
         w.combo_box2()->setCurrentIndex(0);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
-        const std::int32_t steps = step_count;
+        const std::int32_t steps = w.session().log().step_count;
         const QString status = w.status_text();
 
         QString path;
@@ -290,7 +289,7 @@ private slots:
         // No temporary or partial file beside the others.
         QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  before);
-        QCOMPARE(step_count, steps);
+        QCOMPARE(w.session().log().step_count, steps);
         QCOMPARE(w.status_text(), status);
         QVERIFY(w.action(save_table)->isEnabled());
         // The next dialog does not open where nothing could be saved.

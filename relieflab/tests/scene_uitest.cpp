@@ -23,10 +23,10 @@
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
 #include "view/main_window.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 
@@ -70,8 +70,6 @@ bool near(const QImage& image, QPoint p, int radius, const Colour& colour) {
             if (image.rect().contains(x, y) && colour(image.pixel(x, y))) return true;
     return false;
 }
-
-double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
 
 }  // namespace
 
@@ -146,11 +144,11 @@ private slots:
     void path_and_step_points_after_a_run() {
         main_window& w = *window_;
         run_on_quadratic(0);
-        QVERIFY(step_count > 2);
+        QVERIFY(log().step_count > 2);
         const QImage frame = grab();
         for (int i = 1; i <= 2; ++i) {
-            const step_record& a = step_log[i - 1];
-            const step_record& b = step_log[i];
+            const step_record& a = log().records[i - 1];
+            const step_record& b = log().records[i];
             const double m1 = (a.x1 + b.x1) / 2, m2 = (a.x2 + b.x2) / 2;
             QVERIFY(near(frame, project(m1, m2, value(m1, m2) + 2.0), 2, green));
             QVERIFY(near(frame, project(b.x1, b.x2, value(b.x1, b.x2) + 2.0), 3, black));
@@ -163,16 +161,16 @@ private slots:
     void simplex_triangles_up_to_the_playback_position() {
         main_window& w = *window_;
         run_on_quadratic(5);
-        QVERIFY(step_count >= 3);
+        QVERIFY(log().step_count >= 3);
         w.speed_button6_click();
         for (int i = 0; i < 3; ++i) w.speed_button5_click();
         QCOMPARE(w.state().current_step, 3);
         const QImage frame = grab();
         auto edge_middle = [&](int j) {
-            const fixed_vector& a = simplex_log[j][0];
-            const fixed_vector& b = simplex_log[j][1];
+            const fixed_vector& a = log().simplices[j][0];
+            const fixed_vector& b = log().simplices[j][1];
             return project((a(1) + b(1)) / 2, (a(2) + b(2)) / 2,
-                           (target_value(a) + target_value(b)) / 2 + 1.0);
+                           (value(a(1), a(2)) + value(b(1), b(2))) / 2 + 1.0);
         };
         for (int j = 0; j <= 3; ++j)
             QVERIFY2(near(frame, edge_middle(j), 2, red), qPrintable(QString::number(j)));
@@ -189,7 +187,7 @@ private slots:
         for (int i = 0; i < 10; ++i) w.form_key_down(98);  // tilt to see the wall's side
         QCOMPARE(count(shown(), linear_wall_fill), 0);
         tick_linear(true);
-        QCOMPARE(int(constraint_flags), 1);
+        QCOMPARE(int(w.session().constraints.active), 1);
         QImage frame = shown();
         QVERIFY(count(frame, linear_wall_fill) > 1000);
         QVERIFY(count(frame, linear_wall_line) > 100);
@@ -200,7 +198,7 @@ private slots:
         w.check_box1()->setChecked(false);
 
         tick_linear(false);
-        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(int(w.session().constraints.active), 0);
         frame = shown();
         QCOMPARE(count(frame, linear_wall_fill), 0);
         QCOMPARE(count(frame, linear_wall_line), 0);
@@ -216,7 +214,7 @@ private slots:
         };
         w.action(QStringLiteral("Ограничения"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
-        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(int(w.session().constraints.active), 0);
         QCOMPARE(count(shown(), linear_wall_fill), 0);
     }
 
@@ -237,10 +235,10 @@ private slots:
         w.combo_box2()->setCurrentIndex(1);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
-        QCOMPARE(w.state().current_step, step_count);
-        QVERIFY(step_count > 3);
-        const step_record& a = step_log[2];  // a step beyond the one shown before
-        const step_record& b = step_log[3];
+        QCOMPARE(w.state().current_step, log().step_count);
+        QVERIFY(log().step_count > 3);
+        const step_record& a = log().records[2];  // a step beyond the one shown before
+        const step_record& b = log().records[3];
         const double m1 = (a.x1 + b.x1) / 2, m2 = (a.x2 + b.x2) / 2;
         QVERIFY(near(shown(), project(m1, m2, value(m1, m2) + 2.0), 2, green));
     }
@@ -254,10 +252,11 @@ private slots:
         w.action(QStringLiteral("Квадратичная"))->trigger();
         for (int i = 0; i < 12; ++i) w.form_key_down(98);
         const QImage frame = shown();
+        const surface_samples& built = w.session().surface();
         QRect ring;
         for (int k = 0; k <= 120; ++k) {
-            const fixed_vector& p = ring_points[10][k];
-            ring |= QRect(project(p(1), p(2), ring_values[10][k]), QSize(1, 1));
+            const fixed_vector& p = built.ring_points[10][k];
+            ring |= QRect(project(p(1), p(2), built.ring_values[10][k]), QSize(1, 1));
         }
         ring = ring.adjusted(-3, -3, 3, 3);
         int inside = 0, outside = 0;
@@ -268,7 +267,8 @@ private slots:
         QCOMPARE(outside, 0);
         // Every ring point lies on its level.
         for (int d = 1; d <= 10; ++d)
-            QVERIFY(std::abs(ring_values[d][10] - ring_values[d][0]) < 1e-6 * ring_values[d][0]);
+            QVERIFY(std::abs(built.ring_values[d][10] - built.ring_values[d][0]) <
+                    1e-6 * built.ring_values[d][0]);
     }
 
     // Coefficients without closed level curves: a message and no surface.
@@ -292,11 +292,11 @@ private slots:
         grab();
         QTest::mouseClick(w.scene(), Qt::RightButton, {}, p);
         const shown_start_point& s = w.state().start_display;
-        const double pixel = 3.0 * extent_x1 / w.scene()->width();
+        const double pixel = 3.0 * w.session().surface().extent_x1 / w.scene()->width();
         QVERIFY2(std::abs(s.x1 - x1) < pixel && std::abs(s.x2 - x2) < pixel,
                  qPrintable(QStringLiteral("%1 %2 vs %3 %4").arg(s.x1).arg(s.x2).arg(x1).arg(x2)));
         QCOMPARE(s.value, value(s.x1, s.x2));
-        QCOMPARE(w.state().start_point(1), s.x1);
+        QCOMPARE(w.session().start(1), s.x1);
         QVERIFY(!w.state().show_path);
         QCOMPARE(w.state().current_step, 0);
         QCOMPARE(w.table()->grid_row_count(), 2);
@@ -366,6 +366,11 @@ private slots:
 
 private:
     QImage grab() { return window_->scene()->grab_framebuffer(); }
+    const step_log& log() const { return window_->session().log(); }
+    // The value of the window's function at (x1, x2).
+    double value(double x1, double x2) const {
+        return target_value(window_->session().problem, make_vector(2, x1, x2));
+    }
 
     // What the screen shows of the scene once the event loop has run: the
     // frames the window asked for itself, not one rendered for the test.
@@ -388,19 +393,23 @@ private:
     }
     // Pixel of a point of the function, scaled as the frame scales it.
     QPoint project(double x1, double x2, double value) const {
-        return project_unit(x1 / extent_x1, x2 / extent_x2, value / top_level);
+        const surface_samples& built = window_->session().surface();
+        return project_unit(x1 / built.extent_x1, x2 / built.extent_x2, value / built.top_level);
     }
 
     // A point inside the built surface of the active function.
     std::pair<double, double> surface_sample() const {
-        switch (func_kind) {
-            case func_quadratic: {  // between the centre and ring 2
-                const fixed_vector& p = ring_points[2][15];
-                return {(mesh_centre.x1 + p(1)) / 2, (mesh_centre.x2 + p(2)) / 2};
+        const surface_samples& built = window_->session().surface();
+        const centre_point& centre = built.centre;
+        const double g = built.grid_step;
+        switch (window_->session().problem.function.value_or(function_kind::rosenbrock)) {
+            case function_kind::quadratic: {  // between the centre and ring 2
+                const fixed_vector& p = built.ring_points[2][15];
+                return {(centre.x1 + p(1)) / 2, (centre.x2 + p(2)) / 2};
             }
-            case func_biquadratic:  // the middle of a grid cell near the minimum
-                return {(std::floor(mesh_centre.x1 / grid_step) + 0.5) * grid_step,
-                        (std::floor(mesh_centre.x2 / (2 * grid_step)) + 0.5) * 2 * grid_step};
+            case function_kind::biquadratic:  // the middle of a grid cell near the minimum
+                return {(std::floor(centre.x1 / g) + 0.5) * g,
+                        (std::floor(centre.x2 / (2 * g)) + 0.5) * 2 * g};
             default: return {1.025, 0.825};
         }
     }

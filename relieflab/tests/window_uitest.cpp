@@ -31,9 +31,9 @@
 #include "dialogs/wwod.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "scripted_interaction.h"
 #include "view/main_window.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 
@@ -63,7 +63,8 @@ private slots:
 
     void start_state() {
         main_window& w = *window_;
-        QCOMPARE(func_kind, func_none);
+        QVERIFY(!w.session().problem.function);  // nothing built yet
+        QVERIFY(!w.session().built);
         QCOMPARE(w.combo_box1()->currentIndex(), -1);
         QCOMPARE(w.combo_box2()->currentIndex(), -1);
         QCOMPARE(w.combo_box1()->count(), 3);
@@ -75,7 +76,7 @@ private slots:
                  QStringLiteral("-|grad(X)|"));
         QVERIFY(w.state().is3_d);
         // The next run starts from the default start point, and row 1 says so.
-        QCOMPARE(w.state().start_point.count, 2);
+        QCOMPARE(w.session().start.count, 2);
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
         QCOMPARE(w.size(), QSize(924, 703));
@@ -101,13 +102,14 @@ private slots:
         QFETCH(int, func);
         QFETCH(QVector<double>, coef);
         QFETCH(QString, formula);
+        coefficient_sets& k = window_->session().problem.coefficients;
         for (int i = 0; i < coef.size(); ++i) {
-            if (func == 0) quad_coef[i] = coef[i];
-            if (func == 1) biquad_coef[i] = coef[i];
-            if (func == 2) rosen_coef[i] = coef[i];
+            if (func == 0) k.quadratic[i] = coef[i];
+            if (func == 1) k.biquadratic[i] = coef[i];
+            if (func == 2) k.rosenbrock[i] = coef[i];
         }
         window_->choose_function(func);
-        QCOMPARE(func_kind, std::uint8_t(func));
+        QVERIFY(window_->session().problem.function == function_at(func));
         QCOMPARE(window_->formula_text(), "  f(X)=" + formula);
         QCOMPARE(window_->status_text(), "  f(X)=" + formula);
     }
@@ -146,14 +148,15 @@ private slots:
 
     void build_with_nothing_chosen() {
         window_->button1_click();
-        QCOMPARE(func_kind, func_none_chosen);
+        QVERIFY(!window_->session().problem.function);  // built with no function chosen
+        QVERIFY(window_->session().built);
         QCOMPARE(window_->status_text(), QStringLiteral("  f(X)="));
     }
 
     void automatic_run_shows_the_whole_log() {
         main_window& w = *window_;
         run_on_quadratic(0);
-        const int k = step_count;
+        const int k = log().step_count;
         QVERIFY(k > 3);
         QCOMPARE(w.state().current_step, k);
         QVERIFY(w.state().show_path);
@@ -167,8 +170,8 @@ private slots:
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
         QCOMPARE(cell(w, 1, 3), QStringLiteral("57,00100000"));
         QCOMPARE(cell(w, k + 1, 0), QString::number(k));
-        QCOMPARE(cell(w, k + 1, 1), QLocale().toString(step_log[k].x1, 'f', 4));
-        QCOMPARE(cell(w, k + 1, 3), QLocale().toString(step_log[k].f, 'f', 6));
+        QCOMPARE(cell(w, k + 1, 1), QLocale().toString(log().records[k].x1, 'f', 4));
+        QCOMPARE(cell(w, k + 1, 3), QLocale().toString(log().records[k].f, 'f', 6));
         // The last row is selected.
         QCOMPARE(w.s_g1()->selectionModel()->selectedRows().value(0).row(), k);
     }
@@ -176,7 +179,7 @@ private slots:
     void step_playback_wraps_after_the_last_step() {
         main_window& w = *window_;
         run_on_quadratic(0);
-        const int k = step_count;
+        const int k = log().step_count;
         w.speed_button6_click();  // restart
         QCOMPARE(w.state().current_step, 0);
         QVERIFY(w.state().show_path);
@@ -196,7 +199,7 @@ private slots:
         main_window& w = *window_;
         w.choose_function(0);  // the build leaves the centring run's log behind
         w.combo_box2()->setCurrentIndex(0);
-        clear_step_log();
+        w.session().log().clear();
         w.speed_button5_click();
         QCOMPARE(w.state().current_step, 1);
         QVERIFY(w.state().show_path);
@@ -211,7 +214,7 @@ private slots:
         set_start(-2, 1);
         w.choose_method_and_run(1);
         QCOMPARE(w.combo_box2()->currentIndex(), 1);
-        QCOMPARE(method_kind, 1);
+        QVERIFY(w.session().playback.shown_settings().method == method_kind::conjugate_gradients);
         QVERIFY(w.table()->grid_row_count() > 2);
         w.speed_button6_click();
         QCOMPARE(w.table()->grid_row_count(), 2);
@@ -222,7 +225,7 @@ private slots:
         QVERIFY(!w.state().show_path);
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
-        QCOMPARE(cell(w, 1, 3), fixed_text(target_value(make_vector(2, -2, 1)), 10, 8));
+        QCOMPARE(cell(w, 1, 3), fixed_text(target_value(w.session().problem, make_vector(2, -2, 1)), 10, 8));
         QCOMPARE(w.label4()->text(), QStringLiteral("0"));
     }
 
@@ -250,10 +253,10 @@ private slots:
         };
         w.n17_click();
         QCOMPARE(interaction_->dialogs, QStringList{QStringLiteral("Установка Х0")});
-        QCOMPARE(w.state().start_point.count, 2);
+        QCOMPARE(w.session().start.count, 2);
         QCOMPARE(w.state().start_display.x1, 1.5);
         QCOMPARE(w.state().start_display.x2, -0.5);
-        QCOMPARE(w.state().start_display.value, target_value(make_vector(2, 1.5, -0.5)));
+        QCOMPARE(w.state().start_display.value, target_value(w.session().problem, make_vector(2, 1.5, -0.5)));
         QCOMPARE(cell(w, 1, 1), QStringLiteral("1,5000"));
 
         // Closed otherwise, or left after a bad field: nothing changes.
@@ -277,7 +280,7 @@ private slots:
     void singular_matrix_is_reported() {
         main_window& w = *window_;
         w.choose_function(0);
-        quad_coef = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
+        w.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
         set_start(1, 1);
         w.choose_method_and_run(2);
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
@@ -301,7 +304,7 @@ private slots:
         // The view menu items do nothing; the functions menu builds.
         w.action(QStringLiteral("Масштаб"))->trigger();
         w.action(QStringLiteral("Розенброка"))->trigger();
-        QCOMPARE(func_kind, func_rosenbrock);
+        QVERIFY(w.session().problem.function == function_kind::rosenbrock);
         QCOMPARE(w.combo_box1()->currentIndex(), 2);
     }
 
@@ -381,9 +384,9 @@ private slots:
         QVERIFY(!w.state().show_path);
         w.speed_button5_click();
         QCOMPARE(w.label7()->text(), QStringLiteral("1"));
-        QCOMPARE(w.label4()->text(), QString::number(step_count));
+        QCOMPARE(w.label4()->text(), QString::number(log().step_count));
         QCOMPARE(w.table()->grid_row_count(), 3);
-        QCOMPARE(cell(w, 2, 1), fixed_text(step_log[1].x1, 6, 4));
+        QCOMPARE(cell(w, 2, 1), fixed_text(log().records[1].x1, 6, 4));
     }
 
     // Closing a dialog without a change keeps the log.
@@ -408,7 +411,7 @@ private slots:
         QCOMPARE(w.label7()->text(), QStringLiteral("3"));
         QCOMPARE(w.label4()->text(), QStringLiteral("17"));
         for (int row = 2; row <= 4; ++row) QVERIFY(cell(w, row, 3) != fixed_text(0.0, 8, 6));
-        QCOMPARE(step_log[0].x1, -2.0);
+        QCOMPARE(log().records[0].x1, -2.0);
     }
 
     // Commands that cannot run say what is missing.
@@ -434,10 +437,10 @@ private slots:
         w.speed_button5_click();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
         QCOMPARE(w.combo_box2()->currentIndex(), 0);
-        QCOMPARE(w.label4()->text(), QString::number(step_count));
-        QCOMPARE(w.label7()->text(), QString::number(step_count));
-        QCOMPARE(w.table()->grid_row_count(), step_count + 2);
-        QCOMPARE(w.state().current_step, step_count);
+        QCOMPARE(w.label4()->text(), QString::number(log().step_count));
+        QCOMPARE(w.label7()->text(), QString::number(log().step_count));
+        QCOMPARE(w.table()->grid_row_count(), log().step_count + 2);
+        QCOMPARE(w.state().current_step, log().step_count);
     }
 
     // The status bar tells when a run stopped at its step limit or ignored
@@ -468,10 +471,11 @@ private slots:
     void last_rows_are_computed_steps() {
         main_window& w = *window_;
         run_on_quadratic(0);
-        const int k = step_count;
+        const int k = log().step_count;
         double last_norm = 0;
         QVERIFY(QLocale().toDouble(cell(w, k + 1, 4), nullptr) < 0.001);
-        last_norm = vec_norm(target_gradient(make_vector(2, step_log[k].x1, step_log[k].x2)));
+        last_norm = vec_norm(
+            target_gradient(w.session().problem, make_vector(2, log().records[k].x1, log().records[k].x2)));
         QCOMPARE(cell(w, k + 1, 4), fixed_text(last_norm, 8, 6));
         answer(
             [](QDialog& d) { static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300")); });
@@ -497,8 +501,8 @@ private slots:
         w.action(QStringLiteral("Квадратичная"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
         QVERIFY(interaction_->warnings[0].contains(QStringLiteral("не замкнуты")));
-        QCOMPARE(top_level, 0.0);
-        QCOMPARE(func_kind, func_quadratic);
+        QCOMPARE(w.session().surface().top_level, 0.0);
+        QVERIFY(w.session().problem.function == function_kind::quadratic);
     }
 
     // Cosmetics: whole method names, a view switch that looks enabled, a
@@ -533,6 +537,42 @@ private slots:
         QVERIFY(w.action(QStringLiteral("Ньютона"))->isEnabled());
     }
 
+    // Two windows side by side: what is done in one, its coming and its going
+    // leave the other as it was.
+    void two_windows_do_not_touch_each_other() {
+        main_window& first = *window_;
+        first.choose_function(2);
+        first.combo_box2()->setCurrentIndex(1);
+        first.speed_button4_click();
+        const QString steps = first.label4()->text();
+        const std::int32_t last = log().step_count;
+        const double end = log().records[last].x1;
+        {
+            main_window second;
+            QCOMPARE(first.label4()->text(), steps);
+            QVERIFY(first.session().problem.function == function_kind::rosenbrock);
+            answer(
+                [](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(1)->setText(QStringLiteral("2")); });
+            second.coefficients_click();
+            second.choose_function(0);
+            second.combo_box2()->setCurrentIndex(0);
+            second.speed_button4_click();
+            QVERIFY(second.session().log().step_count > 0);
+            QCOMPARE(first.session().problem.coefficients.quadratic, start_coefficients.quadratic);
+            QCOMPARE(log().step_count, last);
+            QCOMPARE(log().records[last].x1, end);
+            first.repaint();
+            QCOMPARE(first.label4()->text(), steps);
+            QCOMPARE(first.formula_text(), QStringLiteral("  f(X)=10*(x1^2-1*x2)^2+1*(1*x1-1)^2"));
+        }
+        // The first window still tells of its own singular matrix.
+        first.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};
+        first.choose_function(0);
+        first.combo_box2()->setCurrentIndex(2);
+        first.speed_button4_click();
+        QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
+    }
+
     void escape_closes_the_window() {
         main_window& w = *window_;
         w.show();
@@ -542,6 +582,8 @@ private slots:
     }
 
 private:
+    const step_log& log() const { return window_->session().log(); }
+
     void set_start(double x1, double x2) {
         testing::set_start_through_dialog(*window_, *interaction_, x1, x2);
     }

@@ -23,6 +23,7 @@
 #include "numeric/constraints.h"
 #include "numeric/csv_table.h"
 #include "numeric/problem.h"
+#include "numeric/session.h"
 
 namespace relieflab {
 
@@ -67,10 +68,10 @@ const char* const hints[compare_table_model::columns] = {
 
 }  // namespace
 
-void compare_table_model::clear() {
+void compare_table_model::clear(bool minimum_known) {
     beginResetModel();
     rows_.clear();
-    minimum_known_ = function_minima().count > 0;
+    minimum_known_ = minimum_known;
     endResetModel();
 }
 
@@ -154,7 +155,7 @@ QVariant compare_table_model::headerData(int section, Qt::Orientation orientatio
     return {};
 }
 
-compare_window::compare_window(QWidget* parent) : QDialog(parent) {
+compare_window::compare_window(const session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setWindowTitle(tr("Сравнение методов"));
     setModal(false);
     auto* column = new QVBoxLayout(this);
@@ -205,23 +206,29 @@ compare_window::compare_window(QWidget* parent) : QDialog(parent) {
     update_buttons();
 }
 
-void compare_window::start(const fixed_vector& start) {
+compare_window::~compare_window() = default;
+
+void compare_window::start() {
     stop();
-    start_ = start;
-    settings_ = current_settings(0, start);
-    minima_ = function_minima();
-    model_.clear();
+    settings_ = session_.settings();
+    const problem& p = settings_.problem;
+    minima_ = function_minima(p);
+    if (!log_) log_ = std::make_unique<step_log>();
+    model_.clear(minima_.count > 0);
     next_ = 0;
     seconds_ = 0;
     running_ = true;
 
-    const QString line_search = shown_name(line_search_name(line_search_kind < 3 ? line_search_kind : 0));
-    caption_->setText(tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
-                         "одномерный поиск: %5, шаг %6;  %7")
-                          .arg(shown_name(function_name(func_kind)), general_text(start(1)),
-                               general_text(start(2)), general_text(epsilon), line_search,
-                               general_text(line_search_step[line_search_kind < 3 ? line_search_kind : 0]),
-                               constraint_flags != 0 ? tr("с ограничениями") : tr("без ограничений")));
+    const line_search_kind search =
+        row_of(p.line_search) < line_search_count ? p.line_search : line_search_kind::sequential;
+    const fixed_vector& start = settings_.start;
+    caption_->setText(
+        tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
+           "одномерный поиск: %5, шаг %6;  %7")
+            .arg(p.function ? shown_name(function_name(*p.function)) : QString(), general_text(start(1)),
+                 general_text(start(2)), general_text(p.tolerance), shown_name(line_search_name(search)),
+                 general_text(p.line_search_steps[static_cast<std::size_t>(row_of(search))]),
+                 settings_.constraints.active != 0 ? tr("с ограничениями") : tr("без ограничений")));
     progress_->setValue(0);
     update_buttons();
     QTimer::singleShot(0, this, &compare_window::run_next);
@@ -234,23 +241,27 @@ void compare_window::stop() {
 
 void compare_window::run_next() {
     if (!running_) return;  // stopped while this turn was waiting
-    if (!same_settings(current_settings(0, start_), settings_)) {
+    // The problem as it is now, for the start point and the method given
+    // when the comparison began.
+    run_settings now = session_.settings();
+    now.method = settings_.method;
+    now.start = settings_.start;
+    if (!same_settings(now, settings_)) {
         end(tr("Задача изменилась: сравнение остановлено после %1 из %2 методов")
                 .arg(model_.rowCount())
                 .arg(method_count));
         return;
     }
+    const method_kind method = *method_at(next_);
     status_->setText(tr("Выполняется: %1 (%2 из %3)…")
-                         .arg(shown_name(method_name(next_)))
+                         .arg(shown_name(method_name(method)))
                          .arg(next_ + 1)
                          .arg(method_count));
-    {
-        const saved_log saved;  // the main window's log comes back after the run
-        const method_result row = run_for_comparison(static_cast<std::uint8_t>(next_), start_, minima_);
-        saved.restore();
-        seconds_ += row.seconds;
-        model_.append(row);
-    }
+    run_settings run = settings_;  // the method's own copy of the problem
+    run.method = method;
+    const method_result row = run_for_comparison(run, *log_, minima_);
+    seconds_ += row.seconds;
+    model_.append(row);
     ++next_;
     progress_->setValue(next_);
     fit_columns();
@@ -286,7 +297,8 @@ void compare_window::take_selected() {
 }
 
 QString compare_window::file_stem() const {
-    return QString::fromStdString(file_name_stem(settings_.func, -1)) + QStringLiteral("-comparison");
+    return QString::fromStdString(file_name_stem(settings_.problem.function, std::nullopt)) +
+           QStringLiteral("-comparison");
 }
 
 void compare_window::save_table() {

@@ -43,14 +43,13 @@
 #include "numeric/playback.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 #include "numeric/step_log.h"
 #include "view/compare_window.h"
 #include "view/convergence_plot.h"
 #include "view/formula_text.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/pick.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 #include "view/window_geometry.h"
@@ -64,9 +63,6 @@ constexpr int table_panel_width = 301;  // at least
 // Where the settings keep the windows' places.
 const QString main_geometry_key = QStringLiteral("geometry/main");
 const QString compare_geometry_key = QStringLiteral("geometry/comparison");
-
-// A combo box item index as the 8-bit kind it selects (none selected: 255).
-std::uint8_t kind_of(const QComboBox* box) { return static_cast<std::uint8_t>(box->currentIndex()); }
 
 constexpr int tool_button_size = 22;
 
@@ -110,15 +106,11 @@ void fit_to_items(QComboBox* box) {
 }  // namespace
 
 main_window::main_window() {
-    // Start state of the problem and of the view.
-    reset_state();
-    reset_surface();
-    state_ = view_state{};
-    // Every run starts from a point: the default one until the user sets
-    // another.
-    state_.start_point = make_vector(2, default_start_x1, default_start_x2);
-    set_singular_matrix_hook(
-        [this](std::string_view message) { current_interaction().inform(this, shown_message(message)); });
+    // Every run starts from a point: the session's default one until the
+    // user sets another.
+    hooks_.singular_matrix = [this](std::string_view message) {
+        current_interaction().inform(this, shown_message(message));
+    };
 
     setWindowTitle(QStringLiteral("relieflab"));
     QPalette black = palette();
@@ -134,7 +126,7 @@ main_window::main_window() {
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
-    scene_ = new scene_view(&state_, central);
+    scene_ = new scene_view(&session_, &state_, central);
     scene_->setMouseTracking(true);
     scene_->setFocusPolicy(Qt::StrongFocus);
     scene_->installEventFilter(this);
@@ -147,7 +139,7 @@ main_window::main_window() {
     panel1->setFont(bold);
     auto* panel1_layout = new QVBoxLayout(panel1);
     panel1_layout->setContentsMargins(0, 0, 0, 0);
-    table_ = std::make_unique<step_table_model>(&state_);
+    table_ = std::make_unique<step_table_model>(&session_.log(), &state_);
     sg1_ = new QTableView(panel1);
     sg1_->setModel(table_.get());
     QFont small = sg1_->font();
@@ -241,13 +233,13 @@ main_window::main_window() {
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 
     // The dialogs, created once, in this order.
-    oomin_ = std::make_unique<line_search_dialog>(this);
-    koef_ = std::make_unique<coefficients_dialog>(this);
-    wwod_ = std::make_unique<tolerance_dialog>(this);
-    ogr_ = std::make_unique<constraints_dialog>(this);
+    oomin_ = std::make_unique<line_search_dialog>(session_.problem, this);
+    koef_ = std::make_unique<coefficients_dialog>(session_.problem, this);
+    wwod_ = std::make_unique<tolerance_dialog>(session_.problem, this);
+    ogr_ = std::make_unique<constraints_dialog>(session_.constraints, this);
     nx0_ = std::make_unique<start_point_dialog>(this);
     about_ = std::make_unique<about_box>(this);
-    compare_ = std::make_unique<compare_window>(this);
+    compare_ = std::make_unique<compare_window>(session_, this);
     connect(compare_.get(), &compare_window::method_taken, this, &main_window::take_method);
     connect(compare_.get(), &QDialog::finished, this, [this] {
         if (remember_) save_window_geometry(*compare_, compare_geometry_key);
@@ -255,7 +247,7 @@ main_window::main_window() {
     repaint();
 }
 
-main_window::~main_window() { set_singular_matrix_hook(nullptr); }
+main_window::~main_window() = default;
 
 QWidget* main_window::build_tool_bar() {
     auto* panel4 = new QWidget;
@@ -278,7 +270,8 @@ QWidget* main_window::build_tool_bar() {
     QFont plain = combo_function_->font();
     plain.setBold(false);
     combo_function_->setFont(plain);
-    for (int i = 0; i < 3; ++i) combo_function_->addItem(shown_name(function_name(i)));
+    for (int i = 0; i < function_count; ++i)
+        combo_function_->addItem(shown_name(function_name(*function_at(i))));
     fit_to_items(combo_function_);
     combo_function_->setCurrentIndex(-1);
     combo_function_->setEditText(QString());
@@ -297,10 +290,12 @@ QWidget* main_window::build_tool_bar() {
     combo_method_->setEditable(true);
     combo_method_->setInsertPolicy(QComboBox::NoInsert);
     combo_method_->setFont(plain);
-    for (int i = 0; i < 7; ++i) combo_method_->addItem(shown_name(method_name(i)));
+    for (int i = 0; i < method_count; ++i) combo_method_->addItem(shown_name(method_name(*method_at(i))));
     fit_to_items(combo_method_);  // every method name shows whole
     combo_method_->setCurrentIndex(-1);
     combo_method_->setEditText(QString());
+    connect(combo_method_, &QComboBox::currentIndexChanged, this,
+            [this](int row) { session_.method = method_at(row); });
     // Another method: the log of the last one is dropped.
     connect(combo_method_, &QComboBox::activated, this, [this] {
         repaint();
@@ -499,22 +494,19 @@ void main_window::showEvent(QShowEvent* event) {
     focus_scene();
 }
 
-run_settings main_window::chosen_settings() const {
-    return current_settings(kind_of(combo_method_), state_.start_point);
-}
-
 void main_window::repaint() {
-    if (playback_.follow(chosen_settings())) notice_.clear();
-    if (!playback_.has_log()) {
+    if (session_.follow()) notice_.clear();
+    const playback& play = session_.playback;
+    if (!play.has_log()) {
         // Nothing of a run is shown: neither its selected row nor its timing.
         sg1_->clearSelection();
         panel3_->clear();
     }
-    state_.show_path = playback_.has_log();
-    state_.current_step = playback_.position();
-    const fixed_vector& start = state_.start_point;
+    state_.show_path = play.has_log();
+    state_.current_step = play.position();
+    const fixed_vector& start = session_.start;
     const shown_start_point shown = state_.start_display;
-    state_.start_display = {start(1), start(2), target_value(start)};
+    state_.start_display = {start(1), start(2), target_value(session_.problem, start)};
     if (std::memcmp(&shown, &state_.start_display, sizeof shown) != 0) ++table_generation_;
 
     table_->refresh();
@@ -524,81 +516,72 @@ void main_window::repaint() {
         fitted_generation_ = table_generation_;
         fitted_rows_ = table_->rowCount();
     }
-    label4_->setText(QString::number(playback_.log_steps()));
-    label7_->setText(QString::number(playback_.position()));
-    if (playback_.has_log())
+    label4_->setText(QString::number(play.log_steps()));
+    label7_->setText(QString::number(play.position()));
+    if (play.has_log())
         counts_label_->setText(tr("Вычислений  F: %1   ∇F: %2   ∇²F: %3")
                                    .arg(run_counts_.values)
                                    .arg(run_counts_.gradients)
                                    .arg(run_counts_.hessians));
     else counts_label_->clear();
     notice_label_->setText(notice_);
-    compare_action_->setEnabled(func_kind <= func_rosenbrock);
-    save_table_action_->setEnabled(playback_.has_log());
+    compare_action_->setEnabled(session_.available(session_command::compare_methods));
+    save_table_action_->setEnabled(session_.available(session_command::save_table));
     update_plot();
     scene_->refresh();
 }
 
 void main_window::update_plot() {
-    if (!playback_.has_log()) {
+    const playback& play = session_.playback;
+    if (!play.has_log()) {
         if (plotted_log_) plot_->set_series({});
         plotted_log_ = false;
-    } else if (!plotted_log_ || !same_settings(plotted_settings_, chosen_settings())) {
+    } else if (!plotted_log_ || !same_settings(plotted_settings_, session_.settings())) {
         // A log of the current settings: the same run writes the same log, so
         // the series are computed once per log, not once per playback step.
-        plot_->set_series(convergence_of_log(state_.start_point));
+        plot_->set_series(convergence_of_log(session_.problem, session_.log(), session_.start));
         plotted_log_ = true;
-        plotted_settings_ = chosen_settings();
+        plotted_settings_ = session_.settings();
     }
-    plot_->set_position(playback_.position());
+    plot_->set_position(play.position());
 }
 
 void main_window::set_start_point(double x1, double x2) {
-    state_.start_point = make_vector(2, x1, x2);
+    session_.start = make_vector(2, x1, x2);
     repaint();
 }
 
 void main_window::button1_click() {
-    func_kind = kind_of(combo_function_);
-    const std::string problem = build_surface(func_kind);
-    // A refused build leaves no surface of another function or coefficient
-    // set behind: the frame shows the axes only.
-    if (!problem.empty()) reset_surface();
-    playback_.drop();  // the builder's own run replaced the log
+    const std::string problem = session_.build(function_at(combo_function_->currentIndex()), hooks_);
     notice_.clear();
     ++table_generation_;
-    formula_text_ = QStringLiteral("  f(X)=") + formula_of(func_kind);
+    formula_text_ = QStringLiteral("  f(X)=") + formula_of(session_.problem);
     set_status_text(formula_text_);
     repaint();
     if (!problem.empty()) current_interaction().warn(this, QString::fromStdString(problem));
     focus_scene();
 }
 
-bool main_window::run_chosen_method() {
+std::optional<std::int32_t> main_window::run_chosen_method() {
     ++table_generation_;
-    if (func_kind > func_rosenbrock) {
-        notice_ = tr("Сначала постройте функцию (меню «Функции»)");
-        return false;
+    if (const std::optional<run_refusal> refused = session_.run_refused()) {
+        notice_ = *refused == run_refusal::no_function ? tr("Сначала постройте функцию (меню «Функции»)")
+                                                       : tr("Выберите метод в списке «Метод»");
+        return std::nullopt;
     }
-    const std::uint8_t method = kind_of(combo_method_);
-    if (method > 6) {
-        notice_ = tr("Выберите метод в списке «Метод»");
-        return false;
-    }
-    method_kind = method;
     const auto t0 = std::chrono::steady_clock::now();
     try {
-        run_method(method_kind, state_.start_point);
+        session_.run(hooks_);
     } catch (...) {
         notice_.clear();
-        return false;  // a failed run shows no log
+        return std::nullopt;  // a failed run shows no log
     }
     const auto t1 = std::chrono::steady_clock::now();
     const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
     panel3_->setText(tr(" Число тактов: %1").arg(ticks));
-    run_counts_ = log_counts;
-    notice_ = QString::fromStdString(run_notice(method_kind));
-    return true;
+    run_counts_ = session_.log().counts;
+    notice_ = QString::fromStdString(run_notice(session_.settings(), session_.log()));
+    return session_.log().step_count;
 }
 
 void main_window::show_last_row() {
@@ -621,21 +604,22 @@ void main_window::n17_click() {
 }
 
 void main_window::speed_button4_click() {
-    playback_.automatic(chosen_settings(), [this] { return run_chosen_method(); });
+    session_.playback.automatic(session_.settings(), [this] { return run_chosen_method(); });
     repaint();
     show_last_row();
     focus_scene();
 }
 
 void main_window::speed_button5_click() {
-    playback_.step(chosen_settings(), [this] { return run_chosen_method(); });
+    session_.follow();
+    session_.playback.step(session_.settings(), [this] { return run_chosen_method(); });
     repaint();
     show_last_row();
     focus_scene();
 }
 
 void main_window::speed_button6_click() {
-    playback_.restart();
+    session_.playback.restart();
     repaint();
 }
 
@@ -663,7 +647,7 @@ void main_window::line_search_click() {
 void main_window::about_click() { current_interaction().run_dialog(*about_); }
 
 void main_window::compare_click() {
-    if (func_kind > func_rosenbrock) {
+    if (!session_.available(session_command::compare_methods)) {
         notice_ = tr("Сначала постройте функцию (меню «Функции»)");
         repaint();
         return;
@@ -672,11 +656,11 @@ void main_window::compare_click() {
     compare_placed_ = true;
     compare_->show();
     compare_->raise();
-    compare_->start(state_.start_point);
+    compare_->start();
 }
 
-void main_window::take_method(int method) {
-    combo_method_->setCurrentIndex(method);
+void main_window::take_method(method_kind method) {
+    combo_method_->setCurrentIndex(row_of(method));
     speed_button4_click();
     activateWindow();
 }
@@ -721,7 +705,7 @@ void main_window::form_mouse_move(int x, int y) {
     }
     double x1 = 0.0, x2 = 0.0;
     if (!scene_->unproject(x, y, x1, x2)) return;
-    const double v = target_value(make_vector(2, x1, x2));
+    const double v = target_value(session_.problem, make_vector(2, x1, x2));
     set_status_text(formula_text_ + QStringLiteral("          x1:") + fixed_text(x1, 6, 4) +
                     QStringLiteral("  x2:") + fixed_text(x2, 6, 4) + QStringLiteral("   F(X)=") +
                     fixed_text(v, 6, 4));
@@ -826,15 +810,16 @@ bool main_window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void main_window::save_table_click() {
-    if (!playback_.has_log()) return;
-    const run_settings settings = chosen_settings();
-    const QString path = ask_save_path(this, tr("Сохранить таблицу"),
-                                       QString::fromStdString(file_name_stem(settings.func, settings.method)),
-                                       QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
+    if (!session_.available(session_command::save_table)) return;
+    const run_settings settings = session_.settings();
+    const QString path =
+        ask_save_path(this, tr("Сохранить таблицу"),
+                      QString::fromStdString(file_name_stem(settings.problem.function, settings.method)),
+                      QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
     if (!path.isEmpty())
         write_whole_file(this, path,
                          csv_with_comments("relieflab iteration log", settings, true, [&](std::ostream& out) {
-                             write_log_csv(out, is_simplex_method(settings.method));
+                             write_log_csv(out, session_.log(), is_simplex_method(settings.method));
                          }));
     focus_scene();
 }
@@ -842,7 +827,7 @@ void main_window::save_table_click() {
 void main_window::save_picture_click() {
     const QString path =
         ask_save_path(this, tr("Сохранить рисунок"),
-                      QString::fromStdString(file_name_stem(func_kind, kind_of(combo_method_))),
+                      QString::fromStdString(file_name_stem(session_.problem.function, session_.method)),
                       QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
     if (!path.isEmpty()) write_whole_file(this, path, png_bytes(scene_->grab_framebuffer()));
     focus_scene();

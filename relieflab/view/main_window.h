@@ -19,8 +19,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "numeric/playback.h"
+#include <optional>
+
 #include "numeric/problem.h"
+#include "numeric/runs.h"
+#include "numeric/session.h"
 #include "view/language.h"
 #include "view/view_state.h"
 
@@ -50,7 +53,7 @@ class start_point_dialog;
 class main_window final : public QMainWindow {
     Q_OBJECT
 public:
-    // Sets the start state of the problem and the view, then creates the
+    // A window with a session of its own in the start state; creates the
     // dialogs, each once for the life of the window.
     main_window();
     ~main_window() override;
@@ -106,6 +109,9 @@ public:
 
     // Read access for the tests and the screenshot script.
     const view_state& state() const { return state_; }
+    // The session the window works on; tests may set its problem up.
+    relieflab::session& session() { return session_; }
+    const relieflab::session& session() const { return session_; }
     scene_view* scene() const { return scene_; }
     QTableView* s_g1() const { return sg1_; }
     step_table_model* table() const { return table_.get(); }
@@ -146,21 +152,21 @@ private:
     void set_status_text(const QString& text);
     void focus_scene();
     static int virtual_key(const QKeyEvent& event);
-    // The settings a run of the chosen method would use now.
-    run_settings chosen_settings() const;
-    // Runs the chosen method from the start point into the log, timed;
-    // false (with a notice) when there is no function or no method to run.
-    bool run_chosen_method();
+    // Runs the chosen method from the start point into the log, timed: the
+    // log's last record; nothing (and a notice) when there is no function or
+    // no method to run.
+    std::optional<std::int32_t> run_chosen_method();
     // Shows the last listed row of the step table after a run.
     void show_last_row();
     // Brings the convergence plot up to date with the log and the playback
     // position.
     void update_plot();
     // The method the student takes from the comparison: chosen and run.
-    void take_method(int method);
+    void take_method(method_kind method);
 
+    relieflab::session session_;
+    run_hooks hooks_;  // the singular matrix is told in a message box
     view_state state_;
-    playback playback_;
     QString notice_;
     int table_generation_ = 0;  // counts the logs and start points listed
     int fitted_generation_ = -1;

@@ -20,7 +20,9 @@ void outline_colour(draw_list& list) { list.colour(1.0f, 0.4f, 1.0f); }
 bool is_empty(const fixed_vector& p) { return p(1) == 0.0 && p(2) == 0.0; }
 
 // The outermost ring the arrays hold, whatever ring_count says.
-int last_ring() { return std::clamp<int>(ring_count, 0, ring_slot_count - 1); }
+int last_ring(const surface_samples& surface) {
+    return std::clamp<int>(surface.ring_count, 0, ring_slot_count - 1);
+}
 
 using ring_array = fixed_vector[ring_point_count];
 using ring_value_array = double[ring_point_count];
@@ -30,10 +32,13 @@ void ring_vertex(draw_list& list, const ring_array& points, const ring_value_arr
     list.vertex(sx * points[k](1), sy * points[k](2), values[k]);
 }
 
-double grid(int r, int s) { return surface_grid[r + grid_centre][s + grid_centre]; }
+double grid(const surface_samples& surface, int r, int s) {
+    return surface.grid[r + grid_centre][s + grid_centre];
+}
 
-bool cell_holds_surface(int r, int s) {
-    return grid(r, s) != 0.0 && grid(r + 1, s) != 0.0 && grid(r + 1, s + 1) != 0.0 && grid(r, s + 1) != 0.0;
+bool cell_holds_surface(const surface_samples& surface, int r, int s) {
+    return grid(surface, r, s) != 0.0 && grid(surface, r + 1, s) != 0.0 &&
+           grid(surface, r + 1, s + 1) != 0.0 && grid(surface, r, s + 1) != 0.0;
 }
 
 // Where the filled grid faces hide a line drawn in their own colour on the
@@ -42,13 +47,13 @@ bool cell_holds_surface(int r, int s) {
 // shows nothing that the faces do not, from any side.
 class face_cover {
 public:
-    explicit face_cover(double y_scale) : y_scale_(y_scale) {}
+    face_cover(const surface_samples& surface, double y_scale) : surface_(surface), y_scale_(y_scale) {}
 
     // Every cell that the bounding box of the segment (xa, ya)-(xb, yb)
     // meets holds surface; a corner on a cell edge meets the cells on both
     // sides of it.
     bool hides(double xa, double ya, double xb, double yb) const {
-        const double g = grid_step;
+        const double g = surface_.grid_step;
         const double r_lo = std::min(xa, xb) / g, r_hi = std::max(xa, xb) / g;
         const double s_lo = std::min(ya, yb) / (y_scale_ * g), s_hi = std::max(ya, yb) / (y_scale_ * g);
         // Also false for NaN.
@@ -56,11 +61,12 @@ public:
             return false;
         for (int r = static_cast<int>(std::ceil(r_lo)) - 1; r <= static_cast<int>(std::floor(r_hi)); ++r)
             for (int s = static_cast<int>(std::ceil(s_lo)) - 1; s <= static_cast<int>(std::floor(s_hi)); ++s)
-                if (!cell_holds_surface(r, s)) return false;
+                if (!cell_holds_surface(surface_, r, s)) return false;
         return true;
     }
 
 private:
+    const surface_samples& surface_;
     const double y_scale_;
 };
 
@@ -68,16 +74,17 @@ private:
 // the signs, thinned within ring_tolerance of the unit cube. With `cover`
 // the segments that the faces hide are left out, and the strip breaks
 // where they were.
-void thinned_strip(draw_list& list, const ring_array& points, const ring_value_array& values,
-                   const std::vector<int>& ks, double sx, double sy, const face_cover* cover) {
+void thinned_strip(draw_list& list, const surface_samples& surface, const ring_array& points,
+                   const ring_value_array& values, const std::vector<int>& ks, double sx, double sy,
+                   const face_cover* cover) {
     // Before the divisors are set nothing is drawn: no thinning is needed.
-    const bool scaled = extent_x1 != 0.0 && extent_x2 != 0.0 && top_level != 0.0;
+    const bool scaled = surface.scaled();
     std::vector<std::array<double, 3>> unit;
     unit.reserve(ks.size());
     for (const int k : ks) {
         if (scaled)
-            unit.push_back(
-                {sx * points[k](1) / extent_x1, sy * points[k](2) / extent_x2, values[k] / top_level});
+            unit.push_back({sx * points[k](1) / surface.extent_x1, sy * points[k](2) / surface.extent_x2,
+                            values[k] / surface.top_level});
         else unit.push_back({0.0, 0.0, 0.0});
     }
     const std::vector<bool> keep = thin_polyline(unit, scaled ? ring_tolerance : 0.0);
@@ -113,15 +120,16 @@ void thinned_strip(draw_list& list, const ring_array& points, const ring_value_a
 // One ring as a line strip through points `from`..`to` (either direction),
 // x1 and x2 multiplied by the signs; empty points are left out and the
 // strip goes on with the next point that is not.
-void ring_strip(draw_list& list, const ring_array& points, const ring_value_array& values, int from, int to,
-                double sx, double sy, const face_cover* cover = nullptr) {
+void ring_strip(draw_list& list, const surface_samples& surface, const ring_array& points,
+                const ring_value_array& values, int from, int to, double sx, double sy,
+                const face_cover* cover = nullptr) {
     const int dir = from <= to ? 1 : -1;
     std::vector<int> ks;
     for (int k = from;; k += dir) {
         if (!is_empty(points[k])) ks.push_back(k);
         if (k == to) break;
     }
-    thinned_strip(list, points, values, ks, sx, sy, cover);
+    thinned_strip(list, surface, points, values, ks, sx, sy, cover);
 }
 
 // The biquadratic rings were built in the first quadrant: where the inner
@@ -143,16 +151,16 @@ void closing_segments(draw_list& list, const ring_array& points, const ring_valu
 
 // Grid cells r in [r0, r1), s in [-grid_centre, grid_centre) at
 // x = r g, y = y_scale s g; a cell with a zero corner holds no surface.
-void grid_faces(draw_list& list, int r0, int r1, double y_scale) {
-    const double g = grid_step;
+void grid_faces(draw_list& list, const surface_samples& surface, int r0, int r1, double y_scale) {
+    const double g = surface.grid_step;
     list.begin(primitive_kind::quads);
     for (int r = r0; r < r1; ++r) {
         for (int s = -grid_centre; s < grid_centre; ++s) {
-            if (!cell_holds_surface(r, s)) continue;
-            list.vertex(r * g, y_scale * s * g, grid(r, s));
-            list.vertex((r + 1) * g, y_scale * s * g, grid(r + 1, s));
-            list.vertex((r + 1) * g, y_scale * (s + 1) * g, grid(r + 1, s + 1));
-            list.vertex(r * g, y_scale * (s + 1) * g, grid(r, s + 1));
+            if (!cell_holds_surface(surface, r, s)) continue;
+            list.vertex(r * g, y_scale * s * g, grid(surface, r, s));
+            list.vertex((r + 1) * g, y_scale * s * g, grid(surface, r + 1, s));
+            list.vertex((r + 1) * g, y_scale * (s + 1) * g, grid(surface, r + 1, s + 1));
+            list.vertex(r * g, y_scale * (s + 1) * g, grid(surface, r, s + 1));
         }
     }
     list.end();
@@ -180,8 +188,9 @@ void grid_faces(draw_list& list, int r0, int r1, double y_scale) {
 // (see Collapse).
 class bisected_grid {
 public:
-    bisected_grid(int r0, int r1, double y_scale, double tolerance)
-        : r0_(r0),
+    bisected_grid(const surface_samples& surface, int r0, int r1, double y_scale, double tolerance)
+        : surface_(surface),
+          r0_(r0),
           r1_(r1),
           y_scale_(y_scale),
           tolerance_(tolerance),
@@ -226,15 +235,16 @@ private:
     static triangle first_half(const triangle& t) { return {t.c, t.a, middle(t)}; }
     static triangle second_half(const triangle& t) { return {t.b, t.c, middle(t)}; }
 
-    double z(int i, int j) const { return grid(i - grid_offset, j - grid_offset); }
+    double z(int i, int j) const { return grid(surface_, i - grid_offset, j - grid_offset); }
     bool holds_surface(int i, int j) const {
         const int r = i - grid_offset, s = j - grid_offset;
-        return std::abs(r) <= grid_centre && std::abs(s) <= grid_centre && grid(r, s) != 0.0;
+        return std::abs(r) <= grid_centre && std::abs(s) <= grid_centre && grid(surface_, r, s) != 0.0;
     }
     // The cell whose diagonal is a half cell's hypotenuse.
     bool half_cell_holds_surface(const triangle& t) const {
         const int r = std::min(t.a.i, t.b.i) - grid_offset, s = std::min(t.a.j, t.b.j) - grid_offset;
-        return r >= r0_ && r < r1_ && s >= -grid_centre && s < grid_centre && cell_holds_surface(r, s);
+        return r >= r0_ && r < r1_ && s >= -grid_centre && s < grid_centre &&
+               cell_holds_surface(surface_, r, s);
     }
     std::vector<bool>::reference cut_flag(const point& p) { return cut_[p.i * grid_points + p.j]; }
     bool cut_flag(const point& p) const { return cut_[p.i * grid_points + p.j]; }
@@ -467,7 +477,8 @@ private:
     }
 
     void vertex(draw_list& list, const point& p) const {
-        list.vertex((p.i - grid_offset) * grid_step, y_scale_ * (p.j - grid_offset) * grid_step, z(p.i, p.j));
+        const double g = surface_.grid_step;
+        list.vertex((p.i - grid_offset) * g, y_scale_ * (p.j - grid_offset) * g, z(p.i, p.j));
     }
 
     void emit(std::vector<triangle>& faces, const triangle& t, int level) const {
@@ -481,6 +492,7 @@ private:
         faces.push_back(t);
     }
 
+    const surface_samples& surface_;
     const int r0_, r1_;
     const double y_scale_;
     const double tolerance_;
@@ -490,28 +502,31 @@ private:
 // How far merged faces may leave the surface: a quarter of a percent of
 // the surface's height (less than a pixel at zoom 1), and never more than
 // half the lift of the simplices, the overlay nearest to the surface.
-double merge_tolerance() {
-    const double band = std::fabs(top_level - ring_values[0][0]);
+double merge_tolerance(const surface_samples& surface) {
+    const double band = std::fabs(surface.top_level - surface.ring_values[0][0]);
     return std::min(0.0025 * band, simplex_lift / 2.0);
 }
 
 // Filled faces merge where the surface is nearly flat; outlined faces show
 // every cell.
-void surface_faces(draw_list& list, bool wireframe, int r0, int r1, double y_scale) {
+void surface_faces(draw_list& list, const surface_samples& surface, bool wireframe, int r0, int r1,
+                   double y_scale) {
     if (wireframe) {
-        grid_faces(list, r0, r1, y_scale);
+        grid_faces(list, surface, r0, r1, y_scale);
     } else {
-        bisected_grid(r0, r1, y_scale, merge_tolerance()).draw(list);
+        bisected_grid(surface, r0, r1, y_scale, merge_tolerance(surface)).draw(list);
     }
 }
 
-void quadratic_surface(draw_list& list, bool wireframe) {
+void quadratic_surface(draw_list& list, const surface_samples& surface, bool wireframe) {
+    const auto& ring_points = surface.ring_points;
+    const auto& ring_values = surface.ring_values;
     list.line_width(2.0f);
     outline_colour(list);
     std::vector<int> ring(half_ring + 1);
     std::iota(ring.begin(), ring.end(), 0);
     for (int d = 0; d <= quadratic_rings; ++d)
-        thinned_strip(list, ring_points[d], ring_values[d], ring, 1, 1, nullptr);
+        thinned_strip(list, surface, ring_points[d], ring_values[d], ring, 1, 1, nullptr);
     if (wireframe) {
         list.set_faces(face_mode::outline);
         list.line_width(2.0f);
@@ -521,7 +536,7 @@ void quadratic_surface(draw_list& list, bool wireframe) {
         surface_colour(list);
         list.line_width(1.0f);
     }
-    auto vertex = [&list](int d, int k) { ring_vertex(list, ring_points[d], ring_values[d], k); };
+    auto vertex = [&](int d, int k) { ring_vertex(list, ring_points[d], ring_values[d], k); };
     // The centre fan, then the bands between neighbouring rings.
     list.begin(primitive_kind::triangles);
     for (int k = 0; k < half_ring; ++k) {
@@ -531,7 +546,7 @@ void quadratic_surface(draw_list& list, bool wireframe) {
     }
     list.end();
     list.begin(primitive_kind::quads);
-    for (int d = 1; d < last_ring(); ++d) {
+    for (int d = 1; d < last_ring(surface); ++d) {
         for (int k = 0; k < half_ring; ++k) {
             vertex(d, k);
             vertex(d + 1, k);
@@ -544,14 +559,16 @@ void quadratic_surface(draw_list& list, bool wireframe) {
 
 // The builder stored the first quadrant only: every ring is drawn four
 // times, reflected across the axes.
-void biquadratic_surface(draw_list& list, bool wireframe) {
-    const int last = last_ring();
+void biquadratic_surface(draw_list& list, const surface_samples& surface, bool wireframe) {
+    const auto& ring_points = surface.ring_points;
+    const auto& ring_values = surface.ring_values;
+    const int last = last_ring(surface);
     list.line_width(2.0f);
     outline_colour(list);
     static const double ring_signs[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
     for (const auto& sign : ring_signs)
         for (int d = 0; d <= last; ++d)
-            ring_strip(list, ring_points[d], ring_values[d], 0, ring_last_point, sign[0], sign[1]);
+            ring_strip(list, surface, ring_points[d], ring_values[d], 0, ring_last_point, sign[0], sign[1]);
     for (int d = first_closed_ring; d <= last; ++d) closing_segments(list, ring_points[d], ring_values[d]);
 
     // The fine rings share the faces' colour: filled, only where they run
@@ -561,29 +578,32 @@ void biquadratic_surface(draw_list& list, bool wireframe) {
     list.line_width(1.0f);
     constexpr int fine_rings = fine_ring_slot_count - 1;  // slots 0..48
     static const double fine_signs[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-    const face_cover cover(2.0);
+    const face_cover cover(surface, 2.0);
     for (const auto& sign : fine_signs)
         for (int d = 0; d < fine_rings; ++d)
-            ring_strip(list, fine_ring_points[d], fine_ring_values[d], 0, ring_last_point, sign[0], sign[1],
-                       wireframe ? nullptr : &cover);
-    for (int d = 0; d < fine_rings; ++d) closing_segments(list, fine_ring_points[d], fine_ring_values[d]);
-    surface_faces(list, wireframe, -grid_centre, grid_centre, 2.0);
+            ring_strip(list, surface, surface.fine_ring_points[d], surface.fine_ring_values[d], 0,
+                       ring_last_point, sign[0], sign[1], wireframe ? nullptr : &cover);
+    for (int d = 0; d < fine_rings; ++d)
+        closing_segments(list, surface.fine_ring_points[d], surface.fine_ring_values[d]);
+    surface_faces(list, surface, wireframe, -grid_centre, grid_centre, 2.0);
 }
 
-void rosenbrock_surface(draw_list& list, bool wireframe) {
-    const int last = last_ring();
+void rosenbrock_surface(draw_list& list, const surface_samples& surface, bool wireframe) {
+    const auto& ring_points = surface.ring_points;
+    const auto& ring_values = surface.ring_values;
+    const int last = last_ring(surface);
     list.line_width(3.0f);
     outline_colour(list);
     for (int d = 0; d <= last; ++d) {
         const ring_array& p = ring_points[d];
         const ring_value_array& v = ring_values[d];
-        ring_strip(list, p, v, 0, quarter_ring, 1, 1);
-        ring_strip(list, p, v, quarter_ring + 1, half_ring - 2, 1, 1);
-        ring_strip(list, p, v, ring_last_point, three_quarter_ring + 1, 1, 1);
-        ring_strip(list, p, v, three_quarter_ring, half_ring, 1, 1);
+        ring_strip(list, surface, p, v, 0, quarter_ring, 1, 1);
+        ring_strip(list, surface, p, v, quarter_ring + 1, half_ring - 2, 1, 1);
+        ring_strip(list, surface, p, v, ring_last_point, three_quarter_ring + 1, 1, 1);
+        ring_strip(list, surface, p, v, three_quarter_ring, half_ring, 1, 1);
     }
     surface_colour(list);
-    surface_faces(list, wireframe, -rosenbrock_grid_half, rosenbrock_grid_half, 3.0);
+    surface_faces(list, surface, wireframe, -rosenbrock_grid_half, rosenbrock_grid_half, 3.0);
     if (last < 1) return;
     // The outer band between the last two rings, except across the seams
     // between the four arcs.
@@ -670,11 +690,13 @@ std::vector<bool> thin_polyline(const std::vector<std::array<double, 3>>& points
     return keep;
 }
 
-std::vector<std::uint64_t> surface_inputs_of(std::uint8_t func, bool wireframe) {
+std::vector<std::uint64_t> surface_inputs_of(const surface_samples& surface,
+                                             std::optional<function_kind> function, bool wireframe) {
     std::vector<std::uint64_t> out;
     out.reserve(8 + ring_point_count * 3 * (ring_slot_count + fine_ring_slot_count) + grid_size * grid_size);
-    for (const double v : {static_cast<double>(func), wireframe ? 1.0 : 0.0, static_cast<double>(ring_count),
-                           grid_step, extent_x1, extent_x2, top_level})
+    const double kind = function ? static_cast<double>(row_of(*function)) : -1.0;
+    for (const double v : {kind, wireframe ? 1.0 : 0.0, static_cast<double>(surface.ring_count),
+                           surface.grid_step, surface.extent_x1, surface.extent_x2, surface.top_level})
         append_bits(out, v);
     auto rings = [&out](const auto& points, const auto& values) {
         for (std::size_t d = 0; d < std::size(points); ++d) {
@@ -685,9 +707,9 @@ std::vector<std::uint64_t> surface_inputs_of(std::uint8_t func, bool wireframe) 
             }
         }
     };
-    rings(ring_points, ring_values);
-    rings(fine_ring_points, fine_ring_values);
-    for (const auto& row : surface_grid)
+    rings(surface.ring_points, surface.ring_values);
+    rings(surface.fine_ring_points, surface.fine_ring_values);
+    for (const auto& row : surface.grid)
         for (const double v : row) append_bits(out, v);
     return out;
 }
@@ -728,13 +750,14 @@ draw_list axes_list(bool is3d, bool wireframe) {
     return list;
 }
 
-draw_list surface_list(std::uint8_t func, bool wireframe) {
+draw_list surface_list(const surface_samples& surface, std::optional<function_kind> function,
+                       bool wireframe) {
     draw_list list;
-    switch (func) {
-        case 0: quadratic_surface(list, wireframe); break;
-        case 1: biquadratic_surface(list, wireframe); break;
-        case 2: rosenbrock_surface(list, wireframe); break;
-        default: break;
+    if (!function) return list;
+    switch (*function) {
+        case function_kind::quadratic: quadratic_surface(list, surface, wireframe); break;
+        case function_kind::biquadratic: biquadratic_surface(list, surface, wireframe); break;
+        case function_kind::rosenbrock: rosenbrock_surface(list, surface, wireframe); break;
     }
     return list;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The fixed part of the 3-D picture as draw lists: the axes with their tick
-// marks, and the surface of the active function from the builders' arrays
-// (surface.h). Surface vertices are in function coordinates (x1, x2, value);
-// the renderer divides them by extent_x1, extent_x2 and top_level. The axes
+// marks, and the surface of the problem's function from the built arrays
+// (numeric/surface.h). Surface vertices are in function coordinates (x1,
+// x2, value); the renderer divides them by the surface's extent_x1,
+// extent_x2 and top_level. The axes
 // are drawn in the unit coordinates themselves.
 //
 // Colours, line widths and the order of drawing:
@@ -13,10 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "numeric/problem.h"
+#include "numeric/surface.h"
 #include "view/mesh/draw_list.h"
-#include "view/mesh/surface.h"
 
 namespace relieflab {
 
@@ -34,7 +37,7 @@ inline constexpr int quadratic_rings = 10;
 // The biquadratic rings from this one outwards are closed across the x1
 // axis where their inner branch ends.
 inline constexpr int first_closed_ring = 6;
-// surface_grid cells -grid_centre..grid_centre-1 in each direction; the
+// grid cells -grid_centre..grid_centre-1 in each direction; the
 // Rosenbrock grid spans half of that in x1.
 inline constexpr int rosenbrock_grid_half = grid_centre / 2;  // 60
 
@@ -58,8 +61,8 @@ std::vector<bool> thin_polyline(const std::vector<std::array<double, 3>>& points
 // in the perspective view.
 draw_list axes_list(bool is3d, bool wireframe);
 
-// The surface of function `func` (0 quadratic, 1 biquadratic, 2 Rosenbrock;
-// any other draws nothing) as the arrays hold it now. `wireframe` turns the
+// The surface of `function` (none draws nothing) as `surface` holds it
+// now. `wireframe` turns the
 // quadratic faces into pink outlines; the other faces keep the frame's
 // polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
 // surfaces are merged where the surface is nearly flat (within a quarter
@@ -67,11 +70,12 @@ draw_list axes_list(bool is3d, bool wireframe);
 // cells covered, with far fewer triangles; and the biquadratic fine rings,
 // which share the faces' colour, are drawn only where they leave the cells
 // the faces cover. Outlined, every cell and every fine ring shows.
-draw_list surface_list(std::uint8_t func, bool wireframe);
+draw_list surface_list(const surface_samples& surface, std::optional<function_kind> function, bool wireframe);
 
-// Everything that surface_list(func, wireframe) reads from the builders'
-// arrays and divisors, bit for bit: while it compares equal, a fresh list
-// would equal the one built before, so a view may keep that one.
-std::vector<std::uint64_t> surface_inputs_of(std::uint8_t func, bool wireframe);
+// Everything that surface_list(surface, function, wireframe) reads, bit for
+// bit: while it compares equal, a fresh list would equal the one built
+// before, so a view may keep that one.
+std::vector<std::uint64_t> surface_inputs_of(const surface_samples& surface,
+                                             std::optional<function_kind> function, bool wireframe);
 
 }  // namespace relieflab
