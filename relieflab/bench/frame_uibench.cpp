@@ -67,11 +67,11 @@ main_window* window = nullptr;  // owned by main
 // whole log; with `wall` the linear constraint wall is ticked too.
 void prepare(int func, int method, bool wall) {
     answers.with_wall = wall;
-    window->button3_click();
+    window->edit_constraints();
     window->choose_function(func);
-    window->n17_click();
-    window->combo_box2()->setCurrentIndex(method);
-    window->speed_button4_click();
+    window->ask_start_point();
+    window->method_box()->setCurrentIndex(method);
+    window->run_method();
 }
 
 // Resizes the window and lets the layout and the scene follow.
@@ -128,7 +128,7 @@ void BM_Turn(benchmark::State& state) {
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     const double cpu = process_cpu_ms();
     for (auto _ : state) {
-        window->form_key_down(102);
+        window->key_pressed(102);
         timeout.start(2000);
         loop.exec();
     }
@@ -150,12 +150,12 @@ void BM_BuildRunRepaint(benchmark::State& state) {
     const int func = int(state.range(0));
     resize(924, 703);
     answers.with_wall = false;
-    window->button3_click();
-    window->n17_click();
+    window->edit_constraints();
+    window->ask_start_point();
     for (auto _ : state) {
         window->choose_function(func);
-        window->combo_box2()->setCurrentIndex(1);
-        window->speed_button4_click();
+        window->method_box()->setCurrentIndex(1);
+        window->run_method();
         const QImage frame = window->scene()->grab_framebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }

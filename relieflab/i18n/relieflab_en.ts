@@ -454,10 +454,6 @@
         <translation>Constraints</translation>
     </message>
     <message>
-        <source>Вид f(x,y)</source>
-        <translation>View of f(x,y)</translation>
-    </message>
-    <message>
         <source>Файл</source>
         <translation>File</translation>
     </message>

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(w.counts_label()->text().isEmpty());
         testing::run_on_quadratic(w, *interaction_, 2);  // Newton: 2 gradients, 2 Hessians
         QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: 0   ∇F: 2   ∇²F: 2"));
-        w.combo_box2()->setCurrentIndex(0);
+        w.method_box()->setCurrentIndex(0);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         const eval_counts& counts = w.session().log().counts;
         QCOMPARE(
@@ -186,7 +186,7 @@ private slots:
             static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300"));
         });
         w.action(QStringLiteral("Погрешность"))->trigger();
-        w.combo_box2()->setCurrentIndex(6);
+        w.method_box()->setCurrentIndex(6);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(w.session().log().step_count, 99998);
         QCOMPARE(int(w.plot()->series().log_grad.size()), 99999);
@@ -206,13 +206,13 @@ private slots:
         w.action(QStringLiteral("Розенброка"))->trigger();
         QVERIFY(w.action(QStringLiteral("Сравнить методы"))->isEnabled());
         testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
-        w.combo_box2()->setCurrentIndex(4);
+        w.method_box()->setCurrentIndex(4);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         w.action(QStringLiteral("Рестарт"))->trigger();
         for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
         const step_log& log = w.session().log();
         const LogCopy before = LogCopy::take(log);
-        const QString counts = w.counts_label()->text(), steps = w.label4()->text();
+        const QString counts = w.counts_label()->text(), steps = w.log_steps_label()->text();
         const std::vector<double> grad = w.plot()->series().log_grad;
         const int rows = w.table()->rowCount();
         const QString last_row = w.table()->cell_text(rows - 1, 1);
@@ -225,8 +225,8 @@ private slots:
         QVERIFY(c.status()->text().startsWith(QStringLiteral("Готово")));
         QVERIFY(c.caption()->text().contains(QStringLiteral("Розенброка")));
         QVERIFY(before.same(log));
-        QCOMPARE(w.label4()->text(), steps);
-        QCOMPARE(w.label7()->text(), QStringLiteral("3"));
+        QCOMPARE(w.log_steps_label()->text(), steps);
+        QCOMPARE(w.position_label()->text(), QStringLiteral("3"));
         QCOMPARE(w.counts_label()->text(), counts);
         QCOMPARE(w.table()->rowCount(), rows);
         QCOMPARE(w.table()->cell_text(rows - 1, 1), last_row);
@@ -249,8 +249,8 @@ private slots:
                           table->visualRect(table->model()->index(2, 1)).center());
         QVERIFY(c.take_button()->isEnabled());
         QTest::mouseClick(c.take_button(), Qt::LeftButton);
-        QCOMPARE(w.combo_box2()->currentIndex(), 2);
-        QCOMPARE(w.label4()->text(), QString::number(c.model().rows()[2].steps));
+        QCOMPARE(w.method_box()->currentIndex(), 2);
+        QCOMPARE(w.log_steps_label()->text(), QString::number(c.model().rows()[2].steps));
         QCOMPARE(log.records[log.step_count].x1, c.model().rows()[2].x1);
         QCOMPARE(int(w.plot()->series().log_grad.size()), log.step_count + 1);
 
@@ -286,7 +286,7 @@ private slots:
             QCOMPARE(c.model().cell_text(m, compare_table_model::ended),
                      QStringLiteral("точность достигнута"));
         // The main window still reports a singular matrix of its own run.
-        w.combo_box2()->setCurrentIndex(2);
+        w.method_box()->setCurrentIndex(2);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }

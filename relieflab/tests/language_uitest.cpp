@@ -145,7 +145,7 @@ QStringList student_session(QStringList& messages) {
         collect_texts(window, texts);
     };
 
-    window.speed_button5_click();  // nothing built yet: a notice
+    window.step_forward();  // nothing built yet: a notice
     look();
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -176,34 +176,34 @@ QStringList student_session(QStringList& messages) {
         dialog.close_button()->click();
         dialog.edit1()->setText(QLocale().toString(0.001));
     };
-    window.tolerance_click();
+    window.edit_tolerance();
     edit = [](QDialog& d) {
         auto& dialog = static_cast<line_search_dialog&>(d);
         dialog.edit(3)->setText(QStringLiteral("0"));
         dialog.close_button()->click();
         dialog.edit(3)->setText(QLocale().toString(0.001));
     };
-    window.line_search_click();
+    window.edit_line_search();
     edit = [](QDialog& d) {
         static_cast<coefficients_dialog&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1");
     };
-    window.coefficients_click();
+    window.edit_coefficients();
     window.choose_function(0);
     edit = [](QDialog& d) { static_cast<coefficients_dialog&>(d).default_button()->click(); };
-    window.coefficients_click();
+    window.edit_coefficients();
     window.choose_function(0);
     look();
 
     // Nelder-Mead under a constraint, which it does not take into account.
     edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); };
-    window.button3_click();
+    window.edit_constraints();
     edit = nullptr;
-    window.combo_box2()->setCurrentIndex(6);
-    window.speed_button4_click();
+    window.method_box()->setCurrentIndex(6);
+    window.run_method();
     look();
     // Its log saved under the name of a folder: refused with a message.
     interaction.save_answer = QDir::tempPath();
-    window.save_table_click();
+    window.save_table();
     texts << interaction.save_captions << interaction.save_filters;
     messages = interaction.warnings + interaction.notices;
     return texts;
@@ -418,7 +418,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.setGeometry(main_place);
             window.choose_function(0);
-            window.compare_click();
+            window.compare_methods();
             compare_window& compare = *window.comparison();
             QVERIFY(QTest::qWaitForWindowExposed(&compare));
             QTRY_VERIFY_WITH_TIMEOUT(!compare.running(), 20000);
@@ -439,7 +439,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.geometry(), main_place);
             window.choose_function(0);
-            window.compare_click();
+            window.compare_methods();
             QVERIFY(QTest::qWaitForWindowExposed(window.comparison()));
             QCOMPARE(window.comparison()->pos(), compare_at);
             QTRY_VERIFY_WITH_TIMEOUT(!window.comparison()->running(), 20000);

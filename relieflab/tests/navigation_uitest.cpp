@@ -97,7 +97,7 @@ private slots:
         const QMatrix4x4 before = scene->model_view();
         const QPoint tip_before = project_unit(1.2, 0, 0);
         const QPoint at(scene->width() / 2 + 40, scene->height() / 2 + 30);
-        w.combo_box2()->setFocus();
+        w.method_box()->setFocus();
         QTest::mousePress(scene->surface_window(), Qt::LeftButton, {}, at);
         QTest::mouseMove(scene->surface_window(), at + QPoint(5, 0));
         QTest::mouseMove(scene->surface_window(), at + QPoint(5, 2));
@@ -219,7 +219,7 @@ private slots:
         w.choose_function(0);
         testing::set_start_through_dialog(w, *interaction_, -2, 1);
         for (const double zoom : {min_zoom, 1.0, 2.0}) {
-            w.form_key_down(101);
+            w.key_pressed(101);
             w.scene()->zoom(zoom);
             const QImage frame = shown();
             const QPoint at = project(-2, 1, w.state().start_display.value);
@@ -239,9 +239,9 @@ private slots:
     void walls_keep_to_the_surfaces_height_band() {
         main_window& w = *window_;
         w.choose_function(0);
-        for (int i = 0; i < 25; ++i) w.form_key_down(98);  // tilt until the side shows
-        w.form_key_down(109);
-        w.form_key_down(109);
+        for (int i = 0; i < 25; ++i) w.key_pressed(98);  // tilt until the side shows
+        w.key_pressed(109);
+        w.key_pressed(109);
         set_linear(true, QStringLiteral("10"));
         QCOMPARE(int(w.session().constraints.active), int(linear_flag));
         QImage frame = shown();
@@ -280,7 +280,7 @@ private slots:
         QTest::mouseMove(scene->surface_window(), QPoint(50, 50));
         shown();
         QCOMPARE(scene->frames_drawn(), frames);
-        w.form_key_down(102);
+        w.key_pressed(102);
         shown();
         QCOMPARE(scene->frames_drawn(), frames + 1);
         // A new start point picked on the surface: its marker and row.

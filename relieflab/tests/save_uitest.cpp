@@ -152,7 +152,7 @@ private slots:
                                                 {x2_bound_flag, {1, 0, 0.5, 0}, false}};
             set_constraints(w.session().constraints, entries);
         }
-        w.combo_box2()->setCurrentIndex(method);
+        w.method_box()->setCurrentIndex(method);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QVERIFY(save->isEnabled());
         const std::int32_t steps = w.session().log().step_count;
@@ -192,7 +192,7 @@ private slots:
     void saved_frame_is_the_frame_on_the_screen() {
         main_window& w = *window_;
         w.action(QStringLiteral("Розенброка"))->trigger();
-        w.combo_box2()->setCurrentIndex(1);
+        w.method_box()->setCurrentIndex(1);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(100);
         const QString path = folder_.filePath(QStringLiteral("frame.png"));
@@ -245,7 +245,7 @@ private slots:
         QFETCH(bool, table);
         main_window& w = *window_;
         w.action(QStringLiteral("Квадратичная"))->trigger();
-        w.combo_box2()->setCurrentIndex(0);
+        w.method_box()->setCurrentIndex(0);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         const std::int32_t steps = w.session().log().step_count;
         const QString status = w.status_text();

@@ -92,15 +92,15 @@ private slots:
         // Unrotated, the z axis points at the viewer: a red dot on the centre.
         QVERIFY(near(frame, project_unit(0, 0, 0), 1, red));
         // Turned with the diagonal key, the z axis shows as its own red line.
-        for (int i = 0; i < 8; ++i) w.form_key_down(103);
+        for (int i = 0; i < 8; ++i) w.key_pressed(103);
         frame = grab();
         QVERIFY(near(frame, project_unit(0, 0, 1.2), 1, red));
         QVERIFY(near(frame, project_unit(0, 0, -1.2), 1, red));
 
-        w.speed_button7_click();  // flat view: unrotated, x and y axes at height 0.8
+        w.toggle_view();  // flat view: unrotated, x and y axes at height 0.8
         QVERIFY(!w.state().is3_d);
         const QMatrix4x4 flat = w.scene()->model_view();
-        w.form_key_down(103);  // the rotation keys do nothing here
+        w.key_pressed(103);  // the rotation keys do nothing here
         QCOMPARE(w.scene()->model_view(), flat);
         frame = grab();
         const QPoint on_axis = project_unit(1.2, 0, 0.8);
@@ -133,7 +133,7 @@ private slots:
         w.choose_function(0);
         const int filled = count(grab(), surface);
         const int outlined = count(grab(), outline);
-        w.check_box1()->setChecked(true);
+        w.toggle_wireframe();
         QVERIFY(w.state().wireframe);
         const QImage wire = grab();
         QVERIFY(filled > 20000);
@@ -154,7 +154,7 @@ private slots:
             QVERIFY(near(frame, project(b.x1, b.x2, value(b.x1, b.x2) + 2.0), 3, black));
         }
         QVERIFY(count(frame, green) > 100);
-        w.button1_click();  // a new build hides the path
+        w.build_surface();  // a new build hides the path
         QCOMPARE(count(grab(), green), 0);
     }
 
@@ -162,8 +162,8 @@ private slots:
         main_window& w = *window_;
         run_on_quadratic(5);
         QVERIFY(log().step_count >= 3);
-        w.speed_button6_click();
-        for (int i = 0; i < 3; ++i) w.speed_button5_click();
+        w.restart();
+        for (int i = 0; i < 3; ++i) w.step_forward();
         QCOMPARE(w.state().current_step, 3);
         const QImage frame = grab();
         auto edge_middle = [&](int j) {
@@ -174,7 +174,7 @@ private slots:
         };
         for (int j = 0; j <= 3; ++j)
             QVERIFY2(near(frame, edge_middle(j), 2, red), qPrintable(QString::number(j)));
-        w.speed_button6_click();  // playback position 0: no simplices
+        w.restart();  // playback position 0: no simplices
         QVERIFY(!near(grab(), edge_middle(0), 2, red));
     }
 
@@ -184,18 +184,18 @@ private slots:
     void constraint_walls_follow_the_dialog_at_once() {
         main_window& w = *window_;
         w.choose_function(0);
-        for (int i = 0; i < 10; ++i) w.form_key_down(98);  // tilt to see the wall's side
+        for (int i = 0; i < 10; ++i) w.key_pressed(98);  // tilt to see the wall's side
         QCOMPARE(count(shown(), linear_wall_fill), 0);
         tick_linear(true);
         QCOMPARE(int(w.session().constraints.active), 1);
         QImage frame = shown();
         QVERIFY(count(frame, linear_wall_fill) > 1000);
         QVERIFY(count(frame, linear_wall_line) > 100);
-        w.check_box1()->setChecked(true);  // wireframe: both passes draw outlines
+        w.toggle_wireframe();  // wireframe: both passes draw outlines
         const QImage wire = shown();
         QCOMPARE(count(wire, linear_wall_fill), 0);
         QVERIFY(count(wire, linear_wall_line) > 100);
-        w.check_box1()->setChecked(false);
+        w.toggle_wireframe();  // filled again
 
         tick_linear(false);
         QCOMPARE(int(w.session().constraints.active), 0);
@@ -232,7 +232,7 @@ private slots:
         w.action(QStringLiteral("Погрешность"))->trigger();
         QCOMPARE(count(shown(), green), 0);
 
-        w.combo_box2()->setCurrentIndex(1);
+        w.method_box()->setCurrentIndex(1);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
         QCOMPARE(w.state().current_step, log().step_count);
@@ -250,7 +250,7 @@ private slots:
         main_window& w = *window_;
         set_quadratic_coefficient(3, QStringLiteral("4"));
         w.action(QStringLiteral("Квадратичная"))->trigger();
-        for (int i = 0; i < 12; ++i) w.form_key_down(98);
+        for (int i = 0; i < 12; ++i) w.key_pressed(98);
         const QImage frame = shown();
         const surface_samples& built = w.session().surface();
         QRect ring;
@@ -307,14 +307,14 @@ private slots:
     void keypad_turns_in_three_degree_steps() {
         main_window& w = *window_;
         const QMatrix4x4 unrotated = w.scene()->model_view();
-        w.form_key_down(100);  // keypad 4: -3 degrees about the model's y axis
+        w.key_pressed(100);  // keypad 4: -3 degrees about the model's y axis
         QMatrix4x4 expected = unrotated;
         expected.rotate(-3, 0, 1, 0);
         QVERIFY(qFuzzyCompare(w.scene()->model_view(), expected));
-        for (int i = 0; i < 3; ++i) w.form_key_down(102);  // keypad 6, three times
+        for (int i = 0; i < 3; ++i) w.key_pressed(102);  // keypad 6, three times
         expected.rotate(9, 0, 1, 0);
         QVERIFY(qFuzzyCompare(w.scene()->model_view(), expected));
-        w.form_key_down(101);  // keypad 5: back to the unrotated view
+        w.key_pressed(101);  // keypad 5: back to the unrotated view
         QCOMPARE(w.scene()->model_view(), unrotated);
         // Through the keyboard, with Num Lock on or off.
         QTest::keyClick(w.scene(), Qt::Key_8, Qt::KeypadModifier);
@@ -329,11 +329,11 @@ private slots:
         w.resize(900, 680);
         grab();
         const QMatrix4x4 resized = w.scene()->model_view();
-        w.form_key_down(101);
+        w.key_pressed(101);
         QCOMPARE(w.scene()->model_view(), resized);
-        w.form_key_down(104);
-        w.speed_button7_click();
-        w.speed_button7_click();
+        w.key_pressed(104);
+        w.toggle_view();
+        w.toggle_view();
         QCOMPARE(w.scene()->model_view(), resized);
         // Space switches the wireframe faces.
         QTest::keyClick(w.scene(), Qt::Key_Space);
@@ -345,19 +345,19 @@ private slots:
         w.choose_function(0);
         grab();
         const QMatrix4x4 unrotated = w.scene()->model_view();
-        w.form_mouse_down(Qt::LeftButton, 0, 0);
-        w.form_mouse_move(10, 0);
-        w.form_mouse_up();
+        w.mouse_pressed(Qt::LeftButton, 0, 0);
+        w.mouse_moved(10, 0);
+        w.mouse_released();
         QMatrix4x4 expected = unrotated;
         expected.rotate(10, 0, 1, 0);
         expected.rotate(0, 1, 0, 0);
         QVERIFY(qFuzzyCompare(w.scene()->model_view(), expected));
 
-        w.speed_button7_click();
+        w.toggle_view();
         grab();
         const QMatrix4x4 flat = w.scene()->model_view();
-        w.form_mouse_down(Qt::LeftButton, 100, 100);
-        w.form_mouse_move(150, 120);
+        w.mouse_pressed(Qt::LeftButton, 100, 100);
+        w.mouse_moved(150, 120);
         QCOMPARE(w.scene()->model_view(), flat);
         static const QRegularExpression readout(QStringLiteral(
             "^  f\\(X\\)=6\\*x1\\^2.*\\+22          x1:-?\\d+,\\d{4}  x2:-?\\d+,\\d{4}   F\\(X\\)=-?\\d+,\\d{4}$"));

@@ -66,7 +66,7 @@ inline void set_start_through_dialog(main_window& window, ScriptedInteraction& i
         dialog.ok_button()->click();
         return dialog.result();
     };
-    window.n17_click();
+    window.ask_start_point();
     interaction.script = nullptr;
 }
 
@@ -85,8 +85,8 @@ inline void answer_next_dialog(ScriptedInteraction& interaction, std::function<v
 inline void run_on_quadratic(main_window& window, ScriptedInteraction& interaction, int method) {
     window.choose_function(0);
     set_start_through_dialog(window, interaction, -2, 1);
-    window.combo_box2()->setCurrentIndex(method);
-    window.speed_button4_click();
+    window.method_box()->setCurrentIndex(method);
+    window.run_method();
 }
 
 }  // namespace relieflab::testing

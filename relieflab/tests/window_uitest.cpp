@@ -65,12 +65,12 @@ private slots:
         main_window& w = *window_;
         QVERIFY(!w.session().problem.function);  // nothing built yet
         QVERIFY(!w.session().built);
-        QCOMPARE(w.combo_box1()->currentIndex(), -1);
-        QCOMPARE(w.combo_box2()->currentIndex(), -1);
-        QCOMPARE(w.combo_box1()->count(), 3);
-        QCOMPARE(w.combo_box2()->itemText(6), QStringLiteral("Деформируемого многогранника"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.function_box()->currentIndex(), -1);
+        QCOMPARE(w.method_box()->currentIndex(), -1);
+        QCOMPARE(w.function_box()->count(), 3);
+        QCOMPARE(w.method_box()->itemText(6), QStringLiteral("Деформируемого многогранника"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QCOMPARE(w.table()->grid_row_count(), 2);
         QCOMPARE(w.table()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("-|grad(X)|"));
@@ -147,7 +147,7 @@ private slots:
     }
 
     void build_with_nothing_chosen() {
-        window_->button1_click();
+        window_->build_surface();
         QVERIFY(!window_->session().problem.function);  // built with no function chosen
         QVERIFY(window_->session().built);
         QCOMPARE(window_->status_text(), QStringLiteral("  f(X)="));
@@ -160,10 +160,10 @@ private slots:
         QVERIFY(k > 3);
         QCOMPARE(w.state().current_step, k);
         QVERIFY(w.state().show_path);
-        QCOMPARE(w.label4()->text(), QString::number(k));
-        QCOMPARE(w.label7()->text(), QString::number(k));
+        QCOMPARE(w.log_steps_label()->text(), QString::number(k));
+        QCOMPARE(w.position_label()->text(), QString::number(k));
         QCOMPARE(w.table()->grid_row_count(), k + 2);
-        QVERIFY(w.panel3()->text().startsWith(QStringLiteral(" Число тактов: ")));
+        QVERIFY(w.timing_label()->text().startsWith(QStringLiteral(" Число тактов: ")));
         // Start row and the last step, in the fixed formats with a comma.
         QCOMPARE(cell(w, 1, 0), QString());
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
@@ -173,24 +173,24 @@ private slots:
         QCOMPARE(cell(w, k + 1, 1), QLocale().toString(log().records[k].x1, 'f', 4));
         QCOMPARE(cell(w, k + 1, 3), QLocale().toString(log().records[k].f, 'f', 6));
         // The last row is selected.
-        QCOMPARE(w.s_g1()->selectionModel()->selectedRows().value(0).row(), k);
+        QCOMPARE(w.step_view()->selectionModel()->selectedRows().value(0).row(), k);
     }
 
     void step_playback_wraps_after_the_last_step() {
         main_window& w = *window_;
         run_on_quadratic(0);
         const int k = log().step_count;
-        w.speed_button6_click();  // restart
+        w.restart();  // restart
         QCOMPARE(w.state().current_step, 0);
         QVERIFY(w.state().show_path);
         for (int n = 1; n <= k; ++n) {
-            w.speed_button5_click();
+            w.step_forward();
             QCOMPARE(w.state().current_step, n);
             QCOMPARE(w.table()->grid_row_count(), n + 2);
-            QCOMPARE(w.label7()->text(), QString::number(n));
+            QCOMPARE(w.position_label()->text(), QString::number(n));
             QCOMPARE(cell(w, n + 1, 0), QString::number(n));
         }
-        w.speed_button5_click();
+        w.step_forward();
         QCOMPARE(w.state().current_step, 1);
         QCOMPARE(w.table()->grid_row_count(), 3);
     }
@@ -198,9 +198,9 @@ private slots:
     void first_step_before_any_run() {
         main_window& w = *window_;
         w.choose_function(0);  // the build leaves the centring run's log behind
-        w.combo_box2()->setCurrentIndex(0);
+        w.method_box()->setCurrentIndex(0);
         w.session().log().clear();
-        w.speed_button5_click();
+        w.step_forward();
         QCOMPARE(w.state().current_step, 1);
         QVERIFY(w.state().show_path);
     }
@@ -213,12 +213,12 @@ private slots:
         w.choose_function(0);
         set_start(-2, 1);
         w.choose_method_and_run(1);
-        QCOMPARE(w.combo_box2()->currentIndex(), 1);
+        QCOMPARE(w.method_box()->currentIndex(), 1);
         QVERIFY(w.session().playback.shown_settings().method == method_kind::conjugate_gradients);
         QVERIFY(w.table()->grid_row_count() > 2);
-        w.speed_button6_click();
+        w.restart();
         QCOMPARE(w.table()->grid_row_count(), 2);
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QVERIFY(w.state().show_path);
         w.choose_function(2);
         QCOMPARE(w.table()->grid_row_count(), 2);
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
         QCOMPARE(cell(w, 1, 3), fixed_text(target_value(w.session().problem, make_vector(2, -2, 1)), 10, 8));
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
     }
 
     void another_method_resets_the_playback() {
@@ -235,10 +235,10 @@ private slots:
         set_start(-2, 1);
         w.choose_method_and_run(0);
         QVERIFY(w.state().current_step > 0);
-        w.combo_box2()->setCurrentIndex(4);
-        emit w.combo_box2()->activated(4);
+        w.method_box()->setCurrentIndex(4);
+        emit w.method_box()->activated(4);
         QCOMPARE(w.state().current_step, 0);
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
     }
 
     void start_point_dialog_sets_the_start() {
@@ -251,7 +251,7 @@ private slots:
             dialog.ok_button()->click();
             return dialog.result();
         };
-        w.n17_click();
+        w.ask_start_point();
         QCOMPARE(interaction_->dialogs, QStringList{QStringLiteral("Установка Х0")});
         QCOMPARE(w.session().start.count, 2);
         QCOMPARE(w.state().start_display.x1, 1.5);
@@ -264,7 +264,7 @@ private slots:
             static_cast<start_point_dialog&>(d).edit1()->setText(QStringLiteral("7"));
             return int(QDialog::Rejected);
         };
-        w.n17_click();
+        w.ask_start_point();
         QCOMPARE(w.state().start_display.x1, 1.5);
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<start_point_dialog&>(d);
@@ -272,7 +272,7 @@ private slots:
             dialog.ok_button()->click();  // refused: the dialog stays open
             return d.isVisible() ? int(QDialog::Rejected) : dialog.result();
         };
-        w.n17_click();
+        w.ask_start_point();
         QCOMPARE(w.state().start_display.x1, 1.5);
         QCOMPARE(interaction_->warnings, QStringList{QStringLiteral("«1,5x» не является числом")});
     }
@@ -305,7 +305,7 @@ private slots:
         w.action(QStringLiteral("Масштаб"))->trigger();
         w.action(QStringLiteral("Розенброка"))->trigger();
         QVERIFY(w.session().problem.function == function_kind::rosenbrock);
-        QCOMPARE(w.combo_box1()->currentIndex(), 2);
+        QCOMPARE(w.function_box()->currentIndex(), 2);
     }
 
     // Every listed cell and heading fits its column: no sign, leading digit or
@@ -316,8 +316,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.choose_function(0);
         set_start(14.93, -15.12);  // f = 2811.29...
-        w.combo_box2()->setCurrentIndex(6);
-        emit w.combo_box2()->activated(6);
+        w.method_box()->setCurrentIndex(6);
+        emit w.method_box()->activated(6);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
         expect_cells_whole(w);
@@ -327,10 +327,10 @@ private slots:
         set_start(-2, 1);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
-        QVERIFY(w.s_g1()->verticalScrollBar()->isVisible());
+        QVERIFY(w.step_view()->verticalScrollBar()->isVisible());
         int total = 0;
-        for (int c = 0; c < 6; ++c) total += w.s_g1()->columnWidth(c);
-        QVERIFY2(total <= w.s_g1()->viewport()->width(), qPrintable(QString::number(total)));
+        for (int c = 0; c < 6; ++c) total += w.step_view()->columnWidth(c);
+        QVERIFY2(total <= w.step_view()->viewport()->width(), qPrintable(QString::number(total)));
         expect_cells_whole(w);
         // New constant terms: the log goes, then the start row's value grows.
         for (const QString& f : {QStringLiteral("-1"), QStringLiteral("-123456789")}) {
@@ -353,9 +353,9 @@ private slots:
         QFETCH(QString, change);
         main_window& w = *window_;
         run_on_quadratic(0);
-        w.speed_button6_click();
-        for (int i = 0; i < 4; ++i) w.speed_button5_click();
-        QCOMPARE(w.label7()->text(), QStringLiteral("4"));
+        w.restart();
+        for (int i = 0; i < 4; ++i) w.step_forward();
+        QCOMPARE(w.position_label()->text(), QStringLiteral("4"));
         if (change == "tolerance") {
             answer([](QDialog& d) {
                 static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("0,1"));
@@ -374,17 +374,17 @@ private slots:
         } else if (change == "start point") {
             set_start(1, 1);
         } else {
-            w.combo_box2()->setCurrentIndex(1);
-            emit w.combo_box2()->activated(1);
+            w.method_box()->setCurrentIndex(1);
+            emit w.method_box()->activated(1);
         }
         QTest::qWait(10);
         QCOMPARE(w.table()->grid_row_count(), 2);
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QVERIFY(!w.state().show_path);
-        w.speed_button5_click();
-        QCOMPARE(w.label7()->text(), QStringLiteral("1"));
-        QCOMPARE(w.label4()->text(), QString::number(log().step_count));
+        w.step_forward();
+        QCOMPARE(w.position_label()->text(), QStringLiteral("1"));
+        QCOMPARE(w.log_steps_label()->text(), QString::number(log().step_count));
         QCOMPARE(w.table()->grid_row_count(), 3);
         QCOMPARE(cell(w, 2, 1), fixed_text(log().records[1].x1, 6, 4));
     }
@@ -393,12 +393,12 @@ private slots:
     void unchanged_problem_keeps_the_log() {
         main_window& w = *window_;
         run_on_quadratic(1);
-        const QString steps = w.label4()->text();
+        const QString steps = w.log_steps_label()->text();
         answer([](QDialog&) {});
         w.action(QStringLiteral("Погрешность"))->trigger();
         w.action(QStringLiteral("Коэффициенты"))->trigger();
-        QCOMPARE(w.label4()->text(), steps);
-        QCOMPARE(w.label7()->text(), steps);
+        QCOMPARE(w.log_steps_label()->text(), steps);
+        QCOMPARE(w.position_label()->text(), steps);
     }
 
     // Without a start point of their own the runs start from the default one:
@@ -406,10 +406,10 @@ private slots:
     void steps_before_any_start_point() {
         main_window& w = *window_;
         w.choose_function(0);
-        w.combo_box2()->setCurrentIndex(0);
+        w.method_box()->setCurrentIndex(0);
         for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
-        QCOMPARE(w.label7()->text(), QStringLiteral("3"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("17"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("3"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("17"));
         for (int row = 2; row <= 4; ++row) QVERIFY(cell(w, row, 3) != fixed_text(0.0, 8, 6));
         QCOMPARE(log().records[0].x1, -2.0);
     }
@@ -417,28 +417,28 @@ private slots:
     // Commands that cannot run say what is missing.
     void run_without_function_or_method_says_why() {
         main_window& w = *window_;
-        w.combo_box2()->setCurrentIndex(0);
+        w.method_box()->setCurrentIndex(0);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         QVERIFY(w.notice_text().startsWith(QStringLiteral("Сначала постройте функцию")));
         QCOMPARE(w.table()->grid_row_count(), 2);
         w.choose_function(0);
-        w.combo_box2()->setCurrentIndex(-1);
+        w.method_box()->setCurrentIndex(-1);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(w.notice_text(), QStringLiteral("Выберите метод в списке «Метод»"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
     }
 
     // A run from the methods menu after stepping shows its whole log.
     void menu_run_after_stepping_shows_the_whole_log() {
         main_window& w = *window_;
         w.choose_function(0);
-        w.combo_box2()->setCurrentIndex(1);
-        w.speed_button5_click();
-        w.speed_button5_click();
+        w.method_box()->setCurrentIndex(1);
+        w.step_forward();
+        w.step_forward();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
-        QCOMPARE(w.combo_box2()->currentIndex(), 0);
-        QCOMPARE(w.label4()->text(), QString::number(log().step_count));
-        QCOMPARE(w.label7()->text(), QString::number(log().step_count));
+        QCOMPARE(w.method_box()->currentIndex(), 0);
+        QCOMPARE(w.log_steps_label()->text(), QString::number(log().step_count));
+        QCOMPARE(w.position_label()->text(), QString::number(log().step_count));
         QCOMPARE(w.table()->grid_row_count(), log().step_count + 2);
         QCOMPARE(w.state().current_step, log().step_count);
     }
@@ -452,15 +452,15 @@ private slots:
         w.choose_function(0);
         answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
         w.action(QStringLiteral("Ограничения"))->trigger();
-        w.combo_box2()->setCurrentIndex(5);
-        w.speed_button4_click();
+        w.method_box()->setCurrentIndex(5);
+        w.run_method();
         QCOMPARE(w.notice_text(),
                  QStringLiteral("Остановлено по пределу в 999 шагов: точность не достигнута"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("998"));
-        w.combo_box2()->setCurrentIndex(6);
-        emit w.combo_box2()->activated(6);
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("998"));
+        w.method_box()->setCurrentIndex(6);
+        emit w.method_box()->activated(6);
         QCOMPARE(w.notice_text(), QString());
-        w.speed_button4_click();
+        w.run_method();
         QCOMPARE(w.notice_text(), QStringLiteral("Метод не учитывает ограничения"));
         QTRY_VERIFY(status_bar_shows(w, w.notice_text()));
     }
@@ -480,9 +480,9 @@ private slots:
         answer(
             [](QDialog& d) { static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300")); });
         w.action(QStringLiteral("Погрешность"))->trigger();
-        w.combo_box2()->setCurrentIndex(6);
-        w.speed_button4_click();
-        QCOMPARE(w.label4()->text(), QStringLiteral("99998"));
+        w.method_box()->setCurrentIndex(6);
+        w.run_method();
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("99998"));
         const int rows = w.table()->grid_row_count();
         QCOMPARE(rows, 99998 + 2);
         QVERIFY(cell(w, rows - 1, 1) != fixed_text(0.0, 6, 4) ||
@@ -490,7 +490,7 @@ private slots:
         QVERIFY(w.notice_text().startsWith(QStringLiteral("Остановлено по пределу в 99999 шагов")));
         // The counters keep their room: the window does not grow.
         QCOMPARE(w.width(), 924);
-        QVERIFY(w.label4()->width() >= w.label4()->sizeHint().width());
+        QVERIFY(w.log_steps_label()->width() >= w.log_steps_label()->sizeHint().width());
     }
 
     // A quadratic without closed level curves gets no surface, and a message.
@@ -512,9 +512,9 @@ private slots:
         main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (int i = 0; i < w.combo_box2()->count(); ++i) {
-            w.combo_box2()->setCurrentIndex(i);
-            QLineEdit* edit = w.combo_box2()->lineEdit();
+        for (int i = 0; i < w.method_box()->count(); ++i) {
+            w.method_box()->setCurrentIndex(i);
+            QLineEdit* edit = w.method_box()->lineEdit();
             QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(edit->text()) + 4,
                      qPrintable(edit->text()));
         }
@@ -524,8 +524,8 @@ private slots:
         QVERIFY(toggle);
         QVERIFY(toggle->isEnabled());
         QCOMPARE(toggle->toolButtonStyle(), Qt::ToolButtonTextOnly);
-        QVERIFY(label_before(w.label7(), QStringLiteral("шаг:")));
-        QVERIFY(label_before(w.label4(), QStringLiteral("Кол-во итераций:")));
+        QVERIFY(label_before(w.position_label(), QStringLiteral("шаг:")));
+        QVERIFY(label_before(w.log_steps_label(), QStringLiteral("Кол-во итераций:")));
         answer([](QDialog& d) {
             for (QLabel* label : d.findChildren<QLabel*>())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
@@ -542,34 +542,34 @@ private slots:
     void two_windows_do_not_touch_each_other() {
         main_window& first = *window_;
         first.choose_function(2);
-        first.combo_box2()->setCurrentIndex(1);
-        first.speed_button4_click();
-        const QString steps = first.label4()->text();
+        first.method_box()->setCurrentIndex(1);
+        first.run_method();
+        const QString steps = first.log_steps_label()->text();
         const std::int32_t last = log().step_count;
         const double end = log().records[last].x1;
         {
             main_window second;
-            QCOMPARE(first.label4()->text(), steps);
+            QCOMPARE(first.log_steps_label()->text(), steps);
             QVERIFY(first.session().problem.function == function_kind::rosenbrock);
             answer(
                 [](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(1)->setText(QStringLiteral("2")); });
-            second.coefficients_click();
+            second.edit_coefficients();
             second.choose_function(0);
-            second.combo_box2()->setCurrentIndex(0);
-            second.speed_button4_click();
+            second.method_box()->setCurrentIndex(0);
+            second.run_method();
             QVERIFY(second.session().log().step_count > 0);
             QCOMPARE(first.session().problem.coefficients.quadratic, start_coefficients.quadratic);
             QCOMPARE(log().step_count, last);
             QCOMPARE(log().records[last].x1, end);
             first.repaint();
-            QCOMPARE(first.label4()->text(), steps);
+            QCOMPARE(first.log_steps_label()->text(), steps);
             QCOMPARE(first.formula_text(), QStringLiteral("  f(X)=10*(x1^2-1*x2)^2+1*(1*x1-1)^2"));
         }
         // The first window still tells of its own singular matrix.
         first.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};
         first.choose_function(0);
-        first.combo_box2()->setCurrentIndex(2);
-        first.speed_button4_click();
+        first.method_box()->setCurrentIndex(2);
+        first.run_method();
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
 
@@ -596,7 +596,7 @@ private:
     // Every listed cell and every heading of the step table fits its column
     // (the text and the margins the style puts around it).
     static void expect_cells_whole(main_window& w) {
-        QTableView& view = *w.s_g1();
+        QTableView& view = *w.step_view();
         const QFontMetrics metrics(view.font());
         const int margin =
             2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 1;
