@@ -24,9 +24,9 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/interaction.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
+#include "dialogs/start_point_dialog.h"
 #include "numeric/problem.h"
 #include "view/main_window.h"
 #include "view/scene.h"
@@ -42,13 +42,13 @@ public:
     int run_dialog(QDialog& dialog) override {
         dialog.show();
         if (auto* start = qobject_cast<start_point_dialog*>(&dialog)) {
-            start->edit1()->setText(QStringLiteral("-2"));
-            start->edit2()->setText(QStringLiteral("1"));
+            start->x1_field()->setText(QStringLiteral("-2"));
+            start->x2_field()->setText(QStringLiteral("1"));
             dialog.hide();
             return QDialog::Accepted;
         }
         if (auto* constraints = qobject_cast<constraints_dialog*>(&dialog)) {
-            constraints->check_box(1)->setChecked(with_wall);
+            constraints->tick(linear_flag)->setChecked(with_wall);
             constraints->close_button()->click();
         }
         dialog.hide();

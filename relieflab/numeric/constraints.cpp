@@ -82,7 +82,7 @@ lagrange_terms terms(const objective& f, const fixed_vector& p) {
     return q;
 }
 
-// Writes value at packed position pos of v when it lies within v's Count.
+// Writes value at packed position pos of v when it lies within v's count.
 void set_packed(fixed_vector& v, int pos, double value) {
     if (pos >= 1 && pos <= active_count(v)) v(pos) = value;
 }

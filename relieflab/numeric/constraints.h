@@ -17,7 +17,7 @@
 // constraint_setup derives from the set. With Z = 0 and bound values 0 the
 // active constants are the records' C themselves. A constrained run moves
 // the extended point
-//   (x1, x2, lambda_1 .. lambda_4 at fixed positions 3..6), Count = 2 + active,
+//   (x1, x2, lambda_1 .. lambda_4 at fixed positions 3..6), count = 2 + active,
 // and measures gradients and steps in the packed layout
 //   (x1, x2, multipliers of the active slots in slot order).
 // The layout's packed_index maps extended positions to packed positions
@@ -122,10 +122,10 @@ struct constraint_layout {
 // start (multipliers 1.0).
 fixed_vector constraint_setup(const constraint_set& constraints, fixed_vector start,
                               constraint_layout& layout);
-// Extended point -> packed vector; Count kept.
+// Extended point -> packed vector; count kept.
 fixed_vector pack_point(const constraint_layout& layout, const fixed_vector& p);
 // Extended point p moved by the packed vector d (positions not in use
-// become 0); Count of p.
+// become 0); count of p.
 fixed_vector add_packed(const constraint_layout& layout, const fixed_vector& p, const fixed_vector& d);
 fixed_vector subtract_packed(const constraint_layout& layout, const fixed_vector& p, const fixed_vector& d);
 
@@ -141,8 +141,8 @@ struct objective {
 };
 
 double lagrange_residual(const objective& f, const fixed_vector& p);
-fixed_vector lagrange_residual_gradient(const objective& f, const fixed_vector& p);  // packed, Count of p
-fixed_vector lagrange_gradient(const objective& f, const fixed_vector& p);           // packed, Count of p
+fixed_vector lagrange_residual_gradient(const objective& f, const fixed_vector& p);  // packed, count of p
+fixed_vector lagrange_gradient(const objective& f, const fixed_vector& p);           // packed, count of p
 fixed_matrix lagrange_hessian(const objective& f, const fixed_vector& p);  // Jacobian of lagrange_gradient
 // The direction the gradient methods follow: minus the gradient of f in a
 // plain run, minus lagrange_residual_gradient while any constraint is active.

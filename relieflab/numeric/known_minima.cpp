@@ -36,18 +36,18 @@ known_minima biquadratic_minima(const problem& p) {
     auto q = [&](double u, double v) { return a * u * u + b * u * v + c * v * v + d * u + e * v + f; };
     // The candidates in the quadrant u, v >= 0: the corner, the least
     // points of the two edges, the stationary point inside.
-    double bestU = 0.0, bestV = 0.0, best = q(0.0, 0.0);
+    double best_u = 0.0, best_v = 0.0, best = q(0.0, 0.0);
     auto consider = [&](double u, double v) {
         if (!(u >= 0.0 && v >= 0.0) || !std::isfinite(u) || !std::isfinite(v)) return;
         const double value = q(u, v);
-        if (value < best) best = value, bestU = u, bestV = v;
+        if (value < best) best = value, best_u = u, best_v = v;
     };
     consider(0.0, -e / (2.0 * c));
     consider(-d / (2.0 * a), 0.0);
     const double det = 4.0 * a * c - b * b;
     if (det != 0.0) consider((b * e - 2.0 * c * d) / det, (b * d - 2.0 * a * e) / det);
 
-    const double r1 = std::sqrt(bestU), r2 = std::sqrt(bestV);
+    const double r1 = std::sqrt(best_u), r2 = std::sqrt(best_v);
     known_minima m;
     for (const double s1 : {1.0, -1.0}) {
         if (s1 < 0 && r1 == 0.0) continue;

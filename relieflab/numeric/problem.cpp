@@ -121,7 +121,7 @@ fixed_vector target_gradient(const problem& p, const fixed_vector& x, eval_count
     const first_partials d = gradient_at(p, x(1), x(2), counts);
     fixed_vector g;
     g.count = x.count;
-    // Only the active block is written: a point with Count 0 (no start
+    // Only the active block is written: a point with count 0 (no start
     // point yet) has the zero vector as its gradient.
     if (x.count >= 1) g(1) = d.g1;
     if (x.count >= 2) g(2) = d.g2;

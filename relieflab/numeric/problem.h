@@ -110,9 +110,9 @@ struct second_partials {
 first_partials gradient_at(const problem& p, double x1, double x2, eval_counts& counts);
 second_partials hessian_at(const problem& p, double x1, double x2, eval_counts& counts);
 double target_value(const problem& p, const fixed_vector& x, eval_counts& counts);
-// Count of x; elements 1, 2 = df/dx1, df/dx2 (gradient_at); the rest 0.
+// count of x; elements 1, 2 = df/dx1, df/dx2 (gradient_at); the rest 0.
 fixed_vector target_gradient(const problem& p, const fixed_vector& x, eval_counts& counts);
-// Rows = Cols = Count of x; the 2 x 2 block of second derivatives
+// rows = cols = count of x; the 2 x 2 block of second derivatives
 // (hessian_at), the rest 0.
 fixed_matrix target_hessian(const problem& p, const fixed_vector& x, eval_counts& counts);
 

@@ -3,7 +3,7 @@
 // the constraints, the method and the start point) and writes only the log
 // it is given: it clears it, runs the whole minimization from the start
 // point and leaves every step in it (and, for the two simplex methods, a
-// triangle per step). A start point with Count 0 (no point set yet) is the
+// triangle per step). A start point with count 0 (no point set yet) is the
 // origin with a zero gradient in a plain run. While constraints are active
 // the gradient methods and the regular simplex minimize the Lagrange
 // residual over the extended point (the regular simplex combines its

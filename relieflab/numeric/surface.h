@@ -37,7 +37,7 @@ struct centre_point {
 // A built surface: about 1.8 MB, so its owner keeps it on the heap. All
 // zero until a builder fills it.
 struct surface_samples {
-    // Ring points (Count 2, element 1 = x1, element 2 = x2); ring 0 is the
+    // Ring points (count 2, element 1 = x1, element 2 = x2); ring 0 is the
     // minimum repeated. The point (0, 0) is the empty point: no root there.
     fixed_vector ring_points[ring_slot_count][ring_point_count];
     double ring_values[ring_slot_count][ring_point_count] = {};

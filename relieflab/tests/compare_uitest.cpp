@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dialogs/number_text.h"
-#include "dialogs/wwod.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/compare.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
@@ -183,7 +183,7 @@ private slots:
         main_window& w = *window_;
         w.action(QStringLiteral("Квадратичная"))->trigger();
         testing::answer_next_dialog(*interaction_, [](QDialog& d) {
-            static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300"));
+            static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("1e-300"));
         });
         w.action(QStringLiteral("Погрешность"))->trigger();
         w.method_box()->setCurrentIndex(6);

@@ -31,12 +31,12 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/dialog_parts.h"
-#include "dialogs/koef.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/oomin.h"
-#include "dialogs/wwod.h"
+#include "dialogs/line_search_dialog.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/session.h"
 #include "scripted_interaction.h"
 #include "view/compare_window.h"
@@ -172,20 +172,22 @@ QStringList student_session(QStringList& messages) {
     // zero, a quadratic whose level lines do not close.
     edit = [](QDialog& d) {
         auto& dialog = static_cast<tolerance_dialog&>(d);
-        dialog.edit1()->setText(QStringLiteral("abc"));
+        dialog.field()->setText(QStringLiteral("abc"));
         dialog.close_button()->click();
-        dialog.edit1()->setText(QLocale().toString(0.001));
+        dialog.field()->setText(QLocale().toString(0.001));
     };
     window.edit_tolerance();
     edit = [](QDialog& d) {
         auto& dialog = static_cast<line_search_dialog&>(d);
-        dialog.edit(3)->setText(QStringLiteral("0"));
+        dialog.field(line_search_kind::sequential)->setText(QStringLiteral("0"));
         dialog.close_button()->click();
-        dialog.edit(3)->setText(QLocale().toString(0.001));
+        dialog.field(line_search_kind::sequential)->setText(QLocale().toString(0.001));
     };
     window.edit_line_search();
     edit = [](QDialog& d) {
-        static_cast<coefficients_dialog&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1");
+        static_cast<coefficients_dialog&>(d)
+            .findChild<QLineEdit*>(QStringLiteral("quadratic_a"))
+            ->setText("-1");
     };
     window.edit_coefficients();
     window.choose_function(0);
@@ -195,7 +197,7 @@ QStringList student_session(QStringList& messages) {
     look();
 
     // Nelder-Mead under a constraint, which it does not take into account.
-    edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); };
+    edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); };
     window.edit_constraints();
     edit = nullptr;
     window.method_box()->setCurrentIndex(6);

@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/ogran.h"
+#include "dialogs/constraints_dialog.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/surface.h"
@@ -316,8 +316,8 @@ private:
     void set_linear(bool on, const QString& a) {
         interaction_->script = [on, a](QDialog& d) {
             auto& dialog = static_cast<constraints_dialog&>(d);
-            dialog.check_box(1)->setChecked(on);
-            dialog.edit(10)->setText(a);
+            dialog.tick(linear_flag)->setChecked(on);
+            dialog.field(linear_flag, 0)->setText(a);
             dialog.close_button()->click();
             return int(QDialog::Rejected);
         };

@@ -16,10 +16,10 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/koef.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/wwod.h"
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
@@ -207,8 +207,8 @@ private slots:
         // without applying; no constraint, no wall.
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<constraints_dialog&>(d);
-            dialog.check_box(1)->setChecked(true);
-            dialog.edit(10)->setText(QStringLiteral("a"));
+            dialog.tick(linear_flag)->setChecked(true);
+            dialog.field(linear_flag, 0)->setText(QStringLiteral("a"));
             dialog.close_button()->click();
             return int(QDialog::Rejected);
         };
@@ -225,7 +225,7 @@ private slots:
         run_on_quadratic(0);
         QVERIFY(count(shown(), green) > 100);
         interaction_->script = [](QDialog& d) {
-            static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("0,1"));
+            static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("0,1"));
             static_cast<tolerance_dialog&>(d).close_button()->click();
             return d.result();
         };
@@ -423,7 +423,7 @@ private:
     void set_quadratic_coefficient(int i, const QString& text) {
         interaction_->script = [i, text](QDialog& d) {
             auto& dialog = static_cast<coefficients_dialog&>(d);
-            dialog.kk(i)->setText(text);
+            dialog.quadratic_field(i)->setText(text);
             dialog.close_button()->click();
             return dialog.result();
         };
@@ -435,7 +435,7 @@ private:
     void tick_linear(bool on) {
         interaction_->script = [on](QDialog& d) {
             auto& dialog = static_cast<constraints_dialog&>(d);
-            dialog.check_box(1)->setChecked(on);
+            dialog.tick(linear_flag)->setChecked(on);
             dialog.close_button()->click();
             return dialog.result();
         };

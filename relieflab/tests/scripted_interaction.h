@@ -14,7 +14,7 @@
 
 #include "dialogs/dialog_parts.h"
 #include "dialogs/interaction.h"
-#include "dialogs/nx0.h"
+#include "dialogs/start_point_dialog.h"
 #include "view/main_window.h"
 
 namespace relieflab::testing {
@@ -61,8 +61,8 @@ inline void set_start_through_dialog(main_window& window, ScriptedInteraction& i
                                      double x2) {
     interaction.script = [x1, x2](QDialog& d) {
         auto& dialog = static_cast<start_point_dialog&>(d);
-        dialog.edit1()->setText(QLocale().toString(x1));
-        dialog.edit2()->setText(QLocale().toString(x2));
+        dialog.x1_field()->setText(QLocale().toString(x1));
+        dialog.x2_field()->setText(QLocale().toString(x2));
         dialog.ok_button()->click();
         return dialog.result();
     };

@@ -22,13 +22,13 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/dialog_parts.h"
-#include "dialogs/koef.h"
+#include "dialogs/line_search_dialog.h"
 #include "dialogs/number_text.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/oomin.h"
-#include "dialogs/wwod.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
 #include "numeric/surface.h"
@@ -246,8 +246,8 @@ private slots:
         w.choose_function(0);
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<start_point_dialog&>(d);
-            dialog.edit1()->setText(QStringLiteral("1,5"));
-            dialog.edit2()->setText(QStringLiteral("-0.5"));
+            dialog.x1_field()->setText(QStringLiteral("1,5"));
+            dialog.x2_field()->setText(QStringLiteral("-0.5"));
             dialog.ok_button()->click();
             return dialog.result();
         };
@@ -261,14 +261,14 @@ private slots:
 
         // Closed otherwise, or left after a bad field: nothing changes.
         interaction_->script = [](QDialog& d) {
-            static_cast<start_point_dialog&>(d).edit1()->setText(QStringLiteral("7"));
+            static_cast<start_point_dialog&>(d).x1_field()->setText(QStringLiteral("7"));
             return int(QDialog::Rejected);
         };
         w.ask_start_point();
         QCOMPARE(w.state().start_display.x1, 1.5);
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<start_point_dialog&>(d);
-            dialog.edit1()->setText(QStringLiteral("1,5x"));
+            dialog.x1_field()->setText(QStringLiteral("1,5x"));
             dialog.ok_button()->click();  // refused: the dialog stays open
             return d.isVisible() ? int(QDialog::Rejected) : dialog.result();
         };
@@ -334,7 +334,7 @@ private slots:
         expect_cells_whole(w);
         // New constant terms: the log goes, then the start row's value grows.
         for (const QString& f : {QStringLiteral("-1"), QStringLiteral("-123456789")}) {
-            answer([f](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(6)->setText(f); });
+            answer([f](QDialog& d) { static_cast<coefficients_dialog&>(d).quadratic_field(6)->setText(f); });
             w.action(QStringLiteral("Коэффициенты"))->trigger();
         }
         QVERIFY(cell(w, 1, 3).startsWith(QStringLiteral("-123456")));
@@ -358,18 +358,22 @@ private slots:
         QCOMPARE(w.position_label()->text(), QStringLiteral("4"));
         if (change == "tolerance") {
             answer([](QDialog& d) {
-                static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("0,1"));
+                static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("0,1"));
             });
             w.action(QStringLiteral("Погрешность"))->trigger();
         } else if (change == "line search") {
-            answer([](QDialog& d) { static_cast<line_search_dialog&>(d).radio_button(2)->setChecked(true); });
+            answer([](QDialog& d) {
+                static_cast<line_search_dialog&>(d).choice(line_search_kind::dichotomy)->setChecked(true);
+            });
             w.action(QStringLiteral("Методы одномерной минимизации"))->trigger();
         } else if (change == "coefficients") {
-            answer(
-                [](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(3)->setText(QStringLiteral("4")); });
+            answer([](QDialog& d) {
+                static_cast<coefficients_dialog&>(d).quadratic_field(3)->setText(QStringLiteral("4"));
+            });
             w.action(QStringLiteral("Коэффициенты"))->trigger();
         } else if (change == "constraints") {
-            answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
+            answer(
+                [](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); });
             w.action(QStringLiteral("Ограничения"))->trigger();
         } else if (change == "start point") {
             set_start(1, 1);
@@ -450,7 +454,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.choose_function(0);
-        answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
+        answer([](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); });
         w.action(QStringLiteral("Ограничения"))->trigger();
         w.method_box()->setCurrentIndex(5);
         w.run_method();
@@ -478,7 +482,7 @@ private slots:
             target_gradient(w.session().problem, make_vector(2, log().records[k].x1, log().records[k].x2)));
         QCOMPARE(cell(w, k + 1, 4), fixed_text(last_norm, 8, 6));
         answer(
-            [](QDialog& d) { static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300")); });
+            [](QDialog& d) { static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("1e-300")); });
         w.action(QStringLiteral("Погрешность"))->trigger();
         w.method_box()->setCurrentIndex(6);
         w.run_method();
@@ -496,7 +500,9 @@ private slots:
     // A quadratic without closed level curves gets no surface, and a message.
     void build_refused_for_open_level_curves() {
         main_window& w = *window_;
-        answer([](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(3)->setText(QStringLiteral("9")); });
+        answer([](QDialog& d) {
+            static_cast<coefficients_dialog&>(d).quadratic_field(3)->setText(QStringLiteral("9"));
+        });
         w.action(QStringLiteral("Коэффициенты"))->trigger();
         w.action(QStringLiteral("Квадратичная"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
@@ -551,8 +557,9 @@ private slots:
             main_window second;
             QCOMPARE(first.log_steps_label()->text(), steps);
             QVERIFY(first.session().problem.function == function_kind::rosenbrock);
-            answer(
-                [](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(1)->setText(QStringLiteral("2")); });
+            answer([](QDialog& d) {
+                static_cast<coefficients_dialog&>(d).quadratic_field(1)->setText(QStringLiteral("2"));
+            });
             second.edit_coefficients();
             second.choose_function(0);
             second.method_box()->setCurrentIndex(0);

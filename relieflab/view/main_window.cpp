@@ -9,15 +9,15 @@
 #include <chrono>
 #include <cstring>
 
-#include "dialogs/about.h"
+#include "dialogs/about_box.h"
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/interaction.h"
-#include "dialogs/koef.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/oomin.h"
+#include "dialogs/line_search_dialog.h"
 #include "dialogs/save_file.h"
 #include "dialogs/shown_text.h"
-#include "dialogs/wwod.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/convergence.h"
 #include "numeric/csv_table.h"
 #include "view/command_table.h"

@@ -185,7 +185,7 @@ void grid_faces(draw_list& list, const surface_samples& surface, int r0, int r1,
 // Right isosceles triangles fit a curved surface poorly, so many more are
 // cut than its curvature needs. The edge collapse then moves vertices onto
 // a neighbour wherever the faces stay flat, which keeps all the above true
-// (see Collapse).
+// (see collapse).
 class bisected_grid {
 public:
     bisected_grid(const surface_samples& surface, int r0, int r1, double y_scale, double tolerance)
@@ -313,7 +313,7 @@ private:
         return true;
     }
 
-    // A quick test before Flat: the plane leaves a curved surface farthest
+    // A quick test before flat(): the plane leaves a curved surface farthest
     // away from the corners, so a triangle that is not flat mostly fails at
     // the grid point next to its centroid.
     bool centre_fits(const triangle& t) const {

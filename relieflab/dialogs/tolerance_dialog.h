@@ -12,7 +12,7 @@ class tolerance_dialog final : public problem_dialog {
 public:
     // Edits the tolerance of `problem` (not owned; it outlives the dialog).
     explicit tolerance_dialog(problem& problem, QWidget* parent = nullptr);
-    QLineEdit* edit1() const { return edit1_; }
+    QLineEdit* field() const { return field_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -20,7 +20,7 @@ protected:
 
 private:
     problem& problem_;
-    QLineEdit* edit1_;
+    QLineEdit* field_;
 };
 
 }  // namespace relieflab

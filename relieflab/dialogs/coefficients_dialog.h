@@ -21,12 +21,12 @@ public:
     explicit coefficients_dialog(problem& problem, QWidget* parent = nullptr);
 
     // Loads the "Default" coefficient sets and shows them.
-    void default_koef();
+    void load_default_coefficients();
 
-    // The fields kk1..kk6, kb1..kb6, kr1..kr5 (1-based as named).
-    QLineEdit* kk(int i) const { return kk_[i - 1]; }
-    QLineEdit* kb(int i) const { return kb_[i - 1]; }
-    QLineEdit* kr(int i) const { return kr_[i - 1]; }
+    // The fields of the coefficients a, b, c, ... (1-based) of each function.
+    QLineEdit* quadratic_field(int i) const { return quadratic_[static_cast<std::size_t>(i - 1)]; }
+    QLineEdit* biquadratic_field(int i) const { return biquadratic_[static_cast<std::size_t>(i - 1)]; }
+    QLineEdit* rosenbrock_field(int i) const { return rosenbrock_[static_cast<std::size_t>(i - 1)]; }
     QPushButton* default_button() const { return default_button_; }
 
 protected:
@@ -35,11 +35,13 @@ protected:
 
 private:
     void show_coefficients();
+    // Every field, in the order of the coefficient sets.
+    std::vector<QLineEdit*> fields() const;
 
     problem& problem_;
-    std::array<QLineEdit*, 6> kk_{};
-    std::array<QLineEdit*, 6> kb_{};
-    std::array<QLineEdit*, 5> kr_{};
+    std::array<QLineEdit*, 6> quadratic_{};
+    std::array<QLineEdit*, 6> biquadratic_{};
+    std::array<QLineEdit*, 5> rosenbrock_{};
     QPushButton* default_button_;
 };
 

@@ -5,8 +5,12 @@
 // constraints and the fields hold the records. "Закрыть" reads every ticked
 // row; when all fields are numbers it makes exactly the ticked constraints
 // active (set_constraints), otherwise it reports "Введите правильное
-// значение" with the reason, leaves the constraint state as it was and
-// stays open on the bad field.
+// значение" with the reason, leaves the constraints as they were and stays
+// open on the bad field.
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "dialogs/dialog_parts.h"
 #include "numeric/constraints.h"
@@ -22,32 +26,31 @@ public:
     // Edits `constraints` (not owned; they outlive the dialog).
     explicit constraints_dialog(constraint_set& constraints, QWidget* parent = nullptr);
 
-    // check_box1 linear, CheckBox2 quadratic, CheckBox4 bound on x1,
-    // CheckBox5 bound on x2.
-    QCheckBox* check_box(int i) const;
-    // combo_box1 linear, combo_box2 quadratic, ComboBox3 bound on x1,
-    // ComboBox4 bound on x2.
-    QComboBox* combo_box(int i) const { return combos_[i - 1]; }
-    // Edit10, Edit13, Edit16, Edit18 (linear A, B, C, Z); Edit1, Edit30
-    // (x1 bound); Edit2, Edit31 (x2 bound); Edit5, Edit8, Edit19, Edit20
-    // (quadratic A, B, C, Z). Null for any other number.
-    QLineEdit* edit(int i) const;
+    // The row of the constraint with this flag (linear_flag, x1_bound_flag,
+    // x2_bound_flag, quad_flag): its tick, its relation and its fields, i =
+    // 0..3 for A, B, C, Z of the linear and the quadratic constraint, 0 and 1
+    // for the coefficient and the value of a bound. Null for anything else.
+    QCheckBox* tick(std::uint16_t flag) const;
+    QComboBox* relation(std::uint16_t flag) const;
+    QLineEdit* field(std::uint16_t flag, int i) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool apply() override;
 
 private:
+    // One constraint's row, in slot order.
+    struct row {
+        std::uint16_t flag;
+        int slot;
+        QCheckBox* tick;
+        QComboBox* relation;
+        std::vector<QLineEdit*> fields;  // A, B, C, Z; a bound: coefficient, value
+    };
+    const row* row_of(std::uint16_t flag) const;
+
     constraint_set& constraints_;
-    QCheckBox* linear_;
-    QCheckBox* quadratic_;
-    QCheckBox* x1_bound_;
-    QCheckBox* x2_bound_;
-    QComboBox* combos_[4];
-    QLineEdit* lin_[4];   // A, B, C, Z
-    QLineEdit* quad_[4];  // A, B, C, Z
-    QLineEdit* x1_[2];    // coefficient, value
-    QLineEdit* x2_[2];    // coefficient, value
+    std::array<row, 4> rows_;
 };
 
 }  // namespace relieflab
