@@ -37,8 +37,9 @@ namespace {
 // Answers the start point and constraints dialogs.
 class bench_interaction final : public interaction {
 public:
-    void warn(QWidget*, const QString&) override {}
-    void inform(QWidget*, const QString&) override {}
+    void warn(const QString&) override {}
+    void inform(const QString&) override {}
+    void error(const QString&) override {}
     int run_dialog(QDialog& dialog) override {
         dialog.show();
         if (auto* start = qobject_cast<start_point_dialog*>(&dialog)) {
@@ -54,19 +55,20 @@ public:
         dialog.hide();
         return QDialog::Rejected;
     }
-    QString ask_save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
+    std::optional<save_choice> ask_save_path(const QString&, const QString&, const QStringList&,
+                                             const QString&) override {
+        return std::nullopt;
     }
     bool with_wall = false;
 };
 
-bench_interaction answers;
-main_window* window = nullptr;  // owned by main
+bench_interaction* answers = nullptr;  // owned by the installed interaction
+main_window* window = nullptr;         // owned by main
 
 // Builds function `func`, runs method `method` from (-2, 1) and shows the
 // whole log; with `wall` the linear constraint wall is ticked too.
 void prepare(int func, int method, bool wall) {
-    answers.with_wall = wall;
+    answers->with_wall = wall;
     window->edit_constraints();
     window->choose_function(func);
     window->ask_start_point();
@@ -149,7 +151,7 @@ BENCHMARK(BM_Turn)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 void BM_BuildRunRepaint(benchmark::State& state) {
     const int func = int(state.range(0));
     resize(924, 703);
-    answers.with_wall = false;
+    answers->with_wall = false;
     window->edit_constraints();
     window->ask_start_point();
     for (auto _ : state) {
@@ -168,7 +170,9 @@ BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    relieflab::install_interaction(&relieflab::answers);
+    auto answers = std::make_unique<relieflab::bench_interaction>();
+    relieflab::answers = answers.get();
+    auto previous = relieflab::install_interaction(std::move(answers));
     auto window = std::make_unique<relieflab::main_window>();
     relieflab::window = window.get();
     window->show();
@@ -179,6 +183,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    relieflab::install_interaction(nullptr);
+    relieflab::install_interaction(std::move(previous));
     return 0;
 }

@@ -92,7 +92,7 @@ bool coefficients_dialog::apply() {
     std::vector<double> v;
     field_error error;
     if (!read_numbers(fields(), v, error)) {
-        refuse_field(this, error.field, error.message);
+        refuse_field(error.field, error.message);
         return false;
     }
     coefficient_sets& k = problem_.coefficients;

@@ -126,7 +126,7 @@ bool constraints_dialog::apply() {
         std::vector<double> v;
         field_error error;
         if (!read_numbers(r.fields, v, error)) {
-            refuse_field(this, error.field, tr("Введите правильное значение: %1").arg(error.message));
+            refuse_field(error.field, tr("Введите правильное значение: %1").arg(error.message));
             return false;
         }
         constraint_entry entry;

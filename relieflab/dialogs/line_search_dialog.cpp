@@ -40,14 +40,14 @@ bool line_search_dialog::apply() {
     std::vector<double> v;
     field_error error;
     if (!read_numbers({fields_.begin(), fields_.end()}, v, error)) {
-        refuse_field(this, error.field, error.message);
+        refuse_field(error.field, error.message);
         return false;
     }
     for (int row = 0; row < line_search_count; ++row) {
         const auto i = static_cast<std::size_t>(row);
         const std::string problem = line_step_problem(*line_search_at(row), v[i]);
         if (problem.empty()) continue;
-        refuse_field(this, fields_[i],
+        refuse_field(fields_[i],
                      choices_[i]->text() + QStringLiteral(": ") + QString::fromStdString(problem));
         return false;
     }

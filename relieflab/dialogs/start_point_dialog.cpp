@@ -32,7 +32,7 @@ void start_point_dialog::accept_point() {
     std::vector<double> v;
     field_error error;
     if (!read_numbers({x1_field_, x2_field_}, v, error)) {
-        refuse_field(this, error.field, error.message);
+        refuse_field(error.field, error.message);
         return;
     }
     x1_ = v[0];

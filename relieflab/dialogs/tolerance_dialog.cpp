@@ -28,13 +28,13 @@ bool tolerance_dialog::apply() {
     std::vector<double> v;
     field_error error;
     if (!read_numbers({field_}, v, error)) {
-        refuse_field(this, error.field, error.message);
+        refuse_field(error.field, error.message);
         return false;
     }
     // A tolerance of 0 or below is never met: every run would go on to its
     // step limit.
     if (!(v[0] > 0.0)) {
-        refuse_field(this, field_, tr("Погрешность должна быть больше нуля"));
+        refuse_field(field_, tr("Погрешность должна быть больше нуля"));
         return false;
     }
     problem_.tolerance = v[0];

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <functional>
@@ -223,7 +224,7 @@ private slots:
         QSettings().clear();
     }
     void cleanup() {
-        apply_language(language::russian);
+        use_language(language::russian);
         QSettings().clear();
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     }
@@ -260,7 +261,7 @@ private slots:
         for (const QString& a : arguments) bytes.push_back(a.toUtf8());
         std::vector<const char*> argv;
         for (const QByteArray& b : bytes) argv.push_back(b.constData());
-        const language_option option = parse_language_option(int(argv.size()), argv.data());
+        const language_option option = read_language_option(int(argv.size()), argv.data());
         QCOMPARE(QString::fromStdString(option.error), error);
         QCOMPARE(option.chosen ? int(*option.chosen) : -1, language);
     }
@@ -320,6 +321,31 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The translation file holds every text the sources mark, and no other:
+    // lupdate run over the sources, as the build runs it, finds nothing to
+    // add or drop.
+    void translation_file_is_up_to_date() {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("relieflab_en.ts"));
+        QVERIFY(QFile::copy(QStringLiteral(TS_FILE), copy));
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(QStringLiteral(SOURCE_DIR));
+        QStringList arguments = QStringLiteral(LUPDATE_OPTIONS).split(u'|');
+        arguments << QStringLiteral("-I") << QStringLiteral(".");
+        arguments += QStringLiteral(TRANSLATED_FOLDERS).split(u'|');
+        arguments << QStringLiteral("-ts") << copy;
+        lupdate.start(QStringLiteral(LUPDATE_PATH), arguments);
+        QVERIFY(lupdate.waitForFinished(120000));
+        QCOMPARE(lupdate.exitCode(), 0);
+        const QString report =
+            QString::fromUtf8(lupdate.readAllStandardOutput() + lupdate.readAllStandardError());
+        QVERIFY2(report.contains(QStringLiteral("(0 new and ")), qPrintable(report));
+        QFile before(QStringLiteral(TS_FILE)), after(copy);
+        QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+        QVERIFY2(before.readAll() == after.readAll(),
+                 "lupdate changed the file: refresh it with relieflab_ui_lupdate");
+    }
+
     // In English nothing the student meets is Russian; in Russian, once
     // English has been applied and taken away, everything is as it was.
     void session_texts() {
@@ -329,7 +355,7 @@ private slots:
         QVERIFY(russian.contains(QStringLiteral("Наискорейшего спуска")));
         QVERIFY(russian.contains(QStringLiteral("Метод не учитывает ограничения")));
 
-        QVERIFY(apply_language(language::english));
+        QVERIFY(use_language(language::english));
         QCOMPARE(current_language(), language::english);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QStringList english_messages;
@@ -354,7 +380,7 @@ private slots:
         QVERIFY(!english_messages.filter(QRegularExpression(QStringLiteral("^Could not save the file “")))
                      .isEmpty());
 
-        QVERIFY(apply_language(language::russian));
+        QVERIFY(use_language(language::russian));
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         QStringList again_messages;
         const QStringList again = student_session(again_messages);
@@ -378,7 +404,7 @@ private slots:
         QVERIFY(russian->isChecked() && !english->isChecked());
 
         english->trigger();
-        QCOMPARE(remembered_language(), language::english);
+        QVERIFY(remembered_language() == language::english);
         QVERIFY(english->isChecked() && !russian->isChecked());
         QCOMPARE(interaction.notices,
                  QStringList{"The interface language will change the next time the program starts."});
@@ -386,14 +412,14 @@ private slots:
 
         // Back to the language shown: kept, nothing to announce.
         russian->trigger();
-        QCOMPARE(remembered_language(), language::russian);
+        QVERIFY(remembered_language() == language::russian);
         QCOMPARE(interaction.notices.size(), 1);
 
         // A start in English (as the program starts with the setting) checks
         // English and names Russian in English.
         english->trigger();
         window.reset();
-        QVERIFY(apply_language(remembered_language()));
+        QVERIFY(use_language(start_language(std::nullopt)));
         window = std::make_unique<main_window>();
         for (QMenu* menu : window->findChildren<QMenu*>())
             if (menu->title() == QStringLiteral("Language")) languages = menu;

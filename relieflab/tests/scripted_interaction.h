@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "dialogs/dialog_parts.h"
 #include "dialogs/interaction.h"
@@ -19,40 +21,57 @@
 
 namespace relieflab::testing {
 
-class ScriptedInteraction final : public interaction {
+class ScriptedInteraction {
 public:
-    ScriptedInteraction() { install_interaction(this); }
-    ~ScriptedInteraction() override { install_interaction(nullptr); }
+    // Installs the script in place of the interaction in force, which comes
+    // back when the script goes.
+    ScriptedInteraction() : previous_(install_interaction(std::make_unique<script_player>(*this))) {}
+    ~ScriptedInteraction() { install_interaction(std::move(previous_)); }
+    ScriptedInteraction(const ScriptedInteraction&) = delete;
+    ScriptedInteraction& operator=(const ScriptedInteraction&) = delete;
 
-    void warn(QWidget*, const QString& text) override { warnings << text; }
-    void inform(QWidget*, const QString& text) override { notices << text; }
-    int run_dialog(QDialog& dialog) override {
-        dialogs << dialog.windowTitle();
-        dialog.show();
-        const int result = script ? script(dialog) : int(QDialog::Rejected);
-        dialog.hide();
-        return result;
-    }
-
-    // The save dialog: its caption, suggestion and file types are recorded, and the
-    // test's answer (empty: cancelled) is given.
-    QString ask_save_file_name(QWidget*, const QString& caption, const QString& suggested,
-                               const QString& filter) override {
-        save_captions << caption;
-        save_suggestions << suggested;
-        save_filters << filter;
-        return save_answer;
-    }
-
-    QStringList warnings;
+    QStringList warnings;  // warnings and the boxes of exceptions that escaped a handler
     QStringList notices;
     QStringList save_captions;
     QStringList save_suggestions;
     QStringList save_filters;
+    // The save dialog's answer: the path chosen, empty when cancelled.
     QString save_answer;
     QStringList dialogs;  // titles of the dialogs opened, in order
     // What the person does in the dialog; returns the dialog's result.
     std::function<int(QDialog&)> script;
+
+private:
+    // The installed interaction: it records what the program says into the
+    // script and answers from it. A dialog is shown (so that its on-show
+    // handler runs), handed to the script, and hidden again.
+    class script_player final : public interaction {
+    public:
+        explicit script_player(ScriptedInteraction& script) : s_(script) {}
+        void warn(const QString& text) override { s_.warnings << text; }
+        void inform(const QString& text) override { s_.notices << text; }
+        void error(const QString& text) override { s_.warnings << text; }
+        int run_dialog(QDialog& dialog) override {
+            s_.dialogs << dialog.windowTitle();
+            dialog.show();
+            const int result = s_.script ? s_.script(dialog) : int(QDialog::Rejected);
+            dialog.hide();
+            return result;
+        }
+        std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
+                                                 const QStringList& filters, const QString& filter) override {
+            s_.save_captions << caption;
+            s_.save_suggestions << suggested;
+            s_.save_filters << filters;
+            if (s_.save_answer.isEmpty()) return std::nullopt;
+            return save_choice{s_.save_answer, filter};
+        }
+
+    private:
+        ScriptedInteraction& s_;
+    };
+
+    std::unique_ptr<interaction> previous_;
 };
 
 // Sets the window's start point through its start point dialog, as a person

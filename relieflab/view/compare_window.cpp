@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "dialogs/file_export.h"
 #include "dialogs/number_text.h"
-#include "dialogs/save_file.h"
 #include "dialogs/shown_text.h"
 #include "numeric/constraints.h"
 #include "numeric/csv_table.h"
@@ -303,24 +303,21 @@ QString compare_window::file_stem() const {
 
 void compare_window::save_table() {
     if (running_ || model_.rowCount() == 0) return;
-    const QString path = ask_save_path(this, tr("Сохранить таблицу"), file_stem(), QStringLiteral("csv"),
-                                       tr("Таблицы CSV (*.csv);;Все файлы (*)"));
-    if (path.isEmpty()) return;
+    const auto target = ask_table_target(file_stem());
+    if (!target) return;
     const bool known = minima_.count > 0;
-    write_whole_file(
-        this, path,
-        csv_with_comments("relieflab method comparison", settings_, false,
-                          [&](std::ostream& out) { write_comparison_csv(out, model_.rows(), known); }));
+    save_file(target->path,
+              csv_with_comments("relieflab method comparison", settings_, false,
+                                [&](std::ostream& out) { write_comparison_csv(out, model_.rows(), known); }));
 }
 
 void compare_window::save_picture() {
     if (running_ || model_.rowCount() == 0) return;
-    const QString path = ask_save_path(this, tr("Сохранить рисунок"), file_stem(), QStringLiteral("png"),
-                                       tr("Рисунки PNG (*.png)"));
-    if (path.isEmpty()) return;
+    const auto target = ask_picture_target(file_stem());
+    if (!target) return;
     // The caption and the table, without the buttons below them.
     const QRect shown = caption_->geometry().united(table_->geometry());
-    write_whole_file(this, path, png_bytes(grab(shown).toImage()));
+    save_file(target->path, png_bytes(grab(shown).toImage()));
 }
 
 void compare_window::fit_columns() {

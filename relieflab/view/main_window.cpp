@@ -12,9 +12,9 @@
 #include "dialogs/about_box.h"
 #include "dialogs/coefficients_dialog.h"
 #include "dialogs/constraints_dialog.h"
+#include "dialogs/file_export.h"
 #include "dialogs/interaction.h"
 #include "dialogs/line_search_dialog.h"
-#include "dialogs/save_file.h"
 #include "dialogs/shown_text.h"
 #include "dialogs/start_point_dialog.h"
 #include "dialogs/tolerance_dialog.h"
@@ -40,7 +40,7 @@ const QString compare_geometry_key = QStringLiteral("geometry/comparison");
 
 main_window::main_window() {
     hooks_.singular_matrix = [this](std::string_view message) {
-        current_interaction().inform(this, shown_message(message));
+        current_interaction().inform(shown_message(message));
     };
     setWindowTitle(QStringLiteral("relieflab"));
     QPalette black = palette();
@@ -171,7 +171,7 @@ void main_window::build_surface() {
     formula_text_ = QStringLiteral("  f(X)=") + formula_of(session_.problem);
     set_status_text(formula_text_);
     repaint();
-    if (!refused.empty()) current_interaction().warn(this, QString::fromStdString(refused));
+    if (!refused.empty()) current_interaction().warn(QString::fromStdString(refused));
     focus_scene();
 }
 
@@ -293,31 +293,27 @@ void main_window::choose_language(language chosen) {
     if (chosen == current_language()) return;
     // Said in the language chosen, which the student reads best.
     current_interaction().inform(
-        this, text_in(chosen, "relieflab::main_window",
-                      QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
+        text_in(chosen, "relieflab::main_window",
+                QT_TR_NOOP("Язык интерфейса сменится при следующем запуске программы.")));
 }
 
 void main_window::save_table() {
     if (!session_.available(session_command::save_table)) return;
     const run_settings settings = session_.settings();
-    const QString path =
-        ask_save_path(this, tr("Сохранить таблицу"),
-                      QString::fromStdString(file_name_stem(settings.problem.function, settings.method)),
-                      QStringLiteral("csv"), tr("Таблицы CSV (*.csv);;Все файлы (*)"));
-    if (!path.isEmpty())
-        write_whole_file(this, path,
-                         csv_with_comments("relieflab iteration log", settings, true, [&](std::ostream& out) {
-                             write_log_csv(out, session_.log(), is_simplex_method(settings.method));
-                         }));
+    const auto target =
+        ask_table_target(QString::fromStdString(file_name_stem(settings.problem.function, settings.method)));
+    if (target)
+        save_file(target->path,
+                  csv_with_comments("relieflab iteration log", settings, true, [&](std::ostream& out) {
+                      write_log_csv(out, session_.log(), is_simplex_method(settings.method));
+                  }));
     focus_scene();
 }
 
 void main_window::save_picture() {
-    const QString path =
-        ask_save_path(this, tr("Сохранить рисунок"),
-                      QString::fromStdString(file_name_stem(session_.problem.function, session_.method)),
-                      QStringLiteral("png"), tr("Рисунки PNG (*.png)"));
-    if (!path.isEmpty()) write_whole_file(this, path, png_bytes(scene_->grab_framebuffer()));
+    const auto target = ask_picture_target(
+        QString::fromStdString(file_name_stem(session_.problem.function, session_.method)));
+    if (target) save_file(target->path, png_bytes(scene_->grab_framebuffer()));
     focus_scene();
 }
 

@@ -90,7 +90,7 @@ std::vector<command_entry> main_window::commands() {
     languages.opens = language_menu;
     table.push_back(languages);
     for (const language item : {language::russian, language::english}) {
-        table.push_back({.name = "language_" + language_code(item).toStdString(),
+        table.push_back({.name = "language_" + std::string(language_code(item)),
                          .text = item == language::russian ? tr("Русский") : QStringLiteral("English"),
                          .checkable = true,
                          .checked = current_language() == item,
