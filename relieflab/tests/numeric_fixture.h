@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/session.h"
 #include "numeric/step_log.h"
 #include "numeric/vectors.h"
+
+namespace relieflab {
+
+// GoogleTest prints a function by its row in the catalogue.
+inline void PrintTo(function_kind kind, std::ostream* os) { *os << row_of(kind); }
+
+}  // namespace relieflab
 
 namespace relieflab::testing {
 

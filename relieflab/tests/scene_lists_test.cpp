@@ -1,7 +1,7 @@
 // The surfaces as draw lists: every vertex of a built surface lies on the
-// graph of its function, empty ring points are left out, the grid faces
-// cover the cells with surface without cracks, and the Rosenbrock band
-// keeps out of the seams between its arcs.
+// graph of its function, empty ring points are left out, the rings are
+// thinned within their tolerance, and the Rosenbrock band keeps out of the
+// seams between its arcs.
 
 #include <gtest/gtest.h>
 
@@ -23,26 +23,10 @@ namespace relieflab {
 namespace {
 
 using SceneListsTest = testing::SurfaceState;
-
-struct Point3 {
-    double x, y, z;
-};
-
-Point3 at(const draw_list& list, int i) {
-    const auto& v = list.vertices();
-    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
-}
-
-double grid_value(const surface_samples& surface, int r, int s) {
-    return surface.grid[r + grid_centre][s + grid_centre];
-}
-
-// Grid cell (r, s) lies in the grid and holds surface at its four corners.
-bool cell_holds(const surface_samples& surface, int r, int s) {
-    if (r < -grid_centre || r >= grid_centre || s < -grid_centre || s >= grid_centre) return false;
-    return grid_value(surface, r, s) != 0.0 && grid_value(surface, r + 1, s) != 0.0 &&
-           grid_value(surface, r, s + 1) != 0.0 && grid_value(surface, r + 1, s + 1) != 0.0;
-}
+using testing::at;
+using testing::cell_holds;
+using testing::Point3;
+using testing::segment_distance;
 
 class SurfaceOnTheGraph : public SceneListsTest, public ::testing::WithParamInterface<function_kind> {};
 
@@ -69,119 +53,7 @@ TEST_P(SurfaceOnTheGraph, EveryVertexLiesOnTheFunction) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFunction, SurfaceOnTheGraph,
                          ::testing::Values(function_kind::quadratic, function_kind::biquadratic,
-                                           function_kind::rosenbrock),
-                         [](const ::testing::TestParamInfo<function_kind>& info) {
-                             return std::to_string(row_of(info.param));
-                         });
-
-// The grid faces of the biquadratic and Rosenbrock surfaces, outlined cell
-// by cell or filled with the nearly flat parts merged: either way they
-// cover exactly the cells whose four corners hold surface, no face vertex
-// lies inside another face's edge (where a crack would open), and merged
-// faces stay close to every grid value they span.
-struct GridCase {
-    function_kind func;
-    bool wireframe;
-    // Filled, the merged faces are this few: right-triangle bisection alone
-    // needs about 0.34 faces a cell for the biquadratic and 0.92 for
-    // Rosenbrock's valley; collapsing edges halves that.
-    double most_faces_per_cell = 2.0;
-};
-
-void PrintTo(const GridCase& c, std::ostream* os) {
-    *os << (c.func == function_kind::biquadratic ? "biquadratic" : "Rosenbrock")
-        << (c.wireframe ? " outlined" : " filled");
-}
-
-class GridFacesTest : public SceneListsTest, public ::testing::WithParamInterface<GridCase> {};
-
-TEST_P(GridFacesTest, CoverTheCellsWithSurfaceWithoutCracks) {
-    const GridCase c = GetParam();
-    build(c.func);
-    const bool biquadratic = c.func == function_kind::biquadratic;
-    const int half = biquadratic ? grid_centre : rosenbrock_grid_half;  // cells -half..half-1 in x1
-    const double y_scale = biquadratic ? 2.0 : 3.0;
-    int cells = 0;
-    for (int r = -half; r < half; ++r)
-        for (int s = -grid_centre; s < grid_centre; ++s) cells += cell_holds(surface, r, s);
-    ASSERT_GT(cells, 1000);
-
-    // The faces as triangles in grid indices (r, s).
-    struct Index {
-        int r, s;
-        bool operator<(const Index& o) const { return r != o.r ? r < o.r : s < o.s; }
-    };
-    std::vector<std::array<Index, 3>> triangles;
-    const draw_list list = surface_list(surface, problem.function, c.wireframe);
-    const int band_vertices =
-        biquadratic ? 0 : 4 * (ring_last_point - 4);  // the Rosenbrock band ends the list
-    auto index = [&](int i) {
-        const Point3 p = at(list, i);
-        const double r = p.x / surface.grid_step, s = p.y / (y_scale * surface.grid_step);
-        EXPECT_NEAR(r, std::round(r), 1e-3);
-        EXPECT_NEAR(s, std::round(s), 1e-3);
-        return Index{int(std::lround(r)), int(std::lround(s))};
-    };
-    for (const draw_batch& b : list.batches()) {
-        if (b.primitive == primitive_kind::triangles) {
-            for (int i = b.first; i < b.first + b.count; i += 3)
-                triangles.push_back({index(i), index(i + 1), index(i + 2)});
-        } else if (b.primitive == primitive_kind::quads) {
-            const int end = b.first + b.count == list.vertex_count() ? b.first + b.count - band_vertices
-                                                                     : b.first + b.count;
-            for (int i = b.first; i < end; i += 4) {
-                triangles.push_back({index(i), index(i + 1), index(i + 2)});
-                triangles.push_back({index(i), index(i + 2), index(i + 3)});
-            }
-        }
-    }
-    if (c.wireframe) {
-        EXPECT_EQ(int(triangles.size()), 2 * cells);
-    } else {
-        EXPECT_LT(double(triangles.size()), c.most_faces_per_cell * cells);
-    }
-
-    std::set<Index> vertices;
-    for (const auto& t : triangles) vertices.insert(t.begin(), t.end());
-    double area = 0.0;
-    for (const auto& t : triangles) {
-        const double ar = t[1].r - t[0].r, as = t[1].s - t[0].s, br = t[2].r - t[0].r, bs = t[2].s - t[0].s;
-        area += std::fabs(ar * bs - as * br) / 2.0;
-        // The centroid lies in a cell with surface.
-        const double cr = (t[0].r + t[1].r + t[2].r) / 3.0, cs = (t[0].s + t[1].s + t[2].s) / 3.0;
-        ASSERT_TRUE(cell_holds(surface, int(std::floor(cr)), int(std::floor(cs)))) << cr << ", " << cs;
-        for (int e = 0; e < 3; ++e) {
-            const Index a = t[e], b = t[(e + 1) % 3];
-            const int steps = std::gcd(std::abs(b.r - a.r), std::abs(b.s - a.s));
-            for (int k = 1; k < steps; ++k) {
-                const Index inside{a.r + k * (b.r - a.r) / steps, a.s + k * (b.s - a.s) / steps};
-                ASSERT_FALSE(vertices.count(inside)) << "crack at " << inside.r << ", " << inside.s;
-            }
-        }
-        // Every grid value the face spans lies near its plane.
-        const int r_lo = std::min({t[0].r, t[1].r, t[2].r}), r_hi = std::max({t[0].r, t[1].r, t[2].r});
-        const int s_lo = std::min({t[0].s, t[1].s, t[2].s}), s_hi = std::max({t[0].s, t[1].s, t[2].s});
-        const double det = ar * bs - as * br;
-        for (int r = r_lo; r <= r_hi; ++r) {
-            for (int s = s_lo; s <= s_hi; ++s) {
-                const double u = ((r - t[0].r) * bs - (s - t[0].s) * br) / det;
-                const double v = (ar * (s - t[0].s) - as * (r - t[0].r)) / det;
-                if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9) continue;
-                const double z0 = grid_value(surface, t[0].r, t[0].s);
-                const double plane = z0 + u * (grid_value(surface, t[1].r, t[1].s) - z0) +
-                                     v * (grid_value(surface, t[2].r, t[2].s) - z0);
-                ASSERT_LE(std::fabs(grid_value(surface, r, s) - plane), simplex_lift / 2) << r << ", " << s;
-            }
-        }
-    }
-    EXPECT_DOUBLE_EQ(area, cells);
-}
-
-INSTANTIATE_TEST_SUITE_P(OutlinedAndFilled, GridFacesTest,
-                         ::testing::Values(GridCase{function_kind::biquadratic, true},
-                                           GridCase{function_kind::biquadratic, false, 0.2},
-                                           GridCase{function_kind::rosenbrock, true},
-                                           GridCase{function_kind::rosenbrock, false, 0.55}));
+                                           function_kind::rosenbrock));
 
 TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
     build(function_kind::rosenbrock);
@@ -199,97 +71,6 @@ TEST_F(SceneListsTest, RosenbrockBandLeavesTheSeamsOpen) {
         ASSERT_FLOAT_EQ(inner.y, expected(2)) << "quad " << q;
     }
 }
-
-using Polyline = std::vector<std::array<double, 3>>;
-
-double segment_distance(const std::array<double, 3>& p, const std::array<double, 3>& a,
-                        const std::array<double, 3>& b) {
-    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double ab2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-    double t = 0.0;
-    if (ab2 > 0.0)
-        t = std::clamp(((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1] + (p[2] - a[2]) * ab[2]) / ab2, 0.0,
-                       1.0);
-    return std::hypot(p[0] - a[0] - t * ab[0], p[1] - a[1] - t * ab[1], p[2] - a[2] - t * ab[2]);
-}
-
-struct ThinCase {
-    const char* name;
-    Polyline points;
-    double tolerance;
-    std::vector<int> must_keep;  // besides the ends
-    int at_most_kept;
-};
-
-void PrintTo(const ThinCase& c, std::ostream* os) { *os << c.name; }
-
-Polyline circle(int n, double radius, double z) {
-    Polyline p;
-    for (int k = 0; k < n; ++k) {
-        const double a = 2.0 * M_PI * k / (n - 1);
-        p.push_back({radius * std::cos(a), radius * std::sin(a), z});
-    }
-    return p;
-}
-
-// A straight run along x with one point lifted by `lift` in z at index 5.
-Polyline spike(double lift) {
-    Polyline p;
-    for (int k = 0; k <= 10; ++k) p.push_back({0.1 * k, 0.0, k == 5 ? lift : 0.0});
-    return p;
-}
-
-Polyline with_gap() {
-    Polyline p = spike(0.0);
-    p[4] = {NAN, NAN, NAN};
-    return p;
-}
-
-class ThinPolylineTest : public ::testing::TestWithParam<ThinCase> {};
-
-// The ends, the named points and every non-finite point stay; every point
-// left out lies within the tolerance of the segment between the kept points
-// around it, so the thinned line stays within the tolerance of the full one.
-TEST_P(ThinPolylineTest, DroppedPointsLieWithinTheToleranceOfTheKeptLine) {
-    const ThinCase& c = GetParam();
-    const std::vector<bool> keep = thin_polyline(c.points, c.tolerance);
-    ASSERT_EQ(keep.size(), c.points.size());
-    const int n = static_cast<int>(keep.size());
-    EXPECT_TRUE(keep.front());
-    EXPECT_TRUE(keep.back());
-    for (const int i : c.must_keep) EXPECT_TRUE(keep[i]) << "point " << i;
-    for (int i = 0; i < n; ++i) {
-        const auto& p = c.points[i];
-        if (!std::isfinite(p[0])) {
-            EXPECT_TRUE(keep[i]) << "point " << i;
-        }
-        if (keep[i]) continue;
-        int a = i, b = i;
-        while (!keep[a]) --a;
-        while (!keep[b]) ++b;
-        EXPECT_LE(segment_distance(p, c.points[a], c.points[b]), c.tolerance) << "point " << i;
-    }
-    EXPECT_LE(std::count(keep.begin(), keep.end(), true), c.at_most_kept);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ThinPolylineTest,
-                         ::testing::Values(
-                             // Chords of a circle of radius 1 sag by about a^2 / 8 over an angle
-                             // a: at least every other point of 241 can go.
-                             ThinCase{"circle", circle(241, 1.0, 0.5), 1e-3, {}, 121},
-                             ThinCase{"spike above the tolerance", spike(2e-3), 1e-3, {5}, 5},
-                             ThinCase{"spike below the tolerance", spike(0.5e-3), 1e-3, {}, 2},
-                             ThinCase{
-                                 "run broken by a point that is not finite", with_gap(), 1e-3, {3, 4, 5}, 5},
-                             ThinCase{"no tolerance", circle(20, 1.0, 0.0), 0.0, {}, 20},
-                             ThinCase{"a single point", Polyline{{1.0, 2.0, 3.0}}, 1e-3, {}, 1}),
-                         [](const ::testing::TestParamInfo<ThinCase>& info) {
-                             std::string name = info.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-                             return name;
-                         });
 
 using Segment = std::array<std::array<double, 3>, 2>;
 

@@ -3,8 +3,8 @@
 // marks, and the surface of the problem's function from the built arrays
 // (numeric/surface.h). Surface vertices are in function coordinates (x1,
 // x2, value); the renderer divides them by the surface's extent_x1,
-// extent_x2 and top_level. The axes
-// are drawn in the unit coordinates themselves.
+// extent_x2 and top_level. The axes are drawn in the unit coordinates
+// themselves.
 //
 // Colours, line widths and the order of drawing:
 //   x and y axes (1, 1, 0), z axis and ticks (1, 0, 0), width 2
@@ -12,7 +12,6 @@
 //   faces and the biquadratic fine rings (0.5, 1.025, 1.5), which shows as
 //   (0.5, 1, 1); the quadratic faces as outlines are (1, 0.4, 1), width 2.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -49,22 +48,14 @@ inline constexpr int rosenbrock_grid_half = grid_centre / 2;  // 60
 // half a pixel of the full one.
 inline constexpr double ring_tolerance = 1e-3;
 
-// Douglas-Peucker thinning of a polyline: which of `points` to keep so that
-// every point left out lies within `tolerance` of the segment between the
-// kept points around it. The ends are kept, and so is every point with a
-// coordinate that is not finite (the runs between such points are thinned
-// on their own). A tolerance that is not positive keeps every point.
-std::vector<bool> thin_polyline(const std::vector<std::array<double, 3>>& points, double tolerance);
-
 // Polygon mode of the whole frame (outlines when `wireframe`), then the
 // axes: x and y at height 0 (flat view: 0.8); the z axis and its ticks only
 // in the perspective view.
 draw_list axes_list(bool is3d, bool wireframe);
 
 // The surface of `function` (none draws nothing) as `surface` holds it
-// now. `wireframe` turns the
-// quadratic faces into pink outlines; the other faces keep the frame's
-// polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
+// now. `wireframe` turns the quadratic faces into pink outlines; the other
+// faces keep the frame's polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
 // surfaces are merged where the surface is nearly flat (within a quarter
 // of a percent of its height, and half the simplices' lift): the same
 // cells covered, with far fewer triangles; and the biquadratic fine rings,
