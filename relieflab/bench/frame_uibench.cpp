@@ -67,12 +67,12 @@ main_window* window = nullptr;         // owned by main
 
 // Builds function `func`, runs method `method` from (-2, 1) and shows the
 // whole log; with `wall` the linear constraint wall is ticked too.
-void prepare(int func, int method, bool wall) {
+void prepare(function_kind func, method_kind method, bool wall) {
     answers->with_wall = wall;
     window->edit_constraints();
     window->choose_function(func);
     window->ask_start_point();
-    window->method_box()->setCurrentIndex(method);
+    window->method_box()->setCurrentIndex(row_of(method));
     window->run_method();
 }
 
@@ -88,11 +88,11 @@ void resize(int width, int height) {
 
 // Arguments: function, method, window width, window height.
 void prepare(benchmark::State& state) {
-    const int func = int(state.range(0));
+    const function_kind func = *function_at(int(state.range(0)));
     resize(int(state.range(2)), int(state.range(3)));
-    prepare(func, int(state.range(1)), func == 0);
-    state.SetLabel(std::string(function_name(*function_at(func))) + " " + std::to_string(state.range(2)) +
-                   "x" + std::to_string(state.range(3)));
+    prepare(func, *method_at(int(state.range(1))), func == function_kind::quadratic);
+    state.SetLabel(std::string(function_name(func)) + " " + std::to_string(state.range(2)) + "x" +
+                   std::to_string(state.range(3)));
 }
 
 // CPU time of the whole process, the renderer's threads included, in ms.
@@ -149,19 +149,19 @@ BENCHMARK(BM_Frame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Turn)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRunRepaint(benchmark::State& state) {
-    const int func = int(state.range(0));
+    const function_kind func = *function_at(int(state.range(0)));
     resize(924, 703);
     answers->with_wall = false;
     window->edit_constraints();
     window->ask_start_point();
     for (auto _ : state) {
         window->choose_function(func);
-        window->method_box()->setCurrentIndex(1);
+        window->method_box()->setCurrentIndex(row_of(method_kind::conjugate_gradients));
         window->run_method();
         const QImage frame = window->scene()->grab_framebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel(std::string(function_name(*function_at(func))));
+    state.SetLabel(std::string(function_name(func)));
 }
 BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

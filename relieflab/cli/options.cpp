@@ -110,7 +110,7 @@ constraint_entry constraint(const std::string& value) {
     else if (relation != "=>") bad(option, value, "relation must be = or =>");
     if (kind == "linear" || kind == "quadratic") {
         const auto v = number_list<4>(option, value, numbers);
-        c.flag = kind == "linear" ? linear_flag : quad_flag;
+        c.flag = kind == "linear" ? linear_flag : quadratic_flag;
         c.record = {v[0], v[1], v[2], v[3]};
     } else if (kind == "x1" || kind == "x2") {
         const auto v = number_list<2>(option, value, numbers);

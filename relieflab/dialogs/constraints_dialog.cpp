@@ -48,7 +48,7 @@ constraints_dialog::constraints_dialog(constraint_set& constraints, QWidget* par
         {linear_flag, linear_slot, tr("Линейное"), "linear", "abcz"},
         {x1_bound_flag, x1_bound_slot, QStringLiteral("              x1"), "x1_bound", "ac"},
         {x2_bound_flag, x2_bound_slot, QStringLiteral("              x2"), "x2_bound", "ac"},
-        {quad_flag, quad_slot, tr("Квадратичное"), "quadratic", "abcz"}};
+        {quadratic_flag, quadratic_slot, tr("Квадратичное"), "quadratic", "abcz"}};
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const named& n = names[i];
         row& r = rows_[i];
@@ -81,24 +81,24 @@ constraints_dialog::constraints_dialog(constraint_set& constraints, QWidget* par
     grid->addWidget(close_button_, 4, 2);
 }
 
-const constraints_dialog::row* constraints_dialog::row_of(std::uint16_t flag) const {
+const constraints_dialog::row* constraints_dialog::row_for(std::uint16_t flag) const {
     for (const row& r : rows_)
         if (r.flag == flag) return &r;
     return nullptr;
 }
 
 QCheckBox* constraints_dialog::tick(std::uint16_t flag) const {
-    const row* r = row_of(flag);
+    const row* r = row_for(flag);
     return r ? r->tick : nullptr;
 }
 
 QComboBox* constraints_dialog::relation(std::uint16_t flag) const {
-    const row* r = row_of(flag);
+    const row* r = row_for(flag);
     return r ? r->relation : nullptr;
 }
 
 QLineEdit* constraints_dialog::field(std::uint16_t flag, int i) const {
-    const row* r = row_of(flag);
+    const row* r = row_for(flag);
     if (!r || i < 0 || i >= static_cast<int>(r->fields.size())) return nullptr;
     return r->fields[static_cast<std::size_t>(i)];
 }

@@ -27,7 +27,7 @@ public:
     explicit constraints_dialog(constraint_set& constraints, QWidget* parent = nullptr);
 
     // The row of the constraint with this flag (linear_flag, x1_bound_flag,
-    // x2_bound_flag, quad_flag): its tick, its relation and its fields, i =
+    // x2_bound_flag, quadratic_flag): its tick, its relation and its fields, i =
     // 0..3 for A, B, C, Z of the linear and the quadratic constraint, 0 and 1
     // for the coefficient and the value of a bound. Null for anything else.
     QCheckBox* tick(std::uint16_t flag) const;
@@ -47,7 +47,7 @@ private:
         QComboBox* relation;
         std::vector<QLineEdit*> fields;  // A, B, C, Z; a bound: coefficient, value
     };
-    const row* row_of(std::uint16_t flag) const;
+    const row* row_for(std::uint16_t flag) const;
 
     constraint_set& constraints_;
     std::array<row, 4> rows_;

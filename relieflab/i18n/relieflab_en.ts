@@ -160,7 +160,7 @@
     </message>
 </context>
 <context>
-    <name>relieflab::compare_table_model</name>
+    <name>relieflab::comparison_table_model</name>
     <message>
         <source>Метод</source>
         <translation>Method</translation>
@@ -267,7 +267,7 @@
     </message>
 </context>
 <context>
-    <name>relieflab::compare_window</name>
+    <name>relieflab::comparison_window</name>
     <message>
         <source>Сравнение методов</source>
         <translation>Comparison of methods</translation>

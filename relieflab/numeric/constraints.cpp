@@ -18,7 +18,7 @@ int slot_of(std::uint16_t flag) {
         case linear_flag: return linear_slot;
         case x1_bound_flag: return x1_bound_slot;
         case x2_bound_flag: return x2_bound_slot;
-        case quad_flag: return quad_slot;
+        case quadratic_flag: return quadratic_slot;
         default: return 0;
     }
 }
@@ -70,7 +70,7 @@ struct lagrange_terms : constraint_terms {
 lagrange_terms terms(const objective& f, const fixed_vector& p) {
     lagrange_terms q;
     static_cast<constraint_terms&>(q) = constraints(f.layout, p);
-    const first_partials grad = gradient_at(f.function, q.x1, q.x2, f.counts);
+    const first_partials grad = gradient_at(f.problem, q.x1, q.x2, f.counts);
     double t1 = grad.g1;
     double t2 = grad.g2;
     if (q.on[1]) t1 += q.l[1] * q.a[1], t2 += q.l[1] * q.b[1];
@@ -109,7 +109,7 @@ fixed_vector constraint_setup(const constraint_set& constraints, fixed_vector st
     layout.is_equality = constraints.is_equality;
 
     int next = 2;
-    for (const std::uint16_t flag : {linear_flag, x1_bound_flag, x2_bound_flag, quad_flag}) {
+    for (const std::uint16_t flag : {linear_flag, x1_bound_flag, x2_bound_flag, quadratic_flag}) {
         if ((constraints.active & flag) == 0) continue;
         const int slot = slot_of(flag);
         ++next;
@@ -162,7 +162,7 @@ double lagrange_residual(const objective& f, const fixed_vector& p) {
 
 fixed_vector lagrange_residual_gradient(const objective& f, const fixed_vector& p) {
     const lagrange_terms q = terms(f, p);
-    const second_partials h = hessian_at(f.function, q.x1, q.x2, f.counts);
+    const second_partials h = hessian_at(f.problem, q.x1, q.x2, f.counts);
     const double t1 = q.t1, t2 = q.t2;
     // The derivatives of t1 and t2 in x: the Hessian of f plus the second
     // derivatives of the constraints (only the quadratic one has any).
@@ -188,7 +188,7 @@ fixed_vector lagrange_residual_gradient(const objective& f, const fixed_vector& 
 fixed_vector lagrange_gradient(const objective& f, const fixed_vector& p) {
     const constraint_terms q = constraints(f.layout, p);
     const double x1 = q.x1, x2 = q.x2;
-    const first_partials grad = gradient_at(f.function, x1, x2, f.counts);
+    const first_partials grad = gradient_at(f.problem, x1, x2, f.counts);
     double e1 = grad.g1;
     double e2 = grad.g2;
     if (q.on[1]) e1 += q.l[1] * q.a[1], e2 += q.l[1] * q.b[1];
@@ -210,7 +210,7 @@ fixed_vector lagrange_gradient(const objective& f, const fixed_vector& p) {
 fixed_matrix lagrange_hessian(const objective& f, const fixed_vector& p) {
     const constraint_terms q = constraints(f.layout, p);
     const double x1 = q.x1, x2 = q.x2;
-    const second_partials h = hessian_at(f.function, x1, x2, f.counts);
+    const second_partials h = hessian_at(f.problem, x1, x2, f.counts);
     fixed_matrix m;
     m.rows = m.cols = p.count;
     const int n = active_count(p);
@@ -241,7 +241,7 @@ fixed_matrix lagrange_hessian(const objective& f, const fixed_vector& p) {
 }
 
 fixed_vector anti_gradient(const objective& f, const fixed_vector& x) {
-    if (!f.constrained()) return vec_scale(target_gradient(f.function, x, f.counts), -1.0);
+    if (!f.constrained()) return vec_scale(target_gradient(f.problem, x, f.counts), -1.0);
     return vec_scale(lagrange_residual_gradient(f, x), -1.0);
 }
 
@@ -279,7 +279,7 @@ constraint_line_table line_table_of(const constraint_set& constraints) {
             const constraint_record& k = constraints.linear;
             table[r][0] = (k.z - k.b * i - k.c) / k.a;
         }
-        if (constraints.active & quad_flag) {
+        if (constraints.active & quadratic_flag) {
             const constraint_record& k = constraints.quadratic;
             const double t = (i * i * i) / 250.0;
             table[r][1] = (k.z - k.a * sqr(t) - k.c) / k.b;

@@ -58,7 +58,7 @@ struct constraint_record {
 
 // Flag bits of constraint_set::active.
 constexpr std::uint16_t linear_flag = 1;
-constexpr std::uint16_t quad_flag = 2;
+constexpr std::uint16_t quadratic_flag = 2;
 constexpr std::uint16_t x1_bound_flag = 4;
 constexpr std::uint16_t x2_bound_flag = 8;
 
@@ -66,7 +66,7 @@ constexpr std::uint16_t x2_bound_flag = 8;
 constexpr int linear_slot = 1;
 constexpr int x1_bound_slot = 2;
 constexpr int x2_bound_slot = 3;
-constexpr int quad_slot = 4;
+constexpr int quadratic_slot = 4;
 
 constexpr std::uint8_t not_packed = 10;  // packed_index of a position not in use
 constexpr int line_table_rows = 25;      // rows for i = -12..12
@@ -74,18 +74,18 @@ constexpr int line_table_rows = 25;      // rows for i = -12..12
 constexpr constraint_record start_linear_constraint = {10, 5, 10, 0};
 constexpr constraint_record start_x1_bound = {1, 0, 0, 0};
 constexpr constraint_record start_x2_bound = {1, 0, 0, 0};
-constexpr constraint_record start_quad_constraint = {1, -6, -2, 0};
+constexpr constraint_record start_quadratic_constraint = {1, -6, -2, 0};
 
 // The constraints as the user states them: the four records as last
 // entered, which of them are active, and the relation of each slot. A
 // record keeps its numbers while its constraint is inactive.
 struct constraint_set {
-    constraint_record linear = start_linear_constraint;   // A x1 + B x2 + C against Z
-    constraint_record x1_bound = start_x1_bound;          // A x1 against C
-    constraint_record x2_bound = start_x2_bound;          // A x2 against C
-    constraint_record quadratic = start_quad_constraint;  // A x1^2 + B x2 + C against Z
-    std::uint16_t active = 0;                             // flag bits above
-    std::array<bool, 5> is_equality = {};                 // slots 1..4: "=", otherwise "=>"
+    constraint_record linear = start_linear_constraint;        // A x1 + B x2 + C against Z
+    constraint_record x1_bound = start_x1_bound;               // A x1 against C
+    constraint_record x2_bound = start_x2_bound;               // A x2 against C
+    constraint_record quadratic = start_quadratic_constraint;  // A x1^2 + B x2 + C against Z
+    std::uint16_t active = 0;                                  // flag bits above
+    std::array<bool, 5> is_equality = {};                      // slots 1..4: "=", otherwise "=>"
 
     const constraint_record& record(int slot) const;
     constraint_record& record(int slot);
@@ -93,7 +93,7 @@ struct constraint_set {
 
 // One constraint as the user states it, for set_constraints.
 struct constraint_entry {
-    std::uint16_t flag = 0;    // linear_flag, x1_bound_flag, x2_bound_flag or quad_flag
+    std::uint16_t flag = 0;    // linear_flag, x1_bound_flag, x2_bound_flag or quadratic_flag
     constraint_record record;  // a bound: coefficient in A, value in C
     bool equality = false;     // "=", otherwise "=>"
 };
@@ -133,7 +133,7 @@ fixed_vector subtract_packed(const constraint_layout& layout, const fixed_vector
 // constraints, its evaluations counted in `counts`. Not owning; it lives as
 // long as the run.
 struct objective {
-    const problem& function;
+    const relieflab::problem& problem;
     const constraint_layout& layout;
     eval_counts& counts;
 

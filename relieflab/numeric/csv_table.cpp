@@ -140,8 +140,8 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
         << shortest(p.line_search_steps[static_cast<std::size_t>(kind)]) << '\n';
 
     // The constraints in force, in the runner's KIND:VALUES:REL form.
-    static constexpr std::uint16_t flags[4] = {linear_flag, x1_bound_flag, x2_bound_flag, quad_flag};
-    static constexpr int slots[4] = {linear_slot, x1_bound_slot, x2_bound_slot, quad_slot};
+    static constexpr std::uint16_t flags[4] = {linear_flag, x1_bound_flag, x2_bound_flag, quadratic_flag};
+    static constexpr int slots[4] = {linear_slot, x1_bound_slot, x2_bound_slot, quadratic_slot};
     std::string constraints;
     for (int i = 0; i < 4; ++i) {
         if (!(s.constraints.active & flags[i])) continue;

@@ -36,7 +36,7 @@ fixed_vector trial(const objective& f, const fixed_vector& x, const fixed_vector
 
 // The value the walking searches compare.
 double walk_value(const objective& f, const fixed_vector& y) {
-    return f.constrained() ? lagrange_residual(f, y) : target_value(f.function, y, f.counts);
+    return f.constrained() ? lagrange_residual(f, y) : target_value(f.problem, y, f.counts);
 }
 
 // The walk y_i = x + (i h scale) d for i = first..last, each point compared
@@ -87,8 +87,8 @@ double dichotomy(const objective& f, const fixed_vector& x, const fixed_vector& 
         // A tolerance the interval cannot reach (0 or below, or under the
         // spacing of the numbers) ends the halving once it stops shrinking.
         if (m == a || m == b) break;
-        const double f1 = target_value(f.function, trial(f, x, d, extended(m) - delta), f.counts);
-        const double f2 = target_value(f.function, trial(f, x, d, extended(m) + delta), f.counts);
+        const double f1 = target_value(f.problem, trial(f, x, d, extended(m) - delta), f.counts);
+        const double f2 = target_value(f.problem, trial(f, x, d, extended(m) + delta), f.counts);
         if (f1 < f2) b = m;
         else a = m;
     }
@@ -121,9 +121,9 @@ std::string line_step_problem(line_search_kind kind, double step) {
 }
 
 double line_search(const objective& f, const fixed_vector& x, const fixed_vector& d, double a, double b) {
-    const line_search_kind kind = f.function.line_search;
+    const line_search_kind kind = f.problem.line_search;
     if (row_of(kind) >= line_search_count) return 0.0;
-    const double step = f.function.line_search_step();
+    const double step = f.problem.line_search_step();
     const extended h = step;
     switch (kind) {
         case line_search_kind::sequential: return sequential_search(f, x, d, h, a, b);

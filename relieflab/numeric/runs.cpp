@@ -46,7 +46,7 @@ bool same_settings(const run_settings& a, const run_settings& b) {
         !same_bits(p.tolerance, q.tolerance) || !same_bits(p.line_search_steps, q.line_search_steps) ||
         !same_bits(a.start.elems, b.start.elems))
         return false;
-    for (int slot = linear_slot; slot <= quad_slot; ++slot)
+    for (int slot = linear_slot; slot <= quadratic_slot; ++slot)
         if (!same_constraint(a.constraints.record(slot), b.constraints.record(slot))) return false;
     return true;
 }

@@ -81,7 +81,7 @@ simplex sort_simplex(const objective& f, const simplex& v) {
 }
 
 simplex sort_simplex_by_value(const objective& f, const simplex& v) {
-    return sort_by(v, [&f](const fixed_vector& x) { return target_value(f.function, x, f.counts); });
+    return sort_by(v, [&f](const fixed_vector& x) { return target_value(f.problem, x, f.counts); });
 }
 
 // In a constrained run the vertices are combined in the packed layout

@@ -450,8 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "quadratic:1,-6,-2,0:=>"},
                               [](session& s) {
                                   s.problem.function = function_kind::quadratic;
-                                  s.constraints.active = quad_flag;
-                                  s.constraints.is_equality[quad_slot] = false;
+                                  s.constraints.active = quadratic_flag;
+                                  s.constraints.is_equality[quadratic_slot] = false;
                               },
                               method_kind::newton,
                               make_vector(2, 1, 1)}),
@@ -516,7 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          {linear_flag, {10, 5, 10, 0.25}, false},
                                          {x1_bound_flag, {1, 0, -3, 0}, false},
                                          {x2_bound_flag, {2, 0, 0.5, 0}, true},
-                                         {quad_flag, {1, -6, -2, 0.1}, false}};
+                                         {quadratic_flag, {1, -6, -2, 0.1}, false}};
                                      set_constraints(s.constraints, entries);
                                  },
                                  method_kind::newton, make_vector(2, 1, 1)},

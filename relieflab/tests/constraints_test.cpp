@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(ConstraintsTest, OnlyQuadraticKeepsItsFixedPosition) {
-    constraints.active = quad_flag;
+    constraints.active = quadratic_flag;
     const fixed_vector p = constraint_setup(constraints, make_vector(2, 1.5, -0.5), layout);
     EXPECT_EQ(p.count, 3);
     EXPECT_EQ(p(1), 1.5);
@@ -43,13 +43,13 @@ TEST_F(ConstraintsTest, OnlyQuadraticKeepsItsFixedPosition) {
     for (int k = 3; k <= 5; ++k) EXPECT_EQ(moved2(k), 0.0) << k;
     EXPECT_EQ(moved(6), 1.0);
     EXPECT_EQ(subtract_packed(layout, p, d)(6), -1.0);
-    EXPECT_EQ(layout.a[quad_slot], 1.0);
-    EXPECT_EQ(layout.b[quad_slot], -6.0);
-    EXPECT_EQ(layout.c[quad_slot], -2.0);
+    EXPECT_EQ(layout.a[quadratic_slot], 1.0);
+    EXPECT_EQ(layout.b[quadratic_slot], -6.0);
+    EXPECT_EQ(layout.c[quadratic_slot], -2.0);
 }
 
 TEST_F(ConstraintsTest, AllFourInSlotOrder) {
-    constraints.active = linear_flag | quad_flag | x1_bound_flag | x2_bound_flag;
+    constraints.active = linear_flag | quadratic_flag | x1_bound_flag | x2_bound_flag;
     constraints.x1_bound = {2, 0, 3, 0};
     constraints.x2_bound = {-1, 0, 4, 0};
     const fixed_vector p = constraint_setup(constraints, make_vector(2, 0, 0), layout);
@@ -67,7 +67,7 @@ TEST_F(ConstraintsTest, AllFourInSlotOrder) {
 }
 
 TEST_F(ConstraintsTest, BoundsWithoutLinearPackAfterTheVariables) {
-    constraints.active = x2_bound_flag | quad_flag;
+    constraints.active = x2_bound_flag | quadratic_flag;
     const fixed_vector p = constraint_setup(constraints, make_vector(2, 0, 0), layout);
     EXPECT_EQ(p.count, 4);
     EXPECT_EQ(layout.packed_index[5], 3);
@@ -155,8 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         // -2 x2 = 3 at x2 = -1.5, not at 1.5
         RuleCase{"BoundX2", x2_bound_flag, {-2, 0, 3, 0}, make_vector(2, 4, -1.5), make_vector(2, 4, 1.5)},
         // x1^2 - 6 x2 - 2 = 4 at (6, 5); without Z the curve would pass (0, -1/3)
-        RuleCase{
-            "Quadratic", quad_flag, {1, -6, -2, 4}, make_vector(2, 6, 5), make_vector(2, 0, -1.0 / 3.0)}),
+        RuleCase{"Quadratic",
+                 quadratic_flag,
+                 {1, -6, -2, 4},
+                 make_vector(2, 6, 5),
+                 make_vector(2, 0, -1.0 / 3.0)}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConstraintsTest, ZeroRightHandSidesKeepTheConstantsAsEntered) {
@@ -165,11 +168,11 @@ TEST_F(ConstraintsTest, ZeroRightHandSidesKeepTheConstantsAsEntered) {
     const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
                                         {x1_bound_flag, {3, 0, 0, 0}, false},
                                         {x2_bound_flag, {-1, 0, 0, 0}, true},
-                                        {quad_flag, {1, -6, -2, 0}, false}};
+                                        {quadratic_flag, {1, -6, -2, 0}, false}};
     set_constraints(constraints, entries);
     constraint_setup(constraints, make_vector(2, 0, 0), layout);
     EXPECT_EQ(layout.c[linear_slot], 10.0);
-    EXPECT_EQ(layout.c[quad_slot], -2.0);
+    EXPECT_EQ(layout.c[quadratic_slot], -2.0);
     for (int slot : {x1_bound_slot, x2_bound_slot}) {
         EXPECT_EQ(layout.c[slot], 0.0);
         EXPECT_FALSE(std::signbit(layout.c[slot]));
@@ -192,9 +195,9 @@ TEST_F(ConstraintsTest, SetConstraintsActivatesExactlyTheListedOnes) {
     EXPECT_DOUBLE_EQ(line_table_of(constraints)[12][0], (4.0 - 3.0) / 1.0);  // x1 of the line at x2 = 0
 
     // Listed no more: inactive, record and relation kept.
-    const constraint_entry second[] = {{quad_flag, {1, -6, -2, 0}, true}};
+    const constraint_entry second[] = {{quadratic_flag, {1, -6, -2, 0}, true}};
     set_constraints(constraints, second);
-    EXPECT_EQ(constraints.active, quad_flag);
+    EXPECT_EQ(constraints.active, quadratic_flag);
     EXPECT_EQ(constraints.linear.c, 3.0);
     EXPECT_EQ(constraints.is_equality[linear_slot], 1);
     EXPECT_EQ(line_table_of(constraints)[12][0], 0.0);
@@ -203,7 +206,7 @@ TEST_F(ConstraintsTest, SetConstraintsActivatesExactlyTheListedOnes) {
 }
 
 TEST_F(ConstraintsTest, LineTableFromTheDialogStartValues) {
-    constraints.active = linear_flag | quad_flag;
+    constraints.active = linear_flag | quadratic_flag;
     const constraint_line_table table = line_table_of(constraints);
     EXPECT_DOUBLE_EQ(table[12][0], -1.0);
     EXPECT_DOUBLE_EQ(table[12][1], -1.0 / 3.0);
@@ -222,7 +225,7 @@ TEST_F(ConstraintsTest, LineTableFromTheDialogStartValues) {
 }
 
 TEST_F(ConstraintsTest, LineTableWithZeroDivisorHoldsNonFiniteValues) {
-    constraints.active = linear_flag | quad_flag;
+    constraints.active = linear_flag | quadratic_flag;
     constraints.linear.a = 0;
     constraints.quadratic.b = 0;
     const constraint_line_table table = line_table_of(constraints);
@@ -290,16 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PackedDerivatives,
     ::testing::Values(ConstraintSet{"LinearEq", linear_flag, {0, 1, 0, 0, 0}},
                       ConstraintSet{"LinearIneq", linear_flag, {0, 0, 0, 0, 0}},
-                      ConstraintSet{"QuadEq", quad_flag, {0, 0, 0, 0, 1}},
-                      ConstraintSet{"QuadIneq", quad_flag, {0, 0, 0, 0, 0}},
+                      ConstraintSet{"QuadEq", quadratic_flag, {0, 0, 0, 0, 1}},
+                      ConstraintSet{"QuadIneq", quadratic_flag, {0, 0, 0, 0, 0}},
                       ConstraintSet{"BoundsMixed", x1_bound_flag | x2_bound_flag, {0, 0, 1, 0, 0}},
                       ConstraintSet{"AllEq", 15, {0, 1, 1, 1, 1}},
                       ConstraintSet{"AllIneq", 15, {0, 0, 0, 0, 0}},
-                      ConstraintSet{"LinearEqQuadIneq", linear_flag | quad_flag, {0, 1, 0, 0, 0}}),
+                      ConstraintSet{"LinearEqQuadIneq", linear_flag | quadratic_flag, {0, 1, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ConstraintSet>& info) { return std::string(info.param.name); });
 
 TEST_F(ConstraintsTest, EqualityRowsHaveZeroDiagonal) {
-    constraints.active = linear_flag | quad_flag;
+    constraints.active = linear_flag | quadratic_flag;
     constraints.is_equality = {0, 1, 0, 0, 0};
     const fixed_vector p = constraint_setup(constraints, make_vector(2, 1, 2), layout);
     const fixed_matrix j = lagrange_hessian(f, p);

@@ -111,24 +111,24 @@ private slots:
              {QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::English)}) {
             QLocale::setDefault(locale);
             session_ = std::make_unique<session>();
-            coefficients_dialog koef(problem());
-            QVERIFY(open_edit_close(koef, [](coefficients_dialog& d) {
+            coefficients_dialog coefficients_editor(problem());
+            QVERIFY(open_edit_close(coefficients_editor, [](coefficients_dialog& d) {
                 d.quadratic_field(1)->setText(QStringLiteral("1.5"));
                 d.quadratic_field(2)->setText(QStringLiteral("2,25"));
             }));
             QCOMPARE(coefficients().quadratic[0], 1.5);
             QCOMPARE(coefficients().quadratic[1], 2.25);
-            tolerance_dialog wwod(problem());
+            tolerance_dialog tolerance_editor(problem());
             QVERIFY(open_edit_close(
-                wwod, [](tolerance_dialog& d) { d.field()->setText(QStringLiteral("0.005")); }));
+                tolerance_editor, [](tolerance_dialog& d) { d.field()->setText(QStringLiteral("0.005")); }));
             QCOMPARE(problem().tolerance, 0.005);
-            line_search_dialog oomin(problem());
-            QVERIFY(open_edit_close(oomin, [](line_search_dialog& d) {
+            line_search_dialog line_search_editor(problem());
+            QVERIFY(open_edit_close(line_search_editor, [](line_search_dialog& d) {
                 d.field(line_search_kind::dichotomy)->setText(QStringLiteral("0,0005"));
             }));
             QCOMPARE(problem().line_search_steps[2], 0.0005);
-            constraints_dialog ogr(constraints());
-            QVERIFY(open_edit_close(ogr, [](constraints_dialog& d) {
+            constraints_dialog constraints_editor(constraints());
+            QVERIFY(open_edit_close(constraints_editor, [](constraints_dialog& d) {
                 d.tick(x1_bound_flag)->setChecked(true);
                 d.field(x1_bound_flag, 1)->setText(QStringLiteral("-0.5"));
             }));
@@ -226,17 +226,17 @@ private slots:
         constraints_dialog dialog(constraints());
         QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) {
             QCOMPARE(d.field(linear_flag, 0)->text(), QStringLiteral("10"));
-            QCOMPARE(d.field(quad_flag, 1)->text(), QStringLiteral("-6"));
-            d.tick(linear_flag)->setChecked(true);  // linear, "="
-            d.tick(quad_flag)->setChecked(true);    // quadratic, typed "=>"
-            d.relation(quad_flag)->setEditText(QStringLiteral("=>"));
+            QCOMPARE(d.field(quadratic_flag, 1)->text(), QStringLiteral("-6"));
+            d.tick(linear_flag)->setChecked(true);     // linear, "="
+            d.tick(quadratic_flag)->setChecked(true);  // quadratic, typed "=>"
+            d.relation(quadratic_flag)->setEditText(QStringLiteral("=>"));
             d.tick(x2_bound_flag)->setChecked(true);  // bound on x2, any other text
             d.relation(x2_bound_flag)->setEditText(QStringLiteral("<"));
             d.field(x2_bound_flag, 1)->setText(QStringLiteral("2,5"));
         }));
-        QCOMPARE(int(constraints().active), linear_flag | quad_flag | x2_bound_flag);
+        QCOMPARE(int(constraints().active), linear_flag | quadratic_flag | x2_bound_flag);
         QCOMPARE(int(constraints().is_equality[linear_slot]), 1);
-        QCOMPARE(int(constraints().is_equality[quad_slot]), 0);
+        QCOMPARE(int(constraints().is_equality[quadratic_slot]), 0);
         QCOMPARE(int(constraints().is_equality[x2_bound_slot]), 0);
         QCOMPARE(constraints().x2_bound.c, 2.5);
         QCOMPARE(line_table_of(constraints())[12][0], -1.0);
@@ -245,7 +245,7 @@ private slots:
         // Unticked: the flag goes, the record stays and is shown again.
         QVERIFY(
             open_edit_close(dialog, [](constraints_dialog& d) { d.tick(x2_bound_flag)->setChecked(false); }));
-        QCOMPARE(int(constraints().active), linear_flag | quad_flag);
+        QCOMPARE(int(constraints().active), linear_flag | quadratic_flag);
         QCOMPARE(constraints().x2_bound.c, 2.5);
         QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) {
             QCOMPARE(d.field(x2_bound_flag, 1)->text(), QStringLiteral("2,5"));

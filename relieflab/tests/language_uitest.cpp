@@ -40,7 +40,7 @@
 #include "dialogs/tolerance_dialog.h"
 #include "numeric/session.h"
 #include "scripted_interaction.h"
-#include "view/compare_window.h"
+#include "view/comparison_window.h"
 #include "view/language.h"
 #include "view/main_window.h"
 
@@ -191,17 +191,17 @@ QStringList student_session(QStringList& messages) {
             ->setText("-1");
     };
     window.edit_coefficients();
-    window.choose_function(0);
+    window.choose_function(function_kind::quadratic);
     edit = [](QDialog& d) { static_cast<coefficients_dialog&>(d).default_button()->click(); };
     window.edit_coefficients();
-    window.choose_function(0);
+    window.choose_function(function_kind::quadratic);
     look();
 
     // Nelder-Mead under a constraint, which it does not take into account.
     edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); };
     window.edit_constraints();
     edit = nullptr;
-    window.method_box()->setCurrentIndex(6);
+    testing::select_method(window, method_kind::nelder_mead);
     window.run_method();
     look();
     // Its log saved under the name of a folder: refused with a message.
@@ -445,9 +445,9 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.setGeometry(main_place);
-            window.choose_function(0);
+            window.choose_function(function_kind::quadratic);
             window.compare_methods();
-            compare_window& compare = *window.comparison();
+            comparison_window& compare = *window.comparison();
             QVERIFY(QTest::qWaitForWindowExposed(&compare));
             QTRY_VERIFY_WITH_TIMEOUT(!compare.running(), 20000);
             compare.move(screen.left() + 200, screen.top() + 120);
@@ -466,7 +466,7 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.geometry(), main_place);
-            window.choose_function(0);
+            window.choose_function(function_kind::quadratic);
             window.compare_methods();
             QVERIFY(QTest::qWaitForWindowExposed(window.comparison()));
             QCOMPARE(window.comparison()->pos(), compare_at);

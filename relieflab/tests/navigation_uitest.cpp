@@ -190,7 +190,7 @@ private slots:
     // click on the surface picks it.
     void a_right_click_beside_the_surface_changes_nothing() {
         main_window& w = *window_;
-        testing::run_on_quadratic(w, *interaction_, 0);
+        testing::run_on_quadratic(w, *interaction_, method_kind::steepest_descent);
         scene_view* scene = w.scene();
         const int steps = w.state().current_step;
         QVERIFY(steps > 2);
@@ -216,7 +216,7 @@ private slots:
     // point near and far.
     void the_start_marker_shows_at_every_zoom() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         testing::set_start_through_dialog(w, *interaction_, -2, 1);
         for (const double zoom : {min_zoom, 1.0, 2.0}) {
             w.key_pressed(101);
@@ -238,7 +238,7 @@ private slots:
     // on a bad field leaves no wall.
     void walls_keep_to_the_surfaces_height_band() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         for (int i = 0; i < 25; ++i) w.key_pressed(98);  // tilt until the side shows
         w.key_pressed(109);
         w.key_pressed(109);
@@ -271,7 +271,7 @@ private slots:
     // Nothing changed, nothing drawn; each change one frame.
     void frames_only_on_a_change() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         shown();
         scene_view* scene = w.scene();
         const int frames = scene->frames_drawn();

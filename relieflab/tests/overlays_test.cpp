@@ -152,7 +152,7 @@ TEST_P(WallTest, WallsOfTheActiveConstraintsWithinTheSurfaceBand) {
     using OnWall = std::function<bool(const Point3&)>;
     const std::vector<std::pair<std::uint16_t, OnWall>> boundaries = {
         {linear_flag, [](const Point3& p) { return std::fabs(10 * p.x + 5 * p.y + 10 - 3) < 1e-4; }},
-        {quad_flag, [](const Point3& p) { return std::fabs(p.x * p.x - 6 * p.y - 2 - 1) < 1e-4; }},
+        {quadratic_flag, [](const Point3& p) { return std::fabs(p.x * p.x - 6 * p.y - 2 - 1) < 1e-4; }},
         {x1_bound_flag, [](const Point3& p) { return std::fabs(p.x - 1.5) < 1e-6; }},
         {x2_bound_flag, [](const Point3& p) { return std::fabs(p.y + 0.5) < 1e-6; }}};
 
@@ -199,9 +199,10 @@ TEST_P(WallTest, WallsOfTheActiveConstraintsWithinTheSurfaceBand) {
 INSTANTIATE_TEST_SUITE_P(
     ConstraintSets, WallTest,
     ::testing::Values(WallCase{"none", 0, 0}, WallCase{"linear", linear_flag, 24},
-                      WallCase{"quadratic", quad_flag, 24}, WallCase{"x1 bound", x1_bound_flag, 20},
+                      WallCase{"quadratic", quadratic_flag, 24}, WallCase{"x1 bound", x1_bound_flag, 20},
                       WallCase{"x2 bound", x2_bound_flag, 20},
-                      WallCase{"all four", linear_flag | quad_flag | x1_bound_flag | x2_bound_flag, 88}));
+                      WallCase{"all four", linear_flag | quadratic_flag | x1_bound_flag | x2_bound_flag,
+                               88}));
 
 // Newton's method under one equality constraint ends on the constraint as
 // the dialog states it; the wall of that constraint must stand there: the
@@ -256,15 +257,14 @@ TEST_P(WallAtRunEnd, TheWallHoldsTheEndOfAConstrainedNewtonRun) {
     EXPECT_TRUE(within_height) << "value " << end.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(StatedConstraints, WallAtRunEnd,
-                         ::testing::Values(RunEndCase{"Linear", {linear_flag, {10, 5, 10, 5}, true}, 1e-5},
-                                           RunEndCase{"BoundX1", {x1_bound_flag, {2, 0, 1, 0}, true}, 1e-6},
-                                           RunEndCase{"BoundX2", {x2_bound_flag, {2, 0, -3, 0}, true}, 1e-6},
-                                           // x2 = (x1^2 - 5) / 6 drawn as chords between x1 = i^3/250
-                                           RunEndCase{"Quadratic", {quad_flag, {1, -6, -2, 3}, true}, 0.03}),
-                         [](const ::testing::TestParamInfo<RunEndCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    StatedConstraints, WallAtRunEnd,
+    ::testing::Values(RunEndCase{"Linear", {linear_flag, {10, 5, 10, 5}, true}, 1e-5},
+                      RunEndCase{"BoundX1", {x1_bound_flag, {2, 0, 1, 0}, true}, 1e-6},
+                      RunEndCase{"BoundX2", {x2_bound_flag, {2, 0, -3, 0}, true}, 1e-6},
+                      // x2 = (x1^2 - 5) / 6 drawn as chords between x1 = i^3/250
+                      RunEndCase{"Quadratic", {quadratic_flag, {1, -6, -2, 3}, true}, 0.03}),
+    [](const ::testing::TestParamInfo<RunEndCase>& info) { return std::string(info.param.name); });
 
 // Outlines first, then faces (outlines again in wireframe); the wall of
 // the bound on x2 has no style of its own and keeps whatever came before.

@@ -54,7 +54,7 @@ protected:
         const int search = pick(3);
         problem.line_search = *line_search_at(search);
         problem.line_search_steps[static_cast<std::size_t>(search)] =
-            search == 2 ? uniform(1e-4, 1e-2) : uniform(0.02, 0.1);
+            problem.line_search == line_search_kind::dichotomy ? uniform(1e-4, 1e-2) : uniform(0.02, 0.1);
 
         constraints.active = pick(2) ? 0 : static_cast<std::uint16_t>(pick(16));
         for (int k = 1; k <= 4; ++k) constraints.is_equality[k] = pick(2) != 0;
@@ -164,7 +164,7 @@ TEST_F(RandomRuns, SingularConstraintSystemsEndNewton) {
              {&constraints.linear, &constraints.x1_bound, &constraints.x2_bound, &constraints.quadratic})
             *c = {pick(2) ? 0.0 : uniform(-2, 2), pick(2) ? 0.0 : uniform(-2, 2), uniform(-2, 2), 0.0};
         problem.coefficients.quadratic = {pick(2) ? 0.0 : 1.0, pick(2) ? 0.0 : 1.0, 0, 1, 1, 0};
-        const method_kind newton = *method_at(2 + pick(2));
+        const method_kind newton = pick(2) ? method_kind::generalized_newton : method_kind::newton;
         run_newton(settings(newton, make_vector(2, uniform(-3, 3), uniform(-3, 3))), log, hooks);
         ASSERT_GE(log.step_count, 0);
         ASSERT_LE(log.step_count, newton_step_limit);

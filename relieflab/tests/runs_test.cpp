@@ -259,7 +259,7 @@ TEST_F(RunsTest, RecordsCarryTheCountsSoFar) {
 
 // What each constrained quantity costs in evaluations of f.
 TEST_F(RunsTest, LagrangeQuantitiesCountTheDerivativesOfF) {
-    constraints.active = linear_flag | quad_flag;
+    constraints.active = linear_flag | quadratic_flag;
     const fixed_vector p = constraint_setup(constraints, start, layout);
     struct Cost {
         const char* name;
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
 
 TEST_F(ConstrainedRuns, RegularSimplexMovesAMultiplierBeyondTheCount) {
     // Only the quadratic constraint: Count 3, its multiplier at element 6.
-    constraints.active = quad_flag;
+    constraints.active = quadratic_flag;
     run(method_kind::regular_simplex, start);
     ASSERT_GT(log.simplex_count, 2);
     EXPECT_EQ(log.simplices[0][0].count, 3);
@@ -706,7 +706,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       WallCase{"Quadratic",
                                function_kind::quadratic,
-                               {quad_flag, {1, -6, -2, 3}, true},
+                               {quadratic_flag, {1, -6, -2, 3}, true},
                                [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2 - 3; },
                                [](double x1, double) {
                                    return std::array<double, 2>{2 * x1, -6};
@@ -722,7 +722,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       WallCase{"BiquadraticOnTheParabola",
                                function_kind::biquadratic,
-                               {quad_flag, {1, -6, -2, 0}, true},
+                               {quadratic_flag, {1, -6, -2, 0}, true},
                                [](double x1, double x2) { return x1 * x1 - 6 * x2 - 2; },
                                [](double x1, double) {
                                    return std::array<double, 2>{2 * x1, -6};

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(near(frame, project_unit(0, 0, -1.2), 1, red));
 
         w.toggle_view();  // flat view: unrotated, x and y axes at height 0.8
-        QVERIFY(!w.state().is3_d);
+        QVERIFY(!w.state().perspective);
         const QMatrix4x4 flat = w.scene()->model_view();
         w.key_pressed(103);  // the rotation keys do nothing here
         QCOMPARE(w.scene()->model_view(), flat);
@@ -112,13 +112,13 @@ private slots:
     }
 
     void surface_where_it_was_built_data() {
-        QTest::addColumn<int>("func");
-        QTest::newRow("quadratic") << 0;
-        QTest::newRow("biquadratic") << 1;
-        QTest::newRow("Rosenbrock") << 2;
+        QTest::addColumn<function_kind>("func");
+        QTest::newRow("quadratic") << function_kind::quadratic;
+        QTest::newRow("biquadratic") << function_kind::biquadratic;
+        QTest::newRow("Rosenbrock") << function_kind::rosenbrock;
     }
     void surface_where_it_was_built() {
-        QFETCH(int, func);
+        QFETCH(function_kind, func);
         main_window& w = *window_;
         w.choose_function(func);
         const auto [x1, x2] = surface_sample();
@@ -130,7 +130,7 @@ private slots:
 
     void wireframe_turns_the_quadratic_faces_into_outlines() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         const int filled = count(grab(), surface);
         const int outlined = count(grab(), outline);
         w.toggle_wireframe();
@@ -143,7 +143,7 @@ private slots:
 
     void path_and_step_points_after_a_run() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         QVERIFY(log().step_count > 2);
         const QImage frame = grab();
         for (int i = 1; i <= 2; ++i) {
@@ -160,7 +160,7 @@ private slots:
 
     void simplex_triangles_up_to_the_playback_position() {
         main_window& w = *window_;
-        run_on_quadratic(5);
+        run_on_quadratic(method_kind::regular_simplex);
         QVERIFY(log().step_count >= 3);
         w.restart();
         for (int i = 0; i < 3; ++i) w.step_forward();
@@ -183,7 +183,7 @@ private slots:
     // dialog left on a bad field draws nothing.
     void constraint_walls_follow_the_dialog_at_once() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         for (int i = 0; i < 10; ++i) w.key_pressed(98);  // tilt to see the wall's side
         QCOMPARE(count(shown(), linear_wall_fill), 0);
         tick_linear(true);
@@ -222,7 +222,7 @@ private slots:
     // once; a run from the methods menu after stepping draws the whole path.
     void path_follows_the_log() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         QVERIFY(count(shown(), green) > 100);
         interaction_->script = [](QDialog& d) {
             static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("0,1"));
@@ -232,7 +232,7 @@ private slots:
         w.action(QStringLiteral("Погрешность"))->trigger();
         QCOMPARE(count(shown(), green), 0);
 
-        w.method_box()->setCurrentIndex(1);
+        testing::select_method(w, method_kind::conjugate_gradients);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
         QCOMPARE(w.state().current_step, log().step_count);
@@ -274,7 +274,7 @@ private slots:
     // Coefficients without closed level curves: a message and no surface.
     void no_surface_for_open_level_curves() {
         main_window& w = *window_;
-        w.choose_function(1);
+        w.choose_function(function_kind::biquadratic);
         QVERIFY(count(shown(), surface_or_outline) > 1000);
         set_quadratic_coefficient(1, QStringLiteral("-6"));
         w.action(QStringLiteral("Квадратичная"))->trigger();
@@ -286,7 +286,7 @@ private slots:
 
     void right_click_picks_the_start_point_on_the_surface() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         const auto [x1, x2] = surface_sample();
         const QPoint p = project(x1, x2, value(x1, x2));
         grab();
@@ -342,7 +342,7 @@ private slots:
 
     void dragging_turns_only_the_perspective_view() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         grab();
         const QMatrix4x4 unrotated = w.scene()->model_view();
         w.mouse_pressed(Qt::LeftButton, 0, 0);
@@ -441,7 +441,7 @@ private:
         };
         window_->action(QStringLiteral("Ограничения"))->trigger();
     }
-    void run_on_quadratic(int method) { testing::run_on_quadratic(*window_, *interaction_, method); }
+    void run_on_quadratic(method_kind method) { testing::run_on_quadratic(*window_, *interaction_, method); }
 
     std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;

@@ -99,12 +99,23 @@ inline void answer_next_dialog(ScriptedInteraction& interaction, std::function<v
     };
 }
 
+// `method` set in the window's method list, as the program sets it ...
+inline void select_method(main_window& window, method_kind method) {
+    window.method_box()->setCurrentIndex(row_of(method));
+}
+
+// ... or picked there by the student, which also activates the row.
+inline void pick_method(main_window& window, method_kind method) {
+    select_method(window, method);
+    emit window.method_box()->activated(row_of(method));
+}
+
 // The common opening of a run: the quadratic surface built, the start point
 // (-2, 1) set through its dialog, the method chosen in the box and run.
-inline void run_on_quadratic(main_window& window, ScriptedInteraction& interaction, int method) {
-    window.choose_function(0);
+inline void run_on_quadratic(main_window& window, ScriptedInteraction& interaction, method_kind method) {
+    window.choose_function(function_kind::quadratic);
     set_start_through_dialog(window, interaction, -2, 1);
-    window.method_box()->setCurrentIndex(method);
+    select_method(window, method);
     window.run_method();
 }
 

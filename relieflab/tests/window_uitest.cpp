@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(w.table()->grid_row_count(), 2);
         QCOMPARE(w.table()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("-|grad(X)|"));
-        QVERIFY(w.state().is3_d);
+        QVERIFY(w.state().perspective);
         // The next run starts from the default start point, and row 1 says so.
         QCOMPARE(w.session().start.count, 2);
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
@@ -83,33 +83,37 @@ private slots:
     }
 
     void formula_text_data() {
-        QTest::addColumn<int>("func");
+        QTest::addColumn<function_kind>("func");
         QTest::addColumn<QVector<double>>("coef");
         QTest::addColumn<QString>("formula");
-        QTest::newRow("quadratic start set") << 0 << QVector<double>{6, 3, -4, 8.944, 17.889, 22}
-                                             << "6*x1^2+3*x2^2-4*x1*x2+8,944*x1+17,889*x2+22";
+        QTest::newRow("quadratic start set")
+            << function_kind::quadratic << QVector<double>{6, 3, -4, 8.944, 17.889, 22}
+            << "6*x1^2+3*x2^2-4*x1*x2+8,944*x1+17,889*x2+22";
         QTest::newRow("zero terms; positive term first gets +")
-            << 0 << QVector<double>{0, 3, 0, -1.5, 0, 0} << "+3*x2^2-1,5*x1";
-        QTest::newRow("biquadratic start set") << 1 << QVector<double>{6, -4, 3, -8.944, -17.889, 22}
-                                               << "6*x1^4-4*x1^2*x2^2+3*x2^4-8,944*x1^2-17,889*x2^2+22";
+            << function_kind::quadratic << QVector<double>{0, 3, 0, -1.5, 0, 0} << "+3*x2^2-1,5*x1";
+        QTest::newRow("biquadratic start set")
+            << function_kind::biquadratic << QVector<double>{6, -4, 3, -8.944, -17.889, 22}
+            << "6*x1^4-4*x1^2*x2^2+3*x2^4-8,944*x1^2-17,889*x2^2+22";
         QTest::newRow("Rosenbrock start set")
-            << 2 << QVector<double>{10, -1, 1, 1, -1} << "10*(x1^2-1*x2)^2+1*(1*x1-1)^2";
+            << function_kind::rosenbrock << QVector<double>{10, -1, 1, 1, -1}
+            << "10*(x1^2-1*x2)^2+1*(1*x1-1)^2";
         QTest::newRow("Rosenbrock b = 0, e = 0")
-            << 2 << QVector<double>{2, 0, 0.5, 3, 0} << "2*(x1^2)^2+0,5*(3*x1)^2";
-        QTest::newRow("Rosenbrock a = 0, d = 0") << 2 << QVector<double>{0, 1, 4, 0, -2} << "+4*(-2)^2";
+            << function_kind::rosenbrock << QVector<double>{2, 0, 0.5, 3, 0} << "2*(x1^2)^2+0,5*(3*x1)^2";
+        QTest::newRow("Rosenbrock a = 0, d = 0")
+            << function_kind::rosenbrock << QVector<double>{0, 1, 4, 0, -2} << "+4*(-2)^2";
     }
     void formula_text() {
-        QFETCH(int, func);
+        QFETCH(function_kind, func);
         QFETCH(QVector<double>, coef);
         QFETCH(QString, formula);
         coefficient_sets& k = window_->session().problem.coefficients;
         for (int i = 0; i < coef.size(); ++i) {
-            if (func == 0) k.quadratic[i] = coef[i];
-            if (func == 1) k.biquadratic[i] = coef[i];
-            if (func == 2) k.rosenbrock[i] = coef[i];
+            if (func == function_kind::quadratic) k.quadratic[i] = coef[i];
+            if (func == function_kind::biquadratic) k.biquadratic[i] = coef[i];
+            if (func == function_kind::rosenbrock) k.rosenbrock[i] = coef[i];
         }
         window_->choose_function(func);
-        QVERIFY(window_->session().problem.function == function_at(func));
+        QVERIFY(window_->session().problem.function == func);
         QCOMPARE(window_->formula_text(), "  f(X)=" + formula);
         QCOMPARE(window_->status_text(), "  f(X)=" + formula);
     }
@@ -155,7 +159,7 @@ private slots:
 
     void automatic_run_shows_the_whole_log() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         const int k = log().step_count;
         QVERIFY(k > 3);
         QCOMPARE(w.state().current_step, k);
@@ -178,9 +182,9 @@ private slots:
 
     void step_playback_wraps_after_the_last_step() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         const int k = log().step_count;
-        w.restart();  // restart
+        w.restart();
         QCOMPARE(w.state().current_step, 0);
         QVERIFY(w.state().show_path);
         for (int n = 1; n <= k; ++n) {
@@ -197,8 +201,8 @@ private slots:
 
     void first_step_before_any_run() {
         main_window& w = *window_;
-        w.choose_function(0);  // the build leaves the centring run's log behind
-        w.method_box()->setCurrentIndex(0);
+        w.choose_function(function_kind::quadratic);  // the build leaves the centring run's log behind
+        testing::select_method(w, method_kind::steepest_descent);
         w.session().log().clear();
         w.step_forward();
         QCOMPARE(w.state().current_step, 1);
@@ -210,9 +214,9 @@ private slots:
     // point of the next run, at the new function's value.
     void restart_and_build_cut_the_table() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         set_start(-2, 1);
-        w.choose_method_and_run(1);
+        w.choose_method_and_run(method_kind::conjugate_gradients);
         QCOMPARE(w.method_box()->currentIndex(), 1);
         QVERIFY(w.session().playback.shown_settings().method == method_kind::conjugate_gradients);
         QVERIFY(w.table()->grid_row_count() > 2);
@@ -220,7 +224,7 @@ private slots:
         QCOMPARE(w.table()->grid_row_count(), 2);
         QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QVERIFY(w.state().show_path);
-        w.choose_function(2);
+        w.choose_function(function_kind::rosenbrock);
         QCOMPARE(w.table()->grid_row_count(), 2);
         QVERIFY(!w.state().show_path);
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
@@ -231,19 +235,18 @@ private slots:
 
     void another_method_resets_the_playback() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         set_start(-2, 1);
-        w.choose_method_and_run(0);
+        w.choose_method_and_run(method_kind::steepest_descent);
         QVERIFY(w.state().current_step > 0);
-        w.method_box()->setCurrentIndex(4);
-        emit w.method_box()->activated(4);
+        testing::pick_method(w, method_kind::davidon_fletcher_powell);
         QCOMPARE(w.state().current_step, 0);
         QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
     }
 
     void start_point_dialog_sets_the_start() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<start_point_dialog&>(d);
             dialog.x1_field()->setText(QStringLiteral("1,5"));
@@ -279,10 +282,10 @@ private slots:
 
     void singular_matrix_is_reported() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         w.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
         set_start(1, 1);
-        w.choose_method_and_run(2);
+        w.choose_method_and_run(method_kind::newton);
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
 
@@ -314,10 +317,9 @@ private slots:
         main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         set_start(14.93, -15.12);  // f = 2811.29...
-        w.method_box()->setCurrentIndex(6);
-        emit w.method_box()->activated(6);
+        testing::pick_method(w, method_kind::nelder_mead);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
         expect_cells_whole(w);
@@ -352,7 +354,7 @@ private slots:
     void stale_log_is_dropped() {
         QFETCH(QString, change);
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         w.restart();
         for (int i = 0; i < 4; ++i) w.step_forward();
         QCOMPARE(w.position_label()->text(), QStringLiteral("4"));
@@ -378,8 +380,7 @@ private slots:
         } else if (change == "start point") {
             set_start(1, 1);
         } else {
-            w.method_box()->setCurrentIndex(1);
-            emit w.method_box()->activated(1);
+            testing::pick_method(w, method_kind::conjugate_gradients);
         }
         QTest::qWait(10);
         QCOMPARE(w.table()->grid_row_count(), 2);
@@ -396,7 +397,7 @@ private slots:
     // Closing a dialog without a change keeps the log.
     void unchanged_problem_keeps_the_log() {
         main_window& w = *window_;
-        run_on_quadratic(1);
+        run_on_quadratic(method_kind::conjugate_gradients);
         const QString steps = w.log_steps_label()->text();
         answer([](QDialog&) {});
         w.action(QStringLiteral("Погрешность"))->trigger();
@@ -409,8 +410,8 @@ private slots:
     // real rows, never rows of zeros.
     void steps_before_any_start_point() {
         main_window& w = *window_;
-        w.choose_function(0);
-        w.method_box()->setCurrentIndex(0);
+        w.choose_function(function_kind::quadratic);
+        testing::select_method(w, method_kind::steepest_descent);
         for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
         QCOMPARE(w.position_label()->text(), QStringLiteral("3"));
         QCOMPARE(w.log_steps_label()->text(), QStringLiteral("17"));
@@ -421,11 +422,11 @@ private slots:
     // Commands that cannot run say what is missing.
     void run_without_function_or_method_says_why() {
         main_window& w = *window_;
-        w.method_box()->setCurrentIndex(0);
+        testing::select_method(w, method_kind::steepest_descent);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         QVERIFY(w.notice_text().startsWith(QStringLiteral("Сначала постройте функцию")));
         QCOMPARE(w.table()->grid_row_count(), 2);
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         w.method_box()->setCurrentIndex(-1);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(w.notice_text(), QStringLiteral("Выберите метод в списке «Метод»"));
@@ -435,8 +436,8 @@ private slots:
     // A run from the methods menu after stepping shows its whole log.
     void menu_run_after_stepping_shows_the_whole_log() {
         main_window& w = *window_;
-        w.choose_function(0);
-        w.method_box()->setCurrentIndex(1);
+        w.choose_function(function_kind::quadratic);
+        testing::select_method(w, method_kind::conjugate_gradients);
         w.step_forward();
         w.step_forward();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
@@ -453,16 +454,15 @@ private slots:
         main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         answer([](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); });
         w.action(QStringLiteral("Ограничения"))->trigger();
-        w.method_box()->setCurrentIndex(5);
+        testing::select_method(w, method_kind::regular_simplex);
         w.run_method();
         QCOMPARE(w.notice_text(),
                  QStringLiteral("Остановлено по пределу в 999 шагов: точность не достигнута"));
         QCOMPARE(w.log_steps_label()->text(), QStringLiteral("998"));
-        w.method_box()->setCurrentIndex(6);
-        emit w.method_box()->activated(6);
+        testing::pick_method(w, method_kind::nelder_mead);
         QCOMPARE(w.notice_text(), QString());
         w.run_method();
         QCOMPARE(w.notice_text(), QStringLiteral("Метод не учитывает ограничения"));
@@ -474,7 +474,7 @@ private slots:
     // compute.
     void last_rows_are_computed_steps() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         const int k = log().step_count;
         double last_norm = 0;
         QVERIFY(QLocale().toDouble(cell(w, k + 1, 4), nullptr) < 0.001);
@@ -484,7 +484,7 @@ private slots:
         answer(
             [](QDialog& d) { static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("1e-300")); });
         w.action(QStringLiteral("Погрешность"))->trigger();
-        w.method_box()->setCurrentIndex(6);
+        testing::select_method(w, method_kind::nelder_mead);
         w.run_method();
         QCOMPARE(w.log_steps_label()->text(), QStringLiteral("99998"));
         const int rows = w.table()->grid_row_count();
@@ -547,8 +547,8 @@ private slots:
     // leave the other as it was.
     void two_windows_do_not_touch_each_other() {
         main_window& first = *window_;
-        first.choose_function(2);
-        first.method_box()->setCurrentIndex(1);
+        first.choose_function(function_kind::rosenbrock);
+        testing::select_method(first, method_kind::conjugate_gradients);
         first.run_method();
         const QString steps = first.log_steps_label()->text();
         const std::int32_t last = log().step_count;
@@ -561,8 +561,8 @@ private slots:
                 static_cast<coefficients_dialog&>(d).quadratic_field(1)->setText(QStringLiteral("2"));
             });
             second.edit_coefficients();
-            second.choose_function(0);
-            second.method_box()->setCurrentIndex(0);
+            second.choose_function(function_kind::quadratic);
+            testing::select_method(second, method_kind::steepest_descent);
             second.run_method();
             QVERIFY(second.session().log().step_count > 0);
             QCOMPARE(first.session().problem.coefficients.quadratic, start_coefficients.quadratic);
@@ -574,8 +574,8 @@ private slots:
         }
         // The first window still tells of its own singular matrix.
         first.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};
-        first.choose_function(0);
-        first.method_box()->setCurrentIndex(2);
+        first.choose_function(function_kind::quadratic);
+        testing::select_method(first, method_kind::newton);
         first.run_method();
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
@@ -631,7 +631,7 @@ private:
                 return label->x() < widget->x() && widget->x() - label->geometry().right() < 12;
         return false;
     }
-    void run_on_quadratic(int method) { testing::run_on_quadratic(*window_, *interaction_, method); }
+    void run_on_quadratic(method_kind method) { testing::run_on_quadratic(*window_, *interaction_, method); }
 
     std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;

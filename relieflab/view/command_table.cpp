@@ -80,10 +80,10 @@ QMenu* command_table::menu(int number) const {
     return nullptr;
 }
 
-void command_table::refresh(const std::function<bool(session_command)>& available) const {
+void command_table::refresh(const session& session) const {
     for (const built& b : built_) {
         if (!b.action) continue;
-        if (b.entry.rule) b.action->setEnabled(available(*b.entry.rule));
+        if (b.entry.rule) b.action->setEnabled(session.available(*b.entry.rule));
         if (b.entry.checked_state) b.action->setChecked(b.entry.checked_state());
     }
 }

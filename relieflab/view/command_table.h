@@ -90,9 +90,10 @@ public:
     // A menu that an entry opens; null when no entry opens it.
     QMenu* menu(int number) const;
 
-    // Enables every entry that follows a rule as `available` answers for
-    // that rule, and checks every entry that shows a state as it is now.
-    void refresh(const std::function<bool(session_command)>& available) const;
+    // Enables every entry that follows a rule as the session's available()
+    // answers for that rule, and checks every entry that shows a state as it
+    // is now.
+    void refresh(const session& session) const;
 
 private:
     struct built {

@@ -21,7 +21,7 @@
 #include "numeric/convergence.h"
 #include "numeric/csv_table.h"
 #include "view/command_table.h"
-#include "view/compare_window.h"
+#include "view/comparison_window.h"
 #include "view/convergence_plot.h"
 #include "view/formula_text.h"
 #include "view/scene.h"
@@ -34,7 +34,7 @@ namespace {
 
 // Where the settings keep the windows' places.
 const QString main_geometry_key = QStringLiteral("geometry/main");
-const QString compare_geometry_key = QStringLiteral("geometry/comparison");
+const QString comparison_geometry_key = QStringLiteral("geometry/comparison");
 
 }  // namespace
 
@@ -57,10 +57,10 @@ main_window::main_window() {
     constraints_dialog_ = std::make_unique<constraints_dialog>(session_.constraints, this);
     start_point_dialog_ = std::make_unique<start_point_dialog>(this);
     about_ = std::make_unique<about_box>(this);
-    compare_ = std::make_unique<compare_window>(session_, this);
-    connect(compare_.get(), &compare_window::method_taken, this, &main_window::take_method);
-    connect(compare_.get(), &QDialog::finished, this, [this] {
-        if (remember_) save_window_geometry(*compare_, compare_geometry_key);
+    comparison_ = std::make_unique<comparison_window>(session_, this);
+    connect(comparison_.get(), &comparison_window::method_taken, this, &main_window::take_method);
+    connect(comparison_.get(), &QDialog::finished, this, [this] {
+        if (remember_) save_window_geometry(*comparison_, comparison_geometry_key);
     });
 
     make_menus_and_tool_bar();
@@ -79,7 +79,7 @@ void main_window::remember_between_starts() {
 void main_window::closeEvent(QCloseEvent* event) {
     if (remember_) {
         save_window_geometry(*this, main_geometry_key);
-        if (compare_->isVisible()) save_window_geometry(*compare_, compare_geometry_key);
+        if (comparison_->isVisible()) save_window_geometry(*comparison_, comparison_geometry_key);
     }
     QMainWindow::closeEvent(event);
 }
@@ -139,7 +139,7 @@ void main_window::repaint() {
                                    .arg(run_counts_.hessians));
     else counts_label_->clear();
     notice_label_->setText(notice_);
-    commands_->refresh([this](session_command command) { return session_.available(command); });
+    commands_->refresh(session_);
     update_plot();
     scene_->refresh();
 }
@@ -224,8 +224,8 @@ void main_window::restart() {
 }
 
 void main_window::toggle_view() {
-    state_.is3_d = !state_.is3_d;
-    commands_->refresh([this](session_command command) { return session_.available(command); });
+    state_.perspective = !state_.perspective;
+    commands_->refresh(session_);
     scene_->reset_view();
 }
 
@@ -263,28 +263,27 @@ void main_window::compare_methods() {
         repaint();
         return;
     }
-    if (remember_ && !compare_placed_) restore_window_geometry(*compare_, compare_geometry_key);
-    compare_placed_ = true;
-    compare_->show();
-    compare_->raise();
-    compare_->start();
+    if (remember_ && !comparison_placed_) restore_window_geometry(*comparison_, comparison_geometry_key);
+    comparison_placed_ = true;
+    comparison_->show();
+    comparison_->raise();
+    comparison_->start();
 }
 
 void main_window::take_method(method_kind method) {
-    method_box_->setCurrentIndex(row_of(method));
-    run_method();
+    choose_method_and_run(method);
     activateWindow();
 }
 
-void main_window::choose_function(int row) {
-    function_box_->setCurrentIndex(row);
+void main_window::choose_function(function_kind function) {
+    function_box_->setCurrentIndex(row_of(function));
     build_surface();
 }
 
 // A run from the methods menu shows its whole log, however the log was
 // played before.
-void main_window::choose_method_and_run(int row) {
-    method_box_->setCurrentIndex(row);
+void main_window::choose_method_and_run(method_kind method) {
+    method_box_->setCurrentIndex(row_of(method));
     run_method();
 }
 

@@ -44,7 +44,7 @@ namespace relieflab {
 
 class command_table;
 struct command_entry;
-class compare_window;
+class comparison_window;
 class convergence_plot;
 class scene_view;
 class step_table_model;
@@ -64,24 +64,24 @@ public:
     ~main_window() override;
 
     // The commands.
-    void build_surface();                   // build the surface of the chosen function
-    void run_method();                      // run the chosen method and show its whole log
-    void step_forward();                    // start / step
-    void restart();                         // back to the start of the log shown
-    void toggle_view();                     // 2-D / 3-D
-    void toggle_wireframe();                // faces filled / as outlines (the space bar)
-    void ask_start_point();                 // start point dialog
-    void edit_constraints();                // constraints dialog
-    void edit_coefficients();               // coefficients dialog
-    void edit_tolerance();                  // tolerance dialog
-    void edit_line_search();                // line search dialog
-    void show_about();                      // about box
-    void compare_methods();                 // compare all seven methods from the start point
-    void save_table();                      // the iteration log to a CSV file
-    void save_picture();                    // the scene's current frame to a PNG file
-    void choose_function(int row);          // the "Функции" items: select and build
-    void choose_method_and_run(int row);    // the methods menu items: select and run
-    void choose_language(language chosen);  // kept for the next start, which shows it
+    void build_surface();                            // build the surface of the chosen function
+    void run_method();                               // run the chosen method and show its whole log
+    void step_forward();                             // start / step
+    void restart();                                  // back to the start of the log shown
+    void toggle_view();                              // 2-D / 3-D
+    void toggle_wireframe();                         // faces filled / as outlines (the space bar)
+    void ask_start_point();                          // start point dialog
+    void edit_constraints();                         // constraints dialog
+    void edit_coefficients();                        // coefficients dialog
+    void edit_tolerance();                           // tolerance dialog
+    void edit_line_search();                         // line search dialog
+    void show_about();                               // about box
+    void compare_methods();                          // compare all seven methods from the start point
+    void save_table();                               // the iteration log to a CSV file
+    void save_picture();                             // the scene's current frame to a PNG file
+    void choose_function(function_kind function);    // the "Функции" items: select and build
+    void choose_method_and_run(method_kind method);  // the methods menu items: select and run
+    void choose_language(language chosen);           // kept for the next start, which shows it
 
     // Mouse and keyboard, in scene pixels and virtual key codes (27 Escape,
     // 97..105 the keypad digits 1..9, 107 and 109 the keypad's + and -, 187
@@ -128,7 +128,7 @@ public:
     // The evaluations of F, its gradient and its Hessian of the run shown,
     // beside its timing.
     QLabel* counts_label() const { return counts_label_; }
-    compare_window* comparison() const { return compare_.get(); }
+    comparison_window* comparison() const { return comparison_.get(); }
     convergence_plot* plot() const { return plot_; }
     QDockWidget* plot_dock() const { return plot_dock_; }
     QString status_text() const;
@@ -208,8 +208,8 @@ private:
     QDockWidget* plot_dock_ = nullptr;
     QLabel* status_label_ = nullptr;
     QLabel* notice_label_ = nullptr;
-    bool remember_ = false;        // places are kept in the settings
-    bool compare_placed_ = false;  // the comparison window's place is restored
+    bool remember_ = false;           // places are kept in the settings
+    bool comparison_placed_ = false;  // the comparison window's place is restored
     std::unique_ptr<step_table_model> table_;
     std::unique_ptr<command_table> commands_;
 
@@ -219,7 +219,7 @@ private:
     std::unique_ptr<constraints_dialog> constraints_dialog_;
     std::unique_ptr<start_point_dialog> start_point_dialog_;
     std::unique_ptr<about_box> about_;
-    std::unique_ptr<compare_window> compare_;
+    std::unique_ptr<comparison_window> comparison_;
 };
 
 }  // namespace relieflab

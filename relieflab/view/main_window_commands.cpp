@@ -100,12 +100,14 @@ std::vector<command_entry> main_window::commands() {
     }
 
     table.push_back(menu(tr("Функции"), functions_menu));
-    for (int row = 0; row < function_count; ++row)
+    for (int row = 0; row < function_count; ++row) {
+        const function_kind function = *function_at(row);
         table.push_back({.name = "function_" + std::to_string(row),
                          .text = function_box_->itemText(row),
                          .menu = functions_menu,
                          .rule = session_command::build_surface,
-                         .run = [this, row] { choose_function(row); }});
+                         .run = [this, function] { choose_function(function); }});
+    }
 
     table.push_back({.name = "constraints",
                      .text = tr("Ограничения"),
@@ -125,7 +127,7 @@ std::vector<command_entry> main_window::commands() {
                            .menu = methods_menu};
         if (in_menu) {
             item.rule = session_command::run_method;
-            item.run = [this, row] { choose_method_and_run(row); };
+            item.run = [this, method] { choose_method_and_run(method); };
         }
         table.push_back(item);
     }
@@ -189,7 +191,7 @@ std::vector<command_entry> main_window::commands() {
                      .menu = actions_menu,
                      .on_tool_bar = true,
                      .tool_bar_order = 11,
-                     .checked_state = [this] { return !state_.is3_d; },
+                     .checked_state = [this] { return !state_.perspective; },
                      .run = [this] { toggle_view(); }});
     table.push_back({.name = "compare",
                      .text = tr("Сравнить методы"),

@@ -36,7 +36,7 @@ void main_window::mouse_pressed(Qt::MouseButton button, int x, int y) {
 }
 
 void main_window::mouse_moved(int x, int y) {
-    if (rotate_drag_ && state_.is3_d) {
+    if (rotate_drag_ && state_.perspective) {
         scene_->rotate(x - last_pointer_x_, y - last_pointer_y_);
         last_pointer_x_ = x;
         last_pointer_y_ = y;
@@ -62,7 +62,7 @@ void main_window::key_pressed(int key) {
         case 189: scene_->zoom(1.0 / zoom_step); return;  // -
         default: break;
     }
-    if (!state_.is3_d) return;
+    if (!state_.perspective) return;
     // Keypad 4 and 6 turn about the model's y axis, 8 and 2 about its x
     // axis, the diagonal keys about both, each by the rotation step.
     int dx = 0, dy = 0;

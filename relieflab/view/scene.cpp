@@ -183,7 +183,7 @@ bool scene_view::replace(picture which, draw_list fresh) {
 
 void scene_view::set_up_view() {
     QMatrix4x4 view;
-    if (state_->is3_d) {
+    if (state_->perspective) {
         view.frustum(-1.0f, 1.0f, -1.0f, 1.0f, 3.0f, 10.0f);
         view.translate(0.0f, 0.0f, -5.7f);
     } else {
@@ -277,7 +277,7 @@ void scene_view::paint_gl(int w, int h, double ratio) {
     glLoadMatrixf(frame_.constData());
     if (lists_ == 0) return;  // no display lists in this context
     // The axes follow the view mode and the frame's polygon mode at once.
-    const std::array<bool, 2> axes_for = {state_->is3_d, state_->wireframe};
+    const std::array<bool, 2> axes_for = {state_->perspective, state_->wireframe};
     if (axes_for != axes_for_ || pictures_[axes].empty()) {
         replace(axes, axes_list(axes_for[0], axes_for[1]));
         axes_for_ = axes_for;

@@ -15,7 +15,7 @@ struct shown_start_point {
 };
 
 struct view_state {
-    bool is3_d = true;              // perspective view; false: flat view from above
+    bool perspective = true;        // perspective view; false: flat view from above
     bool wireframe = false;         // faces drawn as outlines
     bool show_path = false;         // draw the path and list the steps
     std::int32_t current_step = 0;  // playback position: steps drawn and listed

@@ -164,7 +164,7 @@ void append_walls(draw_list& list, const constraint_set& constraints, const surf
             wall_style(list, pass, wireframe, {0.0f, 0.5f, 1.0f}, {0.9f, 0.5f, 0.7f});
             wall_quads(list, line_x, line_y, rows, false);
         }
-        if (active & quad_flag) {
+        if (active & quadratic_flag) {
             wall_style(list, pass, wireframe, {0.2f, 0.2f, 0.2f}, {0.4f, 0.5f, 1.0f});
             wall_quads(list, curve_x, curve_y, rows, false);
         }

@@ -267,13 +267,13 @@ std::vector<std::uint64_t> surface_inputs_of(const surface_samples& surface,
     return out;
 }
 
-draw_list axes_list(bool is3d, bool wireframe) {
+draw_list axes_list(bool perspective, bool wireframe) {
     draw_list list;
     list.set_faces(wireframe ? face_mode::outline : face_mode::filled);
     constexpr double axis_end = 1.6;
     constexpr double tick = 0.02;  // half length of a tick mark
     constexpr int ticks = 15;      // ticks at i/10, i = -15..15
-    const double z0 = is3d ? 0.0 : 0.8;
+    const double z0 = perspective ? 0.0 : 0.8;
     list.line_width(2.0f);
     list.colour(1.0f, 1.0f, 0.0f);
     list.begin(primitive_kind::lines);
@@ -284,7 +284,7 @@ draw_list axes_list(bool is3d, bool wireframe) {
     list.end();
     list.colour(1.0f, 0.0f, 0.0f);
     list.begin(primitive_kind::lines);
-    if (is3d) {
+    if (perspective) {
         list.vertex(0.0, 0.0, -axis_end);
         list.vertex(0.0, 0.0, axis_end);
     }
@@ -294,7 +294,7 @@ draw_list axes_list(bool is3d, bool wireframe) {
         list.vertex(t, tick, z0);
         list.vertex(-tick, t, z0);
         list.vertex(tick, t, z0);
-        if (is3d) {
+        if (perspective) {
             list.vertex(-tick, 0.0, t);
             list.vertex(tick, 0.0, t);
         }

@@ -51,7 +51,7 @@ inline constexpr double ring_tolerance = 1e-3;
 // Polygon mode of the whole frame (outlines when `wireframe`), then the
 // axes: x and y at height 0 (flat view: 0.8); the z axis and its ticks only
 // in the perspective view.
-draw_list axes_list(bool is3d, bool wireframe);
+draw_list axes_list(bool perspective, bool wireframe);
 
 // The surface of `function` (none draws nothing) as `surface` holds it
 // now. `wireframe` turns the quadratic faces into pink outlines; the other

@@ -29,7 +29,7 @@ class QTableView;
 
 namespace relieflab {
 
-class compare_table_model final : public QAbstractTableModel {
+class comparison_table_model final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum column {
@@ -48,7 +48,7 @@ public:
         columns
     };
 
-    explicit compare_table_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit comparison_table_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     // No rows; the distances of the coming rows are shown when `minimum_known`.
     void clear(bool minimum_known);
     void append(const method_result& row);
@@ -68,12 +68,12 @@ private:
     bool minimum_known_ = false;
 };
 
-class compare_window final : public QDialog {
+class comparison_window final : public QDialog {
     Q_OBJECT
 public:
     // Compares on `session` (not owned; it must outlive the window).
-    explicit compare_window(const session& session, QWidget* parent = nullptr);
-    ~compare_window() override;
+    explicit comparison_window(const session& session, QWidget* parent = nullptr);
+    ~comparison_window() override;
 
     // Compares the seven methods from the session's start point on its
     // problem as it is now (a comparison still running is stopped first).
@@ -82,7 +82,7 @@ public:
     void stop();
     bool running() const { return running_; }
 
-    const compare_table_model& model() const { return model_; }
+    const comparison_table_model& model() const { return model_; }
     QTableView* table() const { return table_; }
     QLabel* caption() const { return caption_; }
     QLabel* status() const { return status_; }
@@ -113,7 +113,7 @@ private:
     void fit_columns();
 
     const session& session_;  // not owned
-    compare_table_model model_;
+    comparison_table_model model_;
     run_settings settings_;  // of the problem being compared
     known_minima minima_;
     std::unique_ptr<step_log> log_;  // the runs' own log, made at the first comparison

@@ -26,7 +26,7 @@
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
-#include "view/compare_window.h"
+#include "view/comparison_window.h"
 #include "view/convergence_plot.h"
 #include "view/main_window.h"
 #include "view/step_table.h"
@@ -95,9 +95,9 @@ private slots:
     void counts_of_the_run_shown() {
         main_window& w = *window_;
         QVERIFY(w.counts_label()->text().isEmpty());
-        testing::run_on_quadratic(w, *interaction_, 2);  // Newton: 2 gradients, 2 Hessians
+        testing::run_on_quadratic(w, *interaction_, method_kind::newton);  // 2 gradients, 2 Hessians
         QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: 0   ∇F: 2   ∇²F: 2"));
-        w.method_box()->setCurrentIndex(0);
+        testing::select_method(w, method_kind::steepest_descent);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         const eval_counts& counts = w.session().log().counts;
         QCOMPARE(
@@ -123,7 +123,7 @@ private slots:
     // playback command on the screen.
     void plot_follows_the_log_and_the_playback() {
         main_window& w = *window_;
-        testing::run_on_quadratic(w, *interaction_, 0);
+        testing::run_on_quadratic(w, *interaction_, method_kind::steepest_descent);
         const step_log& log = w.session().log();
         const convergence_series& s = w.plot()->series();
         QCOMPARE(int(s.log_grad.size()), log.step_count + 1);
@@ -186,7 +186,7 @@ private slots:
             static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("1e-300"));
         });
         w.action(QStringLiteral("Погрешность"))->trigger();
-        w.method_box()->setCurrentIndex(6);
+        testing::select_method(w, method_kind::nelder_mead);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(w.session().log().step_count, 99998);
         QCOMPARE(int(w.plot()->series().log_grad.size()), 99999);
@@ -206,7 +206,7 @@ private slots:
         w.action(QStringLiteral("Розенброка"))->trigger();
         QVERIFY(w.action(QStringLiteral("Сравнить методы"))->isEnabled());
         testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
-        w.method_box()->setCurrentIndex(4);
+        testing::select_method(w, method_kind::davidon_fletcher_powell);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         w.action(QStringLiteral("Рестарт"))->trigger();
         for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
@@ -218,7 +218,7 @@ private slots:
         const QString last_row = w.table()->cell_text(rows - 1, 1);
 
         w.action(QStringLiteral("Сравнить методы"))->trigger();
-        compare_window& c = *w.comparison();
+        comparison_window& c = *w.comparison();
         QVERIFY(c.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
         QCOMPARE(c.model().rowCount(), 7);
@@ -234,13 +234,15 @@ private slots:
         QCOMPARE(w.plot()->position(), 3);
         QVERIFY(w.session().playback.shown_settings().method == method_kind::davidon_fletcher_powell);
         // What the cells say.
-        QCOMPARE(c.model().cell_text(2, compare_table_model::method), QStringLiteral("Ньютона"));
-        QCOMPARE(c.model().cell_text(2, compare_table_model::hessians),
+        QCOMPARE(c.model().cell_text(2, comparison_table_model::method), QStringLiteral("Ньютона"));
+        QCOMPARE(c.model().cell_text(2, comparison_table_model::hessians),
                  QString::number(c.model().rows()[2].counts.hessians));
-        QCOMPARE(c.model().cell_text(2, compare_table_model::ended), QStringLiteral("точность достигнута"));
-        QCOMPARE(c.model().cell_text(5, compare_table_model::ended), QStringLiteral("предел шагов"));
-        QCOMPARE(c.model().cell_text(1, compare_table_model::x1), fixed_text(c.model().rows()[1].x1, 6, 4));
-        QVERIFY(c.model().cell_text(0, compare_table_model::distance).contains(QLatin1Char(',')));
+        QCOMPARE(c.model().cell_text(2, comparison_table_model::ended),
+                 QStringLiteral("точность достигнута"));
+        QCOMPARE(c.model().cell_text(5, comparison_table_model::ended), QStringLiteral("предел шагов"));
+        QCOMPARE(c.model().cell_text(1, comparison_table_model::x1),
+                 fixed_text(c.model().rows()[1].x1, 6, 4));
+        QVERIFY(c.model().cell_text(0, comparison_table_model::distance).contains(QLatin1Char(',')));
 
         // Taking a method: the table's row, then the button.
         QVERIFY(!c.take_button()->isEnabled());
@@ -276,17 +278,18 @@ private slots:
         w.action(QStringLiteral("Розенброка"))->trigger();
         testing::set_start_through_dialog(w, *interaction_, 0, 0.05);
         w.action(QStringLiteral("Сравнить методы"))->trigger();
-        compare_window& c = *w.comparison();
+        comparison_window& c = *w.comparison();
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
         QCOMPARE(c.model().rowCount(), 7);
         QVERIFY(interaction_->notices.isEmpty());
         for (int m : {2, 3})
-            QCOMPARE(c.model().cell_text(m, compare_table_model::ended), QStringLiteral("матрица вырождена"));
+            QCOMPARE(c.model().cell_text(m, comparison_table_model::ended),
+                     QStringLiteral("матрица вырождена"));
         for (int m : {0, 1, 4, 6})
-            QCOMPARE(c.model().cell_text(m, compare_table_model::ended),
+            QCOMPARE(c.model().cell_text(m, comparison_table_model::ended),
                      QStringLiteral("точность достигнута"));
         // The main window still reports a singular matrix of its own run.
-        w.method_box()->setCurrentIndex(2);
+        testing::select_method(w, method_kind::newton);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
@@ -297,7 +300,7 @@ private slots:
     void comparison_runs_beside_the_event_loop() {
         main_window& w = *window_;
         w.action(QStringLiteral("Квадратичная"))->trigger();
-        compare_window& c = *w.comparison();
+        comparison_window& c = *w.comparison();
         int ticks = 0;
         QTimer clock;
         connect(&clock, &QTimer::timeout, [&] { ++ticks; });
@@ -341,4 +344,4 @@ private:
 };
 
 QTEST_MAIN(CompareTest)
-#include "compare_uitest.moc"
+#include "comparison_uitest.moc"
