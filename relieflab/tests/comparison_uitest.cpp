@@ -26,6 +26,7 @@
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
+#include "shown_window.h"
 #include "view/comparison_window.h"
 #include "view/convergence_plot.h"
 #include "view/main_window.h"
@@ -75,16 +76,11 @@ struct LogCopy {
 
 }  // namespace
 
-class CompareTest : public QObject {
+class ComparisonTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void init() {
-        window_ = std::make_unique<main_window>();
-        interaction_ = std::make_unique<testing::ScriptedInteraction>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
+    void init() { QVERIFY(testing::show_fresh_window(window_, interaction_)); }
     void cleanup() {
         interaction_.reset();
         window_.reset();
@@ -343,5 +339,5 @@ private:
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 
-QTEST_MAIN(CompareTest)
+QTEST_MAIN(ComparisonTest)
 #include "comparison_uitest.moc"

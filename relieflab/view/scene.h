@@ -122,7 +122,7 @@ private:
     std::vector<std::uint64_t> surface_inputs_;  // what pictures_[surface] was built from
     std::array<bool, pictures> compiled_ = {};
     unsigned lists_ = 0;                   // first of pictures display lists; 0 before initializeGL
-    std::array<bool, 2> axes_for_ = {};    // perspective, Wireframe of the axes list
+    std::array<bool, 2> axes_for_ = {};    // perspective and wireframe of the axes list
     std::array<double, 3> divisors_ = {};  // extent_x1, extent_x2, top_level drawn
     bool marker_shown_ = false;
     std::array<double, 3> marker_at_ = {};  // the start display drawn
