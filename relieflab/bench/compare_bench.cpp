@@ -8,38 +8,40 @@
 #include "numeric/compare.h"
 #include "numeric/convergence.h"
 #include "numeric/runs.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 
 namespace relieflab {
 namespace {
 
 void BM_CompareAllMethods(benchmark::State& state) {
-    const auto function = static_cast<std::uint8_t>(state.range(0));
-    reset_state();
-    func_kind = function;
+    session s;
+    s.problem.function = function_at(static_cast<int>(state.range(0)));
     const fixed_vector start = make_vector(2, -1.2, 1);
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const std::vector<method_result> rows = compare_methods(start);
+        const std::vector<method_result> rows = compare_methods(s.problem, s.constraints, start, s.log());
         steps = 0;
         for (const method_result& r : rows) steps += r.steps;
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["steps"] = static_cast<double>(steps);
-    state.SetLabel(std::string(function_name(function)));
+    state.SetLabel(std::string(function_name(*s.problem.function)));
 }
 BENCHMARK(BM_CompareAllMethods)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ConvergenceOfTheLongestLog(benchmark::State& state) {
-    reset_state();
-    func_kind = func_quadratic;
-    epsilon = -1;  // never met: all 99,999 steps
-    run_method(6, make_vector(2, -2, 1));
+    session s;
+    s.problem.function = function_kind::quadratic;
+    s.problem.tolerance = -1;  // never met: all 99,999 steps
+    s.method = method_kind::nelder_mead;
+    s.start = make_vector(2, -2, 1);
+    s.run();
     for (auto _ : state) {
-        const convergence_series s = convergence_of_log(make_vector(2, -2, 1));
-        benchmark::DoNotOptimize(decimate(s.log_grad, 900).size() + decimate(s.log_gap, 900).size());
+        const convergence_series series = convergence_of_log(s.problem, s.log(), s.start);
+        benchmark::DoNotOptimize(decimate(series.log_grad, 900).size() +
+                                 decimate(series.log_gap, 900).size());
     }
-    state.counters["steps"] = step_count;
+    state.counters["steps"] = s.log().step_count;
 }
 BENCHMARK(BM_ConvergenceOfTheLongestLog)->Unit(benchmark::kMillisecond);
 

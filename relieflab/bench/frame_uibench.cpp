@@ -24,9 +24,9 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/interaction.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
+#include "dialogs/start_point_dialog.h"
 #include "numeric/problem.h"
 #include "view/main_window.h"
 #include "view/scene.h"
@@ -37,41 +37,43 @@ namespace {
 // Answers the start point and constraints dialogs.
 class bench_interaction final : public interaction {
 public:
-    void warn(QWidget*, const QString&) override {}
-    void inform(QWidget*, const QString&) override {}
+    void warn(const QString&) override {}
+    void inform(const QString&) override {}
+    void error(const QString&) override {}
     int run_dialog(QDialog& dialog) override {
         dialog.show();
         if (auto* start = qobject_cast<start_point_dialog*>(&dialog)) {
-            start->edit1()->setText(QStringLiteral("-2"));
-            start->edit2()->setText(QStringLiteral("1"));
+            start->x1_field()->setText(QStringLiteral("-2"));
+            start->x2_field()->setText(QStringLiteral("1"));
             dialog.hide();
             return QDialog::Accepted;
         }
         if (auto* constraints = qobject_cast<constraints_dialog*>(&dialog)) {
-            constraints->check_box(1)->setChecked(with_wall);
+            constraints->tick(linear_flag)->setChecked(with_wall);
             constraints->close_button()->click();
         }
         dialog.hide();
         return QDialog::Rejected;
     }
-    QString ask_save_file_name(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
+    std::optional<save_choice> ask_save_path(const QString&, const QString&, const QStringList&,
+                                             const QString&) override {
+        return std::nullopt;
     }
     bool with_wall = false;
 };
 
-bench_interaction answers;
-main_window* window = nullptr;  // owned by main
+bench_interaction* answers = nullptr;  // owned by the installed interaction
+main_window* window = nullptr;         // owned by main
 
 // Builds function `func`, runs method `method` from (-2, 1) and shows the
 // whole log; with `wall` the linear constraint wall is ticked too.
-void prepare(int func, int method, bool wall) {
-    answers.with_wall = wall;
-    window->button3_click();
+void prepare(function_kind func, method_kind method, bool wall) {
+    answers->with_wall = wall;
+    window->edit_constraints();
     window->choose_function(func);
-    window->n17_click();
-    window->combo_box2()->setCurrentIndex(method);
-    window->speed_button4_click();
+    window->ask_start_point();
+    window->method_box()->setCurrentIndex(row_of(method));
+    window->run_method();
 }
 
 // Resizes the window and lets the layout and the scene follow.
@@ -86,9 +88,9 @@ void resize(int width, int height) {
 
 // Arguments: function, method, window width, window height.
 void prepare(benchmark::State& state) {
-    const int func = int(state.range(0));
+    const function_kind func = *function_at(int(state.range(0)));
     resize(int(state.range(2)), int(state.range(3)));
-    prepare(func, int(state.range(1)), func == 0);
+    prepare(func, *method_at(int(state.range(1))), func == function_kind::quadratic);
     state.SetLabel(std::string(function_name(func)) + " " + std::to_string(state.range(2)) + "x" +
                    std::to_string(state.range(3)));
 }
@@ -128,7 +130,7 @@ void BM_Turn(benchmark::State& state) {
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     const double cpu = process_cpu_ms();
     for (auto _ : state) {
-        window->form_key_down(102);
+        window->key_pressed(102);
         timeout.start(2000);
         loop.exec();
     }
@@ -147,15 +149,15 @@ BENCHMARK(BM_Frame)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Turn)->Apply(frame_args)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRunRepaint(benchmark::State& state) {
-    const int func = int(state.range(0));
+    const function_kind func = *function_at(int(state.range(0)));
     resize(924, 703);
-    answers.with_wall = false;
-    window->button3_click();
-    window->n17_click();
+    answers->with_wall = false;
+    window->edit_constraints();
+    window->ask_start_point();
     for (auto _ : state) {
         window->choose_function(func);
-        window->combo_box2()->setCurrentIndex(1);
-        window->speed_button4_click();
+        window->method_box()->setCurrentIndex(row_of(method_kind::conjugate_gradients));
+        window->run_method();
         const QImage frame = window->scene()->grab_framebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
@@ -168,7 +170,9 @@ BENCHMARK(BM_BuildRunRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    relieflab::install_interaction(&relieflab::answers);
+    auto answers = std::make_unique<relieflab::bench_interaction>();
+    relieflab::answers = answers.get();
+    auto previous = relieflab::install_interaction(std::move(answers));
     auto window = std::make_unique<relieflab::main_window>();
     relieflab::window = window.get();
     window->show();
@@ -179,6 +183,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    relieflab::install_interaction(nullptr);
+    relieflab::install_interaction(std::move(previous));
     return 0;
 }

@@ -5,42 +5,44 @@
 #include <benchmark/benchmark.h>
 
 #include "numeric/runs.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 
 namespace relieflab {
 namespace {
 
 void BM_Run(benchmark::State& state) {
-    const auto function = static_cast<std::uint8_t>(state.range(0));
-    const auto method = static_cast<std::uint8_t>(state.range(1));
-    reset_state();
-    func_kind = function;
-    method_kind = method;
-    const fixed_vector start = make_vector(2, -2, 1);
+    session s;
+    s.problem.function = function_at(static_cast<int>(state.range(0)));
+    s.method = method_at(static_cast<int>(state.range(1)));
+    s.start = make_vector(2, -2, 1);
+    const run_settings settings = s.settings();
     for (auto _ : state) {
-        run_method(method, start);
-        benchmark::DoNotOptimize(step_log[0]);
+        run_method(settings, s.log());
+        benchmark::DoNotOptimize(s.log().records[0]);
     }
-    state.counters["steps"] = step_count;
-    state.SetLabel(std::string(function_name(function)) + " / " + std::string(method_name(method)));
+    state.counters["steps"] = s.log().step_count;
+    state.SetLabel(std::string(function_name(*s.problem.function)) + " / " +
+                   std::string(method_name(*s.method)));
 }
 BENCHMARK(BM_Run)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMicrosecond);
 
 void BM_NelderMeadToTheLimit(benchmark::State& state) {
-    reset_state();
-    func_kind = func_quadratic;
-    epsilon = -1;  // never met: the run makes all 99,999 steps
+    session s;
+    s.problem.function = function_kind::quadratic;
+    s.problem.tolerance = -1;  // never met: the run makes all 99,999 steps
+    const run_settings settings{s.problem, s.constraints, method_kind::nelder_mead, make_vector(2, -2, 1)};
     for (auto _ : state) {
-        run_nelder_mead(make_vector(2, -2, 1));
-        benchmark::DoNotOptimize(step_log[0]);
+        run_nelder_mead(settings, s.log());
+        benchmark::DoNotOptimize(s.log().records[0]);
     }
-    state.counters["steps"] = step_count;
+    state.counters["steps"] = s.log().step_count;
 }
 BENCHMARK(BM_NelderMeadToTheLimit)->Unit(benchmark::kMillisecond);
 
 void BM_ClearStepLog(benchmark::State& state) {
+    session s;
     for (auto _ : state) {
-        clear_step_log();
+        s.log().clear();
         benchmark::ClobberMemory();
     }
 }

@@ -29,8 +29,8 @@
 #include "numeric/problem.h"
 #include "numeric/program_info.h"
 #include "numeric/runs.h"
-#include "numeric/state.h"
-#include "view/mesh/surface.h"
+#include "numeric/session.h"
+#include "numeric/surface.h"
 
 namespace relieflab::cli {
 namespace {
@@ -39,33 +39,33 @@ bool is_simplex_run(const runner_options& o) { return o.method && is_simplex_met
 
 // The build figures, one "name: value" line each: on standard output, or
 // with --csv on standard error in full precision.
-void print_build(bool csv) {
+void print_build(const surface_samples& surface, bool csv) {
     std::ostream& out = csv ? std::cerr : std::cout;
     auto line = [&out](const char* name, const std::string& value) { out << name << ": " << value << '\n'; };
     auto general = [csv](double v) { return csv ? full_precision_text(v) : general_number_text(v, 15); };
-    line("Centre", general(mesh_centre.x1) + " " + general(mesh_centre.x2));
-    line("ExtentX1", general(extent_x1));
-    line("ExtentX2", general(extent_x2));
-    line("TopLevel", general(top_level));
-    line("RingCount", std::to_string(ring_count));
-    line("GridStep", general(grid_step));
+    line("Centre", general(surface.centre.x1) + " " + general(surface.centre.x2));
+    line("ExtentX1", general(surface.extent_x1));
+    line("ExtentX2", general(surface.extent_x2));
+    line("TopLevel", general(surface.top_level));
+    line("RingCount", std::to_string(surface.ring_count));
+    line("GridStep", general(surface.grid_step));
 }
 
 // One line per record 0..step_count in the step table's formats: x1 and x2
 // with 6 significant digits and 4 decimals, F and the norm with 8 and 6;
 // with --csv the log's CSV table.
-void print_log(bool csv, bool with_simplices) {
+void print_log(const step_log& log, bool csv, bool with_simplices) {
     if (csv) {
-        write_log_csv(std::cout, with_simplices);
+        write_log_csv(std::cout, log, with_simplices);
     } else {
-        for (std::int32_t i = 0; i <= step_count && i < step_log_size; ++i) {
-            const step_record& r = step_log[static_cast<std::size_t>(i)];
+        for (std::int32_t i = 0; i <= log.step_count && i < step_log_size; ++i) {
+            const step_record& r = log.records[static_cast<std::size_t>(i)];
             std::cout << i << '\t' << fixed_number_text(r.x1, 6, 4) << '\t' << fixed_number_text(r.x2, 6, 4)
                       << '\t' << fixed_number_text(r.f, 8, 6) << '\t' << fixed_number_text(r.grad_norm, 8, 6)
                       << '\t' << r.note << '\n';
         }
     }
-    (csv ? std::cerr : std::cout) << "StepCount: " << step_count << '\n';
+    (csv ? std::cerr : std::cout) << "StepCount: " << log.step_count << '\n';
 }
 
 // One row per method: steps, nf, ng, nh, the final point, f, |grad f|, the
@@ -73,8 +73,7 @@ void print_log(bool csv, bool with_simplices) {
 // milliseconds. CSV in full precision (an empty distance when no minimum is
 // known); otherwise columns aligned with blanks, the numbers in 8 (points,
 // values) or 3 (norms, distances) significant digits.
-void print_comparison(const std::vector<method_result>& rows, bool csv) {
-    const bool known = function_minima().count > 0;
+void print_comparison(const std::vector<method_result>& rows, bool known, bool csv) {
     if (csv) {
         write_comparison_csv(std::cout, rows, known);
         return;
@@ -85,10 +84,11 @@ void print_comparison(const std::vector<method_result>& rows, bool csv) {
     std::vector<std::vector<std::string>> table;
     for (const method_result& r : rows) {
         auto number = [](double v, int digits) { return general_number_text(v, digits); };
-        table.push_back({std::to_string(r.method), std::string(method_key(r.method)), std::to_string(r.steps),
-                         std::to_string(r.counts.values), std::to_string(r.counts.gradients),
-                         std::to_string(r.counts.hessians), number(r.x1, 8), number(r.x2, 8), number(r.f, 8),
-                         number(r.grad_norm, 3), known ? number(r.distance, 3) : "-", comparison_ended(r),
+        table.push_back({std::to_string(row_of(r.method)), std::string(method_key(r.method)),
+                         std::to_string(r.steps), std::to_string(r.counts.values),
+                         std::to_string(r.counts.gradients), std::to_string(r.counts.hessians),
+                         number(r.x1, 8), number(r.x2, 8), number(r.f, 8), number(r.grad_norm, 3),
+                         known ? number(r.distance, 3) : "-", comparison_ended(r),
                          general_number_text(r.seconds * 1e3, 3)});
     }
     // Text columns flush left, numbers flush right.
@@ -124,29 +124,27 @@ int main(const std::vector<std::string>& args) {
         return 0;
     }
 
-    reset_state();
-    apply_options(options);
-    set_singular_matrix_hook([](std::string_view message) { std::cerr << message << '\n'; });
+    session s;
+    apply_options(options, s);
+    const run_hooks hooks{[](std::string_view message) { std::cerr << message << '\n'; }};
 
     if (options.build) {
-        const std::string problem = build_surface(func_kind);  // with method_kind as the window starts: 0
+        const std::string problem = build_surface(s.problem, s.surface(), s.log(), hooks);
         if (!problem.empty()) {
             std::cerr << problem << '\n';
             return 1;
         }
-        print_build(options.csv);
+        print_build(s.surface(), options.csv);
     }
     if (options.compare) {
-        print_comparison(compare_methods(start_point(options)), options.csv);
+        const bool known = function_minima(s.problem).count > 0;
+        print_comparison(compare_methods(s.problem, s.constraints, s.start, s.log()), known, options.csv);
         return 0;
     }
+    if (options.method) s.run(hooks);
+    print_log(s.log(), options.csv, options.csv && is_simplex_run(options));
     if (options.method) {
-        method_kind = *options.method;
-        run_method(method_kind, start_point(options));
-    }
-    print_log(options.csv, options.csv && is_simplex_run(options));
-    if (options.method) {
-        const std::string notice = run_notice(method_kind);
+        const std::string notice = run_notice(s.settings(), s.log());
         if (!notice.empty()) std::cerr << notice << '\n';
     }
     return 0;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "numeric/line_search.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
-#include "numeric/step_log.h"
 
 namespace relieflab::cli {
 
@@ -88,12 +88,13 @@ double number(std::string_view option, const std::string& value) {
     return v;
 }
 
-std::uint8_t choice(std::string_view option, const std::string& value, int count,
-                    const std::vector<std::string_view>& names = {}) {
+// The catalogue entry a value names: its number (one digit) or its name.
+template <typename Kind>
+Kind choice(std::string_view option, const std::string& value, int count, std::optional<Kind> (*entry)(int),
+            const std::vector<std::string_view>& names = {}) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (value == names[i]) return static_cast<std::uint8_t>(i);
-    if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + count)
-        return static_cast<std::uint8_t>(value[0] - '0');
+        if (value == names[i]) return *entry(static_cast<int>(i));
+    if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + count) return *entry(value[0] - '0');
     bad(option, value, "expected 0.." + std::to_string(count - 1));
 }
 
@@ -109,7 +110,7 @@ constraint_entry constraint(const std::string& value) {
     else if (relation != "=>") bad(option, value, "relation must be = or =>");
     if (kind == "linear" || kind == "quadratic") {
         const auto v = number_list<4>(option, value, numbers);
-        c.flag = kind == "linear" ? linear_flag : quad_flag;
+        c.flag = kind == "linear" ? linear_flag : quadratic_flag;
         c.record = {v[0], v[1], v[2], v[3]};
     } else if (kind == "x1" || kind == "x2") {
         const auto v = number_list<2>(option, value, numbers);
@@ -155,16 +156,17 @@ runner_options parse_options(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
 
         if (option == "--function") {
-            o.function = choice(option, value, 3, {"quadratic", "biquadratic", "rosenbrock"});
+            o.function = choice(option, value, function_count, function_at,
+                                {"quadratic", "biquadratic", "rosenbrock"});
             have_function = true;
         } else if (option == "--method") {
-            o.method = choice(option, value, 7);
+            o.method = choice(option, value, method_count, method_at);
         } else if (option == "--start") {
             o.start = number_list<2>(option, value);
         } else if (option == "--epsilon") {
             o.epsilon = number(option, value);
         } else if (option == "--line-search") {
-            o.line_search = choice(option, value, 3);
+            o.line_search = choice(option, value, line_search_count, line_search_at);
         } else if (option == "--line-step") {
             o.line_step = number(option, value);
             line_step_text = value;
@@ -183,26 +185,25 @@ runner_options parse_options(const std::vector<std::string>& args) {
     if (!o.method && !o.build && !o.compare)
         throw usage_error("missing option --method (required without --build and --compare)");
     if (o.line_step) {
-        const std::string problem = line_step_problem(o.line_search.value_or(0), *o.line_step);
+        const std::string problem =
+            line_step_problem(o.line_search.value_or(line_search_kind::sequential), *o.line_step);
         if (!problem.empty()) bad("--line-step", line_step_text, problem);
     }
     return o;
 }
 
-void apply_options(const runner_options& o) {
-    func_kind = o.function;
-    if (o.quad) quad_coef = *o.quad;
-    if (o.biquad) biquad_coef = *o.biquad;
-    if (o.rosen) rosen_coef = *o.rosen;
-    if (o.epsilon) epsilon = *o.epsilon;
-    if (o.line_search) line_search_kind = *o.line_search;
-    if (o.line_step) line_search_step[line_search_kind] = *o.line_step;
-    if (!o.constraints.empty()) set_constraints(o.constraints);
-}
-
-fixed_vector start_point(const runner_options& o) {
-    if (!o.start) return make_vector(2, default_start_x1, default_start_x2);
-    return make_vector(2, (*o.start)[0], (*o.start)[1]);
+void apply_options(const runner_options& o, session& s) {
+    problem& p = s.problem;
+    p.function = o.function;
+    if (o.quad) p.coefficients.quadratic = *o.quad;
+    if (o.biquad) p.coefficients.biquadratic = *o.biquad;
+    if (o.rosen) p.coefficients.rosenbrock = *o.rosen;
+    if (o.epsilon) p.tolerance = *o.epsilon;
+    if (o.line_search) p.line_search = *o.line_search;
+    if (o.line_step) p.line_search_steps[static_cast<std::size_t>(row_of(p.line_search))] = *o.line_step;
+    if (!o.constraints.empty()) set_constraints(s.constraints, o.constraints);
+    s.method = o.method;
+    if (o.start) s.start = make_vector(2, (*o.start)[0], (*o.start)[1]);
 }
 
 }  // namespace relieflab::cli

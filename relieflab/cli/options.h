@@ -1,6 +1,6 @@
 #pragma once
 // Command line of relieflab-run: parsing into a plain description of the
-// problem and the run, and applying it to the program-wide state.
+// problem and the run, and applying it to a session.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,8 @@
 
 #include "numeric/constraints.h"
 #include "numeric/number_format.h"
-#include "numeric/vectors.h"
+#include "numeric/problem.h"
+#include "numeric/session.h"
 
 namespace relieflab::cli {
 
@@ -26,11 +27,11 @@ using ::relieflab::printable;
 
 struct runner_options {
     bool help = false;
-    std::uint8_t function = 0;
-    std::optional<std::uint8_t> method;
+    function_kind function = function_kind::quadratic;
+    std::optional<method_kind> method;
     std::optional<std::array<double, 2>> start;
     std::optional<double> epsilon;
-    std::optional<std::uint8_t> line_search;
+    std::optional<line_search_kind> line_search;
     std::optional<double> line_step;
     std::optional<std::array<double, 6>> quad;
     std::optional<std::array<double, 6>> biquad;
@@ -45,13 +46,11 @@ struct runner_options {
 // a line step that the chosen search cannot walk, see line_step_problem).
 runner_options parse_options(const std::vector<std::string>& args);
 
-// Writes the settings into the state (after reset_state): function,
-// coefficients, tolerance, line search, constraints (through set_constraints,
-// as the constraints dialog does when it closes).
-void apply_options(const runner_options& options);
-
-// The start point of the run: --start, or the default start (-2, 1).
-fixed_vector start_point(const runner_options& options);
+// Writes the settings into a fresh session: function, coefficients,
+// tolerance, line search, constraints (through set_constraints, as the
+// constraints dialog does when it closes), the method and the start point
+// (--start, or the default start (-2, 1)).
+void apply_options(const runner_options& options, session& session);
 
 extern const char* const usage_text;
 

@@ -53,8 +53,8 @@ bool read_numbers(const std::vector<QLineEdit*>& fields, std::vector<double>& va
     return true;
 }
 
-void refuse_field(QWidget* dialog, QLineEdit* field, const QString& message) {
-    current_interaction().warn(dialog, message);
+void refuse_field(QLineEdit* field, const QString& message) {
+    current_interaction().warn(message);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }

@@ -34,10 +34,10 @@ bool read_numbers(const std::vector<QLineEdit*>& fields, std::vector<double>& va
 
 // Shows `message` as a warning and puts the focus on `field` with its text
 // selected, so that the user can retype it at once.
-void refuse_field(QWidget* dialog, QLineEdit* field, const QString& message);
+void refuse_field(QLineEdit* field, const QString& message);
 
 // A problem dialog: modal, closed by its "Закрыть" button (Escape clicks it
-// too), which first applies the fields through Apply(). A dialog whose
+// too), which first applies the fields through apply(). A dialog whose
 // fields cannot be applied stays open.
 class problem_dialog : public QDialog {
     Q_OBJECT

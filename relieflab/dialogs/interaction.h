@@ -1,38 +1,51 @@
 #pragma once
-// Every modal exchange with the user (message boxes and modal dialogs) goes
-// through this one interface, so that tests can answer it in place of a
-// person. The window installs nothing: without an installed interaction the
-// real message boxes and dialogs are shown.
+// Every modal exchange with the user goes through one object: message boxes,
+// the running of a modal dialog and the save dialog. The Qt implementation is
+// installed unless something else is; a test installs a scripted one, so
+// nothing ever waits for a person.
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
 
 class QDialog;
-class QWidget;
 
 namespace relieflab {
 
 class interaction {
 public:
     virtual ~interaction() = default;
+
     // A message box with a warning icon and one OK button.
-    virtual void warn(QWidget* parent, const QString& text) = 0;
-    // A plain message box with one OK button.
-    virtual void inform(QWidget* parent, const QString& text) = 0;
-    // Shows the dialog modally; returns its result code (QDialog::Accepted or
-    // QDialog::Rejected).
+    virtual void warn(const QString& text) = 0;
+    // A plain notice with one OK button.
+    virtual void inform(const QString& text) = 0;
+    // The application's box for an exception that escaped a handler.
+    virtual void error(const QString& text) = 0;
+    // Shows the dialog modally and returns its result code
+    // (QDialog::Accepted, QDialog::Rejected or a custom code).
     virtual int run_dialog(QDialog& dialog) = 0;
-    // The platform's dialog that asks where to save a file, opened on
-    // `suggested` (a folder and a file name) with the file types of
-    // `filter`; the chosen path, empty when the user cancels.
-    virtual QString ask_save_file_name(QWidget* parent, const QString& caption, const QString& suggested,
-                                       const QString& filter) = 0;
+    // The platform's save dialog: caption, the suggested path (folder and
+    // name), the name filters ("Рисунки PNG (*.png)") and the one chosen at
+    // first. Returns the chosen path and the filter chosen with it, or
+    // nothing when cancelled.
+    struct save_choice {
+        QString path;
+        QString filter;
+    };
+    virtual std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
+                                                     const QStringList& filters, const QString& filter) = 0;
 };
 
-// The interaction in force: the installed one, or the one that shows real
-// boxes and dialogs.
+// The installed interaction (the Qt one unless something else was installed).
 interaction& current_interaction();
-// Installs `interaction` (not owned; it must outlive its use), or restores
-// the real one with nullptr.
-void install_interaction(interaction* interaction);
+
+// Installs `next` and returns the previous one, so a test can put it back.
+std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> next);
+
+// The Qt implementation: QMessageBox, QDialog::exec, QFileDialog, each
+// parented on the active window and titled with the application's name.
+std::unique_ptr<interaction> make_qt_interaction();
 
 }  // namespace relieflab

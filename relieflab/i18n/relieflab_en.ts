@@ -119,15 +119,6 @@
     </message>
 </context>
 <context>
-    <name>relieflab::SaveFile</name>
-    <message>
-        <source>Не удалось сохранить файл «%1»:
-%2</source>
-        <translation>Could not save the file “%1”:
-%2</translation>
-    </message>
-</context>
-<context>
     <name>relieflab::about_box</name>
     <message>
         <source>О программе</source>
@@ -169,7 +160,7 @@
     </message>
 </context>
 <context>
-    <name>relieflab::compare_table_model</name>
+    <name>relieflab::comparison_table_model</name>
     <message>
         <source>Метод</source>
         <translation>Method</translation>
@@ -276,7 +267,7 @@
     </message>
 </context>
 <context>
-    <name>relieflab::compare_window</name>
+    <name>relieflab::comparison_window</name>
     <message>
         <source>Сравнение методов</source>
         <translation>Comparison of methods</translation>
@@ -341,22 +332,6 @@
         <source>Таблица сравнения, как она видна, в файл PNG</source>
         <translation>The comparison table, as shown, to a PNG file</translation>
     </message>
-    <message>
-        <source>Сохранить таблицу</source>
-        <translation>Save table</translation>
-    </message>
-    <message>
-        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
-        <translation>CSV tables (*.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок</source>
-        <translation>Save picture</translation>
-    </message>
-    <message>
-        <source>Рисунки PNG (*.png)</source>
-        <translation>PNG pictures (*.png)</translation>
-    </message>
 </context>
 <context>
     <name>relieflab::constraints_dialog</name>
@@ -386,6 +361,35 @@
     <message>
         <source>точность</source>
         <translation>tolerance</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::file_export</name>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Рисунки PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл «%1»:
+%2</source>
+        <translation>Could not save the file “%1”:
+%2</translation>
     </message>
 </context>
 <context>
@@ -452,10 +456,6 @@
     <message>
         <source>Ограничения</source>
         <translation>Constraints</translation>
-    </message>
-    <message>
-        <source>Вид f(x,y)</source>
-        <translation>View of f(x,y)</translation>
     </message>
     <message>
         <source>Файл</source>
@@ -580,22 +580,6 @@
     <message>
         <source>Текущий кадр в файл PNG</source>
         <translation>The current frame to a PNG file</translation>
-    </message>
-    <message>
-        <source>Сохранить таблицу</source>
-        <translation>Save table</translation>
-    </message>
-    <message>
-        <source>Таблицы CSV (*.csv);;Все файлы (*)</source>
-        <translation>CSV tables (*.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Сохранить рисунок</source>
-        <translation>Save picture</translation>
-    </message>
-    <message>
-        <source>Рисунки PNG (*.png)</source>
-        <translation>PNG pictures (*.png)</translation>
     </message>
 </context>
 <context>

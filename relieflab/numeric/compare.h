@@ -4,28 +4,29 @@
 // function, its gradient and its Hessian, where it ended and how far from
 // the answer, how its run ended, and how long it took.
 //
-// Each run is exactly the run of that method list item alone (run_method
-// with method_kind set to the item, as the window's run command does), so a
-// row holds the same steps, final point and counts as a run of that method
-// by itself. A run that faults (a singular matrix, values that are not
-// numbers, an exception) says so in its row, and the comparison goes on
-// with the next method.
+// Each run is exactly the run of that method alone (run_method with the
+// same settings), so a row holds the same steps, final point and counts as
+// a run of that method by itself. Each runs on its own copy of the problem
+// and the constraints, into a log of the comparison's own (33 MB: its
+// owner keeps one for all its comparisons). A run that faults (a singular
+// matrix, values that are not numbers, an exception) says so in its row,
+// and the comparison goes on with the next method.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "numeric/constraints.h"
 #include "numeric/known_minima.h"
 #include "numeric/problem.h"
+#include "numeric/runs.h"
 #include "numeric/step_log.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
 
-constexpr int method_count = 7;
-
 struct method_result {
-    std::uint8_t method = 0;
+    method_kind method = method_kind::steepest_descent;
     std::int32_t steps = 0;  // step_count of the run (0 when it did not start)
     eval_counts counts;
     double x1 = 0, x2 = 0, f = 0;  // the last record: where the run ended
@@ -37,31 +38,12 @@ struct method_result {
     double seconds = 0;                // the run alone
 };
 
-// Runs method list item `method` from `start` on the current problem and
-// describes the run. method_kind is the item for the run and has its old
-// value again afterwards; a singular matrix is recorded, not reported
-// through the hook. The log is the run's afterwards.
-method_result run_for_comparison(std::uint8_t method, const fixed_vector& start, const known_minima& minima);
-// The seven runs in list order; the log is the last one's afterwards.
-std::vector<method_result> compare_methods(const fixed_vector& start);
-
-// A copy of the log as it is (its records, triangles, step count, how its
-// run ended and its counts), to put back after runs that must leave it as
-// it was. Copies only the part of the arrays the run used.
-class saved_log {
-public:
-    saved_log();
-    // Makes the log exactly what it was: clear_step_log, then the saved part.
-    void restore() const;
-
-private:
-    std::vector<step_record> records_;
-    std::vector<eval_counts> counts_of_records_;
-    std::vector<simplex> simplices_;
-    std::int32_t step_count_;
-    std::int32_t simplex_count_;
-    run_stop stop_;
-    eval_counts counts_;
-};
+// Runs `settings` into `log` and describes the run. A singular matrix is
+// recorded, not reported.
+method_result run_for_comparison(const run_settings& settings, step_log& log, const known_minima& minima);
+// The seven methods from `start`, in list order, each into `log`, which
+// holds the last one's run afterwards.
+std::vector<method_result> compare_methods(const problem& problem, const constraint_set& constraints,
+                                           const fixed_vector& start, step_log& log);
 
 }  // namespace relieflab

@@ -1,31 +1,27 @@
 #include "numeric/constraints.h"
 
-#include "numeric/problem.h"
+#include <utility>
 
 namespace relieflab {
-
-constraint_record linear_constraint = start_linear_constraint;
-constraint_record x1_bound = start_x1_bound;
-constraint_record x2_bound = start_x2_bound;
-constraint_record quad_constraint = start_quad_constraint;
-std::uint16_t constraint_flags = 0;
-std::array<std::uint8_t, 5> constraint_is_equality = {};
-std::array<double, 5> active_a = {};
-std::array<double, 5> active_b = {};
-std::array<double, 5> active_c = {};
-std::array<std::uint8_t, max_dim + 1> packed_index = {not_packed, 1,          2,          not_packed,
-                                                      not_packed, not_packed, not_packed, not_packed,
-                                                      not_packed, not_packed, not_packed};
-double constraint_line_table[line_table_rows][3] = {};
 
 namespace {
 
 // Packed position of extended position k, or 0 when k is not in use.
-int packed_position(int k) {
-    const int pos = packed_index[k];
+int packed_position(const constraint_layout& layout, int k) {
+    const int pos = layout.packed_index[k];
     return pos >= 1 && pos < not_packed ? pos : 0;
 }
 
+// The slot of a constraint's flag; 0 for anything else.
+int slot_of(std::uint16_t flag) {
+    switch (flag) {
+        case linear_flag: return linear_slot;
+        case x1_bound_flag: return x1_bound_slot;
+        case x2_bound_flag: return x2_bound_slot;
+        case quadratic_flag: return quadratic_slot;
+        default: return 0;
+    }
+}
 // The constraint part of the quantities at one extended point. Slots that
 // are not active have on == false and take no part in anything.
 struct constraint_terms {
@@ -40,19 +36,19 @@ struct constraint_terms {
     double g[5] = {};  // constraint functions g_k
 };
 
-constraint_terms constraints(const fixed_vector& p) {
+constraint_terms constraints(const constraint_layout& layout, const fixed_vector& p) {
     constraint_terms q;
     q.x1 = p(1);
     q.x2 = p(2);
     for (int k = 1; k <= 4; ++k) {
-        q.pos[k] = packed_position(2 + k);
+        q.pos[k] = packed_position(layout, 2 + k);
         q.on[k] = q.pos[k] != 0;
         if (!q.on[k]) continue;
         q.l[k] = p(2 + k);
-        q.a[k] = active_a[k];
-        q.b[k] = active_b[k];
-        q.c[k] = active_c[k];
-        const bool equality = constraint_is_equality[k] == 1;
+        q.a[k] = layout.a[k];
+        q.b[k] = layout.b[k];
+        q.c[k] = layout.c[k];
+        const bool equality = layout.is_equality[k];
         q.w[k] = equality ? 1 : q.l[k];
         q.z[k] = equality ? 0 : q.l[k];
         q.s[k] = equality ? 0 : 1;
@@ -71,10 +67,10 @@ struct lagrange_terms : constraint_terms {
     double t1 = 0, t2 = 0;
 };
 
-lagrange_terms terms(const fixed_vector& p) {
+lagrange_terms terms(const objective& f, const fixed_vector& p) {
     lagrange_terms q;
-    static_cast<constraint_terms&>(q) = constraints(p);
-    const first_partials grad = gradient_at(q.x1, q.x2);
+    static_cast<constraint_terms&>(q) = constraints(f.layout, p);
+    const first_partials grad = gradient_at(f.problem, q.x1, q.x2, f.counts);
     double t1 = grad.g1;
     double t2 = grad.g2;
     if (q.on[1]) t1 += q.l[1] * q.a[1], t2 += q.l[1] * q.b[1];
@@ -86,16 +82,17 @@ lagrange_terms terms(const fixed_vector& p) {
     return q;
 }
 
-// Writes value at packed position pos of v when it lies within v's Count.
+// Writes value at packed position pos of v when it lies within v's count.
 void set_packed(fixed_vector& v, int pos, double value) {
     if (pos >= 1 && pos <= active_count(v)) v(pos) = value;
 }
 
-fixed_vector move_packed(const fixed_vector& p, const fixed_vector& d, double sign) {
+fixed_vector move_packed(const constraint_layout& layout, const fixed_vector& p, const fixed_vector& d,
+                         double sign) {
     fixed_vector r;
     r.count = p.count;
     for (int k = 1; k <= max_dim; ++k) {
-        const int pos = packed_position(k);
+        const int pos = packed_position(layout, k);
         if (pos != 0) r(k) = p(k) + sign * d(pos);
     }
     return r;
@@ -103,43 +100,33 @@ fixed_vector move_packed(const fixed_vector& p, const fixed_vector& d, double si
 
 }  // namespace
 
-fixed_vector constraint_setup(fixed_vector start) {
+fixed_vector constraint_setup(const constraint_set& constraints, fixed_vector start,
+                              constraint_layout& layout) {
     fixed_vector p = start;
     for (int k = 3; k <= max_dim; ++k) p(k) = 0.0;
-    packed_index.fill(not_packed);
-    packed_index[1] = 1;
-    packed_index[2] = 2;
-    active_a.fill(0.0);
-    active_b.fill(0.0);
-    active_c.fill(0.0);
+    layout = constraint_layout{};
+    layout.active = constraints.active;
+    layout.is_equality = constraints.is_equality;
 
-    struct entry {
-        std::uint16_t flag;
-        int slot;
-        const constraint_record* record;  // non-owning: one of the four globals
-    };
-    const entry order[] = {{linear_flag, linear_slot, &linear_constraint},
-                           {x1_bound_flag, x1_bound_slot, &x1_bound},
-                           {x2_bound_flag, x2_bound_slot, &x2_bound},
-                           {quad_flag, quad_slot, &quad_constraint}};
     int next = 2;
-    for (const entry& entry : order) {
-        if ((constraint_flags & entry.flag) == 0) continue;
+    for (const std::uint16_t flag : {linear_flag, x1_bound_flag, x2_bound_flag, quadratic_flag}) {
+        if ((constraints.active & flag) == 0) continue;
+        const int slot = slot_of(flag);
         ++next;
-        packed_index[2 + entry.slot] = static_cast<std::uint8_t>(next);
-        p(2 + entry.slot) = 1.0;
-        const constraint_record& r = *entry.record;
+        layout.packed_index[2 + slot] = static_cast<std::uint8_t>(next);
+        p(2 + slot) = 1.0;
+        const constraint_record& r = constraints.record(slot);
         // The boundary of each constraint as entered: the left-hand side
         // minus the right-hand side. 0.0 - C keeps a value of 0 a plain +0.
-        switch (entry.slot) {
+        switch (slot) {
             case x1_bound_slot:  // A x1 - C
-                active_a[entry.slot] = r.a, active_b[entry.slot] = 0.0, active_c[entry.slot] = 0.0 - r.c;
+                layout.a[slot] = r.a, layout.b[slot] = 0.0, layout.c[slot] = 0.0 - r.c;
                 break;
             case x2_bound_slot:  // A x2 - C
-                active_a[entry.slot] = 0.0, active_b[entry.slot] = r.a, active_c[entry.slot] = 0.0 - r.c;
+                layout.a[slot] = 0.0, layout.b[slot] = r.a, layout.c[slot] = 0.0 - r.c;
                 break;
             default:  // A x1 + B x2 + C - Z, A x1^2 + B x2 + C - Z
-                active_a[entry.slot] = r.a, active_b[entry.slot] = r.b, active_c[entry.slot] = r.c - r.z;
+                layout.a[slot] = r.a, layout.b[slot] = r.b, layout.c[slot] = r.c - r.z;
                 break;
         }
     }
@@ -147,31 +134,35 @@ fixed_vector constraint_setup(fixed_vector start) {
     return p;
 }
 
-fixed_vector pack_point(fixed_vector p) {
+fixed_vector pack_point(const constraint_layout& layout, const fixed_vector& p) {
     fixed_vector r;
     r.count = p.count;
     for (int k = 1; k <= max_dim; ++k) {
-        const int pos = packed_position(k);
+        const int pos = packed_position(layout, k);
         if (pos != 0) r(pos) = p(k);
     }
     return r;
 }
 
-fixed_vector add_packed(fixed_vector p, fixed_vector d) { return move_packed(p, d, 1.0); }
+fixed_vector add_packed(const constraint_layout& layout, const fixed_vector& p, const fixed_vector& d) {
+    return move_packed(layout, p, d, 1.0);
+}
 
-fixed_vector subtract_packed(fixed_vector p, fixed_vector d) { return move_packed(p, d, -1.0); }
+fixed_vector subtract_packed(const constraint_layout& layout, const fixed_vector& p, const fixed_vector& d) {
+    return move_packed(layout, p, d, -1.0);
+}
 
-double lagrange_residual(fixed_vector p) {
-    const lagrange_terms q = terms(p);
+double lagrange_residual(const objective& f, const fixed_vector& p) {
+    const lagrange_terms q = terms(f, p);
     double r = sqr(q.t1) + sqr(q.t2);
     for (int k = 1; k <= 4; ++k)
         if (q.on[k]) r = r + sqr(q.g[k]) * sqr(q.w[k]);
     return r;
 }
 
-fixed_vector lagrange_residual_gradient(fixed_vector p) {
-    const lagrange_terms q = terms(p);
-    const second_partials h = hessian_at(q.x1, q.x2);
+fixed_vector lagrange_residual_gradient(const objective& f, const fixed_vector& p) {
+    const lagrange_terms q = terms(f, p);
+    const second_partials h = hessian_at(f.problem, q.x1, q.x2, f.counts);
     const double t1 = q.t1, t2 = q.t2;
     // The derivatives of t1 and t2 in x: the Hessian of f plus the second
     // derivatives of the constraints (only the quadratic one has any).
@@ -194,10 +185,10 @@ fixed_vector lagrange_residual_gradient(fixed_vector p) {
     return r;
 }
 
-fixed_vector lagrange_gradient(fixed_vector p) {
-    const constraint_terms q = constraints(p);
+fixed_vector lagrange_gradient(const objective& f, const fixed_vector& p) {
+    const constraint_terms q = constraints(f.layout, p);
     const double x1 = q.x1, x2 = q.x2;
-    const first_partials grad = gradient_at(x1, x2);
+    const first_partials grad = gradient_at(f.problem, x1, x2, f.counts);
     double e1 = grad.g1;
     double e2 = grad.g2;
     if (q.on[1]) e1 += q.l[1] * q.a[1], e2 += q.l[1] * q.b[1];
@@ -216,10 +207,10 @@ fixed_vector lagrange_gradient(fixed_vector p) {
     return r;
 }
 
-fixed_matrix lagrange_hessian(fixed_vector p) {
-    const constraint_terms q = constraints(p);
+fixed_matrix lagrange_hessian(const objective& f, const fixed_vector& p) {
+    const constraint_terms q = constraints(f.layout, p);
     const double x1 = q.x1, x2 = q.x2;
-    const second_partials h = hessian_at(x1, x2);
+    const second_partials h = hessian_at(f.problem, x1, x2, f.counts);
     fixed_matrix m;
     m.rows = m.cols = p.count;
     const int n = active_count(p);
@@ -249,41 +240,52 @@ fixed_matrix lagrange_hessian(fixed_vector p) {
     return m;
 }
 
-void set_constraints(std::span<const constraint_entry> entries) {
-    constraint_flags = 0;
-    for (const constraint_entry& c : entries) {
-        int slot = 0;
-        constraint_record* record = nullptr;  // non-owning: one of the four globals
-        switch (c.flag) {
-            case linear_flag: slot = linear_slot, record = &linear_constraint; break;
-            case x1_bound_flag: slot = x1_bound_slot, record = &x1_bound; break;
-            case x2_bound_flag: slot = x2_bound_slot, record = &x2_bound; break;
-            case quad_flag: slot = quad_slot, record = &quad_constraint; break;
-            default: continue;
-        }
-        constraint_flags |= c.flag;
-        *record = c.record;
-        if (c.flag == x1_bound_flag || c.flag == x2_bound_flag) record->b = record->z = 0.0;
-        constraint_is_equality[slot] = c.equality ? 1 : 0;
-    }
-    build_constraint_line_table();
+fixed_vector anti_gradient(const objective& f, const fixed_vector& x) {
+    if (!f.constrained()) return vec_scale(target_gradient(f.problem, x, f.counts), -1.0);
+    return vec_scale(lagrange_residual_gradient(f, x), -1.0);
 }
 
-void build_constraint_line_table() {
-    for (auto& row : constraint_line_table)
-        for (double& cell : row) cell = 0.0;
+const constraint_record& constraint_set::record(int slot) const {
+    switch (slot) {
+        case linear_slot: return linear;
+        case x1_bound_slot: return x1_bound;
+        case x2_bound_slot: return x2_bound;
+        default: return quadratic;
+    }
+}
+
+constraint_record& constraint_set::record(int slot) {
+    return const_cast<constraint_record&>(std::as_const(*this).record(slot));
+}
+
+void set_constraints(constraint_set& constraints, std::span<const constraint_entry> entries) {
+    constraints.active = 0;
+    for (const constraint_entry& c : entries) {
+        const int slot = slot_of(c.flag);
+        if (slot == 0) continue;
+        constraints.active |= c.flag;
+        constraint_record& record = constraints.record(slot);
+        record = c.record;
+        if (c.flag == x1_bound_flag || c.flag == x2_bound_flag) record.b = record.z = 0.0;
+        constraints.is_equality[slot] = c.equality;
+    }
+}
+
+constraint_line_table line_table_of(const constraint_set& constraints) {
+    constraint_line_table table{};
     for (int r = 0; r < line_table_rows; ++r) {
         const int i = r - 12;
-        if (constraint_flags & linear_flag) {
-            const constraint_record& k = linear_constraint;
-            constraint_line_table[r][0] = (k.z - k.b * i - k.c) / k.a;
+        if (constraints.active & linear_flag) {
+            const constraint_record& k = constraints.linear;
+            table[r][0] = (k.z - k.b * i - k.c) / k.a;
         }
-        if (constraint_flags & quad_flag) {
-            const constraint_record& k = quad_constraint;
+        if (constraints.active & quadratic_flag) {
+            const constraint_record& k = constraints.quadratic;
             const double t = (i * i * i) / 250.0;
-            constraint_line_table[r][1] = (k.z - k.a * sqr(t) - k.c) / k.b;
+            table[r][1] = (k.z - k.a * sqr(t) - k.c) / k.b;
         }
     }
+    return table;
 }
 
 }  // namespace relieflab

@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "numeric/known_minima.h"
-#include "numeric/problem.h"
-#include "numeric/step_log.h"
 
 namespace relieflab {
 
@@ -19,21 +17,19 @@ double log10_or_nan(double v) { return v > 0.0 && std::isfinite(v) ? std::log10(
 
 }  // namespace
 
-convergence_series convergence_of_log(const fixed_vector& start) {
-    const uncounted_evaluations shown;
-    const known_minima minima = function_minima();
+convergence_series convergence_of_log(const problem& p, const step_log& log, const fixed_vector& start) {
+    const known_minima minima = function_minima(p);
     convergence_series s;
     s.gap_known = minima.count > 0;
-    s.log_tolerance = log10_or_nan(epsilon);
-    const std::int32_t last = std::clamp<std::int32_t>(step_count, 0, step_log_size - 1);
+    s.log_tolerance = log10_or_nan(p.tolerance);
+    const std::int32_t last = std::clamp<std::int32_t>(log.step_count, 0, step_log_size - 1);
     s.log_grad.reserve(static_cast<std::size_t>(last) + 1);
     s.log_gap.reserve(static_cast<std::size_t>(last) + 1);
     for (std::int32_t k = 0; k <= last; ++k) {
-        const fixed_vector x = k == 0 ? make_vector(2, start(1), start(2))
-                                      : make_vector(2, step_log[static_cast<std::size_t>(k)].x1,
-                                                    step_log[static_cast<std::size_t>(k)].x2);
-        const double f = k == 0 ? target_value(x) : step_log[static_cast<std::size_t>(k)].f;
-        s.log_grad.push_back(log10_or_nan(vec_norm(target_gradient(x))));
+        const step_record& r = log.records[static_cast<std::size_t>(k)];
+        const fixed_vector x = k == 0 ? make_vector(2, start(1), start(2)) : make_vector(2, r.x1, r.x2);
+        const double f = k == 0 ? target_value(p, x) : r.f;
+        s.log_grad.push_back(log10_or_nan(vec_norm(target_gradient(p, x))));
         s.log_gap.push_back(s.gap_known ? log10_or_nan(f - minima.value) : quiet_nan);
     }
     return s;

@@ -6,7 +6,7 @@
 //   log10 |grad f(x_k)|   the plain function's gradient at the point,
 //   log10 (F_k - F*)      F* the least value of the known minima; no value
 //                         (NaN) where F_k - F* <= 0 or no minimum is known,
-// and the tolerance as log10 Epsilon. The gradients evaluated here are not
+// and the tolerance as log10 of the problem's tolerance. The gradients evaluated here are not
 // counted: they are shown, not used by a method.
 //
 // A plot a few hundred pixels wide cannot show 100,000 steps one by one;
@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "numeric/problem.h"
+#include "numeric/step_log.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
@@ -25,11 +27,12 @@ struct convergence_series {
     std::vector<double> log_grad;  // index = step number
     std::vector<double> log_gap;   // NaN where there is no value
     bool gap_known = false;        // a minimum is known (the second curve exists)
-    double log_tolerance = 0;      // NaN when Epsilon is not positive
+    double log_tolerance = 0;      // NaN when the tolerance is not positive
 };
 
-// The series of records 0..step_count of the log, with `start` as step 0.
-convergence_series convergence_of_log(const fixed_vector& start);
+// The series of records 0..step_count of `log`, a run of `p` from `start`
+// (step 0).
+convergence_series convergence_of_log(const problem& p, const step_log& log, const fixed_vector& start);
 
 struct plot_point {
     double x = 0, y = 0;

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "numeric/number_format.h"
-#include "numeric/problem.h"
-#include "numeric/step_log.h"
 
 namespace relieflab {
 
@@ -14,10 +12,10 @@ namespace {
 constexpr std::string_view method_keys[method_count] = {
     "steepest descent",        "conjugate gradients", "Newton",     "generalized Newton",
     "Davidon-Fletcher-Powell", "regular simplex",     "Nelder-Mead"};
-constexpr std::string_view function_keys[3] = {"quadratic", "biquadratic", "rosenbrock"};
+constexpr std::string_view function_keys[function_count] = {"quadratic", "biquadratic", "rosenbrock"};
 constexpr std::string_view method_stems[method_count] = {
     "steepest", "conjugate", "newton", "generalized-newton", "dfp", "simplex", "nelder-mead"};
-constexpr std::string_view line_search_keys[3] = {"sequential", "uniform", "dichotomy"};
+constexpr std::string_view line_search_keys[line_search_count] = {"sequential", "uniform", "dichotomy"};
 
 // The shortest text that reads back to the same double.
 std::string shortest(double v) {
@@ -43,29 +41,35 @@ std::string csv_field(std::string_view text) {
     return quoted + "\"";
 }
 
-bool is_simplex_method(int method) { return method == 5 || method == 6; }
+bool is_simplex_method(method_kind method) {
+    return method == method_kind::regular_simplex || method == method_kind::nelder_mead;
+}
 
-void write_log_csv(std::ostream& out, bool with_simplices) {
+void write_log_csv(std::ostream& out, const step_log& log, bool with_simplices) {
     out << "index,x1,x2,f,grad_norm,note";
     if (with_simplices) out << ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2";
     out << ",nf,ng,nh\n";
-    for (std::int32_t i = 0; i <= step_count && i < step_log_size; ++i) {
-        const step_record& r = step_log[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i <= log.step_count && i < step_log_size; ++i) {
+        const step_record& r = log.records[static_cast<std::size_t>(i)];
         out << i << ',' << full_precision_text(r.x1) << ',' << full_precision_text(r.x2) << ','
             << full_precision_text(r.f) << ',' << full_precision_text(r.grad_norm) << ',' << r.note;
         if (with_simplices) {
             // Only the steps have a triangle; the final record has none.
-            const bool has = i < simplex_count;
-            for (const fixed_vector& v : simplex_log[static_cast<std::size_t>(i)])
-                for (int k = 1; k <= 2; ++k) out << ',' << (has ? full_precision_text(v(k)) : "");
+            if (i < log.simplex_count) {
+                for (const fixed_vector& v : log.simplices[static_cast<std::size_t>(i)])
+                    for (int k = 1; k <= 2; ++k) out << ',' << full_precision_text(v(k));
+            } else {
+                out << ",,,,,,";
+            }
         }
-        const eval_counts& n = step_counts[static_cast<std::size_t>(i)];
+        const eval_counts& n = log.record_counts[static_cast<std::size_t>(i)];
         out << ',' << n.values << ',' << n.gradients << ',' << n.hessians << '\n';
     }
 }
 
-std::string_view method_key(int method) {
-    return method >= 0 && method < method_count ? method_keys[method] : std::string_view();
+std::string_view method_key(method_kind method) {
+    const int row = row_of(method);
+    return row >= 0 && row < method_count ? method_keys[row] : std::string_view();
 }
 
 std::string comparison_ended(const method_result& r) {
@@ -88,7 +92,7 @@ std::string comparison_ended(const method_result& r) {
 void write_comparison_csv(std::ostream& out, const std::vector<method_result>& rows, bool minimum_known) {
     out << "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms\n";
     for (const method_result& r : rows) {
-        out << int(r.method) << ',' << csv_field(method_key(r.method)) << ',' << r.steps << ','
+        out << row_of(r.method) << ',' << csv_field(method_key(r.method)) << ',' << r.steps << ','
             << r.counts.values << ',' << r.counts.gradients << ',' << r.counts.hessians << ','
             << full_precision_text(r.x1) << ',' << full_precision_text(r.x2) << ','
             << full_precision_text(r.f) << ',' << full_precision_text(r.grad_norm) << ','
@@ -101,41 +105,47 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
                             bool with_method, std::string_view iso_date) {
     out << "# " << title << '\n' << "# date: " << iso_date << '\n';
     std::string command = "relieflab-run";
-    if (s.func <= func_rosenbrock) {
+    const problem& p = s.problem;
+    if (p.function && row_of(*p.function) < function_count) {
+        const int f = row_of(*p.function);
         static constexpr std::string_view formulas[3] = {
             "f = a x1^2 + b x2^2 + c x1 x2 + d x1 + e x2 + f",
             "f = a x1^4 + b x1^2 x2^2 + c x2^4 + d x1^2 + e x2^2 + f",
             "f = a (x1^2 + b x2)^2 + c (d x1 + e)^2"};
         static constexpr std::string_view runner_options[3] = {"--quad", "--biquad", "--rosen"};
+        const coefficient_sets& k = p.coefficients;
         const std::vector<double> values =
-            s.func == func_quadratic     ? std::vector<double>(s.quad.begin(), s.quad.end())
-            : s.func == func_biquadratic ? std::vector<double>(s.biquad.begin(), s.biquad.end())
-                                         : std::vector<double>(s.rosen.begin(), s.rosen.end());
-        out << "# function: " << function_keys[s.func] << ", " << formulas[s.func] << '\n';
+            *p.function == function_kind::quadratic
+                ? std::vector<double>(k.quadratic.begin(), k.quadratic.end())
+            : *p.function == function_kind::biquadratic
+                ? std::vector<double>(k.biquadratic.begin(), k.biquadratic.end())
+                : std::vector<double>(k.rosenbrock.begin(), k.rosenbrock.end());
+        out << "# function: " << function_keys[f] << ", " << formulas[f] << '\n';
         out << "# coefficients:";
         for (std::size_t i = 0; i < values.size(); ++i)
             out << ' ' << char('a' + i) << '=' << shortest(values[i]);
         out << '\n';
-        command += " --function " + std::string(function_keys[s.func]) + " " +
-                   std::string(runner_options[s.func]) + " " + number_list(values);
+        command += " --function " + std::string(function_keys[f]) + " " + std::string(runner_options[f]) +
+                   " " + number_list(values);
     } else {
         out << "# function: none\n";
     }
     if (with_method) {
-        out << "# method: " << int(s.method) << ' ' << method_key(s.method) << '\n';
-        command += " --method " + std::to_string(s.method);
+        out << "# method: " << row_of(s.method) << ' ' << method_key(s.method) << '\n';
+        command += " --method " + std::to_string(row_of(s.method));
     }
-    const std::uint8_t kind = s.line_search_kind < 3 ? s.line_search_kind : 0;
-    out << "# line search: " << int(kind) << ' ' << line_search_keys[kind] << ", "
-        << (kind == 2 ? "tolerance " : "step ") << shortest(s.line_search_step[kind]) << '\n';
+    const int kind = row_of(p.line_search) < line_search_count ? row_of(p.line_search) : 0;
+    out << "# line search: " << kind << ' ' << line_search_keys[kind] << ", "
+        << (kind == 2 ? "tolerance " : "step ")
+        << shortest(p.line_search_steps[static_cast<std::size_t>(kind)]) << '\n';
 
     // The constraints in force, in the runner's KIND:VALUES:REL form.
-    static constexpr std::uint16_t flags[4] = {linear_flag, x1_bound_flag, x2_bound_flag, quad_flag};
-    static constexpr int slots[4] = {linear_slot, x1_bound_slot, x2_bound_slot, quad_slot};
+    static constexpr std::uint16_t flags[4] = {linear_flag, x1_bound_flag, x2_bound_flag, quadratic_flag};
+    static constexpr int slots[4] = {linear_slot, x1_bound_slot, x2_bound_slot, quadratic_slot};
     std::string constraints;
     for (int i = 0; i < 4; ++i) {
-        if (!(s.constraint_flags & flags[i])) continue;
-        const constraint_record& c = s.constraints[static_cast<std::size_t>(i)];
+        if (!(s.constraints.active & flags[i])) continue;
+        const constraint_record& c = s.constraints.record(slots[i]);
         std::string item;
         switch (i) {
             case 0: item = "linear:" + number_list({c.a, c.b, c.c, c.z}); break;
@@ -143,25 +153,25 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
             case 2: item = "x2:" + number_list({c.a, c.c}); break;
             default: item = "quadratic:" + number_list({c.a, c.b, c.c, c.z}); break;
         }
-        item += s.is_equality[static_cast<std::size_t>(slots[i])] ? ":=" : ":=>";
+        item += s.constraints.is_equality[static_cast<std::size_t>(slots[i])] ? ":=" : ":=>";
         constraints += (constraints.empty() ? "" : " ") + item;
         command += " --constraint " + item;
     }
     out << "# constraints: " << (constraints.empty() ? "none" : constraints) << '\n';
     const double x1 = s.start.count >= 1 ? s.start(1) : 0, x2 = s.start.count >= 2 ? s.start(2) : 0;
     out << "# start: " << shortest(x1) << ',' << shortest(x2) << '\n';
-    out << "# tolerance: " << shortest(s.epsilon) << '\n';
-    command += " --start " + shortest(x1) + "," + shortest(x2) + " --epsilon " + shortest(s.epsilon) +
+    out << "# tolerance: " << shortest(p.tolerance) << '\n';
+    command += " --start " + shortest(x1) + "," + shortest(x2) + " --epsilon " + shortest(p.tolerance) +
                " --line-search " + std::to_string(kind) + " --line-step " +
-               shortest(s.line_search_step[kind]);
+               shortest(p.line_search_steps[static_cast<std::size_t>(kind)]);
     if (!with_method) command += " --compare";
     out << "# command: " << command << " --csv\n";
 }
 
-std::string file_name_stem(int function, int method) {
-    if (function < 0 || function > 2) return "relieflab";
-    std::string stem(function_keys[function]);
-    if (method >= 0 && method < method_count) stem += "-" + std::string(method_stems[method]);
+std::string file_name_stem(std::optional<function_kind> function, std::optional<method_kind> method) {
+    if (!function || row_of(*function) >= function_count) return "relieflab";
+    std::string stem(function_keys[row_of(*function)]);
+    if (method && row_of(*method) < method_count) stem += "-" + std::string(method_stems[row_of(*method)]);
     return stem;
 }
 

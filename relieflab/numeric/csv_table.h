@@ -9,31 +9,35 @@
 // describe the problem it came from (write_problem_comments).
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numeric/compare.h"
-#include "numeric/playback.h"
+#include "numeric/problem.h"
+#include "numeric/runs.h"
+#include "numeric/step_log.h"
 
 namespace relieflab {
 
 // A CSV field: quoted when it holds a separator, a quote or a line break.
 std::string csv_field(std::string_view text);
 
-// True for the methods whose log carries a triangle per step (5, 6).
-bool is_simplex_method(int method);
+// True for the methods whose log carries a triangle per step (the regular
+// simplex and Nelder-Mead).
+bool is_simplex_method(method_kind method);
 
 // The heading and records 0..step_count of the log: index, x1, x2, f,
-// grad_norm, note, with `withSimplices` the three vertices of each step's
+// grad_norm, note, with `with_simplices` the three vertices of each step's
 // triangle (empty for the final record), then the evaluations counted when
 // the record was written (nf, ng, nh).
-void write_log_csv(std::ostream& out, bool with_simplices);
+void write_log_csv(std::ostream& out, const step_log& log, bool with_simplices);
 
-// English names of the methods (0..6) and of how a compared run ended, as
-// the runner prints them.
-std::string_view method_key(int method);
+// English names of the methods and of how a compared run ended, as the
+// runner prints them.
+std::string_view method_key(method_kind method);
 std::string comparison_ended(const method_result& row);
 
 // The heading and one row per compared method: method, name, steps, nf, ng,
@@ -42,7 +46,7 @@ std::string comparison_ended(const method_result& row);
 void write_comparison_csv(std::ostream& out, const std::vector<method_result>& rows, bool minimum_known);
 
 // '#' lines naming what a table came from: `title`, the date, the function
-// and its coefficients, the method (when `withMethod`), the line search and
+// and its coefficients, the method (when `with_method`), the line search and
 // its step, the constraints in force, the start point, the tolerance, and
 // the runner's command line that repeats the run. Numbers in their
 // shortest exact form.
@@ -51,7 +55,7 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
 
 // A plain ASCII file name stem for a table or picture of `function` and
 // `method`, e.g. "rosenbrock-newton"; "relieflab" without a function, the
-// function alone for a negative method.
-std::string file_name_stem(int function, int method);
+// function alone without a method.
+std::string file_name_stem(std::optional<function_kind> function, std::optional<method_kind> method);
 
 }  // namespace relieflab

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/problem.h"
-
 namespace relieflab {
 
 namespace {
@@ -24,33 +22,32 @@ known_minima one(double x1, double x2, double value) {
     return m;
 }
 
-known_minima quadratic_minima() {
-    const auto& [a, b, c, d, e, f] = quad_coef;
+known_minima quadratic_minima(const problem& p) {
+    const auto& [a, b, c, d, e, f] = p.coefficients.quadratic;
     if (!all_finite({a, b, c, d, e, f}) || !(a > 0.0) || !(4.0 * a * b - c * c > 0.0)) return {};
-    const fixed_vector m = quadratic_stationary_point();
-    const uncounted_evaluations uncounted;
-    return one(m(1), m(2), target_value(m));
+    const fixed_vector m = quadratic_stationary_point(p);
+    return one(m(1), m(2), target_value(p, m));
 }
 
-known_minima biquadratic_minima() {
-    const auto& [a, b, c, d, e, f] = biquad_coef;
+known_minima biquadratic_minima(const problem& p) {
+    const auto& [a, b, c, d, e, f] = p.coefficients.biquadratic;
     if (!all_finite({a, b, c, d, e, f}) || !(a > 0.0) || !(c > 0.0) || !(b > -2.0 * std::sqrt(a * c)))
         return {};
     auto q = [&](double u, double v) { return a * u * u + b * u * v + c * v * v + d * u + e * v + f; };
     // The candidates in the quadrant u, v >= 0: the corner, the least
     // points of the two edges, the stationary point inside.
-    double bestU = 0.0, bestV = 0.0, best = q(0.0, 0.0);
+    double best_u = 0.0, best_v = 0.0, best = q(0.0, 0.0);
     auto consider = [&](double u, double v) {
         if (!(u >= 0.0 && v >= 0.0) || !std::isfinite(u) || !std::isfinite(v)) return;
         const double value = q(u, v);
-        if (value < best) best = value, bestU = u, bestV = v;
+        if (value < best) best = value, best_u = u, best_v = v;
     };
     consider(0.0, -e / (2.0 * c));
     consider(-d / (2.0 * a), 0.0);
     const double det = 4.0 * a * c - b * b;
     if (det != 0.0) consider((b * e - 2.0 * c * d) / det, (b * d - 2.0 * a * e) / det);
 
-    const double r1 = std::sqrt(bestU), r2 = std::sqrt(bestV);
+    const double r1 = std::sqrt(best_u), r2 = std::sqrt(best_v);
     known_minima m;
     for (const double s1 : {1.0, -1.0}) {
         if (s1 < 0 && r1 == 0.0) continue;
@@ -61,13 +58,12 @@ known_minima biquadratic_minima() {
             ++m.count;
         }
     }
-    const uncounted_evaluations uncounted;
-    m.value = target_value(make_vector(2, r1, r2));
+    m.value = target_value(p, make_vector(2, r1, r2));
     return m;
 }
 
-known_minima rosenbrock_minima() {
-    const auto& [a, b, c, d, e] = rosen_coef;
+known_minima rosenbrock_minima(const problem& p) {
+    const auto& [a, b, c, d, e] = p.coefficients.rosenbrock;
     if (!all_finite({a, b, c, d, e}) || !(a > 0.0) || !(c > 0.0) || b == 0.0 || d == 0.0) return {};
     const double x1 = -e / d;
     return one(x1, -(x1 * x1) / b, 0.0);
@@ -75,19 +71,20 @@ known_minima rosenbrock_minima() {
 
 }  // namespace
 
-fixed_vector quadratic_stationary_point() {
-    const auto& [a, b, c, d, e, f] = quad_coef;
+fixed_vector quadratic_stationary_point(const problem& p) {
+    const auto& [a, b, c, d, e, f] = p.coefficients.quadratic;
     const double det4 = 4.0 * a * b - c * c;
     return make_vector(2, (c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
 }
 
-known_minima function_minima() {
-    switch (func_kind) {
-        case func_quadratic: return quadratic_minima();
-        case func_biquadratic: return biquadratic_minima();
-        case func_rosenbrock: return rosenbrock_minima();
-        default: return {};
+known_minima function_minima(const problem& p) {
+    if (!p.function) return {};
+    switch (*p.function) {
+        case function_kind::quadratic: return quadratic_minima(p);
+        case function_kind::biquadratic: return biquadratic_minima(p);
+        case function_kind::rosenbrock: return rosenbrock_minima(p);
     }
+    return {};
 }
 
 double distance_to_nearest(const known_minima& minima, double x1, double x2) {

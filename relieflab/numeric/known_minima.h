@@ -1,5 +1,5 @@
 #pragma once
-// The minima of the active function that are known in closed form for the
+// The minima of the problem's function that are known in closed form for the
 // current coefficients, for measuring how far a run ended from the answer
 // and how far its values are above the least one.
 //
@@ -16,11 +16,12 @@
 //   Rosenbrock   a > 0, c > 0, b != 0, d != 0: f >= 0 with f = 0 exactly at
 //                x1 = -e/d, x2 = -x1^2/b.
 // Other coefficient sets (unbounded below, or minima along a whole curve)
-// and func_kind values have no known minimum. Nothing here is counted as an
-// evaluation of the function.
+// and a problem without a function have no known minimum. Nothing here is
+// counted as an evaluation of the function.
 
 #include <array>
 
+#include "numeric/problem.h"
 #include "numeric/vectors.h"
 
 namespace relieflab {
@@ -32,11 +33,11 @@ struct known_minima {
     double value = 0;  // the least value of f, shared by all of them
 };
 
-known_minima function_minima();
+known_minima function_minima(const problem& p);
 
 // The stationary point of the quadratic function (its minimum when it is
 // positive definite): the formula above, whatever the coefficients.
-fixed_vector quadratic_stationary_point();
+fixed_vector quadratic_stationary_point(const problem& p);
 
 // The distance from (x1, x2) to the nearest of the minima; NaN when none is
 // known.

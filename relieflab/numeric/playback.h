@@ -18,48 +18,28 @@
 // The position never passes the last record of the log (step_count), so
 // nothing is shown that the run did not compute.
 
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-#include "numeric/constraints.h"
-#include "numeric/problem.h"
-#include "numeric/vectors.h"
+#include "numeric/runs.h"
 
 namespace relieflab {
 
-// Everything a run reads: two runs with equal settings write the same log.
-struct run_settings {
-    std::uint8_t func = func_none;
-    std::uint8_t method = 0;
-    quad_coefs quad{};
-    biquad_coefs biquad{};
-    rosen_coefs rosen{};
-    double epsilon = 0;
-    std::uint8_t line_search_kind = 0;
-    std::array<double, 3> line_search_step{};
-    std::uint16_t constraint_flags = 0;
-    std::array<constraint_record, 4> constraints{};  // linear, x1 bound, x2 bound, quadratic
-    std::array<std::uint8_t, 5> is_equality{};
-    fixed_vector start;
-};
-
-// The settings of the problem state now, for a run of `method` from `start`.
-run_settings current_settings(std::uint8_t method, const fixed_vector& start);
-// Equal bit for bit (a NaN setting equals the same NaN).
-bool same_settings(const run_settings& a, const run_settings& b);
-
 class playback {
 public:
-    // Runs the chosen method into the log; false when it could not (the log
+    // Runs the chosen method into the log: the index of the log's last
+    // record (its step_count), or nothing when it could not run (the log
     // is then not shown).
-    using runner = std::function<bool()>;
+    using runner = std::function<std::optional<std::int32_t>()>;
 
     bool has_log() const { return has_log_; }
     // Steps drawn and listed, 0..log_steps().
     std::int32_t position() const { return position_; }
     // The last record of the log shown (its number of steps); 0 without one.
     std::int32_t log_steps() const { return has_log_ ? steps_ : 0; }
+    // The settings of the run whose log is shown (when there is one).
+    const run_settings& shown_settings() const { return settings_; }
 
     // The problem as it is now: a log of other settings is dropped. Returns
     // true when it was.

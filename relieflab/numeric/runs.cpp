@@ -1,10 +1,11 @@
 #include "numeric/runs.h"
 
 #include <cmath>
-#include <utility>
+#include <cstring>
 
 #include "numeric/constraints.h"
-#include "numeric/problem.h"
+#include "numeric/line_search.h"
+#include "numeric/run_context.h"
 #include "numeric/step_log.h"
 #include "numeric/texts.h"
 
@@ -12,221 +13,227 @@ namespace relieflab {
 
 namespace {
 
-message_hook installed_singular_matrix_hook;  // empty: nothing is reported
-
-bool constrained() { return constraint_flags != 0; }
-
-// Writes x at step_count with an empty note.
-void log_point(const fixed_vector& x, double grad_norm) {
-    log_step(x, grad_norm);
-    step_record_at(step_count).note = {};
-}
-
 // x + s d, in the packed layout in a constrained run.
-fixed_vector move(const fixed_vector& x, const fixed_vector& d, double s) {
+fixed_vector move(const run_context& run, const fixed_vector& x, const fixed_vector& d, double s) {
     const fixed_vector step = vec_scale(d, s);
-    return constrained() ? add_packed(x, step) : vec_add(x, step);
+    return run.constrained() ? add_packed(run.layout, x, step) : vec_add(x, step);
 }
 
-double search(const fixed_vector& x, const fixed_vector& d) {
-    return line_search(x, d, line_search_kind, 0.0, 1.0);
+double search(const run_context& run, const fixed_vector& x, const fixed_vector& d) {
+    return line_search(run.f, x, d, 0.0, 1.0);
+}
+
+template <typename T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool same_constraint(const constraint_record& a, const constraint_record& b) {
+    return same_bits(a.a, b.a) && same_bits(a.b, b.b) && same_bits(a.c, b.c) && same_bits(a.z, b.z);
 }
 
 }  // namespace
 
-run_stop ended_by(double measure) { return std::isnan(measure) ? run_stop::not_finite : run_stop::tolerance; }
-
-std::int32_t step_limit_of(std::uint8_t method) {
-    switch (method) {
-        case 0:
-        case 1:
-        case 4: return gradient_step_limit;
-        case 2:
-        case 3: return newton_step_limit;
-        case 5: return regular_simplex_step_limit;
-        case 6: return nelder_mead_step_limit;
-        default: return 0;
-    }
+bool same_settings(const run_settings& a, const run_settings& b) {
+    const problem &p = a.problem, &q = b.problem;
+    if (p.function != q.function || a.method != b.method || p.line_search != q.line_search ||
+        a.constraints.active != b.constraints.active ||
+        a.constraints.is_equality != b.constraints.is_equality || a.start.count != b.start.count)
+        return false;
+    if (!same_bits(p.coefficients.quadratic, q.coefficients.quadratic) ||
+        !same_bits(p.coefficients.biquadratic, q.coefficients.biquadratic) ||
+        !same_bits(p.coefficients.rosenbrock, q.coefficients.rosenbrock) ||
+        !same_bits(p.tolerance, q.tolerance) || !same_bits(p.line_search_steps, q.line_search_steps) ||
+        !same_bits(a.start.elems, b.start.elems))
+        return false;
+    for (int slot = linear_slot; slot <= quadratic_slot; ++slot)
+        if (!same_constraint(a.constraints.record(slot), b.constraints.record(slot))) return false;
+    return true;
 }
 
-bool ignores_constraints(std::uint8_t method) { return method == 6 && constraint_flags != 0; }
+run_stop ended_by(double measure) { return std::isnan(measure) ? run_stop::not_finite : run_stop::tolerance; }
 
-std::string run_notice(std::uint8_t method) {
+std::int32_t step_limit_of(method_kind method) {
+    switch (method) {
+        case method_kind::steepest_descent:
+        case method_kind::conjugate_gradients:
+        case method_kind::davidon_fletcher_powell: return gradient_step_limit;
+        case method_kind::newton:
+        case method_kind::generalized_newton: return newton_step_limit;
+        case method_kind::regular_simplex: return regular_simplex_step_limit;
+        case method_kind::nelder_mead: return nelder_mead_step_limit;
+    }
+    return 0;
+}
+
+bool ignores_constraints(method_kind method, const constraint_set& constraints) {
+    return method == method_kind::nelder_mead && constraints.active != 0;
+}
+
+std::string run_notice(const run_settings& settings, const step_log& log) {
     std::string notice;
     auto add = [&notice](const std::string& text) {
         if (!notice.empty()) notice += ". ";
         notice += text;
     };
-    if (log_stop == run_stop::step_limit)
+    if (log.stop == run_stop::step_limit)
         add(fill_text(
             core_text("relieflab::Messages", "Остановлено по пределу в %1 шагов: точность не достигнута"),
-            {std::to_string(step_limit_of(method))}));
-    if (log_stop == run_stop::not_finite)
+            {std::to_string(step_limit_of(settings.method))}));
+    if (log.stop == run_stop::not_finite)
         add(core_text("relieflab::Messages", "Вычисление прервано: получено нечисловое значение"));
-    if (ignores_constraints(method)) add(core_text("relieflab::Messages", "Метод не учитывает ограничения"));
+    if (ignores_constraints(settings.method, settings.constraints))
+        add(core_text("relieflab::Messages", "Метод не учитывает ограничения"));
     return notice;
 }
 
-void set_singular_matrix_hook(message_hook hook) { installed_singular_matrix_hook = std::move(hook); }
-
-const message_hook& singular_matrix_hook() { return installed_singular_matrix_hook; }
-
-void run_steepest_descent(fixed_vector start) {
-    clear_step_log();
-    fixed_vector x = start;
-    if (constrained()) x = constraint_setup(x);
-    fixed_vector d = anti_gradient(x);
+void run_steepest_descent(const run_settings& settings, step_log& log) {
+    run_context run(settings, log);
+    fixed_vector x = run.setup(settings.start);
+    fixed_vector d = anti_gradient(run.f, x);
     double gn = vec_norm(d);
-    log_point(x, gn);
-    step_record_at(step_count).note = note_start;
-    while (gn >= epsilon) {
-        // The limit ends the loop whatever Epsilon is (a norm of 0 would
-        // not end it for an Epsilon of 0 or below).
-        if (step_count >= gradient_step_limit) {
-            log_stop = run_stop::step_limit;
+    run.log_point(x, gn);
+    log.record_at(log.step_count).note = note_start;
+    while (gn >= run.tolerance()) {
+        // The limit ends the loop whatever the tolerance is (a norm of 0
+        // would not end it for a tolerance of 0 or below).
+        if (log.step_count >= gradient_step_limit) {
+            log.stop = run_stop::step_limit;
             return;
         }
-        x = move(x, d, search(x, d));
-        ++step_count;
+        x = move(run, x, d, search(run, x, d));
+        ++log.step_count;
         // Every record carries the norm at its own point, the last one
         // included: the one that met the tolerance.
-        d = anti_gradient(x);
+        d = anti_gradient(run.f, x);
         gn = vec_norm(d);
-        log_point(x, gn);
+        run.log_point(x, gn);
     }
-    log_stop = ended_by(gn);
+    log.stop = ended_by(gn);
 }
 
-void run_conjugate_gradients(fixed_vector start) {
-    clear_step_log();
-    fixed_vector x = start;
-    log_point(x, 0.0);
+void run_conjugate_gradients(const run_settings& settings, step_log& log) {
+    run_context run(settings, log);
+    fixed_vector x = settings.start;
+    run.log_point(x, 0.0);
     std::int32_t restart = 10;
-    if (constrained()) x = constraint_setup(x);
-    fixed_vector r = anti_gradient(x);
+    x = run.setup(x);
+    fixed_vector r = anti_gradient(run.f, x);
     fixed_vector p = r;
-    while (vec_norm(r) > epsilon) {
-        x = move(x, p, search(x, p));
-        r = anti_gradient(x);
-        if (step_count == restart) {
-            ++step_count;
+    while (vec_norm(r) > run.tolerance()) {
+        x = move(run, x, p, search(run, x, p));
+        r = anti_gradient(run.f, x);
+        if (log.step_count == restart) {
+            ++log.step_count;
             p = r;
             restart += 10;
         } else {
             double beta;
-            if (!constrained()) {
+            if (!run.constrained()) {
                 // Conjugate to the previous direction with respect to the
                 // Hessian at the new point: (r + beta p)' H p = 0.
-                const fixed_vector q = mat_mul_vec(target_hessian(x), p);
+                const fixed_vector q = mat_mul_vec(target_hessian(settings.problem, x, log.counts), p);
                 beta = -vec_dot(q, r) / vec_dot(q, p);
             } else {
                 beta = vec_dot(vec_sub(r, p), r) / sqr(vec_norm(p));
             }
-            ++step_count;
+            ++log.step_count;
             p = vec_add(r, vec_scale(p, beta));
         }
-        log_point(x, vec_norm(p));
-        if (step_count >= gradient_step_limit) break;
+        run.log_point(x, vec_norm(p));
+        if (log.step_count >= gradient_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
-    log_stop = vec_norm(r) > epsilon ? run_stop::step_limit : ended_by(vec_norm(r));
+    log.stop = vec_norm(r) > run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(r));
 }
 
-void run_newton(fixed_vector start) {
-    clear_step_log();
-    fixed_vector x = start;
-    log_point(x, 0.0);
+void run_newton(const run_settings& settings, step_log& log, const run_hooks& hooks) {
+    run_context run(settings, log);
+    fixed_vector x = settings.start;
+    run.log_point(x, 0.0);
     fixed_vector g;
     fixed_matrix h;
     auto evaluate = [&] {
-        if (constrained()) {
-            g = lagrange_gradient(x);
-            h = lagrange_hessian(x);
+        if (run.constrained()) {
+            g = lagrange_gradient(run.f, x);
+            h = lagrange_hessian(run.f, x);
         } else {
-            g = target_gradient(x);
-            h = target_hessian(x);
+            g = target_gradient(settings.problem, x, log.counts);
+            h = target_hessian(settings.problem, x, log.counts);
         }
     };
-    if (constrained()) x = constraint_setup(x);
+    x = run.setup(x);
     evaluate();
-    while (vec_norm(g) >= epsilon) {
+    while (vec_norm(g) >= run.tolerance()) {
         fixed_matrix hi = h;
         double det = 0.0;
         bool singular = false;
         mat_invert(hi, det, singular);
         if (singular) {
-            log_stop = run_stop::singular_matrix;
-            if (installed_singular_matrix_hook) installed_singular_matrix_hook(singular_matrix_message);
+            log.stop = run_stop::singular_matrix;
+            if (hooks.singular_matrix) hooks.singular_matrix(singular_matrix_message);
             return;
         }
         const fixed_vector newton_step = mat_mul_vec(hi, g);
         double t = 1.0;
-        if (method_kind == 3) t = search(x, vec_scale(newton_step, -1.0));
+        if (settings.method == method_kind::generalized_newton)
+            t = search(run, x, vec_scale(newton_step, -1.0));
         const fixed_vector step = vec_scale(newton_step, t);
-        x = constrained() ? subtract_packed(x, step) : vec_sub(x, step);
-        ++step_count;
-        log_point(x, vec_norm(g));
+        x = run.constrained() ? subtract_packed(run.layout, x, step) : vec_sub(x, step);
+        ++log.step_count;
+        run.log_point(x, vec_norm(g));
         evaluate();
-        if (step_count >= newton_step_limit) break;
+        if (log.step_count >= newton_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
-    log_stop = vec_norm(g) >= epsilon ? run_stop::step_limit : ended_by(vec_norm(g));
+    log.stop = vec_norm(g) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(g));
 }
 
-void run_dfp(fixed_vector start) {
-    clear_step_log();
-    fixed_vector x = start;
-    log_point(x, 0.0);
-    if (constrained()) x = constraint_setup(x);
-    fixed_vector r = anti_gradient(x);
+void run_dfp(const run_settings& settings, step_log& log) {
+    run_context run(settings, log);
+    fixed_vector x = settings.start;
+    run.log_point(x, 0.0);
+    x = run.setup(x);
+    fixed_vector r = anti_gradient(run.f, x);
     fixed_matrix h = mat_identity(x.count);
-    while (vec_norm(r) >= epsilon) {
+    while (vec_norm(r) >= run.tolerance()) {
         const fixed_vector d = mat_mul_vec(h, r);
-        const fixed_vector next = move(x, d, search(x, d));
-        const fixed_vector r_next = anti_gradient(next);
-        const fixed_vector sigma =
-            constrained() ? vec_sub(pack_point(next), pack_point(x)) : vec_sub(next, x);
+        const fixed_vector next = move(run, x, d, search(run, x, d));
+        const fixed_vector r_next = anti_gradient(run.f, next);
+        const fixed_vector sigma = run.constrained()
+                                       ? vec_sub(pack_point(run.layout, next), pack_point(run.layout, x))
+                                       : vec_sub(next, x);
         const fixed_vector gamma = vec_sub(r_next, r);  // minus the change of the gradient
         const fixed_vector h_gamma = mat_mul_vec(h, gamma);
         // H - sigma sigma' / (gamma' sigma) - (H gamma) gamma' H / ((H gamma)' gamma):
         // the usual update, since gamma is the negated gradient change.
         h = mat_sub(mat_sub(h, mat_scale(vec_outer(sigma, sigma), 1.0 / vec_dot(gamma, sigma))),
                     mat_scale(mat_mul(vec_outer(h_gamma, gamma), h), 1.0 / vec_dot(h_gamma, gamma)));
-        ++step_count;
+        ++log.step_count;
         x = next;
         r = r_next;
-        log_point(x, vec_norm(r));
-        if (step_count >= gradient_step_limit) break;
+        run.log_point(x, vec_norm(r));
+        if (log.step_count >= gradient_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
-    log_stop = vec_norm(r) >= epsilon ? run_stop::step_limit : ended_by(vec_norm(r));
+    log.stop = vec_norm(r) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(r));
 }
 
-namespace {
-
-void run_item(std::uint8_t method, const fixed_vector& start) {
-    switch (method) {
-        case 0: run_steepest_descent(start); break;
-        case 1: run_conjugate_gradients(start); break;
-        case 2:
-        case 3: run_newton(start); break;
-        case 4: run_dfp(start); break;
-        case 5: run_regular_simplex(start); break;
-        case 6: run_nelder_mead(start); break;
-        default: break;
-    }
-}
-
-}  // namespace
-
-void run_method(std::uint8_t method, fixed_vector start) {
+void run_method(const run_settings& settings, step_log& log, const run_hooks& hooks) {
     // Every run clears the log, which starts the count from zero; what the
     // run does after writing its last record (the measures that ended it)
     // is counted in that record too.
-    if (method > 6) return;
-    run_item(method, start);
-    log_counts = eval_counter;
-    step_counts_at(step_count) = log_counts;
+    switch (settings.method) {
+        case method_kind::steepest_descent: run_steepest_descent(settings, log); break;
+        case method_kind::conjugate_gradients: run_conjugate_gradients(settings, log); break;
+        case method_kind::newton:
+        case method_kind::generalized_newton: run_newton(settings, log, hooks); break;
+        case method_kind::davidon_fletcher_powell: run_dfp(settings, log); break;
+        case method_kind::regular_simplex: run_regular_simplex(settings, log); break;
+        case method_kind::nelder_mead: run_nelder_mead(settings, log); break;
+        default: return;
+    }
+    log.record_counts_at(log.step_count) = log.counts;
 }
 
 }  // namespace relieflab

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numeric/constraints.h"
-#include "numeric/problem.h"
+#include "numeric/run_context.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
 
@@ -36,13 +36,11 @@ triangle sort3(const triangle& v, const double r[3]) {
     return {v[best], v[second], v[worst]};
 }
 
-triangle sort_by(const triangle& v, double (*order)(const fixed_vector&)) {
+template <typename Order>
+triangle sort_by(const triangle& v, Order order) {
     const double r[3] = {order(v[0]), order(v[1]), order(v[2])};
     return sort3(v, r);
 }
-
-double value_of(const fixed_vector& v) { return target_value(v); }
-double anti_gradient_norm(const fixed_vector& v) { return vec_norm(anti_gradient(v)); }
 
 // The start triangle with edge simplex_edge over the first n elements of x0:
 // vertex 2 moves element 1 by the small offset and the others by the large
@@ -66,52 +64,59 @@ fixed_vector shrink(const fixed_vector& v1, const fixed_vector& v) {
     return vec_add(v1, vec_scale(vec_sub(v, v1), shrink_factor));
 }
 
-// A measure computed only to be written into the log: not counted.
-template <typename Measure>
-double shown(Measure measure) {
-    const uncounted_evaluations shown;
-    return measure();
-}
-
-void store_simplex(const triangle& t) {
-    if (step_count < 0 || step_count >= step_log_size) return;
-    simplex_log[static_cast<std::size_t>(step_count)] = t;
-    simplex_count = step_count + 1;
+void store_simplex(step_log& log, const triangle& t) {
+    if (log.step_count < 0 || log.step_count >= step_log_size) return;
+    const auto at = static_cast<std::size_t>(log.step_count);
+    if (log.simplices.size() <= at) log.simplices.resize(at + 1);
+    log.simplices[at] = t;
+    log.simplex_count = log.step_count + 1;
 }
 
 }  // namespace
 
-simplex sort_simplex(simplex v) { return sort_by(v, constraint_flags != 0 ? anti_gradient_norm : value_of); }
+simplex sort_simplex(const objective& f, const simplex& v) {
+    if (f.constrained())
+        return sort_by(v, [&f](const fixed_vector& x) { return vec_norm(anti_gradient(f, x)); });
+    return sort_simplex_by_value(f, v);
+}
 
-simplex sort_simplex_by_value(simplex v) { return sort_by(v, value_of); }
+simplex sort_simplex_by_value(const objective& f, const simplex& v) {
+    return sort_by(v, [&f](const fixed_vector& x) { return target_value(f.problem, x, f.counts); });
+}
 
 // In a constrained run the vertices are combined in the packed layout
 // (x1, x2, the multipliers of the active constraints), so that every
 // multiplier moves with the triangle; they are expanded to the extended
 // point to be evaluated and logged.
-void run_regular_simplex(fixed_vector start) {
-    clear_step_log();
-    const bool constrained = constraint_flags != 0;
-    fixed_vector x0 = start;
+void run_regular_simplex(const run_settings& settings, step_log& log) {
+    run_context run(settings, log);
+    const bool constrained = run.constrained();
+    fixed_vector x0 = settings.start;
     int n = 2;
     fixed_vector zero;  // the extended point all of whose used positions are 0
     if (constrained) {
-        x0 = constraint_setup(x0);
+        x0 = run.setup(x0);
         n = x0.count;
         zero.count = x0.count;
-        x0 = pack_point(x0);
+        x0 = pack_point(run.layout, x0);
     }
-    auto extended = [&](const fixed_vector& v) { return constrained ? add_packed(zero, v) : v; };
-    auto grad_norm = [&](const fixed_vector& v) { return vec_norm(anti_gradient(extended(v))); };
+    auto extended = [&](const fixed_vector& v) { return constrained ? add_packed(run.layout, zero, v) : v; };
+    auto grad_norm = [&](const fixed_vector& v) { return vec_norm(anti_gradient(run.f, extended(v))); };
+    // A measure computed only to be written into the log: not counted.
+    auto shown_grad_norm = [&](const fixed_vector& v) {
+        eval_counts uncounted;
+        const objective shown{settings.problem, run.layout, uncounted};
+        return vec_norm(anti_gradient(shown, extended(v)));
+    };
     auto extended_triangle = [&](const triangle& t) {
         return triangle{extended(t[0]), extended(t[1]), extended(t[2])};
     };
 
     triangle v = start_triangle(x0, n);
-    while (grad_norm(v[0]) > epsilon) {
-        if (step_count >= regular_simplex_step_limit) {
-            --step_count;  // the last step's record is the last record
-            log_stop = run_stop::step_limit;
+    while (grad_norm(v[0]) > run.tolerance()) {
+        if (log.step_count >= regular_simplex_step_limit) {
+            --log.step_count;  // the last step's record is the last record
+            log.stop = run_stop::step_limit;
             return;
         }
         if (constrained) {
@@ -119,50 +124,52 @@ void run_regular_simplex(fixed_vector start) {
             const double order[3] = {grad_norm(v[0]), grad_norm(v[1]), grad_norm(v[2])};
             v = sort3(v, order);
         } else {
-            v = sort_simplex(v);
+            v = sort_simplex(run.f, v);
         }
-        step_record_at(step_count).note = {};
+        log.record_at(log.step_count).note = {};
 
         const fixed_vector worst = v[2];
         v[2] = vec_sub(vec_add(v[0], v[1]), v[2]);
-        const bool better = constrained
-                                ? lagrange_residual(extended(v[2])) < lagrange_residual(extended(worst))
-                                : grad_norm(v[2]) < grad_norm(worst);
+        const bool better =
+            constrained ? lagrange_residual(run.f, extended(v[2])) < lagrange_residual(run.f, extended(worst))
+                        : grad_norm(v[2]) < grad_norm(worst);
         if (!better) {
             v[2] = worst;
             v[1] = shrink(v[0], v[1]);
             v[2] = shrink(v[0], v[2]);
-            step_record_at(step_count).note = note_reduction;
+            log.record_at(log.step_count).note = note_reduction;
         }
-        log_step(extended(v[2]), shown([&] { return grad_norm(v[2]); }));
-        store_simplex(extended_triangle(v));
-        ++step_count;
+        log_step(log, settings.problem, extended(v[2]), shown_grad_norm(v[2]));
+        store_simplex(log, extended_triangle(v));
+        ++log.step_count;
     }
     // The norm the loop test has just measured.
-    const double last = shown([&] { return grad_norm(v[0]); });
-    log_step(extended(v[0]), last);
-    log_stop = ended_by(last);
+    const double last = shown_grad_norm(v[0]);
+    log_step(log, settings.problem, extended(v[0]), last);
+    log.stop = ended_by(last);
 }
 
 // Nelder-Mead works on the plain function even while constraints are
 // active, so its stopping test and the logged norm are those of the plain
 // gradient.
-void run_nelder_mead(fixed_vector start) {
-    clear_step_log();
-    auto grad_norm = [](const fixed_vector& v) { return vec_norm(target_gradient(v)); };
-    auto f = [](const fixed_vector& v) { return target_value(v); };
+void run_nelder_mead(const run_settings& settings, step_log& log) {
+    run_context run(settings, log);
+    const problem& p = settings.problem;
+    auto grad_norm = [&](const fixed_vector& v) { return vec_norm(target_gradient(p, v, log.counts)); };
+    auto shown_grad_norm = [&](const fixed_vector& v) { return vec_norm(target_gradient(p, v)); };
+    auto f = [&](const fixed_vector& v) { return target_value(p, v, log.counts); };
 
-    triangle v = start_triangle(start, 2);
-    while (grad_norm(v[0]) > epsilon) {
-        if (step_count >= nelder_mead_step_limit) {
+    triangle v = start_triangle(settings.start, 2);
+    while (grad_norm(v[0]) > run.tolerance()) {
+        if (log.step_count >= nelder_mead_step_limit) {
             // As for the regular simplex: the last step's record is the last
             // record, so no uncomputed record follows it.
-            --step_count;
-            log_stop = run_stop::step_limit;
+            --log.step_count;
+            log.stop = run_stop::step_limit;
             return;
         }
-        v = sort_simplex_by_value(v);
-        step_record& record = step_record_at(step_count);
+        v = sort_simplex_by_value(run.f, v);
+        step_record& record = log.record_at(log.step_count);
         record.note = {};
         const fixed_vector worst = v[2];
         const fixed_vector sum = vec_add(v[0], v[1]);
@@ -191,13 +198,13 @@ void run_nelder_mead(fixed_vector start) {
                 record.note = note_reduction;
             }
         }
-        log_step(v[2], shown([&] { return grad_norm(v[2]); }));
-        store_simplex(v);
-        ++step_count;
+        log_step(log, p, v[2], shown_grad_norm(v[2]));
+        store_simplex(log, v);
+        ++log.step_count;
     }
-    const double last = shown([&] { return grad_norm(v[0]); });
-    log_step(v[0], last);
-    log_stop = ended_by(last);
+    const double last = shown_grad_norm(v[0]);
+    log_step(log, p, v[0], last);
+    log.stop = ended_by(last);
 }
 
 }  // namespace relieflab

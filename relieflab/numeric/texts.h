@@ -28,7 +28,7 @@ inline constexpr const char* messages_context = "relieflab::Messages";
 using text_translator = std::string (*)(const char* context, const char* text);
 
 // Installs the translator every text goes through (nullptr: none, the
-// texts as written). Not part of the problem state: reset_state leaves it.
+// texts as written). The language of the whole program, not of a session.
 void set_text_translator(text_translator translator);
 
 // `text` in the installed language.

@@ -335,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct CsvCase {
     const char* name;
     std::vector<std::string> args;
-    void (*set_up)();  // the same problem for the run in this process
-    std::uint8_t method;
+    void (*set_up)(session& s);  // the same problem for the run in this process
+    method_kind method;
     fixed_vector start;
 };
 
@@ -351,25 +351,24 @@ TEST_P(CsvAgainstCore, SameNumbers) {
     const Result r = run_runner(args);
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
-    c.set_up();
-    method_kind = c.method;
-    run_method(c.method, c.start);
-    const bool simplex = c.method >= 5;
+    c.set_up(s);
+    run(c.method, c.start);
+    const bool simplex = is_simplex_method(c.method);
     // Standard output is one table: the heading and records 0..step_count.
     const auto lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(step_count) + 2) << c.name;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(log.step_count) + 2) << c.name;
     EXPECT_EQ(lines[0], std::string("index,x1,x2,f,grad_norm,note") +
                             (simplex ? ",v1_x1,v1_x2,v2_x1,v2_x2,v3_x1,v3_x2" : "") + ",nf,ng,nh");
-    for (int i = 0; i <= step_count; ++i) {
+    for (int i = 0; i <= log.step_count; ++i) {
         const auto f = fields_of(lines[static_cast<std::size_t>(i) + 1], ',');
         ASSERT_EQ(f.size(), simplex ? 15u : 9u) << lines[static_cast<std::size_t>(i) + 1];
         // The evaluations counted when the record was written, the last
         // record the run's totals.
-        const eval_counts& counts = step_counts[i];
+        const eval_counts& counts = log.record_counts[i];
         EXPECT_EQ(f[f.size() - 3], std::to_string(counts.values)) << c.name << " record " << i;
         EXPECT_EQ(f[f.size() - 2], std::to_string(counts.gradients)) << c.name << " record " << i;
         EXPECT_EQ(f[f.size() - 1], std::to_string(counts.hessians)) << c.name << " record " << i;
-        const step_record& rec = step_log[i];
+        const step_record& rec = log.records[i];
         EXPECT_EQ(f[0], std::to_string(i));
         EXPECT_EQ(f[1], full_precision_text(rec.x1)) << c.name << " record " << i;
         EXPECT_EQ(f[2], full_precision_text(rec.x2)) << c.name << " record " << i;
@@ -381,80 +380,80 @@ TEST_P(CsvAgainstCore, SameNumbers) {
             for (int k = 1; k <= 2; ++k) {
                 const std::string& text =
                     f[6 + 2 * static_cast<std::size_t>(v) + static_cast<std::size_t>(k) - 1];
-                if (i < simplex_count)
-                    EXPECT_EQ(text, full_precision_text(simplex_log[i][v](k))) << c.name << " record " << i;
+                if (i < log.simplex_count)
+                    EXPECT_EQ(text, full_precision_text(log.simplices[i][v](k))) << c.name << " record " << i;
                 else EXPECT_TRUE(text.empty()) << c.name << " record " << i;
             }
     }
     const auto err = lines_of(r.err);
-    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(step_count)), err.end())
+    EXPECT_NE(std::find(err.begin(), err.end(), "StepCount: " + std::to_string(log.step_count)), err.end())
         << r.err;
     // 17 significant digits read back to the same double.
-    EXPECT_EQ(std::strtod(fields_of(lines[1], ',')[3].c_str(), nullptr), step_log[0].f);
+    EXPECT_EQ(std::strtod(fields_of(lines[1], ',')[3].c_str(), nullptr), log.records[0].f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CsvAgainstCore,
     ::testing::Values(CsvCase{"QuadraticDfp",
                               {"--function", "0", "--method", "4", "--start", "-2,1"},
-                              [] { func_kind = 0; },
-                              4,
+                              [](session& s) { s.problem.function = function_kind::quadratic; },
+                              method_kind::davidon_fletcher_powell,
                               make_vector(2, -2, 1)},
                       CsvCase{"RosenbrockNewtonSearchKind1",
                               {"--function", "2", "--method", "3", "--start", "2,-1", "--line-search", "1",
                                "--line-step", "0.002"},
-                              [] {
-                                  func_kind = 2;
-                                  line_search_kind = 1;
-                                  line_search_step[1] = 0.002;
+                              [](session& s) {
+                                  s.problem.function = function_kind::rosenbrock;
+                                  s.problem.line_search = line_search_kind::uniform;
+                                  s.problem.line_search_steps[1] = 0.002;
                               },
-                              3,
+                              method_kind::generalized_newton,
                               make_vector(2, 2, -1)},
                       CsvCase{"BiquadraticCoefficientsAndEpsilon",
                               {"--function", "1", "--method", "1", "--start", "0.5,-1.5", "--biquad",
                                "0.6,-0.4,0.3,-0.1,-0.2,-0.2", "--epsilon", "1e-6"},
-                              [] {
-                                  func_kind = 1;
-                                  biquad_coef = default_biquad_coef;
-                                  epsilon = 1e-6;
+                              [](session& s) {
+                                  s.problem.function = function_kind::biquadratic;
+                                  s.problem.coefficients.biquadratic = default_coefficients.biquadratic;
+                                  s.problem.tolerance = 1e-6;
                               },
-                              1,
+                              method_kind::conjugate_gradients,
                               make_vector(2, 0.5, -1.5)},
                       CsvCase{"RegularSimplex",
                               {"--function", "0", "--method", "5", "--start", "-2,1"},
-                              [] { func_kind = 0; },
-                              5,
+                              [](session& s) { s.problem.function = function_kind::quadratic; },
+                              method_kind::regular_simplex,
                               make_vector(2, -2, 1)},
                       CsvCase{
                           "NelderMeadRosenbrockDefaults",
                           {"--function", "2", "--method", "6", "--start", "-1,2", "--rosen", "1,-1,1,1,-1"},
-                          [] {
-                              func_kind = 2;
-                              rosen_coef = default_rosen_coef;
+                          [](session& s) {
+                              s.problem.function = function_kind::rosenbrock;
+                              s.problem.coefficients.rosenbrock = default_coefficients.rosenbrock;
                           },
-                          6,
+                          method_kind::nelder_mead,
                           make_vector(2, -1, 2)},
                       CsvCase{"ConstrainedSteepestDescentDichotomy",
                               {"--function", "0", "--method", "0", "--start", "-2,1", "--line-search", "2",
                                "--constraint", "linear:10,5,10,0:=", "--constraint", "x2:1,0.5:=>"},
-                              [] {
-                                  func_kind = 0;
-                                  line_search_kind = 2;
+                              [](session& s) {
+                                  s.problem.function = function_kind::quadratic;
+                                  s.problem.line_search = line_search_kind::dichotomy;
                                   const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
                                                                       {x2_bound_flag, {1, 0, 0.5, 0}, false}};
-                                  set_constraints(entries);
+                                  set_constraints(s.constraints, entries);
                               },
-                              0,
+                              method_kind::steepest_descent,
                               make_vector(2, -2, 1)},
                       CsvCase{"ConstrainedNewtonQuadraticInequality",
                               {"--function", "0", "--method", "2", "--start", "1,1", "--constraint",
                                "quadratic:1,-6,-2,0:=>"},
-                              [] {
-                                  func_kind = 0;
-                                  constraint_flags = quad_flag;
-                                  constraint_is_equality[quad_slot] = 0;
+                              [](session& s) {
+                                  s.problem.function = function_kind::quadratic;
+                                  s.constraints.active = quadratic_flag;
+                                  s.constraints.is_equality[quadratic_slot] = false;
                               },
-                              2,
+                              method_kind::newton,
                               make_vector(2, 1, 1)}),
     [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
 
@@ -462,8 +461,8 @@ INSTANTIATE_TEST_SUITE_P(
 // given it prints the table this process wrote for the same settings.
 struct HeaderCase {
     const char* name;
-    void (*set_up)();
-    std::uint8_t method;
+    void (*set_up)(session& s);
+    method_kind method;
     fixed_vector start;
 };
 
@@ -473,12 +472,11 @@ class HeaderCommand : public testing::NumericState, public ::testing::WithParamI
 
 TEST_P(HeaderCommand, RepeatsTheRun) {
     const HeaderCase& c = GetParam();
-    c.set_up();
-    method_kind = c.method;
-    run_method(c.method, c.start);
+    c.set_up(s);
+    run(c.method, c.start);
     std::ostringstream saved;
-    write_problem_comments(saved, "test", current_settings(c.method, c.start), true, "2026-01-01T00:00:00Z");
-    write_log_csv(saved, is_simplex_method(c.method));
+    write_problem_comments(saved, "test", settings(c.method, c.start), true, "2026-01-01T00:00:00Z");
+    write_log_csv(saved, log, is_simplex_method(c.method));
 
     const std::string text = saved.str();
     const std::size_t command = text.find("# command: relieflab-run ");
@@ -495,35 +493,36 @@ TEST_P(HeaderCommand, RepeatsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderCommand,
     ::testing::Values(HeaderCase{"BiquadraticDichotomy",
-                                 [] {
-                                     func_kind = func_biquadratic;
-                                     biquad_coef = default_biquad_coef;
-                                     line_search_kind = 2;
-                                     line_search_step[2] = 1e-5;
-                                     epsilon = 1.0 / 3e4;
+                                 [](session& s) {
+                                     s.problem.function = function_kind::biquadratic;
+                                     s.problem.coefficients.biquadratic = default_coefficients.biquadratic;
+                                     s.problem.line_search = line_search_kind::dichotomy;
+                                     s.problem.line_search_steps[2] = 1e-5;
+                                     s.problem.tolerance = 1.0 / 3e4;
                                  },
-                                 1, make_vector(2, 0.5, -1.5)},
+                                 method_kind::conjugate_gradients, make_vector(2, 0.5, -1.5)},
                       HeaderCase{"RosenbrockUniformSearch",
-                                 [] {
-                                     func_kind = func_rosenbrock;
-                                     rosen_coef = {2, -1.5, 0.1, 1, -1};
-                                     line_search_kind = 1;
-                                     line_search_step[1] = 0.002;
+                                 [](session& s) {
+                                     s.problem.function = function_kind::rosenbrock;
+                                     s.problem.coefficients.rosenbrock = {2, -1.5, 0.1, 1, -1};
+                                     s.problem.line_search = line_search_kind::uniform;
+                                     s.problem.line_search_steps[1] = 0.002;
                                  },
-                                 4, make_vector(2, -1.2, 1)},
+                                 method_kind::davidon_fletcher_powell, make_vector(2, -1.2, 1)},
                       HeaderCase{"QuadraticEveryConstraint",
-                                 [] {
-                                     func_kind = func_quadratic;
+                                 [](session& s) {
+                                     s.problem.function = function_kind::quadratic;
                                      const constraint_entry entries[] = {
                                          {linear_flag, {10, 5, 10, 0.25}, false},
                                          {x1_bound_flag, {1, 0, -3, 0}, false},
                                          {x2_bound_flag, {2, 0, 0.5, 0}, true},
-                                         {quad_flag, {1, -6, -2, 0.1}, false}};
-                                     set_constraints(entries);
+                                         {quadratic_flag, {1, -6, -2, 0.1}, false}};
+                                     set_constraints(s.constraints, entries);
                                  },
-                                 2, make_vector(2, 1, 1)},
-                      HeaderCase{"NelderMeadWithTriangles", [] { func_kind = func_quadratic; }, 6,
-                                 make_vector(2, -2, 1)}),
+                                 method_kind::newton, make_vector(2, 1, 1)},
+                      HeaderCase{"NelderMeadWithTriangles",
+                                 [](session& s) { s.problem.function = function_kind::quadratic; },
+                                 method_kind::nelder_mead, make_vector(2, -2, 1)}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 // The comparison as CSV: one row per method, equal to the comparison in
@@ -531,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CompareCase {
     const char* name;
     std::vector<std::string> args;
-    void (*set_up)();
+    void (*set_up)(session& s);
     fixed_vector start;
     std::vector<std::string> ended;  // the "ended" column, method by method
 };
@@ -548,8 +547,8 @@ TEST_P(CompareAgainstCore, SameRows) {
     const Result r = run_runner(args);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    c.set_up();
-    const std::vector<method_result> rows = compare_methods(c.start);
+    c.set_up(s);
+    const std::vector<method_result> rows = compare_methods(problem, constraints, c.start, log);
     const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 8u) << r.out;
     EXPECT_EQ(lines[0], "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms");
@@ -576,35 +575,35 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompareAgainstCore,
     ::testing::Values(CompareCase{"RosenbrockFromTheClassicStart",
                                   {"--function", "rosenbrock", "--start", "-1.2,1"},
-                                  [] { func_kind = func_rosenbrock; },
+                                  [](session& s) { s.problem.function = function_kind::rosenbrock; },
                                   make_vector(2, -1.2, 1),
                                   {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
                                    "step limit", "tolerance"}},
                       // Newton's Hessian is singular at the start; the others go on.
                       CompareCase{"RosenbrockSingularStart",
                                   {"--function", "2", "--start", "0,0.05"},
-                                  [] { func_kind = func_rosenbrock; },
+                                  [](session& s) { s.problem.function = function_kind::rosenbrock; },
                                   make_vector(2, 0, 0.05),
                                   {"tolerance", "tolerance", "singular matrix", "singular matrix",
                                    "tolerance", "step limit", "tolerance"}},
                       CompareCase{"QuadraticWithoutMinimum",
                                   {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2",
                                    "--epsilon", "0.1"},
-                                  [] {
-                                      func_kind = func_quadratic;
-                                      quad_coef = {1, -1, 0, 0, 0, 0};
-                                      line_search_kind = 2;
-                                      epsilon = 0.1;
+                                  [](session& s) {
+                                      s.problem.function = function_kind::quadratic;
+                                      s.problem.coefficients.quadratic = {1, -1, 0, 0, 0, 0};
+                                      s.problem.line_search = line_search_kind::dichotomy;
+                                      s.problem.tolerance = 0.1;
                                   },
                                   make_vector(2, -2, 1),
                                   {"not a number", "not a number", "tolerance", "tolerance", "tolerance",
                                    "step limit", "step limit"}},
                       CompareCase{"QuadraticOnAWall",
                                   {"--function", "0", "--constraint", "linear:10,5,10,0:="},
-                                  [] {
-                                      func_kind = func_quadratic;
+                                  [](session& s) {
+                                      s.problem.function = function_kind::quadratic;
                                       const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
-                                      set_constraints({&wall, 1});
+                                      set_constraints(s.constraints, {&wall, 1});
                                   },
                                   make_vector(2, -2, 1),
                                   {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",

@@ -22,26 +22,26 @@ using testing::NumericState;
 class Series : public NumericState {};
 
 TEST_F(Series, FollowTheLog) {
-    for (const std::uint8_t function : {func_quadratic, func_biquadratic, func_rosenbrock}) {
-        for (const std::uint8_t method : {std::uint8_t{0}, std::uint8_t{6}}) {
-            func_kind = function;
+    for (const function_kind function :
+         {function_kind::quadratic, function_kind::biquadratic, function_kind::rosenbrock}) {
+        for (const method_kind method : {method_kind::steepest_descent, method_kind::nelder_mead}) {
+            problem.function = function;
             const fixed_vector start = make_vector(2, -1.2, 1);
-            method_kind = method;
-            run_method(method, start);
-            const eval_counts counts = eval_counter;
-            const convergence_series s = convergence_of_log(start);
-            EXPECT_EQ(eval_counter, counts);  // drawing is no work of the method
-            ASSERT_EQ(s.log_grad.size(), static_cast<std::size_t>(step_count) + 1);
+            run(method, start);
+            const eval_counts counts = log.counts;
+            const convergence_series s = convergence_of_log(problem, log, start);
+            EXPECT_EQ(log.counts, counts);  // drawing is no work of the method
+            ASSERT_EQ(s.log_grad.size(), static_cast<std::size_t>(log.step_count) + 1);
             ASSERT_EQ(s.log_gap.size(), s.log_grad.size());
             EXPECT_TRUE(s.gap_known);
             EXPECT_EQ(s.log_tolerance, -3.0);
-            const double f_star = function_minima().value;
-            for (int k = 0; k <= step_count; ++k) {
-                const fixed_vector x = k == 0 ? start : make_vector(2, step_log[k].x1, step_log[k].x2);
-                const double f = k == 0 ? target_value(start) : step_log[k].f;
-                const std::string at =
-                    "f" + std::to_string(function) + " m" + std::to_string(method) + " k" + std::to_string(k);
-                EXPECT_EQ(s.log_grad[k], std::log10(vec_norm(target_gradient(x)))) << at;
+            const double f_star = function_minima(problem).value;
+            for (int k = 0; k <= log.step_count; ++k) {
+                const fixed_vector x = k == 0 ? start : make_vector(2, log.records[k].x1, log.records[k].x2);
+                const double f = k == 0 ? target_value(problem, start) : log.records[k].f;
+                const std::string at = "f" + std::to_string(row_of(function)) + " m" +
+                                       std::to_string(row_of(method)) + " k" + std::to_string(k);
+                EXPECT_EQ(s.log_grad[k], std::log10(vec_norm(target_gradient(problem, x)))) << at;
                 if (f - f_star > 0) EXPECT_EQ(s.log_gap[k], std::log10(f - f_star)) << at;
                 else EXPECT_TRUE(std::isnan(s.log_gap[k])) << at;
             }
@@ -54,24 +54,22 @@ TEST_F(Series, FollowTheLog) {
 TEST_F(Series, GapsWhereThereIsNoValueAboveTheMinimum) {
     // (x1 - 1)^2 + (x2 - 2)^2: Newton lands on the minimum itself, where
     // F - F* = 0.
-    func_kind = func_quadratic;
-    quad_coef = {1, 1, 0, -2, -4, 5};
-    method_kind = 2;
-    run_method(2, make_vector(2, -1, 1));
-    ASSERT_EQ(step_count, 1);
-    ASSERT_EQ(step_log[1].f, 0.0);
-    const convergence_series s = convergence_of_log(make_vector(2, -1, 1));
+    problem.function = function_kind::quadratic;
+    problem.coefficients.quadratic = {1, 1, 0, -2, -4, 5};
+    run(method_kind::newton, make_vector(2, -1, 1));
+    ASSERT_EQ(log.step_count, 1);
+    ASSERT_EQ(log.records[1].f, 0.0);
+    const convergence_series s = convergence_of_log(problem, log, make_vector(2, -1, 1));
     EXPECT_EQ(s.log_gap.front(), std::log10(5.0));
     EXPECT_TRUE(std::isnan(s.log_gap.back()));
     EXPECT_FALSE(std::isnan(s.log_gap.front()));
     // Coefficients without a known minimum: no second curve at all, and no
     // tolerance line for a tolerance that is not positive.
-    quad_coef = {1, -1, 0, 0, 0, 0};
-    func_kind = func_quadratic;
-    epsilon = 0;
-    method_kind = 0;
-    run_method(0, make_vector(2, -1.2, 1));
-    const convergence_series open = convergence_of_log(make_vector(2, -1.2, 1));
+    problem.coefficients.quadratic = {1, -1, 0, 0, 0, 0};
+    problem.function = function_kind::quadratic;
+    problem.tolerance = 0;
+    run(method_kind::steepest_descent, make_vector(2, -1.2, 1));
+    const convergence_series open = convergence_of_log(problem, log, make_vector(2, -1.2, 1));
     EXPECT_FALSE(open.gap_known);
     EXPECT_TRUE(
         std::all_of(open.log_gap.begin(), open.log_gap.end(), [](double v) { return std::isnan(v); }));

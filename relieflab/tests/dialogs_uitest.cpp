@@ -11,14 +11,14 @@
 #include <cstring>
 #include <memory>
 
-#include "dialogs/koef.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/oomin.h"
-#include "dialogs/wwod.h"
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
+#include "dialogs/line_search_dialog.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 #include "scripted_interaction.h"
 
 using namespace relieflab;
@@ -51,24 +51,27 @@ class DialogsTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void init() {
-        reset_state();
+        session_ = std::make_unique<session>();
         interaction_ = std::make_unique<testing::ScriptedInteraction>();
     }
-    void cleanup() { interaction_.reset(); }
+    void cleanup() {
+        interaction_.reset();
+        session_.reset();
+    }
 
     void coefficients_shown_and_written_back() {
-        coefficients_dialog dialog;
+        coefficients_dialog dialog(problem());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Коэффициенты при функциях"));
         QVERIFY(open_edit_close(dialog, [](coefficients_dialog& d) {
-            QCOMPARE(d.kk(4)->text(), QStringLiteral("8,944"));
-            QCOMPARE(d.kb(3)->text(), QStringLiteral("3"));
-            QCOMPARE(d.kr(2)->text(), QStringLiteral("-1"));
-            d.kk(1)->setText(QStringLiteral("7,5"));
-            d.kr(5)->setText(QStringLiteral("-2"));
+            QCOMPARE(d.quadratic_field(4)->text(), QStringLiteral("8,944"));
+            QCOMPARE(d.biquadratic_field(3)->text(), QStringLiteral("3"));
+            QCOMPARE(d.rosenbrock_field(2)->text(), QStringLiteral("-1"));
+            d.quadratic_field(1)->setText(QStringLiteral("7,5"));
+            d.rosenbrock_field(5)->setText(QStringLiteral("-2"));
         }));
-        QCOMPARE(quad_coef[0], 7.5);
-        QCOMPARE(rosen_coef[4], -2.0);
-        QCOMPARE(biquad_coef[2], 3.0);
+        QCOMPARE(coefficients().quadratic[0], 7.5);
+        QCOMPARE(coefficients().rosenbrock[4], -2.0);
+        QCOMPARE(coefficients().biquadratic[2], 3.0);
         QVERIFY(interaction_->warnings.isEmpty());
     }
 
@@ -89,17 +92,17 @@ private slots:
     void coefficients_with_a_bad_field_change_nothing() {
         QFETCH(QString, typed);
         QFETCH(QString, reason);
-        coefficients_dialog dialog;
+        coefficients_dialog dialog(problem());
         QVERIFY(!open_edit_close(dialog, [&](coefficients_dialog& d) {
-            d.kk(1)->setText(QStringLiteral("1"));
-            d.kb(2)->setText(typed);
-            d.kr(1)->setText(QStringLiteral("5"));
+            d.quadratic_field(1)->setText(QStringLiteral("1"));
+            d.biquadratic_field(2)->setText(typed);
+            d.rosenbrock_field(1)->setText(QStringLiteral("5"));
         }));
         QCOMPARE(interaction_->warnings, QStringList{reason});
-        QVERIFY(stays_on_the_bad_field(dialog, dialog.kb(2)));
-        QCOMPARE(quad_coef, start_quad_coef);
-        QCOMPARE(biquad_coef, start_biquad_coef);
-        QCOMPARE(rosen_coef, start_rosen_coef);
+        QVERIFY(stays_on_the_bad_field(dialog, dialog.biquadratic_field(2)));
+        QCOMPARE(coefficients().quadratic, start_coefficients.quadratic);
+        QCOMPARE(coefficients().biquadratic, start_coefficients.biquadratic);
+        QCOMPARE(coefficients().rosenbrock, start_coefficients.rosenbrock);
     }
 
     // Both decimal separators are read in every dialog, whatever the locale.
@@ -107,32 +110,33 @@ private slots:
         for (const QLocale& locale :
              {QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::English)}) {
             QLocale::setDefault(locale);
-            reset_state();
-            coefficients_dialog koef;
-            QVERIFY(open_edit_close(koef, [](coefficients_dialog& d) {
-                d.kk(1)->setText(QStringLiteral("1.5"));
-                d.kk(2)->setText(QStringLiteral("2,25"));
+            session_ = std::make_unique<session>();
+            coefficients_dialog coefficients_editor(problem());
+            QVERIFY(open_edit_close(coefficients_editor, [](coefficients_dialog& d) {
+                d.quadratic_field(1)->setText(QStringLiteral("1.5"));
+                d.quadratic_field(2)->setText(QStringLiteral("2,25"));
             }));
-            QCOMPARE(quad_coef[0], 1.5);
-            QCOMPARE(quad_coef[1], 2.25);
-            tolerance_dialog wwod;
+            QCOMPARE(coefficients().quadratic[0], 1.5);
+            QCOMPARE(coefficients().quadratic[1], 2.25);
+            tolerance_dialog tolerance_editor(problem());
             QVERIFY(open_edit_close(
-                wwod, [](tolerance_dialog& d) { d.edit1()->setText(QStringLiteral("0.005")); }));
-            QCOMPARE(epsilon, 0.005);
-            line_search_dialog oomin;
-            QVERIFY(open_edit_close(
-                oomin, [](line_search_dialog& d) { d.edit(2)->setText(QStringLiteral("0,0005")); }));
-            QCOMPARE(line_search_step[2], 0.0005);
-            constraints_dialog ogr;
-            QVERIFY(open_edit_close(ogr, [](constraints_dialog& d) {
-                d.check_box(4)->setChecked(true);
-                d.edit(30)->setText(QStringLiteral("-0.5"));
+                tolerance_editor, [](tolerance_dialog& d) { d.field()->setText(QStringLiteral("0.005")); }));
+            QCOMPARE(problem().tolerance, 0.005);
+            line_search_dialog line_search_editor(problem());
+            QVERIFY(open_edit_close(line_search_editor, [](line_search_dialog& d) {
+                d.field(line_search_kind::dichotomy)->setText(QStringLiteral("0,0005"));
             }));
-            QCOMPARE(x1_bound.c, -0.5);
+            QCOMPARE(problem().line_search_steps[2], 0.0005);
+            constraints_dialog constraints_editor(constraints());
+            QVERIFY(open_edit_close(constraints_editor, [](constraints_dialog& d) {
+                d.tick(x1_bound_flag)->setChecked(true);
+                d.field(x1_bound_flag, 1)->setText(QStringLiteral("-0.5"));
+            }));
+            QCOMPARE(constraints().x1_bound.c, -0.5);
             start_point_dialog start;
             start.show();
-            start.edit1()->setText(QStringLiteral("1,5"));
-            start.edit2()->setText(QStringLiteral("-2.5"));
+            start.x1_field()->setText(QStringLiteral("1,5"));
+            start.x2_field()->setText(QStringLiteral("-2.5"));
             start.ok_button()->click();
             QCOMPARE(start.result(), int(QDialog::Accepted));
             QCOMPARE(start.x1(), 1.5);
@@ -145,141 +149,151 @@ private slots:
     void start_point_dialog_stays_on_a_bad_field() {
         start_point_dialog dialog;
         dialog.show();
-        dialog.edit1()->setText(QStringLiteral("0,5"));
-        dialog.edit2()->setText(QStringLiteral("inf"));
+        dialog.x1_field()->setText(QStringLiteral("0,5"));
+        dialog.x2_field()->setText(QStringLiteral("inf"));
         dialog.ok_button()->click();
         QCOMPARE(interaction_->warnings, QStringList{QStringLiteral("«inf» не является конечным числом")});
-        QVERIFY(stays_on_the_bad_field(dialog, dialog.edit2()));
+        QVERIFY(stays_on_the_bad_field(dialog, dialog.x2_field()));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     void default_loads_the_second_set_at_once() {
-        coefficients_dialog dialog;
+        coefficients_dialog dialog(problem());
         QVERIFY(!open_edit_close(dialog, [](coefficients_dialog& d) {
             d.default_button()->click();
-            QCOMPARE(d.kk(1)->text(), QStringLiteral("0,6"));
-            d.kk(2)->setText(QStringLiteral("x"));  // the close then fails
+            QCOMPARE(d.quadratic_field(1)->text(), QStringLiteral("0,6"));
+            d.quadratic_field(2)->setText(QStringLiteral("x"));  // the close then fails
         }));
         dialog.hide();
-        QCOMPARE(quad_coef, default_quad_coef);
-        QCOMPARE(biquad_coef, default_biquad_coef);
-        QCOMPARE(rosen_coef, default_rosen_coef);
+        QCOMPARE(coefficients().quadratic, default_coefficients.quadratic);
+        QCOMPARE(coefficients().biquadratic, default_coefficients.biquadratic);
+        QCOMPARE(coefficients().rosenbrock, default_coefficients.rosenbrock);
     }
 
     void tolerance_shown_and_written_back() {
-        tolerance_dialog dialog;
-        epsilon = 0.25;
+        tolerance_dialog dialog(problem());
+        problem().tolerance = 0.25;
         QVERIFY(open_edit_close(dialog, [](tolerance_dialog& d) {
-            QCOMPARE(d.edit1()->text(), QStringLiteral("0,25"));
-            d.edit1()->setText(QStringLiteral(" 1e-5 "));
+            QCOMPARE(d.field()->text(), QStringLiteral("0,25"));
+            d.field()->setText(QStringLiteral(" 1e-5 "));
         }));
-        QCOMPARE(epsilon, 1e-5);
+        QCOMPARE(problem().tolerance, 1e-5);
         // A tolerance of 0 or below would never be met.
         QVERIFY(
-            !open_edit_close(dialog, [](tolerance_dialog& d) { d.edit1()->setText(QStringLiteral("0")); }));
+            !open_edit_close(dialog, [](tolerance_dialog& d) { d.field()->setText(QStringLiteral("0")); }));
         QCOMPARE(interaction_->warnings, QStringList{QStringLiteral("Погрешность должна быть больше нуля")});
-        QVERIFY(stays_on_the_bad_field(dialog, dialog.edit1()));
-        QCOMPARE(epsilon, 1e-5);
+        QVERIFY(stays_on_the_bad_field(dialog, dialog.field()));
+        QCOMPARE(problem().tolerance, 1e-5);
     }
 
     void line_search_shows_the_current_kind() {
-        line_search_dialog dialog;
-        QVERIFY(dialog.radio_button(1)->isChecked());  // as created
-        line_search_step = {0.01, 0.02, 0.03};
+        line_search_dialog dialog(problem());
+        QVERIFY(dialog.choice(line_search_kind::uniform)->isChecked());  // as created
+        problem().line_search_steps = {0.01, 0.02, 0.03};
         QVERIFY(open_edit_close(dialog, [](line_search_dialog& d) {
-            QVERIFY(d.radio_button(3)->isChecked());  // kind 0 when shown
-            QCOMPARE(d.edit(3)->text(), QStringLiteral("0,01"));
-            QCOMPARE(d.edit(1)->text(), QStringLiteral("0,02"));
-            QCOMPARE(d.edit(2)->text(), QStringLiteral("0,03"));
-            d.radio_button(2)->setChecked(true);
-            d.edit(2)->setText(QStringLiteral("0,0001"));
+            QVERIFY(d.choice(line_search_kind::sequential)->isChecked());  // kind 0 when shown
+            QCOMPARE(d.field(line_search_kind::sequential)->text(), QStringLiteral("0,01"));
+            QCOMPARE(d.field(line_search_kind::uniform)->text(), QStringLiteral("0,02"));
+            QCOMPARE(d.field(line_search_kind::dichotomy)->text(), QStringLiteral("0,03"));
+            d.choice(line_search_kind::dichotomy)->setChecked(true);
+            d.field(line_search_kind::dichotomy)->setText(QStringLiteral("0,0001"));
         }));
-        QCOMPARE(line_search_kind, 2);
-        QCOMPARE(line_search_step[2], 0.0001);
+        QCOMPARE(problem().line_search, line_search_kind::dichotomy);
+        QCOMPARE(problem().line_search_steps[2], 0.0001);
         QVERIFY(!open_edit_close(dialog, [](line_search_dialog& d) {
-            d.radio_button(1)->setChecked(true);
-            d.edit(3)->setText(QStringLiteral("?"));
+            d.choice(line_search_kind::uniform)->setChecked(true);
+            d.field(line_search_kind::sequential)->setText(QStringLiteral("?"));
         }));
-        QVERIFY(stays_on_the_bad_field(dialog, dialog.edit(3)));
-        QCOMPARE(line_search_kind, 2);  // unchanged after the bad field
-        QCOMPARE(line_search_step[0], 0.01);
+        QVERIFY(stays_on_the_bad_field(dialog, dialog.field(line_search_kind::sequential)));
+        QCOMPARE(problem().line_search, line_search_kind::dichotomy);  // unchanged after the bad field
+        QCOMPARE(problem().line_search_steps[0], 0.01);
     }
 
     // A step too small for its walking search to end in bounded time.
     void line_search_refuses_too_small_steps() {
-        line_search_dialog dialog;
-        QVERIFY(!open_edit_close(dialog,
-                                 [](line_search_dialog& d) { d.edit(1)->setText(QStringLiteral("1e-9")); }));
+        line_search_dialog dialog(problem());
+        QVERIFY(!open_edit_close(dialog, [](line_search_dialog& d) {
+            d.field(line_search_kind::uniform)->setText(QStringLiteral("1e-9"));
+        }));
         QCOMPARE(interaction_->warnings.size(), 1);
         QVERIFY2(interaction_->warnings[0].startsWith(QStringLiteral("Равномерой итерации: шаг слишком мал")),
                  qPrintable(interaction_->warnings[0]));
-        QVERIFY(stays_on_the_bad_field(dialog, dialog.edit(1)));
-        QCOMPARE(line_search_step[1], 0.001);
+        QVERIFY(stays_on_the_bad_field(dialog, dialog.field(line_search_kind::uniform)));
+        QCOMPARE(problem().line_search_steps[1], 0.001);
     }
 
     void constraints_rebuild_flags_records_and_the_line_table() {
-        constraints_dialog dialog;
+        constraints_dialog dialog(constraints());
         QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) {
-            QCOMPARE(d.edit(10)->text(), QStringLiteral("10"));
-            QCOMPARE(d.edit(8)->text(), QStringLiteral("-6"));
-            d.check_box(1)->setChecked(true);  // linear, "="
-            d.check_box(2)->setChecked(true);  // quadratic, typed "=>"
-            d.combo_box(2)->setEditText(QStringLiteral("=>"));
-            d.check_box(5)->setChecked(true);  // bound on x2, any other text
-            d.combo_box(4)->setEditText(QStringLiteral("<"));
-            d.edit(31)->setText(QStringLiteral("2,5"));
+            QCOMPARE(d.field(linear_flag, 0)->text(), QStringLiteral("10"));
+            QCOMPARE(d.field(quadratic_flag, 1)->text(), QStringLiteral("-6"));
+            d.tick(linear_flag)->setChecked(true);     // linear, "="
+            d.tick(quadratic_flag)->setChecked(true);  // quadratic, typed "=>"
+            d.relation(quadratic_flag)->setEditText(QStringLiteral("=>"));
+            d.tick(x2_bound_flag)->setChecked(true);  // bound on x2, any other text
+            d.relation(x2_bound_flag)->setEditText(QStringLiteral("<"));
+            d.field(x2_bound_flag, 1)->setText(QStringLiteral("2,5"));
         }));
-        QCOMPARE(int(constraint_flags), linear_flag | quad_flag | x2_bound_flag);
-        QCOMPARE(int(constraint_is_equality[linear_slot]), 1);
-        QCOMPARE(int(constraint_is_equality[quad_slot]), 0);
-        QCOMPARE(int(constraint_is_equality[x2_bound_slot]), 0);
-        QCOMPARE(x2_bound.c, 2.5);
-        QCOMPARE(constraint_line_table[12][0], -1.0);
-        QCOMPARE(constraint_line_table[12][1], -1.0 / 3.0);
+        QCOMPARE(int(constraints().active), linear_flag | quadratic_flag | x2_bound_flag);
+        QCOMPARE(int(constraints().is_equality[linear_slot]), 1);
+        QCOMPARE(int(constraints().is_equality[quadratic_slot]), 0);
+        QCOMPARE(int(constraints().is_equality[x2_bound_slot]), 0);
+        QCOMPARE(constraints().x2_bound.c, 2.5);
+        QCOMPARE(line_table_of(constraints())[12][0], -1.0);
+        QCOMPARE(line_table_of(constraints())[12][1], -1.0 / 3.0);
 
         // Unticked: the flag goes, the record stays and is shown again.
-        QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) { d.check_box(5)->setChecked(false); }));
-        QCOMPARE(int(constraint_flags), linear_flag | quad_flag);
-        QCOMPARE(x2_bound.c, 2.5);
-        QVERIFY(open_edit_close(
-            dialog, [](constraints_dialog& d) { QCOMPARE(d.edit(31)->text(), QStringLiteral("2,5")); }));
+        QVERIFY(
+            open_edit_close(dialog, [](constraints_dialog& d) { d.tick(x2_bound_flag)->setChecked(false); }));
+        QCOMPARE(int(constraints().active), linear_flag | quadratic_flag);
+        QCOMPARE(constraints().x2_bound.c, 2.5);
+        QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) {
+            QCOMPARE(d.field(x2_bound_flag, 1)->text(), QStringLiteral("2,5"));
+        }));
     }
 
     void constraints_with_a_bad_field_change_nothing() {
-        constraints_dialog dialog;
-        QVERIFY(open_edit_close(dialog, [](constraints_dialog& d) { d.check_box(4)->setChecked(true); }));
-        QCOMPARE(int(constraint_flags), x1_bound_flag);
-        double table[line_table_rows][3];
-        std::memcpy(table, constraint_line_table, sizeof table);
+        constraints_dialog dialog(constraints());
+        QVERIFY(
+            open_edit_close(dialog, [](constraints_dialog& d) { d.tick(x1_bound_flag)->setChecked(true); }));
+        QCOMPARE(int(constraints().active), x1_bound_flag);
+        const constraint_line_table table = line_table_of(constraints());
         QVERIFY(!open_edit_close(dialog, [](constraints_dialog& d) {
-            d.check_box(1)->setChecked(true);
-            d.edit(13)->setText(QStringLiteral("7"));
-            d.edit(10)->setText(QStringLiteral("a"));
+            d.tick(linear_flag)->setChecked(true);
+            d.field(linear_flag, 1)->setText(QStringLiteral("7"));
+            d.field(linear_flag, 0)->setText(QStringLiteral("a"));
         }));
         QCOMPARE(interaction_->warnings,
                  QStringList{QStringLiteral("Введите правильное значение: «a» не является числом")});
-        QVERIFY(stays_on_the_bad_field(dialog, dialog.edit(10)));
-        QCOMPARE(int(constraint_flags), x1_bound_flag);
-        QCOMPARE(linear_constraint.b, start_linear_constraint.b);
-        QCOMPARE(std::memcmp(table, constraint_line_table, sizeof table), 0);
+        QVERIFY(stays_on_the_bad_field(dialog, dialog.field(linear_flag, 0)));
+        QCOMPARE(int(constraints().active), x1_bound_flag);
+        QCOMPARE(constraints().linear.b, start_linear_constraint.b);
+        const constraint_line_table after = line_table_of(constraints());
+        QCOMPARE(std::memcmp(&table, &after, sizeof table), 0);
         // Opened again, the dialog shows the constraints in force, not the
         // ticks of the dialog that was left without applying them.
         dialog.show();
-        QVERIFY(!dialog.check_box(1)->isChecked());
-        QVERIFY(dialog.check_box(4)->isChecked());
+        QVERIFY(!dialog.tick(linear_flag)->isChecked());
+        QVERIFY(dialog.tick(x1_bound_flag)->isChecked());
         dialog.hide();
     }
 
     void escape_closes_through_the_close_button() {
-        tolerance_dialog dialog;
+        tolerance_dialog dialog(problem());
         dialog.show();
-        dialog.edit1()->setText(QStringLiteral("0,5"));
+        dialog.field()->setText(QStringLiteral("0,5"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(epsilon, 0.5);
+        QCOMPARE(problem().tolerance, 0.5);
     }
 
 private:
+    // The problem and constraints the dialogs edit, as a window starts them.
+    relieflab::problem& problem() { return session_->problem; }
+    coefficient_sets& coefficients() { return session_->problem.coefficients; }
+    constraint_set& constraints() { return session_->constraints; }
+
+    std::unique_ptr<session> session_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 

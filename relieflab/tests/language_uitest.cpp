@@ -25,21 +25,22 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/dialog_parts.h"
-#include "dialogs/koef.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/oomin.h"
-#include "dialogs/wwod.h"
-#include "numeric/state.h"
+#include "dialogs/line_search_dialog.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
+#include "numeric/session.h"
 #include "scripted_interaction.h"
-#include "view/compare_window.h"
+#include "view/comparison_window.h"
 #include "view/language.h"
 #include "view/main_window.h"
 
@@ -145,7 +146,7 @@ QStringList student_session(QStringList& messages) {
         collect_texts(window, texts);
     };
 
-    window.speed_button5_click();  // nothing built yet: a notice
+    window.step_forward();  // nothing built yet: a notice
     look();
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -172,38 +173,40 @@ QStringList student_session(QStringList& messages) {
     // zero, a quadratic whose level lines do not close.
     edit = [](QDialog& d) {
         auto& dialog = static_cast<tolerance_dialog&>(d);
-        dialog.edit1()->setText(QStringLiteral("abc"));
+        dialog.field()->setText(QStringLiteral("abc"));
         dialog.close_button()->click();
-        dialog.edit1()->setText(QLocale().toString(0.001));
+        dialog.field()->setText(QLocale().toString(0.001));
     };
-    window.tolerance_click();
+    window.edit_tolerance();
     edit = [](QDialog& d) {
         auto& dialog = static_cast<line_search_dialog&>(d);
-        dialog.edit(3)->setText(QStringLiteral("0"));
+        dialog.field(line_search_kind::sequential)->setText(QStringLiteral("0"));
         dialog.close_button()->click();
-        dialog.edit(3)->setText(QLocale().toString(0.001));
+        dialog.field(line_search_kind::sequential)->setText(QLocale().toString(0.001));
     };
-    window.line_search_click();
+    window.edit_line_search();
     edit = [](QDialog& d) {
-        static_cast<coefficients_dialog&>(d).findChild<QLineEdit*>(QStringLiteral("kk1"))->setText("-1");
+        static_cast<coefficients_dialog&>(d)
+            .findChild<QLineEdit*>(QStringLiteral("quadratic_a"))
+            ->setText("-1");
     };
-    window.coefficients_click();
-    window.choose_function(0);
+    window.edit_coefficients();
+    window.choose_function(function_kind::quadratic);
     edit = [](QDialog& d) { static_cast<coefficients_dialog&>(d).default_button()->click(); };
-    window.coefficients_click();
-    window.choose_function(0);
+    window.edit_coefficients();
+    window.choose_function(function_kind::quadratic);
     look();
 
     // Nelder-Mead under a constraint, which it does not take into account.
-    edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); };
-    window.button3_click();
+    edit = [](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); };
+    window.edit_constraints();
     edit = nullptr;
-    window.combo_box2()->setCurrentIndex(6);
-    window.speed_button4_click();
+    testing::select_method(window, method_kind::nelder_mead);
+    window.run_method();
     look();
     // Its log saved under the name of a folder: refused with a message.
     interaction.save_answer = QDir::tempPath();
-    window.save_table_click();
+    window.save_table();
     texts << interaction.save_captions << interaction.save_filters;
     messages = interaction.warnings + interaction.notices;
     return texts;
@@ -220,9 +223,8 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("relieflab"));
         QSettings().clear();
     }
-    void init() { reset_state(); }
     void cleanup() {
-        apply_language(language::russian);
+        use_language(language::russian);
         QSettings().clear();
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     }
@@ -259,7 +261,7 @@ private slots:
         for (const QString& a : arguments) bytes.push_back(a.toUtf8());
         std::vector<const char*> argv;
         for (const QByteArray& b : bytes) argv.push_back(b.constData());
-        const language_option option = parse_language_option(int(argv.size()), argv.data());
+        const language_option option = read_language_option(int(argv.size()), argv.data());
         QCOMPARE(QString::fromStdString(option.error), error);
         QCOMPARE(option.chosen ? int(*option.chosen) : -1, language);
     }
@@ -319,6 +321,31 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The translation file holds every text the sources mark, and no other:
+    // lupdate run over the sources, as the build runs it, finds nothing to
+    // add or drop.
+    void translation_file_is_up_to_date() {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("relieflab_en.ts"));
+        QVERIFY(QFile::copy(QStringLiteral(TS_FILE), copy));
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(QStringLiteral(SOURCE_DIR));
+        QStringList arguments = QStringLiteral(LUPDATE_OPTIONS).split(u'|');
+        arguments << QStringLiteral("-I") << QStringLiteral(".");
+        arguments += QStringLiteral(TRANSLATED_FOLDERS).split(u'|');
+        arguments << QStringLiteral("-ts") << copy;
+        lupdate.start(QStringLiteral(LUPDATE_PATH), arguments);
+        QVERIFY(lupdate.waitForFinished(120000));
+        QCOMPARE(lupdate.exitCode(), 0);
+        const QString report =
+            QString::fromUtf8(lupdate.readAllStandardOutput() + lupdate.readAllStandardError());
+        QVERIFY2(report.contains(QStringLiteral("(0 new and ")), qPrintable(report));
+        QFile before(QStringLiteral(TS_FILE)), after(copy);
+        QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+        QVERIFY2(before.readAll() == after.readAll(),
+                 "lupdate changed the file: refresh it with relieflab_ui_lupdate");
+    }
+
     // In English nothing the student meets is Russian; in Russian, once
     // English has been applied and taken away, everything is as it was.
     void session_texts() {
@@ -328,10 +355,9 @@ private slots:
         QVERIFY(russian.contains(QStringLiteral("Наискорейшего спуска")));
         QVERIFY(russian.contains(QStringLiteral("Метод не учитывает ограничения")));
 
-        QVERIFY(apply_language(language::english));
+        QVERIFY(use_language(language::english));
         QCOMPARE(current_language(), language::english);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        reset_state();
         QStringList english_messages;
         const QStringList english = student_session(english_messages);
         QVERIFY2(with_cyrillic(english).isEmpty(),
@@ -354,9 +380,8 @@ private slots:
         QVERIFY(!english_messages.filter(QRegularExpression(QStringLiteral("^Could not save the file “")))
                      .isEmpty());
 
-        QVERIFY(apply_language(language::russian));
+        QVERIFY(use_language(language::russian));
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        reset_state();
         QStringList again_messages;
         const QStringList again = student_session(again_messages);
         QCOMPARE(without_digits(again), without_digits(russian));
@@ -379,7 +404,7 @@ private slots:
         QVERIFY(russian->isChecked() && !english->isChecked());
 
         english->trigger();
-        QCOMPARE(remembered_language(), language::english);
+        QVERIFY(remembered_language() == language::english);
         QVERIFY(english->isChecked() && !russian->isChecked());
         QCOMPARE(interaction.notices,
                  QStringList{"The interface language will change the next time the program starts."});
@@ -387,14 +412,14 @@ private slots:
 
         // Back to the language shown: kept, nothing to announce.
         russian->trigger();
-        QCOMPARE(remembered_language(), language::russian);
+        QVERIFY(remembered_language() == language::russian);
         QCOMPARE(interaction.notices.size(), 1);
 
         // A start in English (as the program starts with the setting) checks
         // English and names Russian in English.
         english->trigger();
         window.reset();
-        QVERIFY(apply_language(remembered_language()));
+        QVERIFY(use_language(start_language(std::nullopt)));
         window = std::make_unique<main_window>();
         for (QMenu* menu : window->findChildren<QMenu*>())
             if (menu->title() == QStringLiteral("Language")) languages = menu;
@@ -420,9 +445,9 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.setGeometry(main_place);
-            window.choose_function(0);
-            window.compare_click();
-            compare_window& compare = *window.comparison();
+            window.choose_function(function_kind::quadratic);
+            window.compare_methods();
+            comparison_window& compare = *window.comparison();
             QVERIFY(QTest::qWaitForWindowExposed(&compare));
             QTRY_VERIFY_WITH_TIMEOUT(!compare.running(), 20000);
             compare.move(screen.left() + 200, screen.top() + 120);
@@ -441,8 +466,8 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.geometry(), main_place);
-            window.choose_function(0);
-            window.compare_click();
+            window.choose_function(function_kind::quadratic);
+            window.compare_methods();
             QVERIFY(QTest::qWaitForWindowExposed(window.comparison()));
             QCOMPARE(window.comparison()->pos(), compare_at);
             QTRY_VERIFY_WITH_TIMEOUT(!window.comparison()->running(), 20000);

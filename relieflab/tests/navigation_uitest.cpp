@@ -21,15 +21,15 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/ogran.h"
+#include "dialogs/constraints_dialog.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
+#include "numeric/surface.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
 #include "view/main_window.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/overlays.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 
 using namespace relieflab;
@@ -97,7 +97,7 @@ private slots:
         const QMatrix4x4 before = scene->model_view();
         const QPoint tip_before = project_unit(1.2, 0, 0);
         const QPoint at(scene->width() / 2 + 40, scene->height() / 2 + 30);
-        w.combo_box2()->setFocus();
+        w.method_box()->setFocus();
         QTest::mousePress(scene->surface_window(), Qt::LeftButton, {}, at);
         QTest::mouseMove(scene->surface_window(), at + QPoint(5, 0));
         QTest::mouseMove(scene->surface_window(), at + QPoint(5, 2));
@@ -190,7 +190,7 @@ private slots:
     // click on the surface picks it.
     void a_right_click_beside_the_surface_changes_nothing() {
         main_window& w = *window_;
-        testing::run_on_quadratic(w, *interaction_, 0);
+        testing::run_on_quadratic(w, *interaction_, method_kind::steepest_descent);
         scene_view* scene = w.scene();
         const int steps = w.state().current_step;
         QVERIFY(steps > 2);
@@ -198,17 +198,17 @@ private slots:
         const QPoint corner(5, 5);
         QVERIFY(black(before.pixel(corner)));
         QTest::mouseClick(scene->surface_window(), Qt::RightButton, {}, corner);
-        QCOMPARE(w.state().start_point(1), -2.0);
-        QCOMPARE(w.state().start_point(2), 1.0);
+        QCOMPARE(w.session().start(1), -2.0);
+        QCOMPARE(w.session().start(2), 1.0);
         QVERIFY(w.state().show_path);
         QCOMPARE(w.state().current_step, steps);
         QVERIFY(w.notice_text().contains(QStringLiteral("начальная точка не изменена")));
         QCOMPARE(shown(), before);
 
-        const QPoint on_surface = project(-3.0, -4.0, target_value(make_vector(2, -3.0, -4.0)));
+        const QPoint on_surface = project(-3.0, -4.0, value(-3.0, -4.0));
         QTest::mouseClick(scene->surface_window(), Qt::RightButton, {}, on_surface);
-        QVERIFY(std::abs(w.state().start_point(1) + 3.0) < 0.1);
-        QVERIFY(std::abs(w.state().start_point(2) + 4.0) < 0.1);
+        QVERIFY(std::abs(w.session().start(1) + 3.0) < 0.1);
+        QVERIFY(std::abs(w.session().start(2) + 4.0) < 0.1);
         QVERIFY(!w.state().show_path);
     }
 
@@ -216,10 +216,10 @@ private slots:
     // point near and far.
     void the_start_marker_shows_at_every_zoom() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         testing::set_start_through_dialog(w, *interaction_, -2, 1);
         for (const double zoom : {min_zoom, 1.0, 2.0}) {
-            w.form_key_down(101);
+            w.key_pressed(101);
             w.scene()->zoom(zoom);
             const QImage frame = shown();
             const QPoint at = project(-2, 1, w.state().start_display.value);
@@ -238,21 +238,22 @@ private slots:
     // on a bad field leaves no wall.
     void walls_keep_to_the_surfaces_height_band() {
         main_window& w = *window_;
-        w.choose_function(0);
-        for (int i = 0; i < 25; ++i) w.form_key_down(98);  // tilt until the side shows
-        w.form_key_down(109);
-        w.form_key_down(109);
+        w.choose_function(function_kind::quadratic);
+        for (int i = 0; i < 25; ++i) w.key_pressed(98);  // tilt until the side shows
+        w.key_pressed(109);
+        w.key_pressed(109);
         set_linear(true, QStringLiteral("10"));
-        QCOMPARE(int(constraint_flags), int(linear_flag));
+        QCOMPARE(int(w.session().constraints.active), int(linear_flag));
         QImage frame = shown();
         QVERIFY(count(frame, linear_wall) > 500);
         // Every wall pixel lies within the projection of the wall's corners
         // over the band.
-        const height_band band = wall_band();
+        const height_band band = wall_band(w.session().surface());
+        const constraint_line_table table = line_table_of(w.session().constraints);
         QRect hull;
         for (int i = 0; i < line_table_rows; ++i)
             for (const double z : {band.low, band.high})
-                hull |= QRect(project(constraint_line_table[i][0], i - 12, z), QSize(1, 1));
+                hull |= QRect(project(table[i][0], i - 12, z), QSize(1, 1));
         hull = hull.adjusted(-3, -3, 3, 3);
         int outside = 0;
         for (int y = 0; y < frame.height(); ++y)
@@ -263,14 +264,14 @@ private slots:
         set_linear(false, QStringLiteral("10"));
         QCOMPARE(count(shown(), linear_wall), 0);
         set_linear(true, QStringLiteral("x"));  // refused: nothing in force, no wall
-        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(int(w.session().constraints.active), 0);
         QCOMPARE(count(shown(), linear_wall), 0);
     }
 
     // Nothing changed, nothing drawn; each change one frame.
     void frames_only_on_a_change() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         shown();
         scene_view* scene = w.scene();
         const int frames = scene->frames_drawn();
@@ -279,13 +280,13 @@ private slots:
         QTest::mouseMove(scene->surface_window(), QPoint(50, 50));
         shown();
         QCOMPARE(scene->frames_drawn(), frames);
-        w.form_key_down(102);
+        w.key_pressed(102);
         shown();
         QCOMPARE(scene->frames_drawn(), frames + 1);
         // A new start point picked on the surface: its marker and row.
         QTest::mouseClick(scene->surface_window(), Qt::RightButton, {},
-                          project(-3.0, -4.0, target_value(make_vector(2, -3.0, -4.0))));
-        QCOMPARE(w.state().start_point.count, 2);
+                          project(-3.0, -4.0, value(-3.0, -4.0)));
+        QCOMPARE(w.session().start.count, 2);
         shown();
         QCOMPARE(scene->frames_drawn(), frames + 2);
     }
@@ -315,8 +316,8 @@ private:
     void set_linear(bool on, const QString& a) {
         interaction_->script = [on, a](QDialog& d) {
             auto& dialog = static_cast<constraints_dialog&>(d);
-            dialog.check_box(1)->setChecked(on);
-            dialog.edit(10)->setText(a);
+            dialog.tick(linear_flag)->setChecked(on);
+            dialog.field(linear_flag, 0)->setText(a);
             dialog.close_button()->click();
             return int(QDialog::Rejected);
         };
@@ -332,7 +333,12 @@ private:
     }
     // Pixel of a point of the function, scaled as the frame scales it.
     QPoint project(double x1, double x2, double value) const {
-        return project_unit(x1 / extent_x1, x2 / extent_x2, value / top_level);
+        const surface_samples& built = window_->session().surface();
+        return project_unit(x1 / built.extent_x1, x2 / built.extent_x2, value / built.top_level);
+    }
+    // The value of the window's function at (x1, x2).
+    double value(double x1, double x2) const {
+        return target_value(window_->session().problem, make_vector(2, x1, x2));
     }
 
     std::unique_ptr<main_window> window_;

@@ -15,9 +15,9 @@
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "surface_fixture.h"
 #include "view/mesh/overlays.h"
-#include "view/mesh/surface.h"
 
 namespace relieflab {
 namespace {
@@ -25,8 +25,6 @@ namespace {
 struct Point3 {
     double x, y, z;
 };
-
-double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
 
 // The vertices of the batches of one kind of primitive.
 std::vector<std::vector<Point3>> primitives(const draw_list& list, primitive_kind primitive) {
@@ -46,12 +44,9 @@ double tol(double v) { return 2e-6 * std::max(1.0, std::fabs(v)); }
 
 class OverlaysTest : public testing::SurfaceState {
 protected:
-    void SetUp() override {
-        SurfaceState::SetUp();
-        func_kind = func_quadratic;
-    }
+    void SetUp() override { problem.function = function_kind::quadratic; }
 
-    overlay_input input(std::uint8_t method, std::int32_t steps, bool show_path) const {
+    overlay_input input(method_kind method, std::int32_t steps, bool show_path) const {
         overlay_input in;
         in.method = method;
         in.steps = steps;
@@ -64,13 +59,13 @@ protected:
 };
 
 TEST_F(OverlaysTest, PathPiecesAboveAndBelowTheSurface) {
-    run_steepest_descent(make_vector(2, -2.0, 1.0));
-    const int k = step_count;
+    run(method_kind::steepest_descent, make_vector(2, -2.0, 1.0));
+    const int k = log.step_count;
     ASSERT_GT(k, 2);
     // A playback position beyond the log draws the log, never records
     // past its end.
     for (const int steps : {k, k + 5}) {
-        const draw_list list = overlay_list(input(0, steps, true));
+        const draw_list list = overlay_list(s, input(method_kind::steepest_descent, steps, true));
         const auto strips = primitives(list, primitive_kind::line_strip);
         ASSERT_EQ(strips.size(), 2u);
         for (int s = 0; s < 2; ++s) {
@@ -80,8 +75,8 @@ TEST_F(OverlaysTest, PathPiecesAboveAndBelowTheSurface) {
             EXPECT_FLOAT_EQ(strip[0].x, -2.0);  // from the start point on the surface
             EXPECT_FLOAT_EQ(strip[0].z, value(-2.0, 1.0));
             for (int i = 1; i <= k; ++i) {
-                const step_record& a = step_log[i - 1];
-                const step_record& b = step_log[i];
+                const step_record& a = log.records[i - 1];
+                const step_record& b = log.records[i];
                 for (int t = 0; t <= path_pieces; ++t) {
                     const Point3& p = strip[1 + (i - 1) * (path_pieces + 1) + t];
                     const double share = double(t) / path_pieces;
@@ -95,37 +90,40 @@ TEST_F(OverlaysTest, PathPiecesAboveAndBelowTheSurface) {
         const auto points = primitives(list, primitive_kind::points);
         ASSERT_EQ(points.size(), 1u);
         ASSERT_EQ(int(points[0].size()), 2 * k);
-        EXPECT_NEAR(points[0][k - 1].z, step_log[k].f + path_lift, tol(step_log[k].f));
-        EXPECT_NEAR(points[0][2 * k - 1].z, step_log[k].f - path_lift, tol(step_log[k].f));
+        EXPECT_NEAR(points[0][k - 1].z, log.records[k].f + path_lift, tol(log.records[k].f));
+        EXPECT_NEAR(points[0][2 * k - 1].z, log.records[k].f - path_lift, tol(log.records[k].f));
     }
     // Without the path nothing of it is drawn.
-    const draw_list hidden = overlay_list(input(0, k, false));
+    const draw_list hidden = overlay_list(s, input(method_kind::steepest_descent, k, false));
     EXPECT_TRUE(primitives(hidden, primitive_kind::line_strip).empty());
     EXPECT_TRUE(primitives(hidden, primitive_kind::points).empty());
 }
 
 TEST_F(OverlaysTest, SimplicesOfTheCurrentRunOnly) {
-    run_regular_simplex(make_vector(2, -2.0, 1.0));
-    const int written = simplex_count;
+    const method_kind simplex = method_kind::regular_simplex;
+    run(simplex, make_vector(2, -2.0, 1.0));
+    const int written = log.simplex_count;
     ASSERT_GT(written, 3);
-    auto triangles = [&](std::uint8_t method, std::int32_t steps) {
-        const auto batches = primitives(overlay_list(input(method, steps, true)), primitive_kind::triangles);
+    auto triangles = [&](method_kind method, std::int32_t steps) {
+        const auto batches =
+            primitives(overlay_list(s, input(method, steps, true)), primitive_kind::triangles);
         std::size_t n = 0;
         for (const auto& b : batches) n += b.size() / 3;
         return int(n);
     };
-    EXPECT_EQ(triangles(5, 3), 2 * 4);  // entries 0..3, above and below
-    EXPECT_EQ(triangles(5, 0), 0);
+    EXPECT_EQ(triangles(simplex, 3), 2 * 4);  // entries 0..3, above and below
+    EXPECT_EQ(triangles(simplex, 0), 0);
     // A position beyond what the run wrote draws the entries it wrote.
-    EXPECT_EQ(triangles(5, written + 10), 2 * written);
-    const auto above = primitives(overlay_list(input(5, 1, true)), primitive_kind::triangles).front();
+    EXPECT_EQ(triangles(simplex, written + 10), 2 * written);
+    const auto above =
+        primitives(overlay_list(s, input(simplex, 1, true)), primitive_kind::triangles).front();
     for (int i = 0; i < 3; ++i) {
-        const fixed_vector& v = simplex_log[0][i];
-        EXPECT_NEAR(above[i].z, target_value(v) + simplex_lift, tol(target_value(v)));
+        const fixed_vector& v = log.simplices[0][i];
+        EXPECT_NEAR(above[i].z, target_value(problem, v) + simplex_lift, tol(target_value(problem, v)));
     }
     // A gradient run writes no simplices: none are drawn from an earlier run.
-    run_steepest_descent(make_vector(2, -2.0, 1.0));
-    EXPECT_EQ(triangles(5, 3), 0);
+    run(method_kind::steepest_descent, make_vector(2, -2.0, 1.0));
+    EXPECT_EQ(triangles(simplex, 3), 0);
 }
 
 // One set of active constraints and what its walls must look like.
@@ -144,32 +142,32 @@ class WallTest : public OverlaysTest, public ::testing::WithParamInterface<WallC
 // its top level, twice (outlines, then faces); no other wall is drawn.
 TEST_P(WallTest, WallsOfTheActiveConstraintsWithinTheSurfaceBand) {
     const WallCase c = GetParam();
-    build_surface(func_quadratic);
-    linear_constraint = {10, 5, 10, 3};  // 10 x1 + 5 x2 + 10 = 3
-    quad_constraint = {1, -6, -2, 1};    // x1^2 - 6 x2 - 2 = 1
-    x1_bound = {2, 0, 3, 0};             // 2 x1 = 3
-    x2_bound = {-1, 0, 0.5, 0};          // -x2 = 0.5
-    constraint_flags = c.flags;
-    build_constraint_line_table();
+    build(function_kind::quadratic);
+    constraints.linear = {10, 5, 10, 3};     // 10 x1 + 5 x2 + 10 = 3
+    constraints.quadratic = {1, -6, -2, 1};  // x1^2 - 6 x2 - 2 = 1
+    constraints.x1_bound = {2, 0, 3, 0};     // 2 x1 = 3
+    constraints.x2_bound = {-1, 0, 0.5, 0};  // -x2 = 0.5
+    constraints.active = c.flags;
 
     using OnWall = std::function<bool(const Point3&)>;
     const std::vector<std::pair<std::uint16_t, OnWall>> boundaries = {
         {linear_flag, [](const Point3& p) { return std::fabs(10 * p.x + 5 * p.y + 10 - 3) < 1e-4; }},
-        {quad_flag, [](const Point3& p) { return std::fabs(p.x * p.x - 6 * p.y - 2 - 1) < 1e-4; }},
+        {quadratic_flag, [](const Point3& p) { return std::fabs(p.x * p.x - 6 * p.y - 2 - 1) < 1e-4; }},
         {x1_bound_flag, [](const Point3& p) { return std::fabs(p.x - 1.5) < 1e-6; }},
         {x2_bound_flag, [](const Point3& p) { return std::fabs(p.y + 0.5) < 1e-6; }}};
 
     draw_list list;
-    append_walls(list, false);
-    const height_band band = wall_band();
-    EXPECT_DOUBLE_EQ(band.low, ring_values[0][0]);
-    EXPECT_GT(band.high, top_level);
-    EXPECT_LE(band.high, top_level + 0.1 * (top_level - band.low) + 1e-9);
+    append_walls(list, constraints, surface, false);
+    const height_band band = wall_band(surface);
+    EXPECT_DOUBLE_EQ(band.low, surface.ring_values[0][0]);
+    EXPECT_GT(band.high, surface.top_level);
+    EXPECT_LE(band.high, surface.top_level + 0.1 * (surface.top_level - band.low) + 1e-9);
 
     // Rows from the band's bottom to its top, broken at whole multiples of
     // the top level.
     int rows = 1;
-    for (int j = -100; j <= 100; ++j) rows += j * top_level > band.low && j * top_level < band.high;
+    for (int j = -100; j <= 100; ++j)
+        rows += j * surface.top_level > band.low && j * surface.top_level < band.high;
     const auto quads = primitives(list, primitive_kind::quads);
     std::size_t vertices = 0;
     for (const auto& batch : quads) vertices += batch.size();
@@ -201,9 +199,10 @@ TEST_P(WallTest, WallsOfTheActiveConstraintsWithinTheSurfaceBand) {
 INSTANTIATE_TEST_SUITE_P(
     ConstraintSets, WallTest,
     ::testing::Values(WallCase{"none", 0, 0}, WallCase{"linear", linear_flag, 24},
-                      WallCase{"quadratic", quad_flag, 24}, WallCase{"x1 bound", x1_bound_flag, 20},
+                      WallCase{"quadratic", quadratic_flag, 24}, WallCase{"x1 bound", x1_bound_flag, 20},
                       WallCase{"x2 bound", x2_bound_flag, 20},
-                      WallCase{"all four", linear_flag | quad_flag | x1_bound_flag | x2_bound_flag, 88}));
+                      WallCase{"all four", linear_flag | quadratic_flag | x1_bound_flag | x2_bound_flag,
+                               88}));
 
 // Newton's method under one equality constraint ends on the constraint as
 // the dialog states it; the wall of that constraint must stand there: the
@@ -221,16 +220,16 @@ class WallAtRunEnd : public OverlaysTest, public ::testing::WithParamInterface<R
 
 TEST_P(WallAtRunEnd, TheWallHoldsTheEndOfAConstrainedNewtonRun) {
     const RunEndCase& c = GetParam();
-    build_surface(func_quadratic);
-    set_constraints({&c.constraint, 1});
-    epsilon = 1e-10;
-    method_kind = 2;
-    run_method(2, make_vector(2, -2.0, 1.0));
-    ASSERT_EQ(log_stop, run_stop::tolerance);
-    const Point3 end{step_log[step_count].x1, step_log[step_count].x2, step_log[step_count].f};
+    build(function_kind::quadratic);
+    set_constraints(constraints, {&c.constraint, 1});
+    problem.tolerance = 1e-10;
+    run(method_kind::newton, make_vector(2, -2.0, 1.0));
+    ASSERT_EQ(log.stop, run_stop::tolerance);
+    const Point3 end{log.records[log.step_count].x1, log.records[log.step_count].x2,
+                     log.records[log.step_count].f};
 
     draw_list list;
-    append_walls(list, false);
+    append_walls(list, constraints, surface, false);
     const auto walls = primitives(list, primitive_kind::quads);
     ASSERT_FALSE(walls.empty());
     double nearest = INFINITY;
@@ -258,33 +257,32 @@ TEST_P(WallAtRunEnd, TheWallHoldsTheEndOfAConstrainedNewtonRun) {
     EXPECT_TRUE(within_height) << "value " << end.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(StatedConstraints, WallAtRunEnd,
-                         ::testing::Values(RunEndCase{"Linear", {linear_flag, {10, 5, 10, 5}, true}, 1e-5},
-                                           RunEndCase{"BoundX1", {x1_bound_flag, {2, 0, 1, 0}, true}, 1e-6},
-                                           RunEndCase{"BoundX2", {x2_bound_flag, {2, 0, -3, 0}, true}, 1e-6},
-                                           // x2 = (x1^2 - 5) / 6 drawn as chords between x1 = i^3/250
-                                           RunEndCase{"Quadratic", {quad_flag, {1, -6, -2, 3}, true}, 0.03}),
-                         [](const ::testing::TestParamInfo<RunEndCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    StatedConstraints, WallAtRunEnd,
+    ::testing::Values(RunEndCase{"Linear", {linear_flag, {10, 5, 10, 5}, true}, 1e-5},
+                      RunEndCase{"BoundX1", {x1_bound_flag, {2, 0, 1, 0}, true}, 1e-6},
+                      RunEndCase{"BoundX2", {x2_bound_flag, {2, 0, -3, 0}, true}, 1e-6},
+                      // x2 = (x1^2 - 5) / 6 drawn as chords between x1 = i^3/250
+                      RunEndCase{"Quadratic", {quadratic_flag, {1, -6, -2, 3}, true}, 0.03}),
+    [](const ::testing::TestParamInfo<RunEndCase>& info) { return std::string(info.param.name); });
 
 // Outlines first, then faces (outlines again in wireframe); the wall of
 // the bound on x2 has no style of its own and keeps whatever came before.
 TEST_F(OverlaysTest, WallStylesByPass) {
-    build_surface(func_quadratic);
+    build(function_kind::quadratic);
     for (const bool wire : {false, true}) {
-        constraint_flags = x1_bound_flag | x2_bound_flag;
+        constraints.active = x1_bound_flag | x2_bound_flag;
         draw_list both;
-        append_walls(both, wire);
+        append_walls(both, constraints, surface, wire);
         std::vector<face_mode> faces;
         for (const draw_batch& b : both.batches())
             if (b.faces != face_mode::keep) faces.push_back(b.faces);
         EXPECT_EQ(faces, (std::vector<face_mode>{face_mode::outline,
                                                  wire ? face_mode::outline : face_mode::filled}));
 
-        constraint_flags = x2_bound_flag;
+        constraints.active = x2_bound_flag;
         draw_list alone;
-        append_walls(alone, wire);
+        append_walls(alone, constraints, surface, wire);
         ASSERT_FALSE(alone.empty());
         for (const draw_batch& b : alone.batches()) {
             EXPECT_EQ(b.faces, face_mode::keep);

@@ -35,14 +35,15 @@ class PlaybackSequences : public testing::NumericState, public ::testing::WithPa
 TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
     const Sequence& seq = GetParam();
     playback play;
-    run_settings settings = current_settings(0, make_vector(2, -2, 1));
+    run_settings settings = this->settings(method_kind::steepest_descent, make_vector(2, -2, 1));
     int runs = 0;
     auto run_logging = [&](std::int32_t steps, bool ok) {
-        return [&runs, steps, ok] {
+        return [this, &runs, steps, ok]() -> std::optional<std::int32_t> {
             ++runs;
-            clear_step_log();
-            step_count = steps;
-            return ok;
+            log.clear();
+            log.step_count = steps;
+            if (!ok) return std::nullopt;
+            return log.step_count;
         };
     };
     const std::string commands = seq.commands;
@@ -56,7 +57,7 @@ TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
             case 'a': play.automatic(settings, run_logging(3, false)); break;
             case 'R': play.restart(); break;
             case 'C':
-                settings.epsilon *= 0.5;
+                settings.problem.tolerance *= 0.5;
                 play.follow(settings);
                 break;
             case 'K': play.follow(settings); break;
@@ -68,7 +69,7 @@ TEST_P(PlaybackSequences, PositionAndLogAfterEachCommand) {
         EXPECT_EQ(play.has_log(), expected >= 0);
         EXPECT_EQ(play.position(), expected < 0 ? 0 : expected);
         EXPECT_LE(play.position(), play.log_steps());
-        EXPECT_EQ(play.log_steps(), play.has_log() ? step_count : 0);
+        EXPECT_EQ(play.log_steps(), play.has_log() ? log.step_count : 0);
     }
     EXPECT_EQ(runs, seq.runs);
 }
@@ -96,51 +97,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every setting a run reads makes a log stale; equal settings keep it.
 TEST_F(PlaybackState, SettingsOfEveryKindMakeTheLogStale) {
-    func_kind = func_quadratic;
+    problem.function = function_kind::quadratic;
     const fixed_vector start = make_vector(2, -2, 1);
-    const run_settings base = current_settings(1, start);
-    EXPECT_TRUE(same_settings(base, current_settings(1, start)));
-    EXPECT_FALSE(same_settings(base, current_settings(2, start)));
-    EXPECT_FALSE(same_settings(base, current_settings(1, make_vector(2, -2, 1.5))));
-    const std::vector<void (*)()> changes = {
-        [] { func_kind = func_rosenbrock; },
-        [] { quad_coef[2] = -3.5; },
-        [] { biquad_coef[5] = 1; },
-        [] { rosen_coef[0] = 2; },
-        [] { epsilon = 1e-4; },
-        [] { line_search_kind = 2; },
-        [] { line_search_step[1] = 0.01; },
-        [] { constraint_flags = x1_bound_flag; },
-        [] { quad_constraint.z = 1; },
-        [] { constraint_is_equality[linear_slot] = 1; },
+    const method_kind conjugate = method_kind::conjugate_gradients;
+    const run_settings base = settings(conjugate, start);
+    EXPECT_TRUE(same_settings(base, settings(conjugate, start)));
+    EXPECT_FALSE(same_settings(base, settings(method_kind::newton, start)));
+    EXPECT_FALSE(same_settings(base, settings(conjugate, make_vector(2, -2, 1.5))));
+    const std::vector<void (*)(session&)> changes = {
+        [](session& s) { s.problem.function = function_kind::rosenbrock; },
+        [](session& s) { s.problem.coefficients.quadratic[2] = -3.5; },
+        [](session& s) { s.problem.coefficients.biquadratic[5] = 1; },
+        [](session& s) { s.problem.coefficients.rosenbrock[0] = 2; },
+        [](session& s) { s.problem.tolerance = 1e-4; },
+        [](session& s) { s.problem.line_search = line_search_kind::dichotomy; },
+        [](session& s) { s.problem.line_search_steps[1] = 0.01; },
+        [](session& s) { s.constraints.active = x1_bound_flag; },
+        [](session& s) { s.constraints.quadratic.z = 1; },
+        [](session& s) { s.constraints.is_equality[linear_slot] = true; },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        reset_state();
-        func_kind = func_quadratic;
-        changes[i]();
-        EXPECT_FALSE(same_settings(base, current_settings(1, start))) << "change " << i;
+        session changed;
+        changed.problem.function = function_kind::quadratic;
+        changes[i](changed);
+        EXPECT_FALSE(same_settings(base, {changed.problem, changed.constraints, conjugate, start}))
+            << "change " << i;
     }
 }
 
 // With real runs: the log shown is always the log of the current problem.
 TEST_F(PlaybackState, RealRunsFollowTheProblem) {
-    func_kind = func_quadratic;
+    problem.function = function_kind::quadratic;
     playback play;
     const fixed_vector start = make_vector(2, -2, 1);
-    auto run = [&] {
-        run_method(0, start);
-        return true;
+    const method_kind steepest = method_kind::steepest_descent;
+    auto runner = [&]() -> std::optional<std::int32_t> {
+        run(steepest, start);
+        return log.step_count;
     };
-    play.automatic(current_settings(0, start), run);
+    play.automatic(settings(steepest, start), runner);
     EXPECT_EQ(play.log_steps(), 17);
     EXPECT_EQ(play.position(), 17);
-    epsilon = 0.1;  // a looser tolerance: the shown log is stale
-    EXPECT_TRUE(play.follow(current_settings(0, start)));
+    problem.tolerance = 0.1;  // a looser tolerance: the shown log is stale
+    EXPECT_TRUE(play.follow(settings(steepest, start)));
     EXPECT_FALSE(play.has_log());
-    play.step(current_settings(0, start), run);
+    play.step(settings(steepest, start), runner);
     EXPECT_EQ(play.position(), 1);
     EXPECT_LT(play.log_steps(), 17);
-    EXPECT_EQ(play.log_steps(), step_count);
+    EXPECT_EQ(play.log_steps(), log.step_count);
 }
 
 }  // namespace

@@ -38,28 +38,32 @@ protected:
 
     std::string random_problem() {
         std::ostringstream d;
-        func_kind = static_cast<std::uint8_t>(pick(3));
+        const int function = pick(3);
+        problem.function = function_at(function);
+        coefficient_sets& k = problem.coefficients;
         switch (pick(3)) {
             case 0: break;  // the start sets
-            case 1: load_default_coefficients(); break;
+            case 1: k = default_coefficients; break;
             default:
-                for (double& c : quad_coef) c = coefficient();
-                for (double& c : biquad_coef) c = coefficient();
-                for (double& c : rosen_coef) c = coefficient();
+                for (double& c : k.quadratic) c = coefficient();
+                for (double& c : k.biquadratic) c = coefficient();
+                for (double& c : k.rosenbrock) c = coefficient();
         }
         const double epsilons[] = {1e-1, 1e-2, 1e-3};
-        epsilon = epsilons[pick(3)];
-        line_search_kind = static_cast<std::uint8_t>(pick(3));
-        line_search_step[line_search_kind] = line_search_kind == 2 ? uniform(1e-4, 1e-2) : uniform(0.02, 0.1);
+        problem.tolerance = epsilons[pick(3)];
+        const int search = pick(3);
+        problem.line_search = *line_search_at(search);
+        problem.line_search_steps[static_cast<std::size_t>(search)] =
+            problem.line_search == line_search_kind::dichotomy ? uniform(1e-4, 1e-2) : uniform(0.02, 0.1);
 
-        constraint_flags = pick(2) ? 0 : static_cast<std::uint16_t>(pick(16));
-        for (int k = 1; k <= 4; ++k) constraint_is_equality[k] = static_cast<std::uint8_t>(pick(2));
-        for (constraint_record* c : {&linear_constraint, &x1_bound, &x2_bound, &quad_constraint})
+        constraints.active = pick(2) ? 0 : static_cast<std::uint16_t>(pick(16));
+        for (int k = 1; k <= 4; ++k) constraints.is_equality[k] = pick(2) != 0;
+        for (constraint_record* c :
+             {&constraints.linear, &constraints.x1_bound, &constraints.x2_bound, &constraints.quadratic})
             *c = {coefficient(), coefficient(), coefficient(), coefficient()};
-        build_constraint_line_table();
 
-        d << "FuncKind " << int(func_kind) << " Epsilon " << epsilon << " search " << int(line_search_kind)
-          << " step " << line_search_step[line_search_kind] << " flags " << constraint_flags;
+        d << "function " << function << " tolerance " << problem.tolerance << " search " << search << " step "
+          << problem.line_search_step() << " flags " << constraints.active;
         return d.str();
     }
 
@@ -72,9 +76,9 @@ protected:
     }
 };
 
-bool cleared(std::int32_t i) {
+bool cleared(const step_log& log, std::int32_t i) {
     if (i < 0 || i >= step_log_size) return true;
-    const step_record& r = step_log[static_cast<std::size_t>(i)];
+    const step_record& r = log.records[static_cast<std::size_t>(i)];
     return r.x1 == 0 && r.x2 == 0 && r.f == 0 && r.grad_norm == 0 && r.note.empty();
 }
 
@@ -86,14 +90,14 @@ struct StepRule {
     std::int32_t lowest, highest;
 };
 
-StepRule rule_of(std::uint8_t method) {
+StepRule rule_of(method_kind method) {
     switch (method) {
-        case 0:
-        case 1:
-        case 4: return {0, gradient_step_limit};
-        case 2:
-        case 3: return {0, newton_step_limit};
-        case 5: return {0, regular_simplex_step_limit - 1};
+        case method_kind::steepest_descent:
+        case method_kind::conjugate_gradients:
+        case method_kind::davidon_fletcher_powell: return {0, gradient_step_limit};
+        case method_kind::newton:
+        case method_kind::generalized_newton: return {0, newton_step_limit};
+        case method_kind::regular_simplex: return {0, regular_simplex_step_limit - 1};
         default: return {0, nelder_mead_step_limit - 1};
     }
 }
@@ -101,45 +105,47 @@ StepRule rule_of(std::uint8_t method) {
 TEST_F(RandomRuns, EveryMethodEndsWithinItsLog) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     for (int trial = 0; trial < 12; ++trial) {
-        const std::string problem = random_problem();
+        const std::string described = random_problem();
         const fixed_vector start = random_start();
-        for (std::uint8_t method = 0; method < 7; ++method) {
-            SCOPED_TRACE("trial " + std::to_string(trial) + " method " + std::to_string(method) + ": " +
-                         problem + " start count " + std::to_string(start.count) + " (" +
+        for (int row = 0; row < method_count; ++row) {
+            const method_kind method = *method_at(row);
+            SCOPED_TRACE("trial " + std::to_string(trial) + " method " + std::to_string(row) + ": " +
+                         described + " start count " + std::to_string(start.count) + " (" +
                          std::to_string(start(1)) + ", " + std::to_string(start(2)) + ")");
-            method_kind = method;
-            run_method(method, start);
+            run(method, start);
 
             const StepRule rule = rule_of(method);
-            ASSERT_GE(step_count, rule.lowest);
-            ASSERT_LE(step_count, rule.highest);
+            ASSERT_GE(log.step_count, rule.lowest);
+            ASSERT_LE(log.step_count, rule.highest);
             // step_count is the last record of every run.
-            const std::int32_t last = step_count;
-            EXPECT_TRUE(cleared(last + 1)) << "a record after the last one, StepCount " << step_count;
-            EXPECT_NE(log_stop, run_stop::none);
-            if (log_stop == run_stop::step_limit) {
-                EXPECT_EQ(step_count, rule_of(method).highest);
+            const std::int32_t last = log.step_count;
+            EXPECT_TRUE(cleared(log, last + 1))
+                << "a record after the last one, StepCount " << log.step_count;
+            EXPECT_NE(log.stop, run_stop::none);
+            if (log.stop == run_stop::step_limit) {
+                EXPECT_EQ(log.step_count, rule_of(method).highest);
             }
             // The counts grow record by record up to the run's totals.
-            EXPECT_EQ(step_counts[static_cast<std::size_t>(last)], log_counts);
+            EXPECT_EQ(log.record_counts[static_cast<std::size_t>(last)], log.counts);
             for (std::int32_t i = 0; i <= last; ++i) {
-                const step_record& r = step_log[static_cast<std::size_t>(i)];
-                ASSERT_TRUE(same_value(r.f, target_value(make_vector(2, r.x1, r.x2))))
+                const step_record& r = log.records[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(same_value(r.f, target_value(problem, make_vector(2, r.x1, r.x2))))
                     << "record " << i << " of " << last;
                 if (i == 0) continue;
-                const eval_counts& before = step_counts[static_cast<std::size_t>(i) - 1];
-                const eval_counts& now = step_counts[static_cast<std::size_t>(i)];
+                const eval_counts& before = log.record_counts[static_cast<std::size_t>(i) - 1];
+                const eval_counts& now = log.record_counts[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(before.values <= now.values && before.gradients <= now.gradients &&
                             before.hessians <= now.hessians)
                     << "record " << i << " of " << last;
             }
-            if (method == 5 || method == 6) {
+            if (method == method_kind::regular_simplex || method == method_kind::nelder_mead) {
                 // One triangle per step: the final record of the best vertex
                 // has none, and the limit leaves no final record.
-                const std::int32_t triangles = log_stop == run_stop::step_limit ? step_count + 1 : step_count;
-                EXPECT_EQ(simplex_count, triangles) << step_count;
+                const std::int32_t triangles =
+                    log.stop == run_stop::step_limit ? log.step_count + 1 : log.step_count;
+                EXPECT_EQ(log.simplex_count, triangles) << log.step_count;
             } else {
-                EXPECT_EQ(simplex_count, 0);
+                EXPECT_EQ(log.simplex_count, 0);
             }
         }
     }
@@ -149,18 +155,19 @@ TEST_F(RandomRuns, SingularConstraintSystemsEndNewton) {
     // Zero coefficients make the Lagrange system singular: Newton must stop
     // with a report, never fault.
     int reports = 0;
-    set_singular_matrix_hook([&](std::string_view) { ++reports; });
-    func_kind = func_quadratic;
+    const run_hooks hooks{[&](std::string_view) { ++reports; }};
+    problem.function = function_kind::quadratic;
     for (int trial = 0; trial < 20; ++trial) {
-        constraint_flags = static_cast<std::uint16_t>(1 + pick(15));
-        for (int k = 1; k <= 4; ++k) constraint_is_equality[k] = static_cast<std::uint8_t>(pick(2));
-        for (constraint_record* c : {&linear_constraint, &x1_bound, &x2_bound, &quad_constraint})
+        constraints.active = static_cast<std::uint16_t>(1 + pick(15));
+        for (int k = 1; k <= 4; ++k) constraints.is_equality[k] = pick(2) != 0;
+        for (constraint_record* c :
+             {&constraints.linear, &constraints.x1_bound, &constraints.x2_bound, &constraints.quadratic})
             *c = {pick(2) ? 0.0 : uniform(-2, 2), pick(2) ? 0.0 : uniform(-2, 2), uniform(-2, 2), 0.0};
-        quad_coef = {pick(2) ? 0.0 : 1.0, pick(2) ? 0.0 : 1.0, 0, 1, 1, 0};
-        method_kind = static_cast<std::uint8_t>(2 + pick(2));
-        run_newton(make_vector(2, uniform(-3, 3), uniform(-3, 3)));
-        ASSERT_GE(step_count, 0);
-        ASSERT_LE(step_count, newton_step_limit);
+        problem.coefficients.quadratic = {pick(2) ? 0.0 : 1.0, pick(2) ? 0.0 : 1.0, 0, 1, 1, 0};
+        const method_kind newton = pick(2) ? method_kind::generalized_newton : method_kind::newton;
+        run_newton(settings(newton, make_vector(2, uniform(-3, 3), uniform(-3, 3))), log, hooks);
+        ASSERT_GE(log.step_count, 0);
+        ASSERT_LE(log.step_count, newton_step_limit);
     }
     EXPECT_GT(reports, 0);
 }

@@ -33,11 +33,11 @@
 
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
-#include "numeric/state.h"
+#include "numeric/session.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
-#include "view/compare_window.h"
+#include "view/comparison_window.h"
 #include "view/main_window.h"
 #include "view/scene.h"
 
@@ -119,44 +119,47 @@ private slots:
     void cleanup() {
         interaction_.reset();
         window_.reset();
-        reset_state();
     }
 
     // The saved log is the table the runner prints for the run its header
     // names, byte for byte, after '#' lines that describe the problem.
     void saved_log_is_the_runners_table_data() {
-        QTest::addColumn<int>("function");
-        QTest::addColumn<int>("method");
+        QTest::addColumn<function_kind>("function");
+        QTest::addColumn<method_kind>("method");
         QTest::addColumn<bool>("constrained");
         QTest::addColumn<QString>("name");
-        QTest::newRow("quadratic DFP") << 0 << 4 << false << QStringLiteral("quadratic-dfp.csv");
+        QTest::newRow("quadratic DFP") << function_kind::quadratic << method_kind::davidon_fletcher_powell
+                                       << false << QStringLiteral("quadratic-dfp.csv");
         QTest::newRow("simplex with its triangles")
-            << 0 << 5 << false << QStringLiteral("quadratic-simplex.csv");
-        QTest::newRow("Rosenbrock Newton") << 2 << 2 << false << QStringLiteral("rosenbrock-newton.csv");
+            << function_kind::quadratic << method_kind::regular_simplex << false
+            << QStringLiteral("quadratic-simplex.csv");
+        QTest::newRow("Rosenbrock Newton") << function_kind::rosenbrock << method_kind::newton << false
+                                           << QStringLiteral("rosenbrock-newton.csv");
         QTest::newRow("constrained steepest descent")
-            << 0 << 0 << true << QStringLiteral("quadratic-steepest.csv");
+            << function_kind::quadratic << method_kind::steepest_descent << true
+            << QStringLiteral("quadratic-steepest.csv");
     }
     void saved_log_is_the_runners_table() {
-        QFETCH(int, function);
-        QFETCH(int, method);
+        QFETCH(function_kind, function);
+        QFETCH(method_kind, method);
         QFETCH(bool, constrained);
         QFETCH(QString, name);
         main_window& w = *window_;
         QAction* save = w.action(save_table);
         QVERIFY(save);
         QVERIFY(!save->isEnabled());  // nothing run yet
-        w.action(QString::fromUtf8(function_name(function).data(), qsizetype(function_name(function).size())))
-            ->trigger();
+        const std::string_view shown = function_name(function);
+        w.action(QString::fromUtf8(shown.data(), qsizetype(shown.size())))->trigger();
         testing::set_start_through_dialog(w, *interaction_, -1.5, 0.5);
         if (constrained) {
             const constraint_entry entries[] = {{linear_flag, {10, 5, 10, 0}, true},
                                                 {x2_bound_flag, {1, 0, 0.5, 0}, false}};
-            set_constraints(entries);
+            set_constraints(w.session().constraints, entries);
         }
-        w.combo_box2()->setCurrentIndex(method);
+        testing::select_method(w, method);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QVERIFY(save->isEnabled());
-        const std::int32_t steps = step_count;
+        const std::int32_t steps = w.session().log().step_count;
 
         const QString path = folder_.filePath(name);
         interaction_->save_answer = path;
@@ -176,10 +179,10 @@ private slots:
         QCOMPARE(csv.comment(QStringLiteral("constraints")),
                  constrained ? QStringLiteral("linear:10,5,10,0:= x2:1,0.5:=>") : QStringLiteral("none"));
         QVERIFY(csv.comment(QStringLiteral("function")).startsWith(QStringLiteral("quadratic, ")) ==
-                (function == 0));
+                (function == function_kind::quadratic));
         QCOMPARE(csv.comment(QStringLiteral("method")).section(QLatin1Char(' '), 0, 0),
-                 QString::number(method));
-        QCOMPARE(step_count, steps);  // saving leaves the log alone
+                 QString::number(row_of(method)));
+        QCOMPARE(w.session().log().step_count, steps);  // saving leaves the log alone
 
         // The next save dialog opens in the folder of this file.
         interaction_->save_answer.clear();
@@ -193,7 +196,7 @@ private slots:
     void saved_frame_is_the_frame_on_the_screen() {
         main_window& w = *window_;
         w.action(QStringLiteral("Розенброка"))->trigger();
-        w.combo_box2()->setCurrentIndex(1);
+        testing::select_method(w, method_kind::conjugate_gradients);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(100);
         const QString path = folder_.filePath(QStringLiteral("frame.png"));
@@ -246,9 +249,9 @@ private slots:
         QFETCH(bool, table);
         main_window& w = *window_;
         w.action(QStringLiteral("Квадратичная"))->trigger();
-        w.combo_box2()->setCurrentIndex(0);
+        testing::select_method(w, method_kind::steepest_descent);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
-        const std::int32_t steps = step_count;
+        const std::int32_t steps = w.session().log().step_count;
         const QString status = w.status_text();
 
         QString path;
@@ -290,7 +293,7 @@ private slots:
         // No temporary or partial file beside the others.
         QCOMPARE(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  before);
-        QCOMPARE(step_count, steps);
+        QCOMPARE(w.session().log().step_count, steps);
         QCOMPARE(w.status_text(), status);
         QVERIFY(w.action(save_table)->isEnabled());
         // The next dialog does not open where nothing could be saved.
@@ -305,7 +308,7 @@ private slots:
     // problem its header names (all but the times).
     void comparison_table_is_the_runners_comparison() {
         main_window& w = *window_;
-        compare_window& c = start_comparison(w);
+        comparison_window& c = start_comparison(w);
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 60000);
         QTest::qWait(50);
         const QString path = folder_.filePath(QStringLiteral("comparison.csv"));
@@ -325,7 +328,7 @@ private slots:
     // shows them.
     void comparison_picture_is_the_table_shown() {
         main_window& w = *window_;
-        compare_window& c = start_comparison(w);
+        comparison_window& c = start_comparison(w);
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 60000);
         QTest::qWait(50);
         const QString path = folder_.filePath(QStringLiteral("comparison.png"));
@@ -341,7 +344,7 @@ private slots:
 
 private:
     // Rosenbrock from the start (-1.2, 1), all seven methods compared.
-    compare_window& start_comparison(main_window& w) {
+    comparison_window& start_comparison(main_window& w) {
         w.action(QStringLiteral("Розенброка"))->trigger();
         testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
         w.action(QStringLiteral("Сравнить методы"))->trigger();

@@ -16,17 +16,17 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/koef.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/wwod.h"
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/constraints.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
 #include "view/main_window.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 
@@ -71,8 +71,6 @@ bool near(const QImage& image, QPoint p, int radius, const Colour& colour) {
     return false;
 }
 
-double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
-
 }  // namespace
 
 class SceneTest : public QObject {
@@ -94,15 +92,15 @@ private slots:
         // Unrotated, the z axis points at the viewer: a red dot on the centre.
         QVERIFY(near(frame, project_unit(0, 0, 0), 1, red));
         // Turned with the diagonal key, the z axis shows as its own red line.
-        for (int i = 0; i < 8; ++i) w.form_key_down(103);
+        for (int i = 0; i < 8; ++i) w.key_pressed(103);
         frame = grab();
         QVERIFY(near(frame, project_unit(0, 0, 1.2), 1, red));
         QVERIFY(near(frame, project_unit(0, 0, -1.2), 1, red));
 
-        w.speed_button7_click();  // flat view: unrotated, x and y axes at height 0.8
-        QVERIFY(!w.state().is3_d);
+        w.toggle_view();  // flat view: unrotated, x and y axes at height 0.8
+        QVERIFY(!w.state().perspective);
         const QMatrix4x4 flat = w.scene()->model_view();
-        w.form_key_down(103);  // the rotation keys do nothing here
+        w.key_pressed(103);  // the rotation keys do nothing here
         QCOMPARE(w.scene()->model_view(), flat);
         frame = grab();
         const QPoint on_axis = project_unit(1.2, 0, 0.8);
@@ -114,13 +112,13 @@ private slots:
     }
 
     void surface_where_it_was_built_data() {
-        QTest::addColumn<int>("func");
-        QTest::newRow("quadratic") << 0;
-        QTest::newRow("biquadratic") << 1;
-        QTest::newRow("Rosenbrock") << 2;
+        QTest::addColumn<function_kind>("func");
+        QTest::newRow("quadratic") << function_kind::quadratic;
+        QTest::newRow("biquadratic") << function_kind::biquadratic;
+        QTest::newRow("Rosenbrock") << function_kind::rosenbrock;
     }
     void surface_where_it_was_built() {
-        QFETCH(int, func);
+        QFETCH(function_kind, func);
         main_window& w = *window_;
         w.choose_function(func);
         const auto [x1, x2] = surface_sample();
@@ -132,10 +130,10 @@ private slots:
 
     void wireframe_turns_the_quadratic_faces_into_outlines() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         const int filled = count(grab(), surface);
         const int outlined = count(grab(), outline);
-        w.check_box1()->setChecked(true);
+        w.toggle_wireframe();
         QVERIFY(w.state().wireframe);
         const QImage wire = grab();
         QVERIFY(filled > 20000);
@@ -145,38 +143,38 @@ private slots:
 
     void path_and_step_points_after_a_run() {
         main_window& w = *window_;
-        run_on_quadratic(0);
-        QVERIFY(step_count > 2);
+        run_on_quadratic(method_kind::steepest_descent);
+        QVERIFY(log().step_count > 2);
         const QImage frame = grab();
         for (int i = 1; i <= 2; ++i) {
-            const step_record& a = step_log[i - 1];
-            const step_record& b = step_log[i];
+            const step_record& a = log().records[i - 1];
+            const step_record& b = log().records[i];
             const double m1 = (a.x1 + b.x1) / 2, m2 = (a.x2 + b.x2) / 2;
             QVERIFY(near(frame, project(m1, m2, value(m1, m2) + 2.0), 2, green));
             QVERIFY(near(frame, project(b.x1, b.x2, value(b.x1, b.x2) + 2.0), 3, black));
         }
         QVERIFY(count(frame, green) > 100);
-        w.button1_click();  // a new build hides the path
+        w.build_surface();  // a new build hides the path
         QCOMPARE(count(grab(), green), 0);
     }
 
     void simplex_triangles_up_to_the_playback_position() {
         main_window& w = *window_;
-        run_on_quadratic(5);
-        QVERIFY(step_count >= 3);
-        w.speed_button6_click();
-        for (int i = 0; i < 3; ++i) w.speed_button5_click();
+        run_on_quadratic(method_kind::regular_simplex);
+        QVERIFY(log().step_count >= 3);
+        w.restart();
+        for (int i = 0; i < 3; ++i) w.step_forward();
         QCOMPARE(w.state().current_step, 3);
         const QImage frame = grab();
         auto edge_middle = [&](int j) {
-            const fixed_vector& a = simplex_log[j][0];
-            const fixed_vector& b = simplex_log[j][1];
+            const fixed_vector& a = log().simplices[j][0];
+            const fixed_vector& b = log().simplices[j][1];
             return project((a(1) + b(1)) / 2, (a(2) + b(2)) / 2,
-                           (target_value(a) + target_value(b)) / 2 + 1.0);
+                           (value(a(1), a(2)) + value(b(1), b(2))) / 2 + 1.0);
         };
         for (int j = 0; j <= 3; ++j)
             QVERIFY2(near(frame, edge_middle(j), 2, red), qPrintable(QString::number(j)));
-        w.speed_button6_click();  // playback position 0: no simplices
+        w.restart();  // playback position 0: no simplices
         QVERIFY(!near(grab(), edge_middle(0), 2, red));
     }
 
@@ -185,22 +183,22 @@ private slots:
     // dialog left on a bad field draws nothing.
     void constraint_walls_follow_the_dialog_at_once() {
         main_window& w = *window_;
-        w.choose_function(0);
-        for (int i = 0; i < 10; ++i) w.form_key_down(98);  // tilt to see the wall's side
+        w.choose_function(function_kind::quadratic);
+        for (int i = 0; i < 10; ++i) w.key_pressed(98);  // tilt to see the wall's side
         QCOMPARE(count(shown(), linear_wall_fill), 0);
         tick_linear(true);
-        QCOMPARE(int(constraint_flags), 1);
+        QCOMPARE(int(w.session().constraints.active), 1);
         QImage frame = shown();
         QVERIFY(count(frame, linear_wall_fill) > 1000);
         QVERIFY(count(frame, linear_wall_line) > 100);
-        w.check_box1()->setChecked(true);  // wireframe: both passes draw outlines
+        w.toggle_wireframe();  // wireframe: both passes draw outlines
         const QImage wire = shown();
         QCOMPARE(count(wire, linear_wall_fill), 0);
         QVERIFY(count(wire, linear_wall_line) > 100);
-        w.check_box1()->setChecked(false);
+        w.toggle_wireframe();  // filled again
 
         tick_linear(false);
-        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(int(w.session().constraints.active), 0);
         frame = shown();
         QCOMPARE(count(frame, linear_wall_fill), 0);
         QCOMPARE(count(frame, linear_wall_line), 0);
@@ -209,14 +207,14 @@ private slots:
         // without applying; no constraint, no wall.
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<constraints_dialog&>(d);
-            dialog.check_box(1)->setChecked(true);
-            dialog.edit(10)->setText(QStringLiteral("a"));
+            dialog.tick(linear_flag)->setChecked(true);
+            dialog.field(linear_flag, 0)->setText(QStringLiteral("a"));
             dialog.close_button()->click();
             return int(QDialog::Rejected);
         };
         w.action(QStringLiteral("Ограничения"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
-        QCOMPARE(int(constraint_flags), 0);
+        QCOMPARE(int(w.session().constraints.active), 0);
         QCOMPARE(count(shown(), linear_wall_fill), 0);
     }
 
@@ -224,23 +222,23 @@ private slots:
     // once; a run from the methods menu after stepping draws the whole path.
     void path_follows_the_log() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         QVERIFY(count(shown(), green) > 100);
         interaction_->script = [](QDialog& d) {
-            static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("0,1"));
+            static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("0,1"));
             static_cast<tolerance_dialog&>(d).close_button()->click();
             return d.result();
         };
         w.action(QStringLiteral("Погрешность"))->trigger();
         QCOMPARE(count(shown(), green), 0);
 
-        w.combo_box2()->setCurrentIndex(1);
+        testing::select_method(w, method_kind::conjugate_gradients);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
-        QCOMPARE(w.state().current_step, step_count);
-        QVERIFY(step_count > 3);
-        const step_record& a = step_log[2];  // a step beyond the one shown before
-        const step_record& b = step_log[3];
+        QCOMPARE(w.state().current_step, log().step_count);
+        QVERIFY(log().step_count > 3);
+        const step_record& a = log().records[2];  // a step beyond the one shown before
+        const step_record& b = log().records[3];
         const double m1 = (a.x1 + b.x1) / 2, m2 = (a.x2 + b.x2) / 2;
         QVERIFY(near(shown(), project(m1, m2, value(m1, m2) + 2.0), 2, green));
     }
@@ -252,12 +250,13 @@ private slots:
         main_window& w = *window_;
         set_quadratic_coefficient(3, QStringLiteral("4"));
         w.action(QStringLiteral("Квадратичная"))->trigger();
-        for (int i = 0; i < 12; ++i) w.form_key_down(98);
+        for (int i = 0; i < 12; ++i) w.key_pressed(98);
         const QImage frame = shown();
+        const surface_samples& built = w.session().surface();
         QRect ring;
         for (int k = 0; k <= 120; ++k) {
-            const fixed_vector& p = ring_points[10][k];
-            ring |= QRect(project(p(1), p(2), ring_values[10][k]), QSize(1, 1));
+            const fixed_vector& p = built.ring_points[10][k];
+            ring |= QRect(project(p(1), p(2), built.ring_values[10][k]), QSize(1, 1));
         }
         ring = ring.adjusted(-3, -3, 3, 3);
         int inside = 0, outside = 0;
@@ -268,13 +267,14 @@ private slots:
         QCOMPARE(outside, 0);
         // Every ring point lies on its level.
         for (int d = 1; d <= 10; ++d)
-            QVERIFY(std::abs(ring_values[d][10] - ring_values[d][0]) < 1e-6 * ring_values[d][0]);
+            QVERIFY(std::abs(built.ring_values[d][10] - built.ring_values[d][0]) <
+                    1e-6 * built.ring_values[d][0]);
     }
 
     // Coefficients without closed level curves: a message and no surface.
     void no_surface_for_open_level_curves() {
         main_window& w = *window_;
-        w.choose_function(1);
+        w.choose_function(function_kind::biquadratic);
         QVERIFY(count(shown(), surface_or_outline) > 1000);
         set_quadratic_coefficient(1, QStringLiteral("-6"));
         w.action(QStringLiteral("Квадратичная"))->trigger();
@@ -286,17 +286,17 @@ private slots:
 
     void right_click_picks_the_start_point_on_the_surface() {
         main_window& w = *window_;
-        run_on_quadratic(0);
+        run_on_quadratic(method_kind::steepest_descent);
         const auto [x1, x2] = surface_sample();
         const QPoint p = project(x1, x2, value(x1, x2));
         grab();
         QTest::mouseClick(w.scene(), Qt::RightButton, {}, p);
         const shown_start_point& s = w.state().start_display;
-        const double pixel = 3.0 * extent_x1 / w.scene()->width();
+        const double pixel = 3.0 * w.session().surface().extent_x1 / w.scene()->width();
         QVERIFY2(std::abs(s.x1 - x1) < pixel && std::abs(s.x2 - x2) < pixel,
                  qPrintable(QStringLiteral("%1 %2 vs %3 %4").arg(s.x1).arg(s.x2).arg(x1).arg(x2)));
         QCOMPARE(s.value, value(s.x1, s.x2));
-        QCOMPARE(w.state().start_point(1), s.x1);
+        QCOMPARE(w.session().start(1), s.x1);
         QVERIFY(!w.state().show_path);
         QCOMPARE(w.state().current_step, 0);
         QCOMPARE(w.table()->grid_row_count(), 2);
@@ -307,14 +307,14 @@ private slots:
     void keypad_turns_in_three_degree_steps() {
         main_window& w = *window_;
         const QMatrix4x4 unrotated = w.scene()->model_view();
-        w.form_key_down(100);  // keypad 4: -3 degrees about the model's y axis
+        w.key_pressed(100);  // keypad 4: -3 degrees about the model's y axis
         QMatrix4x4 expected = unrotated;
         expected.rotate(-3, 0, 1, 0);
         QVERIFY(qFuzzyCompare(w.scene()->model_view(), expected));
-        for (int i = 0; i < 3; ++i) w.form_key_down(102);  // keypad 6, three times
+        for (int i = 0; i < 3; ++i) w.key_pressed(102);  // keypad 6, three times
         expected.rotate(9, 0, 1, 0);
         QVERIFY(qFuzzyCompare(w.scene()->model_view(), expected));
-        w.form_key_down(101);  // keypad 5: back to the unrotated view
+        w.key_pressed(101);  // keypad 5: back to the unrotated view
         QCOMPARE(w.scene()->model_view(), unrotated);
         // Through the keyboard, with Num Lock on or off.
         QTest::keyClick(w.scene(), Qt::Key_8, Qt::KeypadModifier);
@@ -329,11 +329,11 @@ private slots:
         w.resize(900, 680);
         grab();
         const QMatrix4x4 resized = w.scene()->model_view();
-        w.form_key_down(101);
+        w.key_pressed(101);
         QCOMPARE(w.scene()->model_view(), resized);
-        w.form_key_down(104);
-        w.speed_button7_click();
-        w.speed_button7_click();
+        w.key_pressed(104);
+        w.toggle_view();
+        w.toggle_view();
         QCOMPARE(w.scene()->model_view(), resized);
         // Space switches the wireframe faces.
         QTest::keyClick(w.scene(), Qt::Key_Space);
@@ -342,22 +342,22 @@ private slots:
 
     void dragging_turns_only_the_perspective_view() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         grab();
         const QMatrix4x4 unrotated = w.scene()->model_view();
-        w.form_mouse_down(Qt::LeftButton, 0, 0);
-        w.form_mouse_move(10, 0);
-        w.form_mouse_up();
+        w.mouse_pressed(Qt::LeftButton, 0, 0);
+        w.mouse_moved(10, 0);
+        w.mouse_released();
         QMatrix4x4 expected = unrotated;
         expected.rotate(10, 0, 1, 0);
         expected.rotate(0, 1, 0, 0);
         QVERIFY(qFuzzyCompare(w.scene()->model_view(), expected));
 
-        w.speed_button7_click();
+        w.toggle_view();
         grab();
         const QMatrix4x4 flat = w.scene()->model_view();
-        w.form_mouse_down(Qt::LeftButton, 100, 100);
-        w.form_mouse_move(150, 120);
+        w.mouse_pressed(Qt::LeftButton, 100, 100);
+        w.mouse_moved(150, 120);
         QCOMPARE(w.scene()->model_view(), flat);
         static const QRegularExpression readout(QStringLiteral(
             "^  f\\(X\\)=6\\*x1\\^2.*\\+22          x1:-?\\d+,\\d{4}  x2:-?\\d+,\\d{4}   F\\(X\\)=-?\\d+,\\d{4}$"));
@@ -366,6 +366,11 @@ private slots:
 
 private:
     QImage grab() { return window_->scene()->grab_framebuffer(); }
+    const step_log& log() const { return window_->session().log(); }
+    // The value of the window's function at (x1, x2).
+    double value(double x1, double x2) const {
+        return target_value(window_->session().problem, make_vector(2, x1, x2));
+    }
 
     // What the screen shows of the scene once the event loop has run: the
     // frames the window asked for itself, not one rendered for the test.
@@ -388,19 +393,23 @@ private:
     }
     // Pixel of a point of the function, scaled as the frame scales it.
     QPoint project(double x1, double x2, double value) const {
-        return project_unit(x1 / extent_x1, x2 / extent_x2, value / top_level);
+        const surface_samples& built = window_->session().surface();
+        return project_unit(x1 / built.extent_x1, x2 / built.extent_x2, value / built.top_level);
     }
 
     // A point inside the built surface of the active function.
     std::pair<double, double> surface_sample() const {
-        switch (func_kind) {
-            case func_quadratic: {  // between the centre and ring 2
-                const fixed_vector& p = ring_points[2][15];
-                return {(mesh_centre.x1 + p(1)) / 2, (mesh_centre.x2 + p(2)) / 2};
+        const surface_samples& built = window_->session().surface();
+        const centre_point& centre = built.centre;
+        const double g = built.grid_step;
+        switch (window_->session().problem.function.value_or(function_kind::rosenbrock)) {
+            case function_kind::quadratic: {  // between the centre and ring 2
+                const fixed_vector& p = built.ring_points[2][15];
+                return {(centre.x1 + p(1)) / 2, (centre.x2 + p(2)) / 2};
             }
-            case func_biquadratic:  // the middle of a grid cell near the minimum
-                return {(std::floor(mesh_centre.x1 / grid_step) + 0.5) * grid_step,
-                        (std::floor(mesh_centre.x2 / (2 * grid_step)) + 0.5) * 2 * grid_step};
+            case function_kind::biquadratic:  // the middle of a grid cell near the minimum
+                return {(std::floor(centre.x1 / g) + 0.5) * g,
+                        (std::floor(centre.x2 / (2 * g)) + 0.5) * 2 * g};
             default: return {1.025, 0.825};
         }
     }
@@ -414,7 +423,7 @@ private:
     void set_quadratic_coefficient(int i, const QString& text) {
         interaction_->script = [i, text](QDialog& d) {
             auto& dialog = static_cast<coefficients_dialog&>(d);
-            dialog.kk(i)->setText(text);
+            dialog.quadratic_field(i)->setText(text);
             dialog.close_button()->click();
             return dialog.result();
         };
@@ -426,13 +435,13 @@ private:
     void tick_linear(bool on) {
         interaction_->script = [on](QDialog& d) {
             auto& dialog = static_cast<constraints_dialog&>(d);
-            dialog.check_box(1)->setChecked(on);
+            dialog.tick(linear_flag)->setChecked(on);
             dialog.close_button()->click();
             return dialog.result();
         };
         window_->action(QStringLiteral("Ограничения"))->trigger();
     }
-    void run_on_quadratic(int method) { testing::run_on_quadratic(*window_, *interaction_, method); }
+    void run_on_quadratic(method_kind method) { testing::run_on_quadratic(*window_, *interaction_, method); }
 
     std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;

@@ -11,48 +11,67 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "dialogs/dialog_parts.h"
 #include "dialogs/interaction.h"
-#include "dialogs/nx0.h"
+#include "dialogs/start_point_dialog.h"
 #include "view/main_window.h"
 
 namespace relieflab::testing {
 
-class ScriptedInteraction final : public interaction {
+class ScriptedInteraction {
 public:
-    ScriptedInteraction() { install_interaction(this); }
-    ~ScriptedInteraction() override { install_interaction(nullptr); }
+    // Installs the script in place of the interaction in force, which comes
+    // back when the script goes.
+    ScriptedInteraction() : previous_(install_interaction(std::make_unique<script_player>(*this))) {}
+    ~ScriptedInteraction() { install_interaction(std::move(previous_)); }
+    ScriptedInteraction(const ScriptedInteraction&) = delete;
+    ScriptedInteraction& operator=(const ScriptedInteraction&) = delete;
 
-    void warn(QWidget*, const QString& text) override { warnings << text; }
-    void inform(QWidget*, const QString& text) override { notices << text; }
-    int run_dialog(QDialog& dialog) override {
-        dialogs << dialog.windowTitle();
-        dialog.show();
-        const int result = script ? script(dialog) : int(QDialog::Rejected);
-        dialog.hide();
-        return result;
-    }
-
-    // The save dialog: its caption, suggestion and file types are recorded, and the
-    // test's answer (empty: cancelled) is given.
-    QString ask_save_file_name(QWidget*, const QString& caption, const QString& suggested,
-                               const QString& filter) override {
-        save_captions << caption;
-        save_suggestions << suggested;
-        save_filters << filter;
-        return save_answer;
-    }
-
-    QStringList warnings;
+    QStringList warnings;  // warnings and the boxes of exceptions that escaped a handler
     QStringList notices;
     QStringList save_captions;
     QStringList save_suggestions;
     QStringList save_filters;
+    // The save dialog's answer: the path chosen, empty when cancelled.
     QString save_answer;
     QStringList dialogs;  // titles of the dialogs opened, in order
     // What the person does in the dialog; returns the dialog's result.
     std::function<int(QDialog&)> script;
+
+private:
+    // The installed interaction: it records what the program says into the
+    // script and answers from it. A dialog is shown (so that its on-show
+    // handler runs), handed to the script, and hidden again.
+    class script_player final : public interaction {
+    public:
+        explicit script_player(ScriptedInteraction& script) : s_(script) {}
+        void warn(const QString& text) override { s_.warnings << text; }
+        void inform(const QString& text) override { s_.notices << text; }
+        void error(const QString& text) override { s_.warnings << text; }
+        int run_dialog(QDialog& dialog) override {
+            s_.dialogs << dialog.windowTitle();
+            dialog.show();
+            const int result = s_.script ? s_.script(dialog) : int(QDialog::Rejected);
+            dialog.hide();
+            return result;
+        }
+        std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
+                                                 const QStringList& filters, const QString& filter) override {
+            s_.save_captions << caption;
+            s_.save_suggestions << suggested;
+            s_.save_filters << filters;
+            if (s_.save_answer.isEmpty()) return std::nullopt;
+            return save_choice{s_.save_answer, filter};
+        }
+
+    private:
+        ScriptedInteraction& s_;
+    };
+
+    std::unique_ptr<interaction> previous_;
 };
 
 // Sets the window's start point through its start point dialog, as a person
@@ -61,12 +80,12 @@ inline void set_start_through_dialog(main_window& window, ScriptedInteraction& i
                                      double x2) {
     interaction.script = [x1, x2](QDialog& d) {
         auto& dialog = static_cast<start_point_dialog&>(d);
-        dialog.edit1()->setText(QLocale().toString(x1));
-        dialog.edit2()->setText(QLocale().toString(x2));
+        dialog.x1_field()->setText(QLocale().toString(x1));
+        dialog.x2_field()->setText(QLocale().toString(x2));
         dialog.ok_button()->click();
         return dialog.result();
     };
-    window.n17_click();
+    window.ask_start_point();
     interaction.script = nullptr;
 }
 
@@ -80,13 +99,24 @@ inline void answer_next_dialog(ScriptedInteraction& interaction, std::function<v
     };
 }
 
+// `method` set in the window's method list, as the program sets it ...
+inline void select_method(main_window& window, method_kind method) {
+    window.method_box()->setCurrentIndex(row_of(method));
+}
+
+// ... or picked there by the student, which also activates the row.
+inline void pick_method(main_window& window, method_kind method) {
+    select_method(window, method);
+    emit window.method_box()->activated(row_of(method));
+}
+
 // The common opening of a run: the quadratic surface built, the start point
 // (-2, 1) set through its dialog, the method chosen in the box and run.
-inline void run_on_quadratic(main_window& window, ScriptedInteraction& interaction, int method) {
-    window.choose_function(0);
+inline void run_on_quadratic(main_window& window, ScriptedInteraction& interaction, method_kind method) {
+    window.choose_function(function_kind::quadratic);
     set_start_through_dialog(window, interaction, -2, 1);
-    window.combo_box2()->setCurrentIndex(method);
-    window.speed_button4_click();
+    select_method(window, method);
+    window.run_method();
 }
 
 }  // namespace relieflab::testing

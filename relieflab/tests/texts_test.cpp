@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "numeric/line_search.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "numeric/texts.h"
 #include "numeric_fixture.h"
-#include "view/mesh/surface.h"
 
 namespace relieflab {
 namespace {
@@ -33,49 +34,50 @@ std::string marked(const char* context, const char* text) { return std::string(c
 
 class CoreTexts : public testing::NumericState {
 protected:
-    void TearDown() override {
-        set_text_translator(nullptr);
-        NumericState::TearDown();
-    }
+    void TearDown() override { set_text_translator(nullptr); }
+    std::string notice() const { return run_notice(settings(method_kind::steepest_descent, {}), log); }
 };
 
 TEST_F(CoreTexts, MessagesAreTranslatedBeforeTheyAreFilled) {
-    const std::string limit = std::to_string(step_limit_of(0));
-    log_stop = run_stop::step_limit;
+    const std::string limit = std::to_string(step_limit_of(method_kind::steepest_descent));
+    log.stop = run_stop::step_limit;
     const std::string russian = "Остановлено по пределу в " + limit + " шагов: точность не достигнута";
-    EXPECT_EQ(run_notice(0), russian);
-    const std::string line_step = line_step_problem(0, 0.0);
+    EXPECT_EQ(notice(), russian);
+    const std::string line_step = line_step_problem(line_search_kind::sequential, 0.0);
     EXPECT_EQ(line_step, "шаг должен быть положительным числом");
-    quad_coef[0] = -1;
-    const std::string surface = surface_problem(func_quadratic);
+    problem.function = function_kind::quadratic;
+    problem.coefficients.quadratic[0] = -1;
+    const std::string surface = surface_problem(problem);
 
     set_text_translator(&marked);
-    EXPECT_EQ(run_notice(0),
+    EXPECT_EQ(notice(),
               "relieflab::Messages[Остановлено по пределу в " + limit + " шагов: точность не достигнута]");
-    log_stop = run_stop::not_finite;
-    EXPECT_EQ(run_notice(0), "relieflab::Messages[Вычисление прервано: получено нечисловое значение]");
-    EXPECT_EQ(line_step_problem(0, 0.0), "relieflab::Messages[" + line_step + "]");
-    EXPECT_EQ(line_step_problem(0, 1e-12).rfind(
-                  "relieflab::Messages[шаг слишком мал: поиск проверял бы больше ", 0),
+    log.stop = run_stop::not_finite;
+    EXPECT_EQ(notice(), "relieflab::Messages[Вычисление прервано: получено нечисловое значение]");
+    EXPECT_EQ(line_step_problem(line_search_kind::sequential, 0.0), "relieflab::Messages[" + line_step + "]");
+    EXPECT_EQ(line_step_problem(line_search_kind::sequential, 1e-12)
+                  .rfind("relieflab::Messages[шаг слишком мал: поиск проверял бы больше ", 0),
               0u);
-    EXPECT_EQ(surface_problem(func_quadratic), "relieflab::Messages[" + surface + "]");
+    EXPECT_EQ(surface_problem(problem), "relieflab::Messages[" + surface + "]");
 
     // Taken away again: as written.
     set_text_translator(nullptr);
-    EXPECT_EQ(surface_problem(func_quadratic), surface);
+    EXPECT_EQ(surface_problem(problem), surface);
 }
 
 // Names and notes are kept as written in the log and the problem, and
 // translated where they are shown, in their context.
 TEST_F(CoreTexts, NamesAndNotesTranslatedWhereShown) {
-    EXPECT_EQ(translated_text(names_context, method_name(0)), "Наискорейшего спуска");
+    EXPECT_EQ(translated_text(names_context, method_name(method_kind::steepest_descent)),
+              "Наискорейшего спуска");
     set_text_translator(&marked);
-    EXPECT_EQ(translated_text(names_context, function_name(2)), "relieflab::Names[Розенброка]");
+    EXPECT_EQ(translated_text(names_context, function_name(function_kind::rosenbrock)),
+              "relieflab::Names[Розенброка]");
     EXPECT_EQ(translated_text(names_context, note_reduction), "relieflab::Names[редукция]");
     EXPECT_EQ(translated_text(messages_context, singular_matrix_message),
               "relieflab::Messages[матрица вырождена]");
     EXPECT_EQ(translated_text(names_context, std::string_view()), "");  // a step without a note
-    EXPECT_EQ(method_name(0), "Наискорейшего спуска");
+    EXPECT_EQ(method_name(method_kind::steepest_descent), "Наискорейшего спуска");
 }
 
 }  // namespace

@@ -22,18 +22,18 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/coefficients_dialog.h"
+#include "dialogs/constraints_dialog.h"
 #include "dialogs/dialog_parts.h"
-#include "dialogs/koef.h"
+#include "dialogs/line_search_dialog.h"
 #include "dialogs/number_text.h"
-#include "dialogs/nx0.h"
-#include "dialogs/ogran.h"
-#include "dialogs/oomin.h"
-#include "dialogs/wwod.h"
+#include "dialogs/start_point_dialog.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/problem.h"
 #include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "scripted_interaction.h"
 #include "view/main_window.h"
-#include "view/mesh/surface.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 
@@ -63,51 +63,57 @@ private slots:
 
     void start_state() {
         main_window& w = *window_;
-        QCOMPARE(func_kind, func_none);
-        QCOMPARE(w.combo_box1()->currentIndex(), -1);
-        QCOMPARE(w.combo_box2()->currentIndex(), -1);
-        QCOMPARE(w.combo_box1()->count(), 3);
-        QCOMPARE(w.combo_box2()->itemText(6), QStringLiteral("Деформируемого многогранника"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QVERIFY(!w.session().problem.function);  // nothing built yet
+        QVERIFY(!w.session().built);
+        QCOMPARE(w.function_box()->currentIndex(), -1);
+        QCOMPARE(w.method_box()->currentIndex(), -1);
+        QCOMPARE(w.function_box()->count(), 3);
+        QCOMPARE(w.method_box()->itemText(6), QStringLiteral("Деформируемого многогранника"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QCOMPARE(w.table()->grid_row_count(), 2);
         QCOMPARE(w.table()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("-|grad(X)|"));
-        QVERIFY(w.state().is3_d);
+        QVERIFY(w.state().perspective);
         // The next run starts from the default start point, and row 1 says so.
-        QCOMPARE(w.state().start_point.count, 2);
+        QCOMPARE(w.session().start.count, 2);
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
         QCOMPARE(w.size(), QSize(924, 703));
     }
 
     void formula_text_data() {
-        QTest::addColumn<int>("func");
+        QTest::addColumn<function_kind>("func");
         QTest::addColumn<QVector<double>>("coef");
         QTest::addColumn<QString>("formula");
-        QTest::newRow("quadratic start set") << 0 << QVector<double>{6, 3, -4, 8.944, 17.889, 22}
-                                             << "6*x1^2+3*x2^2-4*x1*x2+8,944*x1+17,889*x2+22";
+        QTest::newRow("quadratic start set")
+            << function_kind::quadratic << QVector<double>{6, 3, -4, 8.944, 17.889, 22}
+            << "6*x1^2+3*x2^2-4*x1*x2+8,944*x1+17,889*x2+22";
         QTest::newRow("zero terms; positive term first gets +")
-            << 0 << QVector<double>{0, 3, 0, -1.5, 0, 0} << "+3*x2^2-1,5*x1";
-        QTest::newRow("biquadratic start set") << 1 << QVector<double>{6, -4, 3, -8.944, -17.889, 22}
-                                               << "6*x1^4-4*x1^2*x2^2+3*x2^4-8,944*x1^2-17,889*x2^2+22";
+            << function_kind::quadratic << QVector<double>{0, 3, 0, -1.5, 0, 0} << "+3*x2^2-1,5*x1";
+        QTest::newRow("biquadratic start set")
+            << function_kind::biquadratic << QVector<double>{6, -4, 3, -8.944, -17.889, 22}
+            << "6*x1^4-4*x1^2*x2^2+3*x2^4-8,944*x1^2-17,889*x2^2+22";
         QTest::newRow("Rosenbrock start set")
-            << 2 << QVector<double>{10, -1, 1, 1, -1} << "10*(x1^2-1*x2)^2+1*(1*x1-1)^2";
+            << function_kind::rosenbrock << QVector<double>{10, -1, 1, 1, -1}
+            << "10*(x1^2-1*x2)^2+1*(1*x1-1)^2";
         QTest::newRow("Rosenbrock b = 0, e = 0")
-            << 2 << QVector<double>{2, 0, 0.5, 3, 0} << "2*(x1^2)^2+0,5*(3*x1)^2";
-        QTest::newRow("Rosenbrock a = 0, d = 0") << 2 << QVector<double>{0, 1, 4, 0, -2} << "+4*(-2)^2";
+            << function_kind::rosenbrock << QVector<double>{2, 0, 0.5, 3, 0} << "2*(x1^2)^2+0,5*(3*x1)^2";
+        QTest::newRow("Rosenbrock a = 0, d = 0")
+            << function_kind::rosenbrock << QVector<double>{0, 1, 4, 0, -2} << "+4*(-2)^2";
     }
     void formula_text() {
-        QFETCH(int, func);
+        QFETCH(function_kind, func);
         QFETCH(QVector<double>, coef);
         QFETCH(QString, formula);
+        coefficient_sets& k = window_->session().problem.coefficients;
         for (int i = 0; i < coef.size(); ++i) {
-            if (func == 0) quad_coef[i] = coef[i];
-            if (func == 1) biquad_coef[i] = coef[i];
-            if (func == 2) rosen_coef[i] = coef[i];
+            if (func == function_kind::quadratic) k.quadratic[i] = coef[i];
+            if (func == function_kind::biquadratic) k.biquadratic[i] = coef[i];
+            if (func == function_kind::rosenbrock) k.rosenbrock[i] = coef[i];
         }
         window_->choose_function(func);
-        QCOMPARE(func_kind, std::uint8_t(func));
+        QVERIFY(window_->session().problem.function == func);
         QCOMPARE(window_->formula_text(), "  f(X)=" + formula);
         QCOMPARE(window_->status_text(), "  f(X)=" + formula);
     }
@@ -145,59 +151,60 @@ private slots:
     }
 
     void build_with_nothing_chosen() {
-        window_->button1_click();
-        QCOMPARE(func_kind, func_none_chosen);
+        window_->build_surface();
+        QVERIFY(!window_->session().problem.function);  // built with no function chosen
+        QVERIFY(window_->session().built);
         QCOMPARE(window_->status_text(), QStringLiteral("  f(X)="));
     }
 
     void automatic_run_shows_the_whole_log() {
         main_window& w = *window_;
-        run_on_quadratic(0);
-        const int k = step_count;
+        run_on_quadratic(method_kind::steepest_descent);
+        const int k = log().step_count;
         QVERIFY(k > 3);
         QCOMPARE(w.state().current_step, k);
         QVERIFY(w.state().show_path);
-        QCOMPARE(w.label4()->text(), QString::number(k));
-        QCOMPARE(w.label7()->text(), QString::number(k));
+        QCOMPARE(w.log_steps_label()->text(), QString::number(k));
+        QCOMPARE(w.position_label()->text(), QString::number(k));
         QCOMPARE(w.table()->grid_row_count(), k + 2);
-        QVERIFY(w.panel3()->text().startsWith(QStringLiteral(" Число тактов: ")));
+        QVERIFY(w.timing_label()->text().startsWith(QStringLiteral(" Число тактов: ")));
         // Start row and the last step, in the fixed formats with a comma.
         QCOMPARE(cell(w, 1, 0), QString());
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
         QCOMPARE(cell(w, 1, 3), QStringLiteral("57,00100000"));
         QCOMPARE(cell(w, k + 1, 0), QString::number(k));
-        QCOMPARE(cell(w, k + 1, 1), QLocale().toString(step_log[k].x1, 'f', 4));
-        QCOMPARE(cell(w, k + 1, 3), QLocale().toString(step_log[k].f, 'f', 6));
+        QCOMPARE(cell(w, k + 1, 1), QLocale().toString(log().records[k].x1, 'f', 4));
+        QCOMPARE(cell(w, k + 1, 3), QLocale().toString(log().records[k].f, 'f', 6));
         // The last row is selected.
-        QCOMPARE(w.s_g1()->selectionModel()->selectedRows().value(0).row(), k);
+        QCOMPARE(w.step_view()->selectionModel()->selectedRows().value(0).row(), k);
     }
 
     void step_playback_wraps_after_the_last_step() {
         main_window& w = *window_;
-        run_on_quadratic(0);
-        const int k = step_count;
-        w.speed_button6_click();  // restart
+        run_on_quadratic(method_kind::steepest_descent);
+        const int k = log().step_count;
+        w.restart();
         QCOMPARE(w.state().current_step, 0);
         QVERIFY(w.state().show_path);
         for (int n = 1; n <= k; ++n) {
-            w.speed_button5_click();
+            w.step_forward();
             QCOMPARE(w.state().current_step, n);
             QCOMPARE(w.table()->grid_row_count(), n + 2);
-            QCOMPARE(w.label7()->text(), QString::number(n));
+            QCOMPARE(w.position_label()->text(), QString::number(n));
             QCOMPARE(cell(w, n + 1, 0), QString::number(n));
         }
-        w.speed_button5_click();
+        w.step_forward();
         QCOMPARE(w.state().current_step, 1);
         QCOMPARE(w.table()->grid_row_count(), 3);
     }
 
     void first_step_before_any_run() {
         main_window& w = *window_;
-        w.choose_function(0);  // the build leaves the centring run's log behind
-        w.combo_box2()->setCurrentIndex(0);
-        clear_step_log();
-        w.speed_button5_click();
+        w.choose_function(function_kind::quadratic);  // the build leaves the centring run's log behind
+        testing::select_method(w, method_kind::steepest_descent);
+        w.session().log().clear();
+        w.step_forward();
         QCOMPARE(w.state().current_step, 1);
         QVERIFY(w.state().show_path);
     }
@@ -207,79 +214,78 @@ private slots:
     // point of the next run, at the new function's value.
     void restart_and_build_cut_the_table() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         set_start(-2, 1);
-        w.choose_method_and_run(1);
-        QCOMPARE(w.combo_box2()->currentIndex(), 1);
-        QCOMPARE(method_kind, 1);
+        w.choose_method_and_run(method_kind::conjugate_gradients);
+        QCOMPARE(w.method_box()->currentIndex(), 1);
+        QVERIFY(w.session().playback.shown_settings().method == method_kind::conjugate_gradients);
         QVERIFY(w.table()->grid_row_count() > 2);
-        w.speed_button6_click();
+        w.restart();
         QCOMPARE(w.table()->grid_row_count(), 2);
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QVERIFY(w.state().show_path);
-        w.choose_function(2);
+        w.choose_function(function_kind::rosenbrock);
         QCOMPARE(w.table()->grid_row_count(), 2);
         QVERIFY(!w.state().show_path);
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
         QCOMPARE(cell(w, 1, 2), QStringLiteral("1,0000"));
-        QCOMPARE(cell(w, 1, 3), fixed_text(target_value(make_vector(2, -2, 1)), 10, 8));
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
+        QCOMPARE(cell(w, 1, 3), fixed_text(target_value(w.session().problem, make_vector(2, -2, 1)), 10, 8));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
     }
 
     void another_method_resets_the_playback() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         set_start(-2, 1);
-        w.choose_method_and_run(0);
+        w.choose_method_and_run(method_kind::steepest_descent);
         QVERIFY(w.state().current_step > 0);
-        w.combo_box2()->setCurrentIndex(4);
-        emit w.combo_box2()->activated(4);
+        testing::pick_method(w, method_kind::davidon_fletcher_powell);
         QCOMPARE(w.state().current_step, 0);
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
     }
 
     void start_point_dialog_sets_the_start() {
         main_window& w = *window_;
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<start_point_dialog&>(d);
-            dialog.edit1()->setText(QStringLiteral("1,5"));
-            dialog.edit2()->setText(QStringLiteral("-0.5"));
+            dialog.x1_field()->setText(QStringLiteral("1,5"));
+            dialog.x2_field()->setText(QStringLiteral("-0.5"));
             dialog.ok_button()->click();
             return dialog.result();
         };
-        w.n17_click();
+        w.ask_start_point();
         QCOMPARE(interaction_->dialogs, QStringList{QStringLiteral("Установка Х0")});
-        QCOMPARE(w.state().start_point.count, 2);
+        QCOMPARE(w.session().start.count, 2);
         QCOMPARE(w.state().start_display.x1, 1.5);
         QCOMPARE(w.state().start_display.x2, -0.5);
-        QCOMPARE(w.state().start_display.value, target_value(make_vector(2, 1.5, -0.5)));
+        QCOMPARE(w.state().start_display.value, target_value(w.session().problem, make_vector(2, 1.5, -0.5)));
         QCOMPARE(cell(w, 1, 1), QStringLiteral("1,5000"));
 
         // Closed otherwise, or left after a bad field: nothing changes.
         interaction_->script = [](QDialog& d) {
-            static_cast<start_point_dialog&>(d).edit1()->setText(QStringLiteral("7"));
+            static_cast<start_point_dialog&>(d).x1_field()->setText(QStringLiteral("7"));
             return int(QDialog::Rejected);
         };
-        w.n17_click();
+        w.ask_start_point();
         QCOMPARE(w.state().start_display.x1, 1.5);
         interaction_->script = [](QDialog& d) {
             auto& dialog = static_cast<start_point_dialog&>(d);
-            dialog.edit1()->setText(QStringLiteral("1,5x"));
+            dialog.x1_field()->setText(QStringLiteral("1,5x"));
             dialog.ok_button()->click();  // refused: the dialog stays open
             return d.isVisible() ? int(QDialog::Rejected) : dialog.result();
         };
-        w.n17_click();
+        w.ask_start_point();
         QCOMPARE(w.state().start_display.x1, 1.5);
         QCOMPARE(interaction_->warnings, QStringList{QStringLiteral("«1,5x» не является числом")});
     }
 
     void singular_matrix_is_reported() {
         main_window& w = *window_;
-        w.choose_function(0);
-        quad_coef = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
+        w.choose_function(function_kind::quadratic);
+        w.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};  // a plane: the Hessian is zero
         set_start(1, 1);
-        w.choose_method_and_run(2);
+        w.choose_method_and_run(method_kind::newton);
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
 
@@ -301,8 +307,8 @@ private slots:
         // The view menu items do nothing; the functions menu builds.
         w.action(QStringLiteral("Масштаб"))->trigger();
         w.action(QStringLiteral("Розенброка"))->trigger();
-        QCOMPARE(func_kind, func_rosenbrock);
-        QCOMPARE(w.combo_box1()->currentIndex(), 2);
+        QVERIFY(w.session().problem.function == function_kind::rosenbrock);
+        QCOMPARE(w.function_box()->currentIndex(), 2);
     }
 
     // Every listed cell and heading fits its column: no sign, leading digit or
@@ -311,10 +317,9 @@ private slots:
         main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.choose_function(0);
+        w.choose_function(function_kind::quadratic);
         set_start(14.93, -15.12);  // f = 2811.29...
-        w.combo_box2()->setCurrentIndex(6);
-        emit w.combo_box2()->activated(6);
+        testing::pick_method(w, method_kind::nelder_mead);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
         expect_cells_whole(w);
@@ -324,14 +329,14 @@ private slots:
         set_start(-2, 1);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QTest::qWait(50);
-        QVERIFY(w.s_g1()->verticalScrollBar()->isVisible());
+        QVERIFY(w.step_view()->verticalScrollBar()->isVisible());
         int total = 0;
-        for (int c = 0; c < 6; ++c) total += w.s_g1()->columnWidth(c);
-        QVERIFY2(total <= w.s_g1()->viewport()->width(), qPrintable(QString::number(total)));
+        for (int c = 0; c < 6; ++c) total += w.step_view()->columnWidth(c);
+        QVERIFY2(total <= w.step_view()->viewport()->width(), qPrintable(QString::number(total)));
         expect_cells_whole(w);
         // New constant terms: the log goes, then the start row's value grows.
         for (const QString& f : {QStringLiteral("-1"), QStringLiteral("-123456789")}) {
-            answer([f](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(6)->setText(f); });
+            answer([f](QDialog& d) { static_cast<coefficients_dialog&>(d).quadratic_field(6)->setText(f); });
             w.action(QStringLiteral("Коэффициенты"))->trigger();
         }
         QVERIFY(cell(w, 1, 3).startsWith(QStringLiteral("-123456")));
@@ -349,95 +354,98 @@ private slots:
     void stale_log_is_dropped() {
         QFETCH(QString, change);
         main_window& w = *window_;
-        run_on_quadratic(0);
-        w.speed_button6_click();
-        for (int i = 0; i < 4; ++i) w.speed_button5_click();
-        QCOMPARE(w.label7()->text(), QStringLiteral("4"));
+        run_on_quadratic(method_kind::steepest_descent);
+        w.restart();
+        for (int i = 0; i < 4; ++i) w.step_forward();
+        QCOMPARE(w.position_label()->text(), QStringLiteral("4"));
         if (change == "tolerance") {
             answer([](QDialog& d) {
-                static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("0,1"));
+                static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("0,1"));
             });
             w.action(QStringLiteral("Погрешность"))->trigger();
         } else if (change == "line search") {
-            answer([](QDialog& d) { static_cast<line_search_dialog&>(d).radio_button(2)->setChecked(true); });
+            answer([](QDialog& d) {
+                static_cast<line_search_dialog&>(d).choice(line_search_kind::dichotomy)->setChecked(true);
+            });
             w.action(QStringLiteral("Методы одномерной минимизации"))->trigger();
         } else if (change == "coefficients") {
-            answer(
-                [](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(3)->setText(QStringLiteral("4")); });
+            answer([](QDialog& d) {
+                static_cast<coefficients_dialog&>(d).quadratic_field(3)->setText(QStringLiteral("4"));
+            });
             w.action(QStringLiteral("Коэффициенты"))->trigger();
         } else if (change == "constraints") {
-            answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
+            answer(
+                [](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); });
             w.action(QStringLiteral("Ограничения"))->trigger();
         } else if (change == "start point") {
             set_start(1, 1);
         } else {
-            w.combo_box2()->setCurrentIndex(1);
-            emit w.combo_box2()->activated(1);
+            testing::pick_method(w, method_kind::conjugate_gradients);
         }
         QTest::qWait(10);
         QCOMPARE(w.table()->grid_row_count(), 2);
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
-        QCOMPARE(w.label7()->text(), QStringLiteral("0"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("0"));
         QVERIFY(!w.state().show_path);
-        w.speed_button5_click();
-        QCOMPARE(w.label7()->text(), QStringLiteral("1"));
-        QCOMPARE(w.label4()->text(), QString::number(step_count));
+        w.step_forward();
+        QCOMPARE(w.position_label()->text(), QStringLiteral("1"));
+        QCOMPARE(w.log_steps_label()->text(), QString::number(log().step_count));
         QCOMPARE(w.table()->grid_row_count(), 3);
-        QCOMPARE(cell(w, 2, 1), fixed_text(step_log[1].x1, 6, 4));
+        QCOMPARE(cell(w, 2, 1), fixed_text(log().records[1].x1, 6, 4));
     }
 
     // Closing a dialog without a change keeps the log.
     void unchanged_problem_keeps_the_log() {
         main_window& w = *window_;
-        run_on_quadratic(1);
-        const QString steps = w.label4()->text();
+        run_on_quadratic(method_kind::conjugate_gradients);
+        const QString steps = w.log_steps_label()->text();
         answer([](QDialog&) {});
         w.action(QStringLiteral("Погрешность"))->trigger();
         w.action(QStringLiteral("Коэффициенты"))->trigger();
-        QCOMPARE(w.label4()->text(), steps);
-        QCOMPARE(w.label7()->text(), steps);
+        QCOMPARE(w.log_steps_label()->text(), steps);
+        QCOMPARE(w.position_label()->text(), steps);
     }
 
     // Without a start point of their own the runs start from the default one:
     // real rows, never rows of zeros.
     void steps_before_any_start_point() {
         main_window& w = *window_;
-        w.choose_function(0);
-        w.combo_box2()->setCurrentIndex(0);
+        w.choose_function(function_kind::quadratic);
+        testing::select_method(w, method_kind::steepest_descent);
         for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
-        QCOMPARE(w.label7()->text(), QStringLiteral("3"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("17"));
+        QCOMPARE(w.position_label()->text(), QStringLiteral("3"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("17"));
         for (int row = 2; row <= 4; ++row) QVERIFY(cell(w, row, 3) != fixed_text(0.0, 8, 6));
-        QCOMPARE(step_log[0].x1, -2.0);
+        QCOMPARE(log().records[0].x1, -2.0);
     }
 
     // Commands that cannot run say what is missing.
     void run_without_function_or_method_says_why() {
         main_window& w = *window_;
-        w.combo_box2()->setCurrentIndex(0);
+        testing::select_method(w, method_kind::steepest_descent);
         w.action(QStringLiteral("Старт/шаг"))->trigger();
         QVERIFY(w.notice_text().startsWith(QStringLiteral("Сначала постройте функцию")));
         QCOMPARE(w.table()->grid_row_count(), 2);
-        w.choose_function(0);
-        w.combo_box2()->setCurrentIndex(-1);
+        w.choose_function(function_kind::quadratic);
+        w.method_box()->setCurrentIndex(-1);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(w.notice_text(), QStringLiteral("Выберите метод в списке «Метод»"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("0"));
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("0"));
     }
 
     // A run from the methods menu after stepping shows its whole log.
     void menu_run_after_stepping_shows_the_whole_log() {
         main_window& w = *window_;
-        w.choose_function(0);
-        w.combo_box2()->setCurrentIndex(1);
-        w.speed_button5_click();
-        w.speed_button5_click();
+        w.choose_function(function_kind::quadratic);
+        testing::select_method(w, method_kind::conjugate_gradients);
+        w.step_forward();
+        w.step_forward();
         w.action(QStringLiteral("Наискорейшего спуска"))->trigger();
-        QCOMPARE(w.combo_box2()->currentIndex(), 0);
-        QCOMPARE(w.label4()->text(), QString::number(step_count));
-        QCOMPARE(w.label7()->text(), QString::number(step_count));
-        QCOMPARE(w.table()->grid_row_count(), step_count + 2);
-        QCOMPARE(w.state().current_step, step_count);
+        QCOMPARE(w.method_box()->currentIndex(), 0);
+        QCOMPARE(w.log_steps_label()->text(), QString::number(log().step_count));
+        QCOMPARE(w.position_label()->text(), QString::number(log().step_count));
+        QCOMPARE(w.table()->grid_row_count(), log().step_count + 2);
+        QCOMPARE(w.state().current_step, log().step_count);
     }
 
     // The status bar tells when a run stopped at its step limit or ignored
@@ -446,18 +454,17 @@ private slots:
         main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.choose_function(0);
-        answer([](QDialog& d) { static_cast<constraints_dialog&>(d).check_box(1)->setChecked(true); });
+        w.choose_function(function_kind::quadratic);
+        answer([](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); });
         w.action(QStringLiteral("Ограничения"))->trigger();
-        w.combo_box2()->setCurrentIndex(5);
-        w.speed_button4_click();
+        testing::select_method(w, method_kind::regular_simplex);
+        w.run_method();
         QCOMPARE(w.notice_text(),
                  QStringLiteral("Остановлено по пределу в 999 шагов: точность не достигнута"));
-        QCOMPARE(w.label4()->text(), QStringLiteral("998"));
-        w.combo_box2()->setCurrentIndex(6);
-        emit w.combo_box2()->activated(6);
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("998"));
+        testing::pick_method(w, method_kind::nelder_mead);
         QCOMPARE(w.notice_text(), QString());
-        w.speed_button4_click();
+        w.run_method();
         QCOMPARE(w.notice_text(), QStringLiteral("Метод не учитывает ограничения"));
         QTRY_VERIFY(status_bar_shows(w, w.notice_text()));
     }
@@ -467,18 +474,19 @@ private slots:
     // compute.
     void last_rows_are_computed_steps() {
         main_window& w = *window_;
-        run_on_quadratic(0);
-        const int k = step_count;
+        run_on_quadratic(method_kind::steepest_descent);
+        const int k = log().step_count;
         double last_norm = 0;
         QVERIFY(QLocale().toDouble(cell(w, k + 1, 4), nullptr) < 0.001);
-        last_norm = vec_norm(target_gradient(make_vector(2, step_log[k].x1, step_log[k].x2)));
+        last_norm = vec_norm(
+            target_gradient(w.session().problem, make_vector(2, log().records[k].x1, log().records[k].x2)));
         QCOMPARE(cell(w, k + 1, 4), fixed_text(last_norm, 8, 6));
         answer(
-            [](QDialog& d) { static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300")); });
+            [](QDialog& d) { static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("1e-300")); });
         w.action(QStringLiteral("Погрешность"))->trigger();
-        w.combo_box2()->setCurrentIndex(6);
-        w.speed_button4_click();
-        QCOMPARE(w.label4()->text(), QStringLiteral("99998"));
+        testing::select_method(w, method_kind::nelder_mead);
+        w.run_method();
+        QCOMPARE(w.log_steps_label()->text(), QStringLiteral("99998"));
         const int rows = w.table()->grid_row_count();
         QCOMPARE(rows, 99998 + 2);
         QVERIFY(cell(w, rows - 1, 1) != fixed_text(0.0, 6, 4) ||
@@ -486,19 +494,21 @@ private slots:
         QVERIFY(w.notice_text().startsWith(QStringLiteral("Остановлено по пределу в 99999 шагов")));
         // The counters keep their room: the window does not grow.
         QCOMPARE(w.width(), 924);
-        QVERIFY(w.label4()->width() >= w.label4()->sizeHint().width());
+        QVERIFY(w.log_steps_label()->width() >= w.log_steps_label()->sizeHint().width());
     }
 
     // A quadratic without closed level curves gets no surface, and a message.
     void build_refused_for_open_level_curves() {
         main_window& w = *window_;
-        answer([](QDialog& d) { static_cast<coefficients_dialog&>(d).kk(3)->setText(QStringLiteral("9")); });
+        answer([](QDialog& d) {
+            static_cast<coefficients_dialog&>(d).quadratic_field(3)->setText(QStringLiteral("9"));
+        });
         w.action(QStringLiteral("Коэффициенты"))->trigger();
         w.action(QStringLiteral("Квадратичная"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
         QVERIFY(interaction_->warnings[0].contains(QStringLiteral("не замкнуты")));
-        QCOMPARE(top_level, 0.0);
-        QCOMPARE(func_kind, func_quadratic);
+        QCOMPARE(w.session().surface().top_level, 0.0);
+        QVERIFY(w.session().problem.function == function_kind::quadratic);
     }
 
     // Cosmetics: whole method names, a view switch that looks enabled, a
@@ -508,9 +518,9 @@ private slots:
         main_window& w = *window_;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (int i = 0; i < w.combo_box2()->count(); ++i) {
-            w.combo_box2()->setCurrentIndex(i);
-            QLineEdit* edit = w.combo_box2()->lineEdit();
+        for (int i = 0; i < w.method_box()->count(); ++i) {
+            w.method_box()->setCurrentIndex(i);
+            QLineEdit* edit = w.method_box()->lineEdit();
             QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(edit->text()) + 4,
                      qPrintable(edit->text()));
         }
@@ -520,8 +530,8 @@ private slots:
         QVERIFY(toggle);
         QVERIFY(toggle->isEnabled());
         QCOMPARE(toggle->toolButtonStyle(), Qt::ToolButtonTextOnly);
-        QVERIFY(label_before(w.label7(), QStringLiteral("шаг:")));
-        QVERIFY(label_before(w.label4(), QStringLiteral("Кол-во итераций:")));
+        QVERIFY(label_before(w.position_label(), QStringLiteral("шаг:")));
+        QVERIFY(label_before(w.log_steps_label(), QStringLiteral("Кол-во итераций:")));
         answer([](QDialog& d) {
             for (QLabel* label : d.findChildren<QLabel*>())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
@@ -533,6 +543,43 @@ private slots:
         QVERIFY(w.action(QStringLiteral("Ньютона"))->isEnabled());
     }
 
+    // Two windows side by side: what is done in one, its coming and its going
+    // leave the other as it was.
+    void two_windows_do_not_touch_each_other() {
+        main_window& first = *window_;
+        first.choose_function(function_kind::rosenbrock);
+        testing::select_method(first, method_kind::conjugate_gradients);
+        first.run_method();
+        const QString steps = first.log_steps_label()->text();
+        const std::int32_t last = log().step_count;
+        const double end = log().records[last].x1;
+        {
+            main_window second;
+            QCOMPARE(first.log_steps_label()->text(), steps);
+            QVERIFY(first.session().problem.function == function_kind::rosenbrock);
+            answer([](QDialog& d) {
+                static_cast<coefficients_dialog&>(d).quadratic_field(1)->setText(QStringLiteral("2"));
+            });
+            second.edit_coefficients();
+            second.choose_function(function_kind::quadratic);
+            testing::select_method(second, method_kind::steepest_descent);
+            second.run_method();
+            QVERIFY(second.session().log().step_count > 0);
+            QCOMPARE(first.session().problem.coefficients.quadratic, start_coefficients.quadratic);
+            QCOMPARE(log().step_count, last);
+            QCOMPARE(log().records[last].x1, end);
+            first.repaint();
+            QCOMPARE(first.log_steps_label()->text(), steps);
+            QCOMPARE(first.formula_text(), QStringLiteral("  f(X)=10*(x1^2-1*x2)^2+1*(1*x1-1)^2"));
+        }
+        // The first window still tells of its own singular matrix.
+        first.session().problem.coefficients.quadratic = {0, 0, 0, 1, 1, 0};
+        first.choose_function(function_kind::quadratic);
+        testing::select_method(first, method_kind::newton);
+        first.run_method();
+        QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
+    }
+
     void escape_closes_the_window() {
         main_window& w = *window_;
         w.show();
@@ -542,6 +589,8 @@ private slots:
     }
 
 private:
+    const step_log& log() const { return window_->session().log(); }
+
     void set_start(double x1, double x2) {
         testing::set_start_through_dialog(*window_, *interaction_, x1, x2);
     }
@@ -554,7 +603,7 @@ private:
     // Every listed cell and every heading of the step table fits its column
     // (the text and the margins the style puts around it).
     static void expect_cells_whole(main_window& w) {
-        QTableView& view = *w.s_g1();
+        QTableView& view = *w.step_view();
         const QFontMetrics metrics(view.font());
         const int margin =
             2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 1;
@@ -582,7 +631,7 @@ private:
                 return label->x() < widget->x() && widget->x() - label->geometry().right() < 12;
         return false;
     }
-    void run_on_quadratic(int method) { testing::run_on_quadratic(*window_, *interaction_, method); }
+    void run_on_quadratic(method_kind method) { testing::run_on_quadratic(*window_, *interaction_, method); }
 
     std::unique_ptr<main_window> window_;
     std::unique_ptr<testing::ScriptedInteraction> interaction_;

@@ -6,7 +6,7 @@
 // line with a dot on each curve.
 //
 // The series keep every step (convergence_of_log); only what is drawn is
-// thinned to about two points per pixel column (Decimate), so a log of
+// thinned to about two points per pixel column (decimate), so a log of
 // 100,000 steps costs a few hundred drawn points.
 
 #include <QChartView>

@@ -1,7 +1,6 @@
 #include "view/formula_text.h"
 
 #include "dialogs/number_text.h"
-#include "numeric/problem.h"
 
 namespace relieflab {
 
@@ -21,7 +20,7 @@ QString polynomial(const std::array<double, N>& coef, const char* const (&litera
     return text;
 }
 
-QString rosenbrock(const rosen_coefs& k) {
+QString rosenbrock(const std::array<double, 5>& k) {
     const double a = k[0], b = k[1], c = k[2], d = k[3], e = k[4];
     QString text;
     if (a != 0.0) {
@@ -41,19 +40,20 @@ QString rosenbrock(const rosen_coefs& k) {
 
 }  // namespace
 
-QString formula_of(std::uint8_t func_kind) {
-    switch (func_kind) {
-        case func_quadratic: {
+QString formula_of(const problem& p) {
+    if (!p.function) return {};
+    switch (*p.function) {
+        case function_kind::quadratic: {
             static const char* const literals[6] = {"*x1^2", "*x2^2", "*x1*x2", "*x1", "*x2", ""};
-            return polynomial(quad_coef, literals);
+            return polynomial(p.coefficients.quadratic, literals);
         }
-        case func_biquadratic: {
+        case function_kind::biquadratic: {
             static const char* const literals[6] = {"*x1^4", "*x1^2*x2^2", "*x2^4", "*x1^2", "*x2^2", ""};
-            return polynomial(biquad_coef, literals);
+            return polynomial(p.coefficients.biquadratic, literals);
         }
-        case func_rosenbrock: return rosenbrock(rosen_coef);
-        default: return {};
+        case function_kind::rosenbrock: return rosenbrock(p.coefficients.rosenbrock);
     }
+    return {};
 }
 
 }  // namespace relieflab

@@ -4,7 +4,6 @@
 #include <QSettings>
 #include <QTranslator>
 #include <memory>
-#include <string_view>
 
 #include "numeric/texts.h"
 
@@ -12,13 +11,14 @@ namespace relieflab {
 
 namespace {
 
-constexpr const char* translation_file = ":/i18n/relieflab_en.qm";
 const QString language_key = QStringLiteral("language");
+// The English translation, compiled from the translation file at build time.
+const QString english_file = QStringLiteral(":/i18n/relieflab_en.qm");
 
-language applied = language::russian;
-std::unique_ptr<QTranslator> installed;  // the English translation while it is applied
+language current = language::russian;
+std::unique_ptr<QTranslator> installed;  // the English translation while it is current
 
-// The core's texts through the same translation as the window's.
+// The core's texts through the application's translators.
 std::string translate_core_text(const char* context, const char* text) {
     return QCoreApplication::translate(context, text).toStdString();
 }
@@ -40,67 +40,71 @@ std::string shown(std::string_view value) {
 
 }  // namespace
 
-std::optional<language> language_from_code(const QString& code) {
-    if (code == QLatin1String("ru")) return language::russian;
-    if (code == QLatin1String("en")) return language::english;
+std::string_view language_code(language lang) { return lang == language::english ? "en" : "ru"; }
+
+std::optional<language> language_of_code(std::string_view code) {
+    if (code == "ru") return language::russian;
+    if (code == "en") return language::english;
     return std::nullopt;
 }
 
-QString language_code(language language) {
-    return language == language::english ? QStringLiteral("en") : QStringLiteral("ru");
-}
-
-language_option parse_language_option(int argc, const char* const* argv) {
-    language_option option;
-    constexpr std::string_view name = "--lang";
+language_option read_language_option(int argc, const char* const* argv) {
+    constexpr std::string_view option = "--lang";
+    language_option result;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string_view value;
-        if (arg == name) {
+        if (arg == option) {
             if (i + 1 >= argc) return {std::nullopt, "--lang needs a value: en or ru"};
             value = argv[++i];
-        } else if (arg.substr(0, name.size() + 1) == "--lang=") {
-            value = arg.substr(name.size() + 1);
+        } else if (arg.substr(0, option.size() + 1) == "--lang=") {
+            value = arg.substr(option.size() + 1);
         } else {
             continue;
         }
-        const auto language = language_from_code(QString::fromUtf8(value.data(), qsizetype(value.size())));
-        if (!language)
+        result.chosen = language_of_code(value);
+        if (!result.chosen)
             return {std::nullopt, "--lang " + shown(value) + ": not a language of the window (en or ru)"};
-        option.chosen = language;
     }
-    return option;
+    return result;
 }
 
-bool apply_language(language language) {
-    if (installed) {
-        QCoreApplication::removeTranslator(installed.get());
+std::optional<language> remembered_language() {
+    return language_of_code(QSettings().value(language_key).toString().toStdString());
+}
+
+void remember_language(language lang) {
+    QSettings().setValue(language_key, QString::fromLatin1(language_code(lang)));
+}
+
+language start_language(std::optional<language> from_command_line) {
+    if (from_command_line) return *from_command_line;
+    return remembered_language().value_or(language::russian);
+}
+
+bool use_language(language lang) {
+    if (lang == current) return true;
+    if (lang == language::english) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(english_file) || !QCoreApplication::installTranslator(translator.get()))
+            return false;
+        installed = std::move(translator);
+        set_text_translator(&translate_core_text);
+    } else {
+        set_text_translator(nullptr);
+        if (installed) QCoreApplication::removeTranslator(installed.get());
         installed.reset();
     }
-    set_text_translator(nullptr);
-    applied = language::russian;
-    if (language == language::russian) return true;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QString::fromLatin1(translation_file))) return false;
-    QCoreApplication::installTranslator(translator.get());
-    installed = std::move(translator);
-    set_text_translator(&translate_core_text);
-    applied = language;
+    current = lang;
     return true;
 }
 
-language current_language() { return applied; }
+language current_language() { return current; }
 
-language remembered_language() {
-    return language_from_code(QSettings().value(language_key).toString()).value_or(language::russian);
-}
-
-void remember_language(language language) { QSettings().setValue(language_key, language_code(language)); }
-
-QString text_in(language language, const char* context, const char* source) {
-    if (language == language::english) {
+QString text_in(language lang, const char* context, const char* source) {
+    if (lang == language::english) {
         QTranslator english;
-        if (english.load(QString::fromLatin1(translation_file))) {
+        if (english.load(english_file)) {
             const QString text = english.translate(context, source);
             if (!text.isEmpty()) return text;
         }

@@ -1,45 +1,57 @@
 #pragma once
-// The language of the window. Russian is the language the texts are written
-// in: it needs no translation and is what the window shows unless English
-// is asked for, on the command line (--lang, for one start) or through the
-// menu (remembered in the settings and taken at the next start). English
-// comes from the translation compiled into the program.
+// The language of the window. Russian is the program's own: its texts are
+// the source texts in the code, shown as they stand when no translator is
+// installed. English comes from the translation compiled into the program
+// (the window's texts through QCoreApplication::translate, the core's
+// through the translator hook of numeric/texts.h).
+//
+// The language is chosen at start: --lang on the command line for that
+// start only, otherwise the one the language menu remembered (QSettings),
+// otherwise Russian, whatever the system's locale. A choice in the menu
+// takes effect at the next start.
 
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace relieflab {
 
 enum class language { russian, english };
 
-// "ru" or "en" as the language; nothing for any other text.
-std::optional<language> language_from_code(const QString& code);
-QString language_code(language language);
+// "ru" or "en".
+std::string_view language_code(language lang);
+// The language of a code, or nothing for any other text.
+std::optional<language> language_of_code(std::string_view code);
 
-// The --lang option among the program's arguments ("--lang en" or
-// "--lang=en"; the last one given wins).
+// What --lang says on a command line ("--lang en" or "--lang=en"): the
+// language it names, or the one-line error message (without the program's
+// name) for a missing or unknown value. `chosen` stays empty when there is
+// no --lang; the last one counts.
 struct language_option {
-    std::optional<language> chosen;  // absent when the option is not given
-    std::string error;               // one line when the option is wrong
+    std::optional<language> chosen;
+    std::string error;
 };
-language_option parse_language_option(int argc, const char* const* argv);
+language_option read_language_option(int argc, const char* const* argv);
 
-// Shows every text from now on in `language`: English installs the
-// compiled translation for the window's texts and for those of the core,
-// Russian removes it. False when the translation cannot be loaded (the
-// texts stay Russian).
-bool apply_language(language language);
-// The language applied last (Russian before any).
+// The language the menu remembered for the next start, or nothing.
+std::optional<language> remembered_language();
+void remember_language(language lang);
+
+// The language to start in: the command line's, else the remembered one,
+// else Russian.
+language start_language(std::optional<language> from_command_line);
+
+// Makes `lang` the language of every text shown from now on: for English
+// installs the compiled translation and the core's translator, for Russian
+// removes them. Returns false when the English translation cannot be loaded
+// (the window then stays Russian).
+bool use_language(language lang);
+// The language use_language() last made current (Russian at start).
 language current_language();
 
-// The language the settings keep for the next start; Russian when they
-// keep none or one this program does not know.
-language remembered_language();
-void remember_language(language language);
-
-// The translation of `source` in `context` into `language`, whatever
-// language is applied now.
-QString text_in(language language, const char* context, const char* source);
+// `source` of `context` in `lang`, whichever language is current: for the
+// notice about a choice that applies at the next start.
+QString text_in(language lang, const char* context, const char* source);
 
 }  // namespace relieflab

@@ -37,10 +37,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            relieflab::current_interaction().warn(activeWindow(), QString::fromLocal8Bit(e.what()));
+            relieflab::current_interaction().error(QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            relieflab::current_interaction().warn(activeWindow(),
-                                                  translate("relieflab::application", "Ошибка"));
+            relieflab::current_interaction().error(translate("relieflab::application", "Ошибка"));
         }
         return false;
     }
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
     if (const auto status =
             relieflab::answer_program_info(argc, argv, {"relieflab", LABS_VERSION, help}, std::cout))
         return *status;
-    const relieflab::language_option language = relieflab::parse_language_option(argc, argv);
+    const relieflab::language_option language = relieflab::read_language_option(argc, argv);
     if (!language.error.empty()) {
         std::cerr << "relieflab: " << language.error << '\n';
         return 2;
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("relieflab"));
     // Where QSettings keeps what the window remembers between starts.
     if (app.organizationName().isEmpty()) app.setOrganizationName(QStringLiteral("minimization-labs"));
-    if (!relieflab::apply_language(language.chosen.value_or(relieflab::remembered_language())))
+    if (!relieflab::use_language(relieflab::start_language(language.chosen)))
         std::cerr << "relieflab: the English translation could not be loaded; the window stays in Russian\n";
     relieflab::main_window window;
     window.remember_between_starts();

@@ -13,7 +13,6 @@
 #include "numeric/problem.h"
 #include "view/mesh/overlays.h"
 #include "view/mesh/scene_lists.h"
-#include "view/mesh/surface.h"
 
 namespace relieflab {
 
@@ -46,8 +45,6 @@ void submit(const draw_list& list) {
     }
     if (list.vertex_count() > 0) glDisableClientState(GL_VERTEX_ARRAY);
 }
-
-bool scaled() { return extent_x1 != 0.0 && extent_x2 != 0.0 && top_level != 0.0; }
 
 }  // namespace
 
@@ -111,8 +108,8 @@ private:
     bool frame_posted_ = false;  // an update request waits in the event queue
 };
 
-scene_view::scene_view(const view_state* state, QWidget* parent)
-    : QWidget(parent), state_(state), window_(new SceneWindow(this)) {
+scene_view::scene_view(const session* session, const view_state* state, QWidget* parent)
+    : QWidget(parent), session_(session), state_(state), window_(new SceneWindow(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* container = QWidget::createWindowContainer(window_, this);
@@ -147,25 +144,27 @@ void scene_view::request_frame() { window_->request_frame(); }
 
 void scene_view::refresh() {
     const view_state& s = *state_;
+    const surface_samples& built = session_->surface();
+    const std::optional<function_kind> function = session_->problem.function;
     // The surface list is rebuilt only when what it is built from changed.
     bool changed = false;
-    std::vector<std::uint64_t> surface_inputs = surface_inputs_of(func_kind, s.wireframe);
+    std::vector<std::uint64_t> surface_inputs = surface_inputs_of(built, function, s.wireframe);
     if (surface_inputs != surface_inputs_) {
         surface_inputs_ = std::move(surface_inputs);
-        changed = replace(surface, surface_list(func_kind, s.wireframe));
+        changed = replace(surface, surface_list(built, function, s.wireframe));
     }
     overlay_input in;
-    in.method = method_kind;
+    in.method = session_->playback.shown_settings().method;
     in.steps = s.current_step;
     in.show_path = s.show_path;
     in.wireframe = s.wireframe;
     in.start_x1 = s.start_display.x1;
     in.start_x2 = s.start_display.x2;
     in.start_value = s.start_display.value;
-    changed |= replace(overlays, overlay_list(in));
-    const std::array<double, 3> divisors = {extent_x1, extent_x2, top_level};
+    changed |= replace(overlays, overlay_list(*session_, in));
+    const std::array<double, 3> divisors = {built.extent_x1, built.extent_x2, built.top_level};
     const std::array<double, 3> start = {in.start_x1, in.start_x2, in.start_value};
-    const bool marker = s.start_point.count > 0;
+    const bool marker = session_->start.count > 0;
     if (divisors != divisors_ || marker != marker_shown_ || (marker && start != marker_at_)) {
         divisors_ = divisors;
         marker_shown_ = marker;
@@ -184,7 +183,7 @@ bool scene_view::replace(picture which, draw_list fresh) {
 
 void scene_view::set_up_view() {
     QMatrix4x4 view;
-    if (state_->is3_d) {
+    if (state_->perspective) {
         view.frustum(-1.0f, 1.0f, -1.0f, 1.0f, 3.0f, 10.0f);
         view.translate(0.0f, 0.0f, -5.7f);
     } else {
@@ -235,12 +234,16 @@ pointer_ray scene_view::ray_at(int x, int y) const {
     return ray;
 }
 
-std::optional<surface_point> scene_view::surface_at(int x, int y) const { return pick_surface(ray_at(x, y)); }
+std::optional<surface_point> scene_view::surface_at(int x, int y) const {
+    return pick_surface(session_->problem, session_->surface(), ray_at(x, y));
+}
 
 bool scene_view::unproject(int x, int y, double& x1, double& x2) const {
-    if (!scaled()) return false;
+    const surface_samples& built = session_->surface();
+    if (!built.scaled()) return false;
     const pointer_ray ray = ray_at(x, y);
-    const surface_point p = pick_surface(ray).value_or(far_point(ray));
+    const surface_point p =
+        pick_surface(session_->problem, built, ray).value_or(far_point(session_->problem, built, ray));
     x1 = p.x1;
     x2 = p.x2;
     return true;
@@ -274,7 +277,7 @@ void scene_view::paint_gl(int w, int h, double ratio) {
     glLoadMatrixf(frame_.constData());
     if (lists_ == 0) return;  // no display lists in this context
     // The axes follow the view mode and the frame's polygon mode at once.
-    const std::array<bool, 2> axes_for = {state_->is3_d, state_->wireframe};
+    const std::array<bool, 2> axes_for = {state_->perspective, state_->wireframe};
     if (axes_for != axes_for_ || pictures_[axes].empty()) {
         replace(axes, axes_list(axes_for[0], axes_for[1]));
         axes_for_ = axes_for;
@@ -289,9 +292,10 @@ void scene_view::paint_gl(int w, int h, double ratio) {
 
     glCallList(lists_ + axes);
     // Until a surface is built the divisors are 0: only the axes show.
-    if (!scaled()) return;
+    const surface_samples& built = session_->surface();
+    if (!built.scaled()) return;
     glPushMatrix();
-    glScaled(1.0 / extent_x1, 1.0 / extent_x2, 1.0 / top_level);
+    glScaled(1.0 / built.extent_x1, 1.0 / built.extent_x2, 1.0 / built.top_level);
     glCallList(lists_ + surface);
     // The surface, by far the largest picture, goes to the renderer now: a
     // software renderer fills it on its own threads while this one passes
@@ -305,9 +309,10 @@ void scene_view::paint_gl(int w, int h, double ratio) {
 // The marker keeps its size in pixels: it is drawn around the projected
 // start point with the depth test off, after everything else.
 void scene_view::draw_start_marker(int width, int height, double ratio) {
-    const QVector4D clip = frame_.map(QVector4D(static_cast<float>(marker_at_[0] / extent_x1),
-                                                static_cast<float>(marker_at_[1] / extent_x2),
-                                                static_cast<float>(marker_at_[2] / top_level), 1.0f));
+    const surface_samples& built = session_->surface();
+    const QVector4D clip = frame_.map(QVector4D(static_cast<float>(marker_at_[0] / built.extent_x1),
+                                                static_cast<float>(marker_at_[1] / built.extent_x2),
+                                                static_cast<float>(marker_at_[2] / built.top_level), 1.0f));
     if (!(clip.w() > 0.0f)) return;  // behind the viewer
     glLoadIdentity();
     glTranslatef(clip.x() / clip.w(), clip.y() / clip.w(), 0.0f);

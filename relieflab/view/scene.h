@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL scene: axes with tick marks, the surface of the active function
+// The OpenGL scene: axes with tick marks, the surface of the problem's function
 // from the builders' arrays, and the overlays of the last run (simplices,
 // path above and below the surface, constraint walls), then the start
 // marker on top.
@@ -10,8 +10,8 @@
 // calls the lists. The projection, the fixed translation and the rotations
 // live in one matrix that this class keeps on the CPU, behind a lens that
 // keeps the aspect ratio and zooms about the centre; the projection matrix
-// stays the identity. The frame scales x1, x2 and the value by extent_x1,
-// extent_x2 and top_level so that the built surface fits about -1..1 on every
+// stays the identity. The frame scales x1, x2 and the value by the surface's
+// extent_x1, extent_x2 and top_level so that it fits about -1..1 on every
 // axis; the axes are drawn before that scaling.
 //
 // The frames are drawn into a native OpenGL window embedded in this widget,
@@ -32,6 +32,7 @@
 #include <optional>
 #include <vector>
 
+#include "numeric/session.h"
 #include "view/mesh/draw_list.h"
 #include "view/mesh/lens.h"
 #include "view/mesh/pick.h"
@@ -44,8 +45,9 @@ class SceneWindow;
 class scene_view final : public QWidget {
     Q_OBJECT
 public:
-    // `state` is not owned and must outlive the view.
-    explicit scene_view(const view_state* state, QWidget* parent = nullptr);
+    // The session it draws and the window's view state: not owned, they
+    // must outlive the view.
+    scene_view(const session* session, const view_state* state, QWidget* parent = nullptr);
 
     // The problem, the log or the view state may have changed: rebuilds the
     // pictures whose content changed and asks for a frame when anything
@@ -110,6 +112,7 @@ private:
     void paint_gl(int w, int h, double ratio);
     void draw_start_marker(int width, int height, double ratio);
 
+    const session* session_;   // not owned
     const view_state* state_;  // not owned
     SceneWindow* window_;      // owned by its container, a child of this view
     QMatrix4x4 view_;          // projection, translation, rotations
@@ -119,7 +122,7 @@ private:
     std::vector<std::uint64_t> surface_inputs_;  // what pictures_[surface] was built from
     std::array<bool, pictures> compiled_ = {};
     unsigned lists_ = 0;                   // first of pictures display lists; 0 before initializeGL
-    std::array<bool, 2> axes_for_ = {};    // is3_d, Wireframe of the axes list
+    std::array<bool, 2> axes_for_ = {};    // perspective and wireframe of the axes list
     std::array<double, 3> divisors_ = {};  // extent_x1, extent_x2, top_level drawn
     bool marker_shown_ = false;
     std::array<double, 3> marker_at_ = {};  // the start display drawn

@@ -9,13 +9,12 @@
 
 #include "dialogs/number_text.h"
 #include "dialogs/shown_text.h"
-#include "numeric/step_log.h"
 #include "view/view_state.h"
 
 namespace relieflab {
 
-step_table_model::step_table_model(const view_state* state, QObject* parent)
-    : QAbstractTableModel(parent), state_(state) {}
+step_table_model::step_table_model(const step_log* log, const view_state* state, QObject* parent)
+    : QAbstractTableModel(parent), log_(log), state_(state) {}
 
 void step_table_model::refresh() {
     const int steps = state_->show_path ? std::clamp<int>(state_->current_step, 0, step_log_size - 1) : 0;
@@ -49,7 +48,7 @@ QString step_table_model::cell_text(int row, int col) const {
             default: return {};
         }
     }
-    const step_record& r = step_log[row];
+    const step_record& r = log_->records[static_cast<std::size_t>(row)];
     switch (col) {
         case 0: return QString::number(row);
         case 1: return fixed_text(r.x1, 6, 4);

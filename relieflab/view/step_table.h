@@ -1,10 +1,12 @@
 #pragma once
 // The step table: a heading row, the start point, then the logged steps
-// 1..n that the scene draws. The model reads the log and the start point
-// directly; only the number of rows is its own, so listing more steps is
-// one insertion, not a rewrite.
+// 1..n that the scene draws. The model reads the log and the shown start
+// point directly; only the number of rows is its own, so listing more steps
+// is one insertion, not a rewrite.
 
 #include <QAbstractTableModel>
+
+#include "numeric/step_log.h"
 
 class QTableView;
 
@@ -15,8 +17,8 @@ struct view_state;
 class step_table_model final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // `state` is not owned and must outlive the model.
-    explicit step_table_model(const view_state* state, QObject* parent = nullptr);
+    // The log and the view state are not owned and must outlive the model.
+    step_table_model(const step_log* log, const view_state* state, QObject* parent = nullptr);
 
     // Rows as the grid counts them, the heading row included (at least 2).
     int grid_row_count() const { return rows_ + 1; }
@@ -35,6 +37,7 @@ public:
 private:
     void set_rows(int rows);
 
+    const step_log* log_;      // not owned
     const view_state* state_;  // not owned
     int rows_ = 1;             // start row plus listed steps
 };

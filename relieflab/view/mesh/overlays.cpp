@@ -4,26 +4,21 @@
 #include <cmath>
 #include <vector>
 
-#include "numeric/constraints.h"
-#include "numeric/problem.h"
-#include "numeric/step_log.h"
-#include "view/mesh/surface.h"
-
 namespace relieflab {
 
 namespace {
 
-double value(double x1, double x2) { return target_value(make_vector(2, x1, x2)); }
+double value(const problem& p, double x1, double x2) { return target_value(p, make_vector(2, x1, x2)); }
 
-// Steps of the log that exist: the playback position within the last run.
-std::int32_t logged_steps(std::int32_t steps) {
-    return std::clamp<std::int32_t>(steps, 0, std::clamp<std::int32_t>(step_count, 0, step_log_size - 1));
+// Steps of the log that exist: the playback position within its run.
+std::int32_t logged_steps(const step_log& log, std::int32_t steps) {
+    return std::clamp<std::int32_t>(steps, 0, std::clamp<std::int32_t>(log.step_count, 0, step_log_size - 1));
 }
 
 // The wall rows between `low` and `high`: the band's ends and, between
 // them, every multiple of the top level, so that the lattice of a wall
 // keeps its lines at the heights of whole surface heights.
-std::vector<double> wall_rows(const height_band& band) {
+std::vector<double> wall_rows(const height_band& band, double top_level) {
     std::vector<double> rows{band.low};
     constexpr int max_rows = 2 * line_table_half;
     double spacing = std::fabs(top_level);
@@ -85,35 +80,39 @@ bool bound_position(const constraint_record& bound, double& at) {
 
 }  // namespace
 
-void append_simplices(draw_list& list, std::uint8_t method, std::int32_t steps) {
-    const std::int32_t last = std::min(steps, simplex_count - 1);
-    if ((method != 5 && method != 6) || steps <= 0 || last < 0) return;
+void append_simplices(draw_list& list, const problem& p, const step_log& log, method_kind method,
+                      std::int32_t steps) {
+    const std::int32_t last = std::min(steps, log.simplex_count - 1);
+    const bool simplex_method = method == method_kind::regular_simplex || method == method_kind::nelder_mead;
+    if (!simplex_method || steps <= 0 || last < 0) return;
     list.colour(1.0f, 0.0f, 0.0f);
     list.line_width(2.0f);
     list.set_faces(face_mode::outline);  // stays so for the rest of the frame
     for (const double lift : {simplex_lift, -simplex_lift}) {
         list.begin(primitive_kind::triangles);
         for (std::int32_t j = 0; j <= last; ++j)
-            for (const fixed_vector& v : simplex_log[j]) list.vertex(v(1), v(2), target_value(v) + lift);
+            for (const fixed_vector& v : log.simplices[static_cast<std::size_t>(j)])
+                list.vertex(v(1), v(2), target_value(p, v) + lift);
         list.end();
     }
 }
 
-void append_path(draw_list& list, const overlay_input& in) {
+void append_path(draw_list& list, const problem& p, const step_log& log, const overlay_input& in) {
     list.colour(0.0f, 1.0f, 0.0f);
     if (!in.show_path) return;
-    const std::int32_t steps = logged_steps(in.steps);
+    const std::int32_t steps = logged_steps(log, in.steps);
+    const auto& records = log.records;
     for (const double lift : {path_lift, -path_lift}) {
         list.begin(primitive_kind::line_strip);
         list.vertex(in.start_x1, in.start_x2, in.start_value);
         for (std::int32_t i = 1; i <= steps; ++i) {
-            const step_record& a = step_log[i - 1];
-            const step_record& b = step_log[i];
+            const step_record& a = records[static_cast<std::size_t>(i - 1)];
+            const step_record& b = records[static_cast<std::size_t>(i)];
             for (int t = 0; t <= path_pieces; ++t) {
                 const double share = static_cast<double>(t) / path_pieces;
                 const double q1 = a.x1 + share * (b.x1 - a.x1);
                 const double q2 = a.x2 + share * (b.x2 - a.x2);
-                list.vertex(q1, q2, value(q1, q2) + lift);
+                list.vertex(q1, q2, value(p, q1, q2) + lift);
             }
         }
         list.end();
@@ -122,65 +121,70 @@ void append_path(draw_list& list, const overlay_input& in) {
     list.line_width(3.0f);
     list.begin(primitive_kind::points);
     for (const double lift : {path_lift, -path_lift})
-        for (std::int32_t i = 1; i <= steps; ++i)
-            list.vertex(step_log[i].x1, step_log[i].x2, value(step_log[i].x1, step_log[i].x2) + lift);
+        for (std::int32_t i = 1; i <= steps; ++i) {
+            const step_record& r = records[static_cast<std::size_t>(i)];
+            list.vertex(r.x1, r.x2, value(p, r.x1, r.x2) + lift);
+        }
     list.end();
 }
 
-height_band wall_band() {
-    if (top_level == 0.0) return {};
-    const double top = top_level;
-    double low = ring_values[0][0];  // the value at the minimum
+height_band wall_band(const surface_samples& surface) {
+    if (surface.top_level == 0.0) return {};
+    const double top = surface.top_level;
+    double low = surface.ring_values[0][0];  // the value at the minimum
     if (!std::isfinite(low) || low > top) low = std::min(0.0, top);
     return {low, top + (top - low) / 10.0};
 }
 
-void append_walls(draw_list& list, bool wireframe) {
-    if (constraint_flags == 0) return;
-    const std::vector<double> rows = wall_rows(wall_band());
+void append_walls(draw_list& list, const constraint_set& constraints, const surface_samples& surface,
+                  bool wireframe) {
+    const std::uint16_t active = constraints.active;
+    if (active == 0) return;
+    const std::vector<double> rows = wall_rows(wall_band(surface), surface.top_level);
+    const constraint_line_table table = line_table_of(constraints);
     std::vector<double> line_x, line_y, curve_x, curve_y;
     for (int i = -line_table_half; i <= line_table_half; ++i) {
-        line_x.push_back(constraint_line_table[i + line_table_half][0]);
+        line_x.push_back(table[static_cast<std::size_t>(i + line_table_half)][0]);
         line_y.push_back(i);
         curve_x.push_back((i * i * i) / 250.0);
-        curve_y.push_back(constraint_line_table[i + line_table_half][1]);
+        curve_y.push_back(table[static_cast<std::size_t>(i + line_table_half)][1]);
     }
     std::vector<double> across_x2, across_x1, x1_at, x2_at;
     double b1 = 0.0, b2 = 0.0;
-    const bool x1_wall = bound_position(x1_bound, b1);
-    const bool x2_wall = bound_position(x2_bound, b2);
+    const bool x1_wall = bound_position(constraints.x1_bound, b1);
+    const bool x2_wall = bound_position(constraints.x2_bound, b2);
     for (int i = -bound_wall_half; i <= bound_wall_half; ++i) {
-        across_x2.push_back(i * extent_x2);
-        across_x1.push_back(i * extent_x1);
+        across_x2.push_back(i * surface.extent_x2);
+        across_x1.push_back(i * surface.extent_x1);
         x1_at.push_back(b1);
         x2_at.push_back(b2);
     }
     for (int pass = 0; pass <= 1; ++pass) {
-        if (constraint_flags & linear_flag) {
+        if (active & linear_flag) {
             wall_style(list, pass, wireframe, {0.0f, 0.5f, 1.0f}, {0.9f, 0.5f, 0.7f});
             wall_quads(list, line_x, line_y, rows, false);
         }
-        if (constraint_flags & quad_flag) {
+        if (active & quadratic_flag) {
             wall_style(list, pass, wireframe, {0.2f, 0.2f, 0.2f}, {0.4f, 0.5f, 1.0f});
             wall_quads(list, curve_x, curve_y, rows, false);
         }
-        if ((constraint_flags & x1_bound_flag) && x1_wall) {
+        if ((active & x1_bound_flag) && x1_wall) {
             wall_style(list, pass, wireframe, {0.8f, 0.3f, 0.1f}, {1.0f, 0.5f, 0.3f});
             wall_quads(list, x1_at, across_x2, rows, true);
         }
         // The bound on x2 keeps the style that the element before it left.
-        if ((constraint_flags & x2_bound_flag) && x2_wall) wall_quads(list, across_x1, x2_at, rows, true);
+        if ((active & x2_bound_flag) && x2_wall) wall_quads(list, across_x1, x2_at, rows, true);
     }
 }
 
-draw_list overlay_list(const overlay_input& in) {
+draw_list overlay_list(const session& s, const overlay_input& in) {
     draw_list list;
-    append_simplices(list, in.method, in.steps);
+    append_simplices(list, s.problem, s.log(), in.method, in.steps);
     // The start point's colour and width stay for what follows it.
     list.colour(0.0f, 0.0f, 0.0f);
     list.line_width(3.0f);
-    append_path(list, in);
-    append_walls(list, in.wireframe);
+    append_path(list, s.problem, s.log(), in);
+    append_walls(list, s.constraints, s.surface(), in.wireframe);
     return list;
 }
 

@@ -17,6 +17,11 @@
 
 #include <cstdint>
 
+#include "numeric/constraints.h"
+#include "numeric/problem.h"
+#include "numeric/session.h"
+#include "numeric/step_log.h"
+#include "numeric/surface.h"
 #include "view/mesh/draw_list.h"
 
 namespace relieflab {
@@ -28,24 +33,28 @@ inline constexpr int path_pieces = 10;
 inline constexpr double path_lift = 2.0;
 inline constexpr double simplex_lift = 1.0;
 
-// Lines of constraint_line_table: i = -12..12 for the linear and quadratic
+// Lines of the constraints' line table: i = -12..12 for the linear and quadratic
 // walls' boundary; the bound walls span -10..10 extents sideways.
 inline constexpr int line_table_half = 12;
 inline constexpr int bound_wall_half = 10;
 
+// What the window shows of the log: the path up to the playback position
+// (when it shows the path), the simplices of the method that wrote it.
 struct overlay_input {
-    std::uint8_t method = 0;  // method_kind of the run in the log
-    std::int32_t steps = 0;   // playback position; limited to the log
+    method_kind method = method_kind::steepest_descent;  // of the run in the log
+    std::int32_t steps = 0;                              // playback position; limited to the log
     bool show_path = false;
     bool wireframe = false;
     double start_x1 = 0.0, start_x2 = 0.0, start_value = 0.0;  // the start display
 };
 
-// Simplices 0..steps of simplex_log, only those the last run wrote.
-void append_simplices(draw_list& list, std::uint8_t method, std::int32_t steps);
-// The path of step_log steps 1..steps from the start point, and the step
+// Simplices 0..steps of the log, only those its run wrote; heights from
+// the problem's function.
+void append_simplices(draw_list& list, const problem& p, const step_log& log, method_kind method,
+                      std::int32_t steps);
+// The path of the log's steps 1..steps from the start point, and the step
 // ends.
-void append_path(draw_list& list, const overlay_input& in);
+void append_path(draw_list& list, const problem& p, const step_log& log, const overlay_input& in);
 
 // The height band that the constraint walls span: from the lowest value of
 // the built surface (the minimum it is centred on) to a tenth of the band
@@ -54,12 +63,13 @@ struct height_band {
     double low = 0.0;
     double high = 0.0;
 };
-height_band wall_band();
-// The walls of the constraints active in constraint_flags.
-void append_walls(draw_list& list, bool wireframe);
+height_band wall_band(const surface_samples& surface);
+// The walls of the active constraints.
+void append_walls(draw_list& list, const constraint_set& constraints, const surface_samples& surface,
+                  bool wireframe);
 
-// All overlays in their order.
-draw_list overlay_list(const overlay_input& in);
+// All overlays of a session in their order.
+draw_list overlay_list(const session& s, const overlay_input& in);
 
 // The start marker around the origin in pixels (x right, y up): a cross
 // with a white outline around black arms.

@@ -1,10 +1,14 @@
 #pragma once
 // What lies under the pointer: the pointer's ray through the scene meets
-// the surface of the active function where the ray's height equals the
+// the surface of the problem's function where the ray's height equals the
 // function's value. The scene's unit coordinates are the function's
-// divided by extent_x1, extent_x2 and top_level, as the renderer scales them.
+// divided by the built surface's extent_x1, extent_x2 and top_level, as the
+// renderer scales them.
 
 #include <optional>
+
+#include "numeric/problem.h"
+#include "numeric/surface.h"
 
 namespace relieflab {
 
@@ -22,15 +26,16 @@ struct surface_point {
 };
 
 // The first point of the ray, going from the near plane, that lies on the
-// graph of the target function within the height band the built surface
+// graph of the problem's function within the height band the built surface
 // covers (up to its top level); nothing when the ray passes the surface
 // (the background), or before a surface is built. The crossing is found
 // among pick_samples even steps along the ray and refined by bisection.
-std::optional<surface_point> pick_surface(const pointer_ray& ray);
+std::optional<surface_point> pick_surface(const problem& p, const surface_samples& surface,
+                                          const pointer_ray& ray);
 inline constexpr int pick_samples = 4096;
 
 // The function coordinates of the ray's far end, where the pointer meets
 // the background.
-surface_point far_point(const pointer_ray& ray);
+surface_point far_point(const problem& p, const surface_samples& surface, const pointer_ray& ray);
 
 }  // namespace relieflab

@@ -1,9 +1,10 @@
 #pragma once
 // The fixed part of the 3-D picture as draw lists: the axes with their tick
-// marks, and the surface of the active function from the builders' arrays
-// (surface.h). Surface vertices are in function coordinates (x1, x2, value);
-// the renderer divides them by extent_x1, extent_x2 and top_level. The axes
-// are drawn in the unit coordinates themselves.
+// marks, and the surface of the problem's function from the built arrays
+// (numeric/surface.h). Surface vertices are in function coordinates (x1,
+// x2, value); the renderer divides them by the surface's extent_x1,
+// extent_x2 and top_level. The axes are drawn in the unit coordinates
+// themselves.
 //
 // Colours, line widths and the order of drawing:
 //   x and y axes (1, 1, 0), z axis and ticks (1, 0, 0), width 2
@@ -11,12 +12,13 @@
 //   faces and the biquadratic fine rings (0.5, 1.025, 1.5), which shows as
 //   (0.5, 1, 1); the quadratic faces as outlines are (1, 0.4, 1), width 2.
 
-#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "numeric/problem.h"
+#include "numeric/surface.h"
 #include "view/mesh/draw_list.h"
-#include "view/mesh/surface.h"
 
 namespace relieflab {
 
@@ -34,7 +36,7 @@ inline constexpr int quadratic_rings = 10;
 // The biquadratic rings from this one outwards are closed across the x1
 // axis where their inner branch ends.
 inline constexpr int first_closed_ring = 6;
-// surface_grid cells -grid_centre..grid_centre-1 in each direction; the
+// grid cells -grid_centre..grid_centre-1 in each direction; the
 // Rosenbrock grid spans half of that in x1.
 inline constexpr int rosenbrock_grid_half = grid_centre / 2;  // 60
 
@@ -46,32 +48,25 @@ inline constexpr int rosenbrock_grid_half = grid_centre / 2;  // 60
 // half a pixel of the full one.
 inline constexpr double ring_tolerance = 1e-3;
 
-// Douglas-Peucker thinning of a polyline: which of `points` to keep so that
-// every point left out lies within `tolerance` of the segment between the
-// kept points around it. The ends are kept, and so is every point with a
-// coordinate that is not finite (the runs between such points are thinned
-// on their own). A tolerance that is not positive keeps every point.
-std::vector<bool> thin_polyline(const std::vector<std::array<double, 3>>& points, double tolerance);
-
 // Polygon mode of the whole frame (outlines when `wireframe`), then the
 // axes: x and y at height 0 (flat view: 0.8); the z axis and its ticks only
 // in the perspective view.
-draw_list axes_list(bool is3d, bool wireframe);
+draw_list axes_list(bool perspective, bool wireframe);
 
-// The surface of function `func` (0 quadratic, 1 biquadratic, 2 Rosenbrock;
-// any other draws nothing) as the arrays hold it now. `wireframe` turns the
-// quadratic faces into pink outlines; the other faces keep the frame's
-// polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
+// The surface of `function` (none draws nothing) as `surface` holds it
+// now. `wireframe` turns the quadratic faces into pink outlines; the other
+// faces keep the frame's polygon mode. Filled, the grid faces of the biquadratic and Rosenbrock
 // surfaces are merged where the surface is nearly flat (within a quarter
 // of a percent of its height, and half the simplices' lift): the same
 // cells covered, with far fewer triangles; and the biquadratic fine rings,
 // which share the faces' colour, are drawn only where they leave the cells
 // the faces cover. Outlined, every cell and every fine ring shows.
-draw_list surface_list(std::uint8_t func, bool wireframe);
+draw_list surface_list(const surface_samples& surface, std::optional<function_kind> function, bool wireframe);
 
-// Everything that surface_list(func, wireframe) reads from the builders'
-// arrays and divisors, bit for bit: while it compares equal, a fresh list
-// would equal the one built before, so a view may keep that one.
-std::vector<std::uint64_t> surface_inputs_of(std::uint8_t func, bool wireframe);
+// Everything that surface_list(surface, function, wireframe) reads, bit for
+// bit: while it compares equal, a fresh list would equal the one built
+// before, so a view may keep that one.
+std::vector<std::uint64_t> surface_inputs_of(const surface_samples& surface,
+                                             std::optional<function_kind> function, bool wireframe);
 
 }  // namespace relieflab

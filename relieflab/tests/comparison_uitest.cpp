@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "dialogs/number_text.h"
-#include "dialogs/wwod.h"
+#include "dialogs/tolerance_dialog.h"
 #include "numeric/compare.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
-#include "view/compare_window.h"
+#include "shown_window.h"
+#include "view/comparison_window.h"
 #include "view/convergence_plot.h"
 #include "view/main_window.h"
 #include "view/step_table.h"
@@ -54,20 +55,20 @@ int marker_column(const QImage& image) {
     return best;
 }
 
-// The log as it is, to compare it after the comparison.
+// A log as it is, to compare it after the comparison.
 struct LogCopy {
     std::vector<step_record> records;
     std::int32_t steps = 0;
     eval_counts counts;
-    static LogCopy take() {
-        return {std::vector<step_record>(step_log.begin(), step_log.begin() + step_count + 1), step_count,
-                log_counts};
+    static LogCopy take(const step_log& log) {
+        return {std::vector<step_record>(log.records.begin(), log.records.begin() + log.step_count + 1),
+                log.step_count, log.counts};
     }
-    bool same() const {
-        if (step_count != steps || !(log_counts == counts)) return false;
+    bool same(const step_log& log) const {
+        if (log.step_count != steps || !(log.counts == counts)) return false;
         for (std::size_t i = 0; i < records.size(); ++i)
-            if (std::memcmp(&records[i], &step_log[i], offsetof(step_record, note)) != 0 ||
-                records[i].note != step_log[i].note)
+            if (std::memcmp(&records[i], &log.records[i], offsetof(step_record, note)) != 0 ||
+                records[i].note != log.records[i].note)
                 return false;
         return true;
     }
@@ -75,16 +76,11 @@ struct LogCopy {
 
 }  // namespace
 
-class CompareTest : public QObject {
+class ComparisonTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void init() {
-        window_ = std::make_unique<main_window>();
-        interaction_ = std::make_unique<testing::ScriptedInteraction>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
+    void init() { QVERIFY(testing::show_fresh_window(window_, interaction_)); }
     void cleanup() {
         interaction_.reset();
         window_.reset();
@@ -95,20 +91,21 @@ private slots:
     void counts_of_the_run_shown() {
         main_window& w = *window_;
         QVERIFY(w.counts_label()->text().isEmpty());
-        testing::run_on_quadratic(w, *interaction_, 2);  // Newton: 2 gradients, 2 Hessians
+        testing::run_on_quadratic(w, *interaction_, method_kind::newton);  // 2 gradients, 2 Hessians
         QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: 0   ∇F: 2   ∇²F: 2"));
-        w.combo_box2()->setCurrentIndex(0);
+        testing::select_method(w, method_kind::steepest_descent);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
-        QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0")
-                                               .arg(log_counts.values)
-                                               .arg(log_counts.gradients));
-        QVERIFY(log_counts.values > 1000);
+        const eval_counts& counts = w.session().log().counts;
+        QCOMPARE(
+            w.counts_label()->text(),
+            QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0").arg(counts.values).arg(counts.gradients));
+        QVERIFY(counts.values > 1000);
         // Stepping re-runs the method: the same counts.
         w.action(QStringLiteral("Рестарт"))->trigger();
         w.action(QStringLiteral("Старт/шаг"))->trigger();
-        QCOMPARE(w.counts_label()->text(), QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0")
-                                               .arg(log_counts.values)
-                                               .arg(log_counts.gradients));
+        QCOMPARE(
+            w.counts_label()->text(),
+            QStringLiteral("Вычислений  F: %1   ∇F: %2   ∇²F: 0").arg(counts.values).arg(counts.gradients));
         QTest::qWait(20);
         QVERIFY(w.counts_label()->isVisible());
         QVERIFY(w.counts_label()->width() >= w.counts_label()->sizeHint().width());
@@ -122,18 +119,19 @@ private slots:
     // playback command on the screen.
     void plot_follows_the_log_and_the_playback() {
         main_window& w = *window_;
-        testing::run_on_quadratic(w, *interaction_, 0);
+        testing::run_on_quadratic(w, *interaction_, method_kind::steepest_descent);
+        const step_log& log = w.session().log();
         const convergence_series& s = w.plot()->series();
-        QCOMPARE(int(s.log_grad.size()), step_count + 1);
+        QCOMPARE(int(s.log_grad.size()), log.step_count + 1);
         QVERIFY(s.gap_known);
         QCOMPARE(s.log_tolerance, -3.0);
         const double f_star = -28.001432107142854;  // at the minimum of the start set
-        for (int k = 1; k <= step_count; ++k) {
-            const fixed_vector x = make_vector(2, step_log[k].x1, step_log[k].x2);
-            QCOMPARE(s.log_grad[k], std::log10(vec_norm(target_gradient(x))));
-            QVERIFY(std::fabs(s.log_gap[k] - std::log10(step_log[k].f - f_star)) < 1e-6);
+        for (int k = 1; k <= log.step_count; ++k) {
+            const fixed_vector x = make_vector(2, log.records[k].x1, log.records[k].x2);
+            QCOMPARE(s.log_grad[k], std::log10(vec_norm(target_gradient(w.session().problem, x))));
+            QVERIFY(std::fabs(s.log_gap[k] - std::log10(log.records[k].f - f_star)) < 1e-6);
         }
-        QCOMPARE(w.plot()->position(), step_count);
+        QCOMPARE(w.plot()->position(), log.step_count);
 
         QTest::qWait(50);
         QImage image = w.plot()->grab().toImage();
@@ -181,12 +179,12 @@ private slots:
         main_window& w = *window_;
         w.action(QStringLiteral("Квадратичная"))->trigger();
         testing::answer_next_dialog(*interaction_, [](QDialog& d) {
-            static_cast<tolerance_dialog&>(d).edit1()->setText(QStringLiteral("1e-300"));
+            static_cast<tolerance_dialog&>(d).field()->setText(QStringLiteral("1e-300"));
         });
         w.action(QStringLiteral("Погрешность"))->trigger();
-        w.combo_box2()->setCurrentIndex(6);
+        testing::select_method(w, method_kind::nelder_mead);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
-        QCOMPARE(step_count, 99998);
+        QCOMPARE(w.session().log().step_count, 99998);
         QCOMPARE(int(w.plot()->series().log_grad.size()), 99999);
         QVERIFY(w.plot()->drawn_points() > 100);
         QVERIFY2(w.plot()->drawn_points() <= std::size_t(8 * w.plot()->width()),
@@ -204,40 +202,43 @@ private slots:
         w.action(QStringLiteral("Розенброка"))->trigger();
         QVERIFY(w.action(QStringLiteral("Сравнить методы"))->isEnabled());
         testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
-        w.combo_box2()->setCurrentIndex(4);
+        testing::select_method(w, method_kind::davidon_fletcher_powell);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         w.action(QStringLiteral("Рестарт"))->trigger();
         for (int i = 0; i < 3; ++i) w.action(QStringLiteral("Старт/шаг"))->trigger();
-        const LogCopy log = LogCopy::take();
-        const QString counts = w.counts_label()->text(), steps = w.label4()->text();
+        const step_log& log = w.session().log();
+        const LogCopy before = LogCopy::take(log);
+        const QString counts = w.counts_label()->text(), steps = w.log_steps_label()->text();
         const std::vector<double> grad = w.plot()->series().log_grad;
         const int rows = w.table()->rowCount();
         const QString last_row = w.table()->cell_text(rows - 1, 1);
 
         w.action(QStringLiteral("Сравнить методы"))->trigger();
-        compare_window& c = *w.comparison();
+        comparison_window& c = *w.comparison();
         QVERIFY(c.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
         QCOMPARE(c.model().rowCount(), 7);
         QVERIFY(c.status()->text().startsWith(QStringLiteral("Готово")));
         QVERIFY(c.caption()->text().contains(QStringLiteral("Розенброка")));
-        QVERIFY(log.same());
-        QCOMPARE(w.label4()->text(), steps);
-        QCOMPARE(w.label7()->text(), QStringLiteral("3"));
+        QVERIFY(before.same(log));
+        QCOMPARE(w.log_steps_label()->text(), steps);
+        QCOMPARE(w.position_label()->text(), QStringLiteral("3"));
         QCOMPARE(w.counts_label()->text(), counts);
         QCOMPARE(w.table()->rowCount(), rows);
         QCOMPARE(w.table()->cell_text(rows - 1, 1), last_row);
         QVERIFY(w.plot()->series().log_grad == grad);
         QCOMPARE(w.plot()->position(), 3);
-        QCOMPARE(method_kind, 4);
+        QVERIFY(w.session().playback.shown_settings().method == method_kind::davidon_fletcher_powell);
         // What the cells say.
-        QCOMPARE(c.model().cell_text(2, compare_table_model::method), QStringLiteral("Ньютона"));
-        QCOMPARE(c.model().cell_text(2, compare_table_model::hessians),
+        QCOMPARE(c.model().cell_text(2, comparison_table_model::method), QStringLiteral("Ньютона"));
+        QCOMPARE(c.model().cell_text(2, comparison_table_model::hessians),
                  QString::number(c.model().rows()[2].counts.hessians));
-        QCOMPARE(c.model().cell_text(2, compare_table_model::ended), QStringLiteral("точность достигнута"));
-        QCOMPARE(c.model().cell_text(5, compare_table_model::ended), QStringLiteral("предел шагов"));
-        QCOMPARE(c.model().cell_text(1, compare_table_model::x1), fixed_text(c.model().rows()[1].x1, 6, 4));
-        QVERIFY(c.model().cell_text(0, compare_table_model::distance).contains(QLatin1Char(',')));
+        QCOMPARE(c.model().cell_text(2, comparison_table_model::ended),
+                 QStringLiteral("точность достигнута"));
+        QCOMPARE(c.model().cell_text(5, comparison_table_model::ended), QStringLiteral("предел шагов"));
+        QCOMPARE(c.model().cell_text(1, comparison_table_model::x1),
+                 fixed_text(c.model().rows()[1].x1, 6, 4));
+        QVERIFY(c.model().cell_text(0, comparison_table_model::distance).contains(QLatin1Char(',')));
 
         // Taking a method: the table's row, then the button.
         QVERIFY(!c.take_button()->isEnabled());
@@ -246,20 +247,23 @@ private slots:
                           table->visualRect(table->model()->index(2, 1)).center());
         QVERIFY(c.take_button()->isEnabled());
         QTest::mouseClick(c.take_button(), Qt::LeftButton);
-        QCOMPARE(w.combo_box2()->currentIndex(), 2);
-        QCOMPARE(w.label4()->text(), QString::number(c.model().rows()[2].steps));
-        QCOMPARE(step_log[step_count].x1, c.model().rows()[2].x1);
-        QCOMPARE(int(w.plot()->series().log_grad.size()), step_count + 1);
+        QCOMPARE(w.method_box()->currentIndex(), 2);
+        QCOMPARE(w.log_steps_label()->text(), QString::number(c.model().rows()[2].steps));
+        QCOMPARE(log.records[log.step_count].x1, c.model().rows()[2].x1);
+        QCOMPARE(int(w.plot()->series().log_grad.size()), log.step_count + 1);
 
         // Each row is that method run alone: steps and final point bit for bit.
         const std::vector<method_result> results = c.model().rows();
-        for (std::uint8_t m = 0; m < 7; ++m) {
-            method_kind = m;
-            run_method(m, make_vector(2, -1.2, 1));
-            QCOMPARE(results[m].steps, step_count);
-            QCOMPARE(results[m].x1, step_log[step_count].x1);
-            QCOMPARE(results[m].x2, step_log[step_count].x2);
-            QVERIFY(results[m].counts == log_counts);
+        session alone;
+        alone.problem = w.session().problem;
+        for (int m = 0; m < method_count; ++m) {
+            run_method({alone.problem, alone.constraints, *method_at(m), make_vector(2, -1.2, 1)},
+                       alone.log());
+            const step_log& run = alone.log();
+            QCOMPARE(results[m].steps, run.step_count);
+            QCOMPARE(results[m].x1, run.records[run.step_count].x1);
+            QCOMPARE(results[m].x2, run.records[run.step_count].x2);
+            QVERIFY(results[m].counts == run.counts);
         }
     }
 
@@ -270,17 +274,18 @@ private slots:
         w.action(QStringLiteral("Розенброка"))->trigger();
         testing::set_start_through_dialog(w, *interaction_, 0, 0.05);
         w.action(QStringLiteral("Сравнить методы"))->trigger();
-        compare_window& c = *w.comparison();
+        comparison_window& c = *w.comparison();
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
         QCOMPARE(c.model().rowCount(), 7);
         QVERIFY(interaction_->notices.isEmpty());
         for (int m : {2, 3})
-            QCOMPARE(c.model().cell_text(m, compare_table_model::ended), QStringLiteral("матрица вырождена"));
+            QCOMPARE(c.model().cell_text(m, comparison_table_model::ended),
+                     QStringLiteral("матрица вырождена"));
         for (int m : {0, 1, 4, 6})
-            QCOMPARE(c.model().cell_text(m, compare_table_model::ended),
+            QCOMPARE(c.model().cell_text(m, comparison_table_model::ended),
                      QStringLiteral("точность достигнута"));
         // The main window still reports a singular matrix of its own run.
-        w.combo_box2()->setCurrentIndex(2);
+        testing::select_method(w, method_kind::newton);
         w.action(QStringLiteral("Автоматический расчет"))->trigger();
         QCOMPARE(interaction_->notices, QStringList{QStringLiteral("матрица вырождена")});
     }
@@ -291,7 +296,7 @@ private slots:
     void comparison_runs_beside_the_event_loop() {
         main_window& w = *window_;
         w.action(QStringLiteral("Квадратичная"))->trigger();
-        compare_window& c = *w.comparison();
+        comparison_window& c = *w.comparison();
         int ticks = 0;
         QTimer clock;
         connect(&clock, &QTimer::timeout, [&] { ++ticks; });
@@ -319,7 +324,8 @@ private slots:
 
         // A new tolerance while it runs: the rest would belong to another
         // problem.
-        const auto changer = connect(&c.model(), &QAbstractItemModel::rowsInserted, [&] { epsilon = 0.01; });
+        const auto changer = connect(&c.model(), &QAbstractItemModel::rowsInserted,
+                                     [&] { w.session().problem.tolerance = 0.01; });
         w.action(QStringLiteral("Сравнить методы"))->trigger();
         QTRY_VERIFY(!c.running());
         disconnect(changer);
@@ -333,5 +339,5 @@ private:
     std::unique_ptr<testing::ScriptedInteraction> interaction_;
 };
 
-QTEST_MAIN(CompareTest)
-#include "compare_uitest.moc"
+QTEST_MAIN(ComparisonTest)
+#include "comparison_uitest.moc"

@@ -1,4 +1,4 @@
-#include "dialogs/about.h"
+#include "dialogs/about_box.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "dialogs/save_file.h"
+#include "dialogs/file_export.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <locale>
 #include <sstream>
 
@@ -67,17 +68,38 @@ bool write_through_temporary(const QString& path, const QByteArray& bytes, QStri
 
 }  // namespace
 
-QString ask_save_path(QWidget* parent, const QString& caption, const QString& stem, const QString& suffix,
-                      const QString& filter) {
-    const QString suggested = QDir(remembered_folder()).filePath(stem + QLatin1Char('.') + suffix);
-    QString path = current_interaction().ask_save_file_name(parent, caption, suggested, filter);
-    if (path.isEmpty()) return {};
-    QFileInfo chosen(path);
-    if (chosen.suffix().isEmpty() && !chosen.exists()) path += QLatin1Char('.') + suffix;
-    return path;
+std::optional<export_target> ask_export_target(const QString& caption, const QString& name,
+                                               const std::vector<file_type>& types) {
+    if (types.empty()) return std::nullopt;
+    QStringList filters;
+    for (const file_type& t : types) filters << t.filter;
+    const QString suggested =
+        QDir(remembered_folder()).filePath(name + QLatin1Char('.') + types.front().extension);
+    const auto choice = current_interaction().ask_save_path(caption, suggested, filters, filters.front());
+    if (!choice || choice->path.isEmpty()) return std::nullopt;
+    export_target target{choice->path, std::max(0, int(filters.indexOf(choice->filter)))};
+    const QFileInfo chosen(target.path);
+    if (chosen.suffix().isEmpty() && !chosen.exists())
+        target.path += QLatin1Char('.') + types[std::size_t(target.type)].extension;
+    return target;
 }
 
-bool write_whole_file(QWidget* parent, const QString& path, const QByteArray& bytes) {
+std::optional<export_target> ask_table_target(const QString& name) {
+    // Whatever its name, the file holds CSV: a bare name gets ".csv".
+    const QString csv = QStringLiteral("csv");
+    return ask_export_target(
+        QCoreApplication::translate("relieflab::file_export", "Сохранить таблицу"), name,
+        {{QCoreApplication::translate("relieflab::file_export", "Таблицы CSV (*.csv)"), csv},
+         {QCoreApplication::translate("relieflab::file_export", "Все файлы (*)"), csv}});
+}
+
+std::optional<export_target> ask_picture_target(const QString& name) {
+    return ask_export_target(QCoreApplication::translate("relieflab::file_export", "Сохранить рисунок"), name,
+                             {{QCoreApplication::translate("relieflab::file_export", "Рисунки PNG (*.png)"),
+                               QStringLiteral("png")}});
+}
+
+bool save_file(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
     QString reason;
     const bool device = target.exists() && !target.isFile() && !target.isDir();
@@ -88,8 +110,8 @@ bool write_whole_file(QWidget* parent, const QString& path, const QByteArray& by
         return true;
     }
     current_interaction().warn(
-        parent, QCoreApplication::translate("relieflab::SaveFile", "Не удалось сохранить файл «%1»:\n%2")
-                    .arg(QDir::toNativeSeparators(path), reason));
+        QCoreApplication::translate("relieflab::file_export", "Не удалось сохранить файл «%1»:\n%2")
+            .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 

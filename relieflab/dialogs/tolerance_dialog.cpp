@@ -1,43 +1,43 @@
-#include "dialogs/wwod.h"
+#include "dialogs/tolerance_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/number_text.h"
-#include "numeric/problem.h"
 
 namespace relieflab {
 
-tolerance_dialog::tolerance_dialog(QWidget* parent) : problem_dialog(parent) {
+tolerance_dialog::tolerance_dialog(problem& problem, QWidget* parent)
+    : problem_dialog(parent), problem_(problem) {
     setWindowTitle(tr("Погрешность"));
-    edit1_ = number_field(QStringLiteral("Edit1"));
-    edit1_->setFixedWidth(120);
-    edit1_->setText(QStringLiteral("0,001"));
+    field_ = number_field(QStringLiteral("tolerance"));
+    field_->setFixedWidth(120);
+    field_->setText(QStringLiteral("0,001"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(edit1_);
+    layout->addWidget(field_);
     layout->addWidget(close_button_);
 }
 
 void tolerance_dialog::showEvent(QShowEvent* event) {
-    edit1_->setText(general_text(epsilon));
+    field_->setText(general_text(problem_.tolerance));
     problem_dialog::showEvent(event);
 }
 
 bool tolerance_dialog::apply() {
     std::vector<double> v;
     field_error error;
-    if (!read_numbers({edit1_}, v, error)) {
-        refuse_field(this, error.field, error.message);
+    if (!read_numbers({field_}, v, error)) {
+        refuse_field(error.field, error.message);
         return false;
     }
     // A tolerance of 0 or below is never met: every run would go on to its
     // step limit.
     if (!(v[0] > 0.0)) {
-        refuse_field(this, edit1_, tr("Погрешность должна быть больше нуля"));
+        refuse_field(field_, tr("Погрешность должна быть больше нуля"));
         return false;
     }
-    epsilon = v[0];
+    problem_.tolerance = v[0];
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "view/compare_window.h"
+#include "view/comparison_window.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -17,12 +17,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "dialogs/file_export.h"
 #include "dialogs/number_text.h"
-#include "dialogs/save_file.h"
 #include "dialogs/shown_text.h"
 #include "numeric/constraints.h"
 #include "numeric/csv_table.h"
 #include "numeric/problem.h"
+#include "numeric/session.h"
 
 namespace relieflab {
 
@@ -37,51 +38,51 @@ QString Short(double v) {
 }
 
 // Translated where they are shown, in the table model's context.
-const char* const headings[compare_table_model::columns] = {
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Метод"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Шагов"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Выч. F"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Выч. ∇F"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Выч. ∇²F"),
+const char* const headings[comparison_table_model::columns] = {
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Метод"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Шагов"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Выч. F"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Выч. ∇F"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Выч. ∇²F"),
     "x1",
     "x2",
     "f(x1,x2)",
     "|grad f|",
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "До минимума"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Окончание"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Время, мс")};
-const char* const hints[compare_table_model::columns] = {
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Метод"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Число шагов прогона"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Вычислений функции"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Вычислений градиента"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Вычислений матрицы вторых производных"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Конечная точка"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Конечная точка"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Значение функции в конечной точке"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Норма градиента функции в конечной точке"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model",
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "До минимума"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Окончание"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Время, мс")};
+const char* const hints[comparison_table_model::columns] = {
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Метод"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Число шагов прогона"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Вычислений функции"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Вычислений градиента"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Вычислений матрицы вторых производных"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Конечная точка"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Конечная точка"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Значение функции в конечной точке"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Норма градиента функции в конечной точке"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model",
                       "Расстояние от конечной точки до ближайшего известного минимума функции"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Чем закончился прогон"),
-    QT_TRANSLATE_NOOP("relieflab::compare_table_model", "Время прогона")};
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Чем закончился прогон"),
+    QT_TRANSLATE_NOOP("relieflab::comparison_table_model", "Время прогона")};
 
 }  // namespace
 
-void compare_table_model::clear() {
+void comparison_table_model::clear(bool minimum_known) {
     beginResetModel();
     rows_.clear();
-    minimum_known_ = function_minima().count > 0;
+    minimum_known_ = minimum_known;
     endResetModel();
 }
 
-void compare_table_model::append(const method_result& row) {
+void comparison_table_model::append(const method_result& row) {
     const int at = static_cast<int>(rows_.size());
     beginInsertRows({}, at, at);
     rows_.push_back(row);
     endInsertRows();
 }
 
-QString compare_table_model::ended_text(const method_result& r) {
+QString comparison_table_model::ended_text(const method_result& r) {
     QString text;
     if (!r.fault.empty()) {
         text = tr("сбой: %1").arg(QString::fromStdString(r.fault));
@@ -98,7 +99,7 @@ QString compare_table_model::ended_text(const method_result& r) {
     return text;
 }
 
-QString compare_table_model::cell_text(int row, int column) const {
+QString comparison_table_model::cell_text(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const method_result& r = rows_[static_cast<std::size_t>(row)];
     switch (column) {
@@ -118,15 +119,15 @@ QString compare_table_model::cell_text(int row, int column) const {
     }
 }
 
-int compare_table_model::rowCount(const QModelIndex& parent) const {
+int comparison_table_model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int compare_table_model::columnCount(const QModelIndex& parent) const {
+int comparison_table_model::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns;
 }
 
-QVariant compare_table_model::data(const QModelIndex& index, int role) const {
+QVariant comparison_table_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const method_result& r = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
@@ -147,14 +148,15 @@ QVariant compare_table_model::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant compare_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant comparison_table_model::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columns) return {};
     if (role == Qt::DisplayRole) return tr(headings[section]);
     if (role == Qt::ToolTipRole) return tr(hints[section]);
     return {};
 }
 
-compare_window::compare_window(QWidget* parent) : QDialog(parent) {
+comparison_window::comparison_window(const session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setWindowTitle(tr("Сравнение методов"));
     setModal(false);
     auto* column = new QVBoxLayout(this);
@@ -193,64 +195,74 @@ compare_window::compare_window(QWidget* parent) : QDialog(parent) {
     }
     column->addLayout(row);
 
-    connect(stop_, &QPushButton::clicked, this, &compare_window::stop);
-    connect(take_, &QPushButton::clicked, this, &compare_window::take_selected);
+    connect(stop_, &QPushButton::clicked, this, &comparison_window::stop);
+    connect(take_, &QPushButton::clicked, this, &comparison_window::take_selected);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(save_table_, &QPushButton::clicked, this, &compare_window::save_table);
-    connect(save_picture_, &QPushButton::clicked, this, &compare_window::save_picture);
-    connect(table_, &QTableView::doubleClicked, this, &compare_window::take_selected);
+    connect(save_table_, &QPushButton::clicked, this, &comparison_window::save_table);
+    connect(save_picture_, &QPushButton::clicked, this, &comparison_window::save_picture);
+    connect(table_, &QTableView::doubleClicked, this, &comparison_window::take_selected);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &compare_window::update_buttons);
+            &comparison_window::update_buttons);
     fit_columns();
     update_buttons();
 }
 
-void compare_window::start(const fixed_vector& start) {
+comparison_window::~comparison_window() = default;
+
+void comparison_window::start() {
     stop();
-    start_ = start;
-    settings_ = current_settings(0, start);
-    minima_ = function_minima();
-    model_.clear();
+    settings_ = session_.settings();
+    const problem& p = settings_.problem;
+    minima_ = function_minima(p);
+    if (!log_) log_ = std::make_unique<step_log>();
+    model_.clear(minima_.count > 0);
     next_ = 0;
     seconds_ = 0;
     running_ = true;
 
-    const QString line_search = shown_name(line_search_name(line_search_kind < 3 ? line_search_kind : 0));
-    caption_->setText(tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
-                         "одномерный поиск: %5, шаг %6;  %7")
-                          .arg(shown_name(function_name(func_kind)), general_text(start(1)),
-                               general_text(start(2)), general_text(epsilon), line_search,
-                               general_text(line_search_step[line_search_kind < 3 ? line_search_kind : 0]),
-                               constraint_flags != 0 ? tr("с ограничениями") : tr("без ограничений")));
+    const line_search_kind search =
+        row_of(p.line_search) < line_search_count ? p.line_search : line_search_kind::sequential;
+    const fixed_vector& start = settings_.start;
+    caption_->setText(
+        tr("Функция: %1;  начальная точка (%2; %3);  точность %4;  "
+           "одномерный поиск: %5, шаг %6;  %7")
+            .arg(p.function ? shown_name(function_name(*p.function)) : QString(), general_text(start(1)),
+                 general_text(start(2)), general_text(p.tolerance), shown_name(line_search_name(search)),
+                 general_text(p.line_search_steps[static_cast<std::size_t>(row_of(search))]),
+                 settings_.constraints.active != 0 ? tr("с ограничениями") : tr("без ограничений")));
     progress_->setValue(0);
     update_buttons();
-    QTimer::singleShot(0, this, &compare_window::run_next);
+    QTimer::singleShot(0, this, &comparison_window::run_next);
 }
 
-void compare_window::stop() {
+void comparison_window::stop() {
     if (!running_) return;
     end(tr("Остановлено: выполнено методов %1 из %2").arg(model_.rowCount()).arg(method_count));
 }
 
-void compare_window::run_next() {
+void comparison_window::run_next() {
     if (!running_) return;  // stopped while this turn was waiting
-    if (!same_settings(current_settings(0, start_), settings_)) {
+    // The problem as it is now, for the start point and the method given
+    // when the comparison began.
+    run_settings now = session_.settings();
+    now.method = settings_.method;
+    now.start = settings_.start;
+    if (!same_settings(now, settings_)) {
         end(tr("Задача изменилась: сравнение остановлено после %1 из %2 методов")
                 .arg(model_.rowCount())
                 .arg(method_count));
         return;
     }
+    const method_kind method = *method_at(next_);
     status_->setText(tr("Выполняется: %1 (%2 из %3)…")
-                         .arg(shown_name(method_name(next_)))
+                         .arg(shown_name(method_name(method)))
                          .arg(next_ + 1)
                          .arg(method_count));
-    {
-        const saved_log saved;  // the main window's log comes back after the run
-        const method_result row = run_for_comparison(static_cast<std::uint8_t>(next_), start_, minima_);
-        saved.restore();
-        seconds_ += row.seconds;
-        model_.append(row);
-    }
+    run_settings run = settings_;  // the method's own copy of the problem
+    run.method = method;
+    const method_result row = run_for_comparison(run, *log_, minima_);
+    seconds_ += row.seconds;
+    model_.append(row);
     ++next_;
     progress_->setValue(next_);
     fit_columns();
@@ -260,16 +272,16 @@ void compare_window::run_next() {
                 .arg(QLocale().toString(seconds_ * 1e3, 'f', 1)));
         return;
     }
-    QTimer::singleShot(0, this, &compare_window::run_next);
+    QTimer::singleShot(0, this, &comparison_window::run_next);
 }
 
-void compare_window::end(const QString& status) {
+void comparison_window::end(const QString& status) {
     running_ = false;
     status_->setText(status);
     update_buttons();
 }
 
-void compare_window::update_buttons() {
+void comparison_window::update_buttons() {
     stop_->setEnabled(running_);
     progress_->setVisible(running_);
     take_->setEnabled(!running_ && table_->selectionModel()->hasSelection());
@@ -278,50 +290,48 @@ void compare_window::update_buttons() {
     save_picture_->setEnabled(finished);
 }
 
-void compare_window::take_selected() {
+void comparison_window::take_selected() {
     if (running_) return;
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
     if (rows.isEmpty()) return;
     emit method_taken(model_.rows()[static_cast<std::size_t>(rows.first().row())].method);
 }
 
-QString compare_window::file_stem() const {
-    return QString::fromStdString(file_name_stem(settings_.func, -1)) + QStringLiteral("-comparison");
+QString comparison_window::file_stem() const {
+    return QString::fromStdString(file_name_stem(settings_.problem.function, std::nullopt)) +
+           QStringLiteral("-comparison");
 }
 
-void compare_window::save_table() {
+void comparison_window::save_table() {
     if (running_ || model_.rowCount() == 0) return;
-    const QString path = ask_save_path(this, tr("Сохранить таблицу"), file_stem(), QStringLiteral("csv"),
-                                       tr("Таблицы CSV (*.csv);;Все файлы (*)"));
-    if (path.isEmpty()) return;
+    const auto target = ask_table_target(file_stem());
+    if (!target) return;
     const bool known = minima_.count > 0;
-    write_whole_file(
-        this, path,
-        csv_with_comments("relieflab method comparison", settings_, false,
-                          [&](std::ostream& out) { write_comparison_csv(out, model_.rows(), known); }));
+    save_file(target->path,
+              csv_with_comments("relieflab method comparison", settings_, false,
+                                [&](std::ostream& out) { write_comparison_csv(out, model_.rows(), known); }));
 }
 
-void compare_window::save_picture() {
+void comparison_window::save_picture() {
     if (running_ || model_.rowCount() == 0) return;
-    const QString path = ask_save_path(this, tr("Сохранить рисунок"), file_stem(), QStringLiteral("png"),
-                                       tr("Рисунки PNG (*.png)"));
-    if (path.isEmpty()) return;
+    const auto target = ask_picture_target(file_stem());
+    if (!target) return;
     // The caption and the table, without the buttons below them.
     const QRect shown = caption_->geometry().united(table_->geometry());
-    write_whole_file(this, path, png_bytes(grab(shown).toImage()));
+    save_file(target->path, png_bytes(grab(shown).toImage()));
 }
 
-void compare_window::fit_columns() {
+void comparison_window::fit_columns() {
     table_->resizeColumnsToContents();
     int width = 0;
-    for (int c = 0; c < compare_table_model::columns; ++c) width += table_->columnWidth(c);
+    for (int c = 0; c < comparison_table_model::columns; ++c) width += table_->columnWidth(c);
     table_->setMinimumWidth(width + 2 * table_->frameWidth() + 4);
     const int rows_height =
         table_->horizontalHeader()->height() + method_count * table_->verticalHeader()->defaultSectionSize();
     table_->setMinimumHeight(rows_height + 2 * table_->frameWidth() + 2);
 }
 
-void compare_window::closeEvent(QCloseEvent* event) {
+void comparison_window::closeEvent(QCloseEvent* event) {
     stop();
     QDialog::closeEvent(event);
 }

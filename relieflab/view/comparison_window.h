@@ -1,23 +1,26 @@
 #pragma once
-// The comparison window: all seven methods run from the current start point
-// on the current problem, one row each (steps, evaluations of F, its
-// gradient and its Hessian, final point, value, gradient norm, distance to
-// the nearest known minimum, how the run ended, time). A method can be taken
+// The comparison window: all seven methods run from the session's start
+// point on its problem, one row each (steps, evaluations of F, its gradient
+// and its Hessian, final point, value, gradient norm, distance to the
+// nearest known minimum, how the run ended, time). A method can be taken
 // from the table into the main window, which then runs it.
 //
 // The runs go one per turn of the event loop, so the windows stay
-// responsive and the comparison can be stopped between runs; after each run
-// the iteration log is put back as it was (saved_log), so the main window's
-// log, table, path and plot never see the comparison. A change of the
-// problem while it runs stops it: the rest would belong to another problem.
+// responsive and the comparison can be stopped between runs. They run into
+// a log of the comparison's own, so the main window's log, table, path and
+// plot never see the comparison. A change of the problem while it runs
+// stops it: the rest would belong to another problem.
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "numeric/compare.h"
 #include "numeric/known_minima.h"
-#include "numeric/playback.h"
+#include "numeric/runs.h"
+#include "numeric/session.h"
+#include "numeric/step_log.h"
 
 class QLabel;
 class QProgressBar;
@@ -26,7 +29,7 @@ class QTableView;
 
 namespace relieflab {
 
-class compare_table_model final : public QAbstractTableModel {
+class comparison_table_model final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum column {
@@ -45,8 +48,9 @@ public:
         columns
     };
 
-    explicit compare_table_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-    void clear();
+    explicit comparison_table_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    // No rows; the distances of the coming rows are shown when `minimum_known`.
+    void clear(bool minimum_known);
     void append(const method_result& row);
     const std::vector<method_result>& rows() const { return rows_; }
 
@@ -64,19 +68,21 @@ private:
     bool minimum_known_ = false;
 };
 
-class compare_window final : public QDialog {
+class comparison_window final : public QDialog {
     Q_OBJECT
 public:
-    explicit compare_window(QWidget* parent = nullptr);
+    // Compares on `session` (not owned; it must outlive the window).
+    explicit comparison_window(const session& session, QWidget* parent = nullptr);
+    ~comparison_window() override;
 
-    // Compares the seven methods from `start` on the problem as it is now
-    // (a comparison still running is stopped first).
-    void start(const fixed_vector& start);
+    // Compares the seven methods from the session's start point on its
+    // problem as it is now (a comparison still running is stopped first).
+    void start();
     // Stops after the run in progress; the rows so far stay.
     void stop();
     bool running() const { return running_; }
 
-    const compare_table_model& model() const { return model_; }
+    const comparison_table_model& model() const { return model_; }
     QTableView* table() const { return table_; }
     QLabel* caption() const { return caption_; }
     QLabel* status() const { return status_; }
@@ -91,8 +97,8 @@ public:
     void save_picture();
 
 signals:
-    // The student takes this method (0..6) into the main window.
-    void method_taken(int method);
+    // The student takes this method into the main window.
+    void method_taken(relieflab::method_kind method);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,11 +112,12 @@ private:
     QString file_stem() const;
     void fit_columns();
 
-    compare_table_model model_;
+    const session& session_;  // not owned
+    comparison_table_model model_;
     run_settings settings_;  // of the problem being compared
     known_minima minima_;
-    fixed_vector start_;
-    int next_ = 0;  // the method that runs next
+    std::unique_ptr<step_log> log_;  // the runs' own log, made at the first comparison
+    int next_ = 0;                   // the method that runs next
     bool running_ = false;
     double seconds_ = 0;  // the runs so far
     // Owned by Qt's parent chain.
