@@ -1,6 +1,7 @@
 #include "ui/interaction.h"
 
 #include "algebra/float_faults.h"
+#include "ui/help_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +38,9 @@ public:
         query.setTextValue(text);
         query.setOkButtonText(QStringLiteral("OK"));
         query.setCancelButtonText(QCoreApplication::translate("contourlab::interaction", "Отмена"));
+        // A prompt for a method's setting (the simplex side) opens its page on F1.
+        if (const std::string page = help_topic::current(); !page.empty())
+            add_help_key(query, [page] { return page; });
         if (run_dialog(query) != QDialog::Accepted) return std::nullopt;
         return query.textValue();
     }
