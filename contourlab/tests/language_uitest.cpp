@@ -245,7 +245,9 @@ private slots:
 
     void english_shows_no_russian_text() {
         QVERIFY(use_language(language::english));
-        const QStringList texts = walk();
+        QStringList texts = walk();
+        // The language menu names Russian in Russian, in either interface.
+        texts.removeAll(QStringLiteral("QAction: Русский"));
         QVERIFY2(with_cyrillic(texts).isEmpty(), qPrintable(with_cyrillic(texts).join(u'\n')));
         // What the walk saw: the menus, a core text, a message, the notes of
         // the run, the comparison's table.
@@ -413,7 +415,8 @@ private slots:
         // In English the other way round: the notice in Russian.
         QVERIFY(use_language(language::english));
         new_window();
-        QCOMPARE(w().language_commands()[0]->text(), QStringLiteral("Russian"));
+        // Each language keeps its own name in either interface.
+        QCOMPARE(w().language_commands()[0]->text(), QStringLiteral("Русский"));
         QVERIFY(w().language_commands()[1]->isChecked());
         act(w().language_commands()[0]);
         QCOMPARE(script().texts().size(), 2);

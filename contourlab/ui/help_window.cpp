@@ -1,5 +1,6 @@
 #include "ui/help_window.h"
 
+#include "algebra/float_faults.h"
 #include "task/run_export.h"  // the catalogues' keys
 #include "ui/language.h"
 
@@ -129,6 +130,9 @@ void help_window::show_title() {
 }
 
 void show_help(std::string_view page) {
+    // Laying out a page raises floating-point flags that are no computation's
+    // (ui/application.h): they stay out of whatever command is running.
+    const float_faults_kept keep;
     if (!the_window) {
         the_window = new help_window;
         // Parentless: deleted when the application quits (or with it).
@@ -144,7 +148,7 @@ help_window* current_help_window() { return the_window.data(); }
 
 void add_help_key(QWidget& widget, std::function<std::string()> page) {
     auto* key = new QShortcut(QKeySequence::HelpContents, &widget);
-    key->setContext(Qt::WidgetWithChildrenShortcut);
+    key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, &widget, [page = std::move(page)] { show_help(page()); });
 }
 

@@ -73,8 +73,8 @@ void show_help(std::string_view page);
 // The help window, or null before the first show_help.
 help_window* current_help_window();
 
-// F1 on `widget` or any of its children opens the page `page` names at
-// the moment the key is pressed.
+// F1 anywhere in the window `widget` (a dialog, a window of its own) opens
+// the page `page` names at the moment the key is pressed.
 void add_help_key(QWidget& widget, std::function<std::string()> page);
 
 // While a help_topic lives, dialogs made on its behalf (a method's
