@@ -38,6 +38,8 @@
 using namespace contourlab;
 using contourlab::testing::point_answer;
 
+Q_DECLARE_METATYPE(contourlab::method_kind)
+
 namespace {
 
 QString read_page(const QString& path) {
@@ -219,15 +221,23 @@ private slots:
     }
 
     // F1 in a method's settings dialog opens that method's page.
+    void a_settings_dialog_opens_its_methods_page_data() {
+        QTest::addColumn<method_kind>("method");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line search") << method_kind::davidon_fletcher_powell << QStringLiteral("Дэвидона");
+        QTest::newRow("Nelder-Mead") << method_kind::nelder_mead << QStringLiteral("Нелдера");
+    }
     void a_settings_dialog_opens_its_methods_page() {
-        act(w().method_command(method_kind::davidon_fletcher_powell));
+        QFETCH(method_kind, method);
+        QFETCH(QString, name);
+        act(w().method_command(method));
         script().dialog_steps.push_back([](QDialog& dialog) {
             dialog.show();
             press_help(dialog);
             return int(QDialog::Rejected);
         });
         act(w().command("method_settings"));
-        expect_help("method_davidon_fletcher_powell", QStringLiteral("Дэвидона"));
+        expect_help(help_page(method), name);
     }
 
     // In the comparison, F1 and the row's menu open the row's method.
