@@ -325,6 +325,62 @@
         <source>Рисунок SVG (*.svg)</source>
         <translation>SVG picture (*.svg)</translation>
     </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>в пути имя файла вместо папки</source>
+        <translation>the path names a file where a folder should be</translation>
+    </message>
+    <message>
+        <source>операция не разрешена</source>
+        <translation>the operation is not permitted</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>исчерпана дисковая квота</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>путь замкнут символическими ссылками</source>
+        <translation>the path loops through symbolic links</translation>
+    </message>
+    <message>
+        <source>файл уже существует</source>
+        <translation>the file exists already</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>устройство занято</source>
+        <translation>the device is busy</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>нет такого устройства</source>
+        <translation>no such device</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::help_window</name>
