@@ -70,7 +70,7 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
             s.offset_text = v;
         }
     }
-    if (!s.function) throw usage_error{"--function: missing"};
+    if (!s.function) throw usage_error{"--function: missing option"};
     if (static_cast<std::size_t>(s.grid) + 1 > level_lines_builder::max_abscissae)
         throw usage_error{"--grid " + std::to_string(s.grid) + ": too large to allocate"};
     return s;

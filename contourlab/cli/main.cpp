@@ -6,9 +6,9 @@
 #include "cli/levels_mode.h"
 #include "cli/run_mode.h"
 #include "cli/runner_messages.h"
-#include "cli/standard_output.h"
 #include "cli/usage.h"
 #include "resources/program_info.h"
+#include "resources/standard_output.h"
 
 namespace {
 

@@ -448,6 +448,9 @@ TEST(Runner, RefusalsAndFailuresNameWhatFailed) {
          0,
          "--grid 10 --level-steps 30 --area 3.3 --offset 0,0: no level line crosses the region"},
         {{"--levels=yes", "--function", "1"}, 2, "--levels yes: takes no value"},
+        // A missing option is said alike in every mode.
+        {{"--method", "0"}, 2, "--function: missing option"},
+        {{"--levels", "--grid", "10"}, 2, "--function: missing option"},
         {{"--levels", "--function", "1", "--csv=1"}, 2, "--csv 1: takes no value"},
     };
     for (const auto& c : cases) {

@@ -126,7 +126,7 @@ private slots:
     // Every link of every page leads to a page of the same language (and to
     // an anchor there, when it names one); every picture is shipped.
     void every_link_resolves() {
-        for (const QString code : {QStringLiteral("ru"), QStringLiteral("en")}) {
+        for (const QString& code : {QStringLiteral("ru"), QStringLiteral("en")}) {
             const QDir folder(QStringLiteral(":/help/") + code);
             const QStringList pages = folder.entryList({QStringLiteral("*.html")}, QDir::Files);
             QVERIFY2(pages.contains(QStringLiteral("index.html")), qPrintable(code));

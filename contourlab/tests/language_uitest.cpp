@@ -497,6 +497,22 @@ private slots:
         QCOMPARE(QString::fromStdString(read.error), error);
     }
 
+    // --help and --version answer without a window; a text that cannot be
+    // written is a failure with its reason, never a silent success.
+    void help_and_version_to_a_full_device() {
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+            QProcess program;
+            program.setStandardOutputFile(QStringLiteral("/dev/full"));
+            program.start(QStringLiteral(PROGRAM_PATH), {option});
+            QVERIFY(program.waitForFinished(20000));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 4);
+            QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                     QStringLiteral(
+                         "contourlab: the standard output cannot be written: No space left on device\n"));
+        }
+    }
+
     // The command line wins over the remembered language, which wins over
     // Russian; a remembered value the program does not know is ignored.
     void start_language_data() {

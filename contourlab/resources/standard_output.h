@@ -1,5 +1,6 @@
 #pragma once
-// The runner's standard output: written with write(2) a block at a time
+// A program's standard output (the runner's tables and notes, --help and
+// --version of either program): written with write(2) a block at a time
 // (a line at a time to a terminal, so a long run shows its rows as they
 // come), every write checked. The first failure (a full disk, a closed pipe, a
 // device that takes nothing) is kept with its errno; the stream over the
