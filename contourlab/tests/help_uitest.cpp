@@ -34,6 +34,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace contourlab;
 using contourlab::testing::point_answer;
@@ -98,8 +99,8 @@ class help_test : public QObject {
     static void press_help(QWidget& window) {
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
-        QTest::keyClick(focus, Qt::Key_F1);
+        // The key as the platform delivers it to the window.
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1);
         QCoreApplication::processEvents();
     }
 
@@ -220,7 +221,8 @@ private slots:
         QCOMPARE(help->back_action->text(), QStringLiteral("Back"));
     }
 
-    // F1 in a method's settings dialog opens that method's page.
+    // F1 in a method's settings dialog opens that method's page, and the
+    // help answers the mouse while the dialog waits for its answer.
     void a_settings_dialog_opens_its_methods_page_data() {
         QTest::addColumn<method_kind>("method");
         QTest::addColumn<QString>("name");
@@ -231,12 +233,27 @@ private slots:
         QFETCH(method_kind, method);
         QFETCH(QString, name);
         act(w().method_command(method));
-        script().dialog_steps.push_back([](QDialog& dialog) {
+        std::string shown, after_click;
+        script().dialog_steps.push_back([&](QDialog& dialog) {
+            dialog.setWindowModality(Qt::ApplicationModal);  // as exec() shows it
             dialog.show();
             press_help(dialog);
+            help_window* help = current_help_window();
+            if (!help || !QTest::qWaitForWindowExposed(help)) return int(QDialog::Rejected);
+            shown = help->page();
+            // A click as the platform delivers it, which a window that a
+            // modal dialog blocks never receives.
+            QWidget* contents = help->findChild<QToolBar*>()->widgetForAction(help->contents_action);
+            QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                              contents->mapTo(help, contents->rect().center()));
+            QCoreApplication::processEvents();
+            after_click = help->page();
             return int(QDialog::Rejected);
         });
         act(w().command("method_settings"));
+        QCOMPARE(shown, help_page(method));
+        QCOMPARE(after_click, std::string(help_contents_page));
+        current_help_window()->back_action->trigger();
         expect_help(help_page(method), name);
     }
 

@@ -5,17 +5,19 @@
 #include "ui/language.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace contourlab {
 
@@ -138,6 +140,14 @@ void show_help(std::string_view page) {
         // Parentless: deleted when the application quits (or with it).
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, the_window.data(), &QObject::deleteLater);
     }
+    // Asked for from a modal dialog (a method's settings), the help is the
+    // dialog's transient window, which the dialog's modality leaves free: the
+    // student scrolls it and follows its links while the dialog waits.
+    // Otherwise it stands on its own.
+    QWindow* modal = nullptr;
+    if (QWidget* dialog = QApplication::activeModalWidget()) modal = dialog->window()->windowHandle();
+    the_window->winId();  // its platform window, made now
+    if (QWindow* handle = the_window->windowHandle()) handle->setTransientParent(modal);
     the_window->open_page(page);
     the_window->show();
     the_window->raise();
@@ -146,10 +156,37 @@ void show_help(std::string_view page) {
 
 help_window* current_help_window() { return the_window.data(); }
 
+namespace {
+
+// F1 in one window: taken as the key reaches the window from its focus
+// widget, before any shortcut is matched, so that a window's own F1 never
+// competes with its parent window's (the main window's help command would
+// make both ambiguous, and neither would fire).
+class help_key final : public QObject {
+public:
+    help_key(QWidget& window, std::function<std::string()> page) : QObject(&window), page_(std::move(page)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::HelpContents)) return false;
+        event->accept();
+        if (type == QEvent::KeyPress) show_help(page_());
+        return true;
+    }
+
+private:
+    std::function<std::string()> page_;
+};
+
+}  // namespace
+
 void add_help_key(QWidget& widget, std::function<std::string()> page) {
-    auto* key = new QShortcut(QKeySequence::HelpContents, &widget);
-    key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, &widget, [page = std::move(page)] { show_help(page()); });
+    new help_key(widget, std::move(page));
 }
 
 help_topic::help_topic(std::string page) : previous_(std::move(topic_page)) { topic_page = std::move(page); }

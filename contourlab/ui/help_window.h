@@ -68,13 +68,15 @@ private:
 };
 
 // Shows the program's help window at `page`, raised and active; the window
-// is made at the first call and lives until the application quits.
+// is made at the first call and lives until the application quits. Shown
+// from a modal dialog, it stays usable while the dialog waits.
 void show_help(std::string_view page);
 // The help window, or null before the first show_help.
 help_window* current_help_window();
 
 // F1 anywhere in the window `widget` (a dialog, a window of its own) opens
-// the page `page` names at the moment the key is pressed.
+// the page `page` names at the moment the key is pressed, whatever F1
+// means in the window's parent.
 void add_help_key(QWidget& widget, std::function<std::string()> page);
 
 // While a help_topic lives, dialogs made on its behalf (a method's
