@@ -7,6 +7,37 @@
 
 namespace contourlab {
 
+std::vector<command_option> read_options(const std::vector<std::string>& args,
+                                         std::span<const std::string_view> valued,
+                                         std::span<const std::string_view> flags) {
+    const auto among = [](std::string_view name, std::span<const std::string_view> names) {
+        for (std::string_view n : names)
+            if (name == n) return true;
+        return false;
+    };
+    std::vector<command_option> options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        if (among(name, flags)) {
+            if (value) throw usage_error{option_value(name, *value) + ": takes no value"};
+            options.push_back({name, {}});
+            continue;
+        }
+        if (!among(name, valued)) throw usage_error{shown(name) + ": unknown option"};
+        if (!value) {
+            if (i + 1 == args.size()) throw usage_error{name + ": missing value"};
+            value = args[++i];
+        }
+        options.push_back({name, *value});
+    }
+    return options;
+}
+
 std::string option_value(std::string_view option, std::string_view value) {
     return std::string(option) + " " + shown(value);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "resources/program_info.h"
 #include "task/run_export.h"  // the catalogues' names
@@ -18,6 +19,22 @@ namespace contourlab {
 struct usage_error {
     std::string message;
 };
+
+// One option of a command line with its value: "--grid 10" or
+// "--grid=10"; a flag (--csv) has an empty value.
+struct command_option {
+    std::string name;
+    std::string value;
+};
+
+// The options of a command line, in order. An option of `valued` takes the
+// argument after it, or the text after its '=', as its value; a flag of
+// `flags` takes none. Usage errors: "unknown option" for any other
+// argument, "missing value" for a valued option at the end, "takes no
+// value" for a flag written with '='.
+std::vector<command_option> read_options(const std::vector<std::string>& args,
+                                         std::span<const std::string_view> valued,
+                                         std::span<const std::string_view> flags);
 
 // "option value", the value shown as shown() of resources/program_info.h
 // shows it.

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "cli/arguments.h"
+#include "cli/runner_messages.h"
 #include "functions/function_catalogue.h"
 #include "plot/level_lines_builder.h"
 #include "task/number_text.h"
@@ -21,9 +22,12 @@ namespace {
 
 // What the runner computes at most: this many levels, and this many
 // abscissa-levels in all (a root pair each, and up to two points for the
-// lines: at most 1 GiB of points, a second or two of computing).
+// lines: at most 1 GiB of points, a second or two of computing) ...
 constexpr std::size_t max_levels = std::size_t{1} << 20;
 constexpr std::size_t max_roots = std::size_t{1} << 24;
+// ... and what it prints at most: this many points of all lines together
+// (at most some 100 MB of CSV, a second or two of writing).
+constexpr std::size_t max_points = std::size_t{1} << 20;
 
 struct levels_settings {
     std::optional<function_kind> function;
@@ -45,20 +49,14 @@ std::int32_t parse_positive_int(const std::string& option, const std::string& te
 }
 
 levels_settings parse_arguments(const std::vector<std::string>& args) {
+    static constexpr std::string_view valued[] = {"--function", "--area", "--grid", "--level-steps",
+                                                  "--offset"};
+    static constexpr std::string_view flags[] = {"--levels", "--csv"};
     levels_settings s;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--levels") continue;
+    for (const auto& [a, v] : read_options(args, valued, flags)) {
         if (a == "--csv") {
             s.csv = true;
-            continue;
-        }
-        const bool takes_value =
-            a == "--function" || a == "--area" || a == "--grid" || a == "--level-steps" || a == "--offset";
-        if (!takes_value) throw usage_error{shown(a) + ": unknown option"};
-        if (i + 1 == args.size()) throw usage_error{a + ": missing value"};
-        const std::string& v = args[++i];
-        if (a == "--function") {
+        } else if (a == "--function") {
             s.function = parse_function(a, v);
         } else if (a == "--area") {
             s.area = parse_positive(a, v);
@@ -67,12 +65,12 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
             s.grid = parse_positive_int(a, v);
         } else if (a == "--level-steps") {
             s.level_steps = parse_positive_int(a, v);
-        } else {
+        } else if (a == "--offset") {
             std::tie(s.offset_x1, s.offset_x2) = parse_finite_pair(a, v);
             s.offset_text = v;
         }
     }
-    if (!s.function) throw usage_error{"--function: missing"};
+    if (!s.function) throw usage_error{"--function: missing option"};
     if (static_cast<std::size_t>(s.grid) + 1 > level_lines_builder::max_abscissae)
         throw usage_error{"--grid " + std::to_string(s.grid) + ": too large to allocate"};
     return s;
@@ -119,6 +117,7 @@ void print_lines(const level_lines_builder& p, bool csv, std::ostream& out) {
     if (csv) w.done(append(w.line(), "line,level,x1,x2\n"));
     std::size_t number = 0;
     for (const auto& line : p.lines()) {
+        if (!out) return;  // nobody receives the rest
         ++number;
         const point_chain& points = *line->get_line(0);
         if (csv) {
@@ -151,6 +150,22 @@ void print_lines(const level_lines_builder& p, bool csv, std::ostream& out) {
     }
 }
 
+// Prints the lines unless they hold more points than the runner prints;
+// false (and the refusal on err) when they do.
+bool print_checked(const level_lines_builder& builder, const levels_settings& s, std::ostream& out,
+                   std::ostream& err) {
+    std::size_t points = 0;
+    for (const auto& line : builder.lines()) points += line->get_line(0)->count();
+    if (points > max_points) {
+        err << "contourlab-run: " << sampling_options(s) << ": " << points
+            << " points of level lines, more than the " << max_points << " the runner prints\n";
+        return false;
+    }
+    print_lines(builder, s.csv, out);
+    out.flush();
+    return true;
+}
+
 }  // namespace
 
 int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -162,9 +177,9 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
         return 2;
     }
 
+    level_lines_builder builder;
     try {
         const auto function = create_function(*s.function);
-        level_lines_builder builder;
         builder.set_function(function->describe());
         builder.set_area_size(s.area);
         builder.set_grid_size(s.grid);
@@ -185,10 +200,6 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
         }
         builder.set_level_limit(std::min(max_levels, max_roots / columns));
         builder.produce();
-        print_lines(builder, s.csv, out);
-        out.flush();
-        if (builder.lines().empty())
-            err << "contourlab-run: " << sampling_options(s) << ": no level line crosses the region\n";
     } catch (const e_sampling_too_large& e) {
         // The abscissae of a mirrored function depend on the offset too.
         if (e.which() == e_sampling_too_large::limit::abscissae)
@@ -201,10 +212,27 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
     } catch (const std::bad_alloc&) {
         err << "contourlab-run: " << sampling_options(s) << ": too large to allocate\n";
         return 2;
+    } catch (const e_float& e) {
+        // A fault before the first line is complete comes from the settings
+        // themselves (a region beyond the range of numbers, a walk step too
+        // small to move): they are refused as given. A fault further out
+        // ends the lines there; those computed so far are printed.
+        if (builder.lines().empty()) {
+            err << "contourlab-run: " << sampling_options(s) << ": the first level line cannot be computed ("
+                << fault_text(e) << ")\n";
+            return 2;
+        }
+        if (!print_checked(builder, s, out, err)) return 2;
+        err << "contourlab-run: level line " << builder.lines().size() + 1 << ", the one after level "
+            << format_general(builder.lines().back()->level(), '.') << ": " << fault_text(e) << '\n';
+        return 1;
     } catch (const std::exception& e) {
-        err << "contourlab-run: " << e.what() << '\n';
+        err << "contourlab-run: level lines: " << fault_text(e) << '\n';
         return 1;
     }
+    if (!print_checked(builder, s, out, err)) return 2;
+    if (builder.lines().empty())
+        err << "contourlab-run: " << sampling_options(s) << ": no level line crosses the region\n";
     return 0;
 }
 

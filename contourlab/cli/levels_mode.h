@@ -14,11 +14,13 @@
 //
 // Before computing, the settings are measured (the abscissae and an upper
 // bound of the walk's levels): at most 2^20 levels and 2^24 roots in all are
-// computed. When no line crosses the region, a note says so on err.
+// computed; before printing, the points are counted: at most 2^20 are
+// printed. When no line crosses the region, a note says so on err.
 //
-// Exit status: 0 done; 2 a bad command line or settings beyond those limits
-// (one line on err naming the options and their values); 1 the computation
-// failed (its message on err).
+// Exit status: 0 done; 2 a bad command line, settings beyond those limits
+// or settings with which the first line cannot be computed (one line on err
+// naming the options and their values); 1 the computation failed further
+// out (the lines so far printed, then the message on err).
 
 #include <ostream>
 #include <string>

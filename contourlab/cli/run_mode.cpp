@@ -14,7 +14,11 @@
 #include <string_view>
 #include <utility>
 
+#include "algebra/float_faults.h"
+#include "algebra/matrix.h"
 #include "cli/arguments.h"
+#include "cli/runner_messages.h"
+#include "functions/function_catalogue.h"
 #include "functions/objective_function.h"
 #include "methods/line_search_method.h"
 #include "methods/method_catalogue.h"
@@ -40,6 +44,8 @@ struct run_settings {
     std::optional<method_kind> method;
     // Start point and tolerance when given; otherwise those of a new problem.
     std::optional<std::pair<long double, long double>> start;
+    std::string start_text = "0,0";  // as given, for messages
+    std::optional<std::string> side_text;
     std::optional<long double> tolerance;
     std::int32_t max_steps = 100000;
     bool csv = false;
@@ -67,39 +73,73 @@ std::int32_t parse_integer(const std::string& option, const std::string& text, s
     return *n;
 }
 
+void apply_method_settings(const run_settings& s, minimization_method& method);
+
+// Settings with which no run can take its first step are refused as bad
+// arguments, saying what failed: a start point where F or |grad F| cannot
+// be computed, and a simplex side whose first simplex cannot be (its
+// vertices, or F at them, beyond the range of numbers).
+void check_start(const run_settings& s) {
+    const auto function = create_function(*s.function);
+    matrix p(2, 1), g(2, 1);
+    p.set(1, 1, s.start ? s.start->first : 0);
+    p.set(2, 1, s.start ? s.start->second : 0);
+    const float_faults_kept keep;
+    const char* what = "F";
+    try {
+        clear_float_faults();
+        function->value(p);
+        check_float_faults();
+        what = "|grad F|";
+        function->gradient(p, g).norm();
+        check_float_faults();
+    } catch (const e_float& fault) {
+        throw usage_error{option_value("--start", s.start_text) + ": " + what +
+                          " cannot be computed there (" + fault_text(fault) + ")"};
+    }
+    for (const method_kind kind : method_kinds) {
+        if (s.compare ? kind != method_kind::regular_simplex && kind != method_kind::nelder_mead
+                      : kind != *s.method)
+            continue;
+        const auto method = create_method(kind);
+        apply_method_settings(s, *method);
+        method->set_function(function->describe());
+        try {
+            clear_float_faults();
+            method->start(p);
+            check_float_faults();
+        } catch (const e_float& fault) {
+            const bool simplex = kind == method_kind::regular_simplex || kind == method_kind::nelder_mead;
+            const std::string key(method_key(kind));
+            throw usage_error{(simplex && s.side_text ? option_value("--side", *s.side_text)
+                                                      : option_value("--start", s.start_text)) +
+                              (simplex ? ": the first simplex of " + key + " cannot be computed ("
+                                       : ": the method " + key + " cannot start there (") +
+                              fault_text(fault) + ")"};
+        }
+    }
+}
+
 run_settings parse_arguments(const std::vector<std::string>& args) {
     run_settings s;
     std::optional<std::string> side_text, alpha_text, beta_text, gamma_text, search_text, segments_text,
         search_tolerance_text;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
-            value = option.substr(eq + 1);
-            option.erase(eq);
-        }
-        if (option == "--csv" || option == "--compare") {
-            if (value) throw usage_error{option_value(option, *value) + ": takes no value"};
-            (option == "--csv" ? s.csv : s.compare) = true;
-            continue;
-        }
-        static const std::string_view valued[] = {
-            "--function", "--method",           "--start", "--tolerance", "--max-steps", "--search",
-            "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma"};
-        bool known = false;
-        for (std::string_view v : valued) known = known || option == v;
-        if (!known) throw usage_error{shown(option) + ": unknown option"};
-        if (!value) {
-            if (i + 1 == args.size()) throw usage_error{option + ": missing value"};
-            value = args[++i];
-        }
-        const std::string& v = *value;
-        if (option == "--function") {
+    static constexpr std::string_view valued[] = {
+        "--function", "--method",           "--start", "--tolerance", "--max-steps", "--search",
+        "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma"};
+    static constexpr std::string_view flags[] = {"--csv", "--compare"};
+    for (const auto& [option, v] : read_options(args, valued, flags)) {
+        if (option == "--csv") {
+            s.csv = true;
+        } else if (option == "--compare") {
+            s.compare = true;
+        } else if (option == "--function") {
             s.function = parse_function(option, v);
         } else if (option == "--method") {
             s.method = parse_method(option, v);
         } else if (option == "--start") {
             s.start = parse_finite_pair(option, v);
+            s.start_text = v;
         } else if (option == "--tolerance") {
             s.tolerance = parse_non_negative(option, v);
         } else if (option == "--max-steps") {
@@ -112,6 +152,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             search_tolerance_text = v;
         } else if (option == "--side") {
             side_text = v;
+            s.side_text = v;
         } else if (option == "--alpha") {
             alpha_text = v;
         } else if (option == "--beta") {
@@ -127,10 +168,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
     // Method settings: each belongs to one settings dialog, and takes the
     // values that dialog would take. A comparison gives each setting to
     // every method that has it.
-    const std::string method_text = s.compare ? std::string() : method_name(*s.method);
+    const std::string method_text = s.compare ? std::string() : std::string(method_key(*s.method));
     auto reject = [&](const char* option, const std::string& v) {
-        throw usage_error{option_value(option, v) + ": the method \"" + method_text +
-                          "\" has no such setting"};
+        throw usage_error{option_value(option, v) + ": the method " + method_text + " has no such setting"};
     };
     const auto search_applies = [&] { return s.compare || uses_line_search(*s.method); };
     if (search_text) {
@@ -174,6 +214,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         if (s.method != method_kind::nelder_mead && !s.compare) reject(option, **text);
         *targets[i] = parse_finite(option, **text);
     }
+    check_start(s);
     return s;
 }
 
@@ -199,19 +240,19 @@ void apply_method_settings(const run_settings& s, minimization_method& method) {
     }
 }
 
-// Warnings go to the error stream; the carriage returns that break the
-// message box's lines become line feeds.
+// The task's warnings (a divergence, a cycle) go to the error stream in
+// the runner's words, with the step that ended the run: the step being
+// taken when the task warns is the one after the rows in its table.
 class stream_messages : public task_messages {
 public:
-    explicit stream_messages(std::ostream& err) : err_(err) {}
-    void warning(const std::string& text) override {
-        std::string lines = text;
-        for (char& c : lines)
-            if (c == '\r') c = '\n';
-        err_ << lines << '\n';
+    stream_messages(const optimization_task& task, std::ostream& err) : task_(task), err_(err) {}
+    void warning(const std::string&) override {
+        const std::string text = run_end_warning(task_.end(), task_.table().row_count() - 1);
+        if (!text.empty()) err_ << "contourlab-run: " << text << '\n';
     }
 
 private:
+    const optimization_task& task_;
     std::ostream& err_;
 };
 
@@ -233,11 +274,14 @@ int run_comparison(const run_settings& s, std::ostream& out, std::ostream& err) 
     });
     comparison.run();
     for (const method_run& r : comparison.results()) {
-        if (r.message.empty()) continue;
-        std::string lines = r.message;
-        for (char& c : lines)
-            if (c == '\r') c = '\n';
-        err << "contourlab-run: " << method_key(r.method) << ": " << lines << '\n';
+        // A divergence or a cycle has the row of its last step; a fault
+        // stops the step after the last row written (the log holds the
+        // start row and every step's).
+        std::string text;
+        if (r.end == run_end::divergence || r.end == run_end::cycle) text = run_end_warning(r.end, r.steps);
+        else if (r.end == run_end::fault)
+            text = "step " + std::to_string(r.log.size()) + ": " + fault_text(r.fault);
+        if (!text.empty()) err << "contourlab-run: " << method_key(r.method) << ": " << text << '\n';
     }
     write_comparison(out, comparison, s.csv);
     out.flush();
@@ -269,7 +313,7 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
     if (s.compare) return run_comparison(s, out, err);
 
     optimization_task task;
-    stream_messages messages(err);
+    stream_messages messages(task, err);
     task.set_messages(&messages);
     task.function_changed(s.function);
     task.method_changed(s.method);
@@ -286,19 +330,22 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
     // newest: the memory of a run stays bounded however many steps it takes.
     // A step that fails may leave its row half filled without writing it;
     // such a row is written after the run. The row count is an int, which
-    // bounds a run to 2^31 - 3 steps.
+    // bounds a run to 2^31 - 3 steps. Once the output fails the run stops:
+    // nobody receives its rows.
     task.keep_newest_rows(2);
     const std::int32_t max_steps = std::min(s.max_steps, std::int32_t{INT32_MAX - 2});
     int next_row = 0;  // of the table, to write
+    int last_row = 0;  // the last row whose numbers were written
     const auto write_rows_to = [&](int last) {
         for (; next_row <= last; ++next_row) write_table_row(out, task.table(), next_row);
     };
     if (s.csv) out << run_csv_heading;
     else write_rows_to(0);
     task.set_row_written([&](const task_row_values& v) {
+        last_row = v.row;
         if (s.csv) write_run_csv_row(out, v, row_counts(v, task.counts()));
         else write_rows_to(v.row);
-        if (v.row - 1 >= max_steps) task.set_complete(false);
+        if (v.row - 1 >= max_steps || !out) task.set_complete(false);
     });
 
     int status = exit_finished;
@@ -307,7 +354,12 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
         task.action_complete();
         status = task.finished() ? exit_finished : exit_step_limit;
     } catch (const std::exception& e) {
-        err << "contourlab-run: " << e.what() << '\n';
+        // Row k + 1 is step k's: the step after the last row written failed,
+        // or, after a divergence, the diverged step's row (its gradient).
+        if (task.end() == run_end::divergence)
+            err << "contourlab-run: step " << task.steps_taken()
+                << ": |grad F| cannot be computed at the new point (" << fault_text(e) << ")\n";
+        else err << "contourlab-run: step " << last_row << ": " << fault_text(e) << '\n';
         status = exit_failed;
     }
     if (!s.csv) {

@@ -56,11 +56,15 @@ const char* const runner_help =
     "  --version           show the version and exit\n"
     "\n"
     "Rows are written as the steps are taken. --levels computes at most 2^24\n"
-    "roots (abscissae times levels), decided before computing.\n"
+    "roots (abscissae times levels), decided before computing, and prints at\n"
+    "most 2^20 points, decided before printing. Messages go to the standard\n"
+    "error, in English.\n"
     "\n"
     "Exit status: 0 the run finished (or the lines or the comparison were\n"
-    "printed); 1 a step or the computation failed; 2 a bad argument (one line\n"
-    "naming it), also level lines larger than the runner computes; 3 --max-steps\n"
-    "ran out first.\n";
+    "printed); 1 a step or the computation failed (the message names the step\n"
+    "or the level line); 2 a bad argument (one line naming it), also a start\n"
+    "point where F cannot be computed, level-line settings that fail from the\n"
+    "first line, and level lines larger than the runner computes or prints;\n"
+    "3 --max-steps ran out first; 4 the standard output could not be written.\n";
 
 }  // namespace contourlab

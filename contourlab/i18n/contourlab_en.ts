@@ -83,8 +83,8 @@
         <translation>Authors: the developers of contourlab</translation>
     </message>
     <message>
-        <source>Версия 1.0, 2026</source>
-        <translation>Version 1.0, 2026</translation>
+        <source>Версия %1, 2026</source>
+        <translation>Version %1, 2026</translation>
     </message>
 </context>
 <context>
@@ -251,6 +251,14 @@
         <source>Записать карту с путями методов в файл PNG или SVG</source>
         <translation>Write the map with the methods&apos; paths to a PNG or SVG file</translation>
     </message>
+    <message>
+        <source>Двойной щелчок: сделать метод текущим; правая кнопка или F1: справка о методе</source>
+        <translation>Double click: make the method current; right button or F1: help on the method</translation>
+    </message>
+    <message>
+        <source>Справка о методе</source>
+        <translation>Help on the method</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::convergence_plot</name>
@@ -316,6 +324,81 @@
     <message>
         <source>Рисунок SVG (*.svg)</source>
         <translation>SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>в пути имя файла вместо папки</source>
+        <translation>the path names a file where a folder should be</translation>
+    </message>
+    <message>
+        <source>операция не разрешена</source>
+        <translation>the operation is not permitted</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>исчерпана дисковая квота</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>путь замкнут символическими ссылками</source>
+        <translation>the path loops through symbolic links</translation>
+    </message>
+    <message>
+        <source>файл уже существует</source>
+        <translation>the file exists already</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>устройство занято</source>
+        <translation>the device is busy</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>нет такого устройства</source>
+        <translation>no such device</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::help_window</name>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Вперед</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
@@ -538,10 +621,6 @@
         <translation>&amp;Language</translation>
     </message>
     <message>
-        <source>Русский</source>
-        <translation>Russian</translation>
-    </message>
-    <message>
         <source>&amp;Функция</source>
         <translation>F&amp;unction</translation>
     </message>
@@ -608,6 +687,14 @@
     <message>
         <source>Линии уровня</source>
         <translation>Level lines</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Справка о методе, функции или программе</source>
+        <translation>Help on the method, the function or the program</translation>
     </message>
 </context>
 <context>

@@ -148,6 +148,7 @@ bool method_comparison::run_method(method_kind method) {
         // A divergence whose row could not be filled is still a divergence.
         r.end = task.end() == run_end::divergence ? run_end::divergence : run_end::fault;
         r.message = e.what();
+        r.fault = std::current_exception();
     }
     r.time += clock_type::now() - began;
     if (r.end == run_end::none) r.end = task.end();

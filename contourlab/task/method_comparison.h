@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ struct method_run {
     method_kind method = method_kind::steepest_descent;
     run_end end = run_end::none;  // none: not run
     std::string message;          // the error of a fault, the warning of a divergence
+    std::exception_ptr fault;     // the exception that ended the run, if one did
     int steps = 0;                // steps with a row in the table
     evaluation_counts counts;
     point2 final_point;               // the point of the last row (the start without steps)

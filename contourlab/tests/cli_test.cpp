@@ -62,22 +62,24 @@ TEST(Runner, RunsToTheEndOrToTheStepLimit) {
          0,
          "",
          -1,
-         "Решение зациклилось!\n"},
-        {{"--function", "0", "--method", "nelder-mead", "--start", "1e4000,0"},
+         "contourlab-run: step 43: the run cycled (the point is exactly that of two steps before)\n"},
+        // F and its gradient are finite at the start, the first step's line
+        // search overflows: the start row, then the message naming the step.
+        {{"--function", "rosenbrock", "--method", "conjugate", "--start", "1e500,1e500"},
          1,
          "Функция изображена",
          3,
-         "contourlab-run: Переполнение с плавающей точкой\n"},
+         "contourlab-run: step 1: floating-point overflow\n"},
         // The first step leaves the extended range: the run diverges, and the
         // gradient for its row cannot be formed either, which is an error.
         {{"--function", "biquadratic", "--method", "conjugate", "--start", "1e600,1e600"},
          1,
          "Вычисление закончено, шагов: 1",
          4,
-         "Произошла ошибка \"Недопустимая операция с плавающей точкой\".\n"
-         "Вероятно координаты следующей точки находятся в другой вселенной.\n"
-         "Очень жаль, но, похоже, метод \"разошелся\"\n"
-         "contourlab-run: Недопустимая операция с плавающей точкой\n"},
+         "contourlab-run: step 1: the method diverged (an invalid floating-point operation: the new point "
+         "is probably beyond the range of numbers)\n"
+         "contourlab-run: step 1: |grad F| cannot be computed at the new point (invalid floating-point "
+         "operation)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -354,28 +356,132 @@ TEST(RunnerCompare, SettingsReachEveryMethodThatHasThem) {
 }
 
 TEST(RunnerCompare, AFaultIsReportedAndTheComparisonGoesOn) {
-    // F overflows at the start: no method can take a step.
-    const run_result r = run({"--compare", "--function", "rosenbrock", "--start", "1e4000,0"});
+    // F and its gradient are finite at the start; the first line search of
+    // conjugate gradients and of DFP overflows, the other methods run.
+    const run_result r = run({"--compare", "--function", "rosenbrock", "--start", "1e500,1e500"});
     EXPECT_EQ(r.status, 0);
     const auto lines = split(r.out, '\n');
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_TRUE(lines[0].starts_with("method  ")) << lines[0];
-    const auto err_lines = split(r.err, '\n');
-    ASSERT_EQ(err_lines.size(), 7u) << r.err;
+    EXPECT_EQ(r.err,
+              "contourlab-run: conjugate: step 1: floating-point overflow\n"
+              "contourlab-run: dfp: step 1: floating-point overflow\n");
     for (std::size_t m = 0; m < 7; ++m) {
         SCOPED_TRACE(method_keys[m]);
-        EXPECT_EQ(err_lines[m],
-                  std::string("contourlab-run: ") + method_keys[m] + ": Переполнение с плавающей точкой");
+        const bool faults = m == 1 || m == 4;
         // Aligned text: the method, the counts, the end, the time.
         std::istringstream words(lines[m + 1]);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         ASSERT_GE(w.size(), 7u) << lines[m + 1];
         EXPECT_EQ(w[0], method_keys[m]);
-        EXPECT_EQ(w[1], "0");
-        EXPECT_EQ(w[w.size() - 2], "fault");
+        if (faults) {
+            EXPECT_EQ(w[1], "0");
+            EXPECT_EQ(w[w.size() - 2], "fault");
+        } else {
+            EXPECT_NE(w[w.size() - 2], "fault");
+        }
         // Columns aligned: every row as long as the heading.
         EXPECT_EQ(lines[m + 1].size(), lines[0].size()) << lines[m + 1];
+    }
+}
+
+// What the runner refuses before computing, and what it says when a
+// computation fails: the exit status and the whole message, one English
+// line each (the window's own texts never reach the standard error).
+TEST(Runner, RefusalsAndFailuresNameWhatFailed) {
+    struct failure_case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const failure_case cases[] = {
+        // F or its gradient beyond the extended range at the start: no run
+        // could take its first step.
+        {{"--function", "2", "--method", "0", "--start", "1e4930,-1e4930"},
+         2,
+         "--start 1e4930,-1e4930: F cannot be computed there (floating-point overflow)"},
+        {{"--function", "0", "--method", "nelder-mead", "--start=1e4000,0"},
+         2,
+         "--start 1e4000,0: F cannot be computed there (floating-point overflow)"},
+        {{"--function", "biquadratic", "--method", "newton", "--start", "1e1000,0"},
+         2,
+         "--start 1e1000,0: |grad F| cannot be computed there (floating-point overflow)"},
+        {{"--compare", "--function", "rosenbrock", "--start", "1e4000,0"},
+         2,
+         "--start 1e4000,0: F cannot be computed there (floating-point overflow)"},
+        // A first simplex beyond the range of numbers.
+        {{"--function", "0", "--method", "nelder-mead", "--side", "1e4000"},
+         2,
+         "--side 1e4000: the first simplex of nelder-mead cannot be computed (invalid floating-point "
+         "operation)"},
+        {{"--compare", "--function", "0", "--side=1e4000"},
+         2,
+         "--side 1e4000: the first simplex of simplex cannot be computed (invalid floating-point operation)"},
+        // A setting the method does not have is named by the method's key.
+        {{"--function", "0", "--method", "steepest", "--side", "1"},
+         2,
+         "--side 1: the method steepest has no such setting"},
+        // Level lines: a region beyond the range of numbers, or too small
+        // for the walk of the levels to move, fails from the first line.
+        {{"--levels", "--function", "1", "--area", "1e4000", "--grid", "10", "--csv"},
+         2,
+         "--grid 10 --level-steps 30 --area 1e4000 --offset 0,0: the first level line cannot be computed "
+         "(invalid floating-point operation)"},
+        {{"--levels", "--function", "1", "--area", "1e-4950", "--grid", "10", "--csv"},
+         2,
+         "--grid 10 --level-steps 30 --area 1e-4950 --offset 0,0: the first level line cannot be computed "
+         "(invalid floating-point operation)"},
+        {{"--levels", "--function", "rosenbrock", "--area", "1e4000"},
+         2,
+         "--grid 10000 --level-steps 30 --area 1e4000 --offset 0,0: the first level line cannot be computed "
+         "(floating-point overflow)"},
+        // Within the roots the runner computes, beyond the points it prints
+        // (the whole CSV would be some 500 MB).
+        {{"--levels", "--function", "1", "--area", "1e300", "--grid", "425", "--level-steps", "100000",
+          "--csv"},
+         2,
+         "--grid 425 --level-steps 100000 --area 1e300 --offset 0,0: 5959503 points of level lines, more "
+         "than the 1048576 the runner prints"},
+        // Every option takes its value after '=' too, --levels' among them.
+        {{"--levels", "--function=1", "--grid=10", "--area=3.3"},
+         0,
+         "--grid 10 --level-steps 30 --area 3.3 --offset 0,0: no level line crosses the region"},
+        {{"--levels=yes", "--function", "1"}, 2, "--levels yes: takes no value"},
+        // A missing option is said alike in every mode.
+        {{"--method", "0"}, 2, "--function: missing option"},
+        {{"--levels", "--grid", "10"}, 2, "--function: missing option"},
+        {{"--levels", "--function", "1", "--csv=1"}, 2, "--csv 1: takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "contourlab-run: " + c.err + "\n");
+        if (c.status == 2) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+// Output that cannot be written is a failure of its own, whatever the run
+// did: status 4 and the reason, never a silent 0.
+TEST(Runner, UnwritableOutputFailsWithItsReason) {
+    const std::vector<std::string> cases[] = {
+        {"--function", "2", "--method", "0", "--start", "-1.2,1", "--csv"},
+        {"--function", "2", "--method", "0", "--start", "-1.2,1"},
+        {"--function", "2", "--method", "simplex", "--tolerance", "0", "--max-steps", "100000"},
+        {"--compare", "--function", "0", "--csv"},
+        {"--levels", "--function", "0", "--grid", "100"},
+        {"--levels", "--function", "2", "--csv"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(joined(args));
+        const run_result r = testing_support::run_runner_into(args, "/dev/full");
+        EXPECT_EQ(r.status, 4);
+        EXPECT_EQ(r.err, "contourlab-run: the standard output cannot be written: No space left on device\n");
     }
 }
 

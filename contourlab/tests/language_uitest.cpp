@@ -2,11 +2,12 @@
 // walks through the main window, its menus, every dialog and prompt, a run
 // with its messages, the save dialogs and the comparison window, while
 // every text shown is collected; in English none may be Cyrillic, and
-// Russian shows the same texts again after English was in use. The
-// translation file is complete and up to date with the sources; --lang is
-// read from a table of command lines; the language chosen in the menu, the
-// main window's and the comparison window's geometry come back at the next
-// start.
+// Russian shows the same texts again after English was in use; in Russian
+// the save dialog as the program shows it and a failed save's message
+// speak Russian throughout. The translation file is complete and up to
+// date with the sources; --lang is read from a table of command lines; the
+// language chosen in the menu, the main window's and the comparison
+// window's geometry come back at the next start.
 
 #include "scripted_user.h"
 #include "ui/application.h"
@@ -23,23 +24,30 @@
 #include <QAction>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 
@@ -64,8 +72,9 @@ QStringList with_cyrillic(const QStringList& texts) { return texts.filter(cyrill
 // Every text a widget tree shows: window titles, labels, buttons, group
 // boxes, combo box items, progress texts, menus and actions, table headings
 // and cells, chart axes and series, and every tool tip; each with the class
-// that shows it, so that a failure names the place.
-QStringList texts_of(QWidget* root) {
+// that shows it, so that a failure names the place. With `shown_only`,
+// only the widgets on the screen, and no actions (they show in menus).
+QStringList texts_of(QWidget* root, bool shown_only = false) {
     QStringList out;
     const auto add = [&out](const QObject* where, const QString& text) {
         if (!text.trimmed().isEmpty())
@@ -74,6 +83,7 @@ QStringList texts_of(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
+        if (shown_only && !w->isVisible()) continue;
         if (w->isWindow() || qobject_cast<QDockWidget*>(w)) add(w, w->windowTitle());
         add(w, w->toolTip());
         if (auto* label = qobject_cast<QLabel*>(w)) add(w, label->text());
@@ -86,12 +96,13 @@ QStringList texts_of(QWidget* root) {
             for (int i = 0; i < box->count(); ++i) add(w, box->itemText(i));
         if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
             const QAbstractItemModel* m = view->model();
+            const QModelIndex top = view->rootIndex();  // a folder's files, in a file dialog
             for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
-                for (int c = 0; c < m->columnCount(); ++c)
+                for (int c = 0; c < m->columnCount(top); ++c)
                     add(w, m->headerData(c, Qt::Horizontal, role).toString());
-                for (int r = 0; r < m->rowCount(); ++r)
-                    for (int c = 0; c < m->columnCount(); ++c)
-                        add(w, m->data(m->index(r, c), role).toString());
+                for (int r = 0; r < m->rowCount(top); ++r)
+                    for (int c = 0; c < m->columnCount(top); ++c)
+                        add(w, m->data(m->index(r, c, top), role).toString());
             }
         }
         if (auto* chart = qobject_cast<QChartView*>(w)) {
@@ -99,6 +110,7 @@ QStringList texts_of(QWidget* root) {
             for (const QAbstractSeries* series : chart->chart()->series()) add(w, series->name());
         }
     }
+    if (shown_only) return out;
     for (const QAction* a : root->findChildren<QAction*>()) {
         add(a, a->text());
         add(a, a->toolTip());
@@ -116,6 +128,42 @@ std::function<int(QDialog&)> read_dialog(QStringList& texts, int result = QDialo
         return result;
     };
 }
+
+// The Latin words of `texts` (each "class: text") that are not in `allowed`
+// (compared ignoring case), with the text they are in.
+QStringList latin_words_but(const QStringList& texts, const QSet<QString>& allowed) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    QStringList found;
+    for (const QString& text : texts) {
+        const QString shown = text.section(QStringLiteral(": "), 1);
+        for (const auto& m : latin.globalMatch(shown))
+            if (!allowed.contains(m.captured().toLower()))
+                found << m.captured() + QStringLiteral(" in ") + text;
+    }
+    return found;
+}
+
+// The Latin words of file and folder names, lower-case.
+QSet<QString> words_of_names(const QStringList& names) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    QSet<QString> words;
+    for (const QString& name : names)
+        for (const auto& m : latin.globalMatch(name)) words.insert(m.captured().toLower());
+    return words;
+}
+
+// While it lives, the program's own Qt exchanges (its dialogs and message
+// boxes) in place of the scripted user, which comes back afterwards.
+class qt_exchanges {
+public:
+    qt_exchanges() : scripted_(install_interaction(make_qt_interaction())) {}
+    ~qt_exchanges() { install_interaction(std::move(scripted_)); }
+    qt_exchanges(const qt_exchanges&) = delete;
+    qt_exchanges& operator=(const qt_exchanges&) = delete;
+
+private:
+    std::unique_ptr<interaction> scripted_;
+};
 
 // A setting key of the window (ui/language.cpp).
 const QString language_key = QStringLiteral("main_window/language");
@@ -245,7 +293,9 @@ private slots:
 
     void english_shows_no_russian_text() {
         QVERIFY(use_language(language::english));
-        const QStringList texts = walk();
+        QStringList texts = walk();
+        // The language menu names Russian in Russian, in either interface.
+        texts.removeAll(QStringLiteral("QAction: Русский"));
         QVERIFY2(with_cyrillic(texts).isEmpty(), qPrintable(with_cyrillic(texts).join(u'\n')));
         // What the walk saw: the menus, a core text, a message, the notes of
         // the run, the comparison's table.
@@ -270,6 +320,87 @@ private slots:
 
     // Every message of the translation file has a finished English text
     // with no Cyrillic, the source's placeholders and its accelerator.
+    // In Russian, the save dialog the program shows (Qt's own) and the
+    // message of a save the system refuses speak Russian: no Latin word but
+    // the names of files and folders, the file type's name and "OK". The
+    // student types the name and presses Enter, as in any dialog.
+    void save_dialog_and_failed_save_are_russian() {
+        QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_ru.qm")),
+                 "Qt's Russian translation is not installed");
+        QVERIFY(use_language(language::russian));  // as the program starts in Russian
+        QVERIFY(fixture_.open(300));
+        act(w().function_command(rosenbrock));
+        act(w().method_command(newton));
+        act(w().command("map_draw"));
+        script().dialog_steps.push_back(point_answer(QStringLiteral("-1,2"), QStringLiteral("1")));
+        act(w().command("run_start_point"));
+        act(w().command("run_step"));
+        // A first table saved, so that the dialog opens in a folder of the test's.
+        QTemporaryDir folder;
+        const QString first = folder.filePath(QStringLiteral("first.csv"));
+        script().save_answers.push_back(interaction::save_choice{first, QString()});
+        act(w().command("file_save_table"));
+        QVERIFY(QFile::exists(first));
+
+        // A name whose file cannot be made, with a reason from the C library
+        // that Qt passes on untranslated: a link to a place under a file.
+        const QString target = folder.filePath(QStringLiteral("lost.csv"));
+        QVERIFY(QFile::link(QDir(first).filePath(QStringLiteral("lost.csv")), target));
+
+        QStringList texts;
+        int dialogs = 0, boxes = 0, waited = 0;
+        {
+            const qt_exchanges qt;
+            QTimer student;
+            student.setInterval(10);
+            connect(&student, &QTimer::timeout, this, [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                if (!shown || !shown->isVisible()) return;
+                if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
+                    // The folder's files listed first (the dialog reads them
+                    // in the background).
+                    const QStringList now = texts_of(dialog, true);
+                    if (now.filter(QStringLiteral("first.csv")).size() < 2 && ++waited < 300) return;
+                    texts += now;
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->selectAll();
+                    QTest::keyClicks(name, QFileInfo(target).fileName());
+                    QTest::keyClick(name, Qt::Key_Return);
+                    ++dialogs;
+                } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                    texts += texts_of(box, true);
+                    QTest::keyClick(box, Qt::Key_Return);
+                    ++boxes;
+                }
+            });
+            student.start();
+            act(w().command("file_save_table"));
+        }
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(boxes, 1);
+        QVERIFY2(waited < 300, "the dialog never listed the folder's file");
+
+        // What the student saw: Qt's own texts in Russian, the folder's
+        // file, the path refused and a Russian reason.
+        for (const char* seen : {"Сохранить таблицу", "Таблица CSV (*.csv)", "Имя файла", "Отмена",
+                                 "first.csv", "Не удалось сохранить файл"})
+            QVERIFY2(texts.filter(QString::fromUtf8(seen)).size() > 0, qPrintable(texts.join(u'\n')));
+        QVERIFY2(texts.filter(target).size() > 0, qPrintable(texts.join(u'\n')));
+        // The file's size and date are written in the system's locale, as
+        // the desktop writes them, whatever the window's language.
+        const QFileInfo listed(first);
+        texts.replaceInStrings(QLocale::system().formattedDataSize(listed.size()), QStringLiteral("#"));
+        texts.replaceInStrings(QLocale::system().toString(listed.lastModified(), QLocale::ShortFormat),
+                               QStringLiteral("#"));
+        QSet<QString> allowed =
+            words_of_names({folder.path(), QDir::homePath(), QDir::rootPath(), target, first});
+        allowed += {QStringLiteral("csv"), QStringLiteral("ok")};
+        const QStringList latin = latin_words_but(texts, allowed);
+        QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u'\n')));
+    }
+
     void translation_file_is_complete() {
         QFile file(QStringLiteral(TS_FILE));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -366,6 +497,22 @@ private slots:
         QCOMPARE(QString::fromStdString(read.error), error);
     }
 
+    // --help and --version answer without a window; a text that cannot be
+    // written is a failure with its reason, never a silent success.
+    void help_and_version_to_a_full_device() {
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+            QProcess program;
+            program.setStandardOutputFile(QStringLiteral("/dev/full"));
+            program.start(QStringLiteral(PROGRAM_PATH), {option});
+            QVERIFY(program.waitForFinished(20000));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 4);
+            QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                     QStringLiteral(
+                         "contourlab: the standard output cannot be written: No space left on device\n"));
+        }
+    }
+
     // The command line wins over the remembered language, which wins over
     // Russian; a remembered value the program does not know is ignored.
     void start_language_data() {
@@ -413,7 +560,8 @@ private slots:
         // In English the other way round: the notice in Russian.
         QVERIFY(use_language(language::english));
         new_window();
-        QCOMPARE(w().language_commands()[0]->text(), QStringLiteral("Russian"));
+        // Each language keeps its own name in either interface.
+        QCOMPARE(w().language_commands()[0]->text(), QStringLiteral("Русский"));
         QVERIFY(w().language_commands()[1]->isChecked());
         act(w().language_commands()[0]);
         QCOMPARE(script().texts().size(), 2);

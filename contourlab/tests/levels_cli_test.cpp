@@ -124,13 +124,6 @@ TEST(LevelsCli, CsvAtTheDefaultsIsUnchanged) {
     }
 }
 
-TEST(LevelsCli, FailedComputationGetsItsMessageAndStatusOne) {
-    // A region so large that the first level overflows.
-    const run_result r = run({"--levels", "--function", "rosenbrock", "--area", "1e4000"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Переполнение"), std::string::npos) << r.err;
-}
-
 long double value_at(const objective_function& f, long double x1, long double x2) {
     matrix p(2, 1);
     p.set(1, 1, x1);

@@ -8,6 +8,7 @@
 #include "ui/comparison_model.h"
 #include "ui/convergence_plot.h"
 #include "ui/file_export.h"
+#include "ui/help_window.h"
 #include "ui/locale_text.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -91,6 +93,25 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
                             method_count * table->verticalHeader()->defaultSectionSize() +
                             2 * table->frameWidth() + table->horizontalScrollBar()->sizeHint().height());
     connect(table, &QTableView::doubleClicked, this, [this] { take_selected(); });
+    // A row's own menu: its method's help page, or the method taken.
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    table->setToolTip(tr("Двойной щелчок: сделать метод текущим; правая кнопка или F1: справка о методе"));
+    row_menu = new QMenu(this);
+    method_help_action =
+        row_menu->addAction(tr("Справка о методе"), this, &comparison_window::show_method_help);
+    method_help_action->setShortcut(QKeySequence::HelpContents);
+    take_action = row_menu->addAction(tr("Сделать текущим методом"), this, &comparison_window::take_selected);
+    connect(table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex row = table->indexAt(at);
+        if (!row.isValid()) return;
+        table->selectRow(row.row());
+        take_action->setEnabled(take_button->isEnabled());
+        row_menu->popup(table->viewport()->mapToGlobal(at));
+    });
+    add_help_key(*this, [this] {
+        const auto method = selected_method();
+        return method ? help_page(*method) : std::string(help_comparison_page);
+    });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &comparison_window::update_buttons);
     take_button = new QPushButton(tr("Сделать текущим методом"), this);
@@ -246,10 +267,19 @@ void comparison_window::update_buttons() {
     save_picture_button->setEnabled(!running_ && comparison_);
 }
 
+std::optional<method_kind> comparison_window::selected_method() const {
+    if (!table->selectionModel()->hasSelection()) return std::nullopt;
+    return method_kind_at(table->selectionModel()->selectedRows().value(0).row());
+}
+
 void comparison_window::take_selected() {
-    if (running_ || !table->selectionModel()->hasSelection()) return;
-    if (const auto method = method_kind_at(table->selectionModel()->selectedRows().value(0).row()))
-        emit method_taken(*method);
+    if (running_) return;
+    if (const auto method = selected_method()) emit method_taken(*method);
+}
+
+void comparison_window::show_method_help() {
+    const auto method = selected_method();
+    show_help(method ? help_page(*method) : std::string(help_comparison_page));
 }
 
 void comparison_window::save_table() {

@@ -5,7 +5,8 @@
 // convergence plot of all seven below, of log10 (F - F*) or log10 |grad F|
 // as the student chooses. A method is taken into the main window as its
 // current method with the button under the table or by a double click on
-// its row.
+// its row; a row's context menu (right button) and F1 open the help page
+// of its method (F1 with no row selected: the page of the comparison).
 //
 // run() runs the comparison on the GUI thread: the comparison's progress
 // hook shows the progress and lets the application handle its pending
@@ -21,9 +22,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -73,10 +77,15 @@ public:
     QPushButton* take_button;
     QPushButton* save_table_button;    // the table as CSV
     QPushButton* save_picture_button;  // the map with its paths as PNG or SVG
+    QMenu* row_menu;                   // a row's context menu
+    QAction* method_help_action;       // in it: the help page of the row's method
+    QAction* take_action;              // in it: the row's method taken
 
 public slots:
     void save_table();
     void save_picture();
+    // The help page of the selected row's method (of the comparison with none).
+    void show_method_help();
 
 signals:
     // The student takes this method as the main window's.
@@ -95,6 +104,7 @@ private:
     void show_curves();
     void update_buttons();
     void take_selected();
+    std::optional<method_kind> selected_method() const;
 
     std::unique_ptr<method_comparison> comparison_;
     bool running_ = false;

@@ -146,13 +146,15 @@ about_box::about_box(QWidget* parent) : QDialog(parent) {
         {QT_TR_NOOP("Минимизация функций двух переменных: карта линий уровня"), 32, false},
         {QT_TR_NOOP("Кафедра вычислительной математики"), 56, false},
         {QT_TR_NOOP("Авторы: разработчики contourlab"), 112, false},
-        {QT_TR_NOOP("Версия 1.0, 2026"), 136, false},
+        {QT_TR_NOOP("Версия %1, 2026"), 136, false},  // the version the build knows
     };
     // The form is 356 wide; it grows when a line needs more room.
     int width = 356;
     std::vector<QLabel*> labels;
     for (const line& l : lines) {
-        auto* label = new QLabel(tr(l.text), this);
+        QString text = tr(l.text);
+        if (text.contains(QStringLiteral("%1"))) text = text.arg(QStringLiteral(LABS_VERSION));
+        auto* label = new QLabel(text, this);
         if (l.bold) {
             QFont bold = label->font();
             bold.setBold(true);

@@ -15,7 +15,13 @@
 #include <QStringList>
 #include <QSvgGenerator>
 
+#include <locale.h>
+#include <string.h>
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <utility>
 
 namespace contourlab {
 
@@ -23,16 +29,62 @@ namespace {
 
 const QString folder_key = QStringLiteral("exports/folder");
 
+// The C library's reasons a save may meet, in the program's words. Qt
+// hands them on as the C library's text (strerror), untranslated, or for a
+// few as its own fixed English, which is the C library's English too.
+struct system_reason {
+    int code;  // errno
+    const char* text;
+};
+constexpr system_reason system_reasons[] = {
+    {ENOENT, QT_TRANSLATE_NOOP("contourlab::file_export", "нет такого файла или папки")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("contourlab::file_export", "в пути имя файла вместо папки")},
+    {EISDIR, QT_TRANSLATE_NOOP("contourlab::file_export", "это имя папки")},
+    {EACCES, QT_TRANSLATE_NOOP("contourlab::file_export", "нет права на запись")},
+    {EPERM, QT_TRANSLATE_NOOP("contourlab::file_export", "операция не разрешена")},
+    {EROFS, QT_TRANSLATE_NOOP("contourlab::file_export", "диск доступен только для чтения")},
+    {ENOSPC, QT_TRANSLATE_NOOP("contourlab::file_export", "на диске нет места")},
+    {EDQUOT, QT_TRANSLATE_NOOP("contourlab::file_export", "исчерпана дисковая квота")},
+    {EFBIG, QT_TRANSLATE_NOOP("contourlab::file_export", "файл слишком велик")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("contourlab::file_export", "слишком длинное имя файла")},
+    {ELOOP, QT_TRANSLATE_NOOP("contourlab::file_export", "путь замкнут символическими ссылками")},
+    {EEXIST, QT_TRANSLATE_NOOP("contourlab::file_export", "файл уже существует")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("contourlab::file_export", "файл занят")},
+    {EBUSY, QT_TRANSLATE_NOOP("contourlab::file_export", "устройство занято")},
+    {EMFILE, QT_TRANSLATE_NOOP("contourlab::file_export", "открыто слишком много файлов")},
+    {ENFILE, QT_TRANSLATE_NOOP("contourlab::file_export", "открыто слишком много файлов")},
+    {EIO, QT_TRANSLATE_NOOP("contourlab::file_export", "ошибка ввода-вывода")},
+    {ENXIO, QT_TRANSLATE_NOOP("contourlab::file_export", "нет такого устройства")},
+    {ENODEV, QT_TRANSLATE_NOOP("contourlab::file_export", "нет такого устройства")},
+};
+
+// The C library's text of `code` in its own (English) words and in the
+// locale's, which are the same unless the system translates them.
+std::pair<QString, QString> c_library_texts(int code) {
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QString english =
+        plain ? QString::fromLocal8Bit(strerror_l(code, plain)) : QString::fromLocal8Bit(std::strerror(code));
+    return {english, QString::fromLocal8Bit(std::strerror(code))};
+}
+
 // The reason of a failed open, write or commit, in the program's words
-// where the kind of fault says enough, else the system's text.
+// where the kind of fault says enough or the C library's text is one the
+// program knows, else the text Qt gives.
 QString reason(const QFileDevice& file) {
     switch (file.error()) {
         case QFileDevice::ResourceError:
             return QCoreApplication::translate("contourlab::file_export", "на диске нет места");
         case QFileDevice::PermissionsError:
             return QCoreApplication::translate("contourlab::file_export", "нет права на запись");
-        default: return file.errorString();
+        default: break;
     }
+    const QString text = file.errorString().trimmed();
+    for (const system_reason& r : system_reasons) {
+        const auto [english, local] = c_library_texts(r.code);
+        if (text.compare(english, Qt::CaseInsensitive) == 0 || text.compare(local, Qt::CaseInsensitive) == 0)
+            return QCoreApplication::translate("contourlab::file_export", r.text);
+    }
+    return file.errorString();
 }
 
 bool refuse(const QString& path, const QString& why) {

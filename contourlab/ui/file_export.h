@@ -1,5 +1,5 @@
 #pragma once
-// Saving tables and pictures: where to (the platform's save dialog through
+// Saving tables and pictures: where to (Qt's own save dialog through
 // the interaction layer, in the folder of the last file written) and the
 // writing itself, which leaves either the whole new file or nothing.
 

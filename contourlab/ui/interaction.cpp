@@ -1,10 +1,12 @@
 #include "ui/interaction.h"
 
 #include "algebra/float_faults.h"
+#include "ui/help_window.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -37,6 +39,9 @@ public:
         query.setTextValue(text);
         query.setOkButtonText(QStringLiteral("OK"));
         query.setCancelButtonText(QCoreApplication::translate("contourlab::interaction", "Отмена"));
+        // A prompt for a method's setting (the simplex side) opens its page on F1.
+        if (const std::string page = help_topic::current(); !page.empty())
+            add_help_key(query, [page] { return page; });
         if (run_dialog(query) != QDialog::Accepted) return std::nullopt;
         return query.textValue();
     }
@@ -45,13 +50,21 @@ public:
     }
     std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
                                              const QStringList& filters, const QString& filter) override {
-        QString chosen = filter;
-        const QString path = modal([&] {
-            return QFileDialog::getSaveFileName(dialog_parent(), caption, suggested,
-                                                filters.join(QStringLiteral(";;")), &chosen);
-        });
+        // Qt's own dialog, not the desktop's: it speaks the window's language
+        // (Qt's translations follow the language menu), where a desktop's
+        // dialog would speak the desktop's.
+        const QFileInfo place(suggested);
+        QFileDialog dialog(dialog_parent(), caption, place.absolutePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filter);
+        dialog.selectFile(place.fileName());
+        if (run_dialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        const QString path = dialog.selectedFiles().constFirst();
         if (path.isEmpty()) return std::nullopt;
-        return save_choice{path, chosen};
+        return save_choice{path, dialog.selectedNameFilter()};
     }
 
 private:

@@ -31,7 +31,7 @@ public:
     // Shows the dialog modally and returns its result code
     // (QDialog::Accepted, QDialog::Rejected or a custom code).
     virtual int run_dialog(QDialog& dialog) = 0;
-    // The platform's save dialog: caption, the suggested path (folder and
+    // The save dialog (Qt's own): caption, the suggested path (folder and
     // name), the name filters ("Рисунок PNG (*.png)") and the one chosen at
     // first. Returns the chosen path and the filter chosen with it, or
     // nothing when cancelled.
@@ -51,7 +51,7 @@ interaction& current_interaction();
 std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> next);
 
 // The Qt implementation: QMessageBox, QInputDialog, QDialog::exec and
-// QFileDialog, each parented on the active window and titled with the
+// Qt's own QFileDialog, each parented on the active window and titled with the
 // application's display name.
 std::unique_ptr<interaction> make_qt_interaction();
 

@@ -2,8 +2,10 @@
 // escapes a handler; the window lives until it is closed.
 
 #include <iostream>
+#include <string>
 
 #include "resources/program_info.h"
+#include "resources/standard_output.h"
 #include "ui/application.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
@@ -29,9 +31,15 @@ const char* const help =
 
 int main(int argc, char** argv) {
     // Answered before the application exists, so no window opens.
-    if (const auto status =
-            contourlab::answer_program_info(argc, argv, {"contourlab", LABS_VERSION, help}, std::cout))
+    contourlab::standard_output output;
+    if (const auto status = contourlab::answer_program_info(argc, argv, {"contourlab", LABS_VERSION, help},
+                                                            output.stream())) {
+        if (const std::string reason = output.finish(); !reason.empty()) {
+            std::cerr << "contourlab: the standard output cannot be written: " << reason << '\n';
+            return 4;  // as contourlab-run
+        }
         return *status;
+    }
     const contourlab::language_option option = contourlab::read_language_option(argc, argv);
     if (!option.error.empty()) {
         std::cerr << "contourlab: " << option.error << '\n';

@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/help_window.h"
 
 #include "algebra/float_faults.h"
 #include "plot/draw/qt_map_view.h"
@@ -378,6 +379,12 @@ void main_window::take_method(method_kind method) {
     show_changes();
     raise();
     activateWindow();
+}
+
+void main_window::help() {
+    if (const auto method = chosen_method()) show_help(help_page(*method));
+    else if (const auto function = chosen_function()) show_help(help_page(*function));
+    else show_help(help_contents_page);
 }
 
 void main_window::about() {

@@ -134,6 +134,9 @@ public slots:
     void zoom_larger();
     void zoom_smaller();
     void about();
+    // The help at the page of what the window shows: the current method's,
+    // else the current function's, else the contents.
+    void help();
     // The readout of the map's point under the mouse at (x, y).
     void show_mouse_point(int x, int y);
     // Applies the availability rules and the status text; also called

@@ -130,9 +130,10 @@ std::vector<command_entry> main_window::command_list() {
          .checked = true,
          .menu = view_menu,
          .run = run(&main_window::update_controls)});
-    // Named in both languages, so that a student who reads no Russian finds it.
+    // Named in both languages, so that a student who reads no Russian finds
+    // it; each language by its own name, in either interface.
     add(menu(tr("&Язык (Language)"), language_menu, view_menu, true));
-    const std::pair<language, QString> languages[] = {{language::russian, tr("Русский")},
+    const std::pair<language, QString> languages[] = {{language::russian, QStringLiteral("Русский")},
                                                       {language::english, QStringLiteral("English")}};
     for (const auto& [shown, text] : languages) {
         const language lang = shown;
@@ -295,6 +296,12 @@ std::vector<command_entry> main_window::command_list() {
          .run = run(&main_window::compare_methods)});
 
     add(menu(QStringLiteral("?"), help_menu));
+    add({.name = "help_contents",
+         .text = tr("&Справка"),
+         .tip = tr("Справка о методе, функции или программе"),
+         .key = QKeySequence(QKeySequence::HelpContents),
+         .menu = help_menu,
+         .run = run(&main_window::help)});
     add({.name = "help_about",
          .text = tr("&О программе..."),
          .menu = help_menu,

@@ -6,6 +6,7 @@
 #include "resources/strings.h"
 #include "ui/dialogs.h"
 #include "ui/file_export.h"
+#include "ui/help_window.h"
 #include "ui/locale_text.h"
 #include "ui/main_window.h"
 #include "ui/prompts.h"
@@ -35,6 +36,9 @@ void main_window::edit_method_settings() {
             task.set_complete(complete);
         }
     } guard{*task_, auto_was, complete_was};
+    // F1 in the method's dialogs opens its page.
+    const auto kind = chosen_method();
+    const help_topic topic(kind ? help_page(*kind) : std::string(help_contents_page));
     method->edit_parameters(*method_dialogs_);
 }
 

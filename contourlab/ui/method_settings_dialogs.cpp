@@ -1,5 +1,6 @@
 #include "ui/method_settings_dialogs.h"
 
+#include "ui/help_window.h"
 #include "ui/interaction.h"
 #include "ui/locale_text.h"
 #include "ui/prompts.h"
@@ -38,6 +39,12 @@ QDialogButtonBox* settings_buttons(QDialog* dialog) {
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(defaults, &QPushButton::clicked, dialog, [dialog] { dialog->done(defaults_result); });
     return box;
+}
+
+// F1 opens the page of the method the dialog is shown for, else `page`.
+void add_method_help(QDialog& dialog, std::string page) {
+    if (std::string topic = help_topic::current(); !topic.empty()) page = std::move(topic);
+    add_help_key(dialog, [page] { return page; });
 }
 
 dialog_result result_of(int code) {
@@ -103,6 +110,7 @@ line_search_dialog::line_search_dialog(const line_search_settings& settings, QWi
 
     connect(kind, &QButtonGroup::idClicked, this, [this] { enable_boxes(); });
     enable_boxes();
+    add_method_help(*this, "line_search");
 }
 
 void line_search_dialog::enable_boxes() {
@@ -143,6 +151,7 @@ nelder_mead_dialog::nelder_mead_dialog(const nelder_mead_settings& settings, QWi
     side_box = add(tr("Сторона:"), {}, settings.side);
     layout->addLayout(form);
     layout->addWidget(settings_buttons(this));
+    add_method_help(*this, help_page(method_kind::nelder_mead));
 }
 
 nelder_mead_settings nelder_mead_dialog::settings() const {

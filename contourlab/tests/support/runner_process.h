@@ -46,21 +46,28 @@ inline std::string temp_file() {
     return pattern;
 }
 
-// keep_out false sends the standard output to /dev/null (r.out stays empty).
-inline run_result run_runner(const std::vector<std::string>& args, bool keep_out = true) {
-    const std::string out_path = keep_out ? temp_file() : "/dev/null", err_path = temp_file();
+// Runs the runner with its standard output sent to `out_path` (a device such
+// as /dev/full, or a file the caller reads); r.out stays empty.
+inline run_result run_runner_into(const std::vector<std::string>& args, const std::string& out_path) {
+    const std::string err_path = temp_file();
     std::string command = shell_quoted(RUNNER_PATH);
     for (const auto& a : args) command += " " + shell_quoted(a);
     command += " >" + shell_quoted(out_path) + " 2>" + shell_quoted(err_path);
     const int raw = std::system(command.c_str());
     run_result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (keep_out) {
-        r.out = read_all(out_path);
-        std::remove(out_path.c_str());
-    }
     r.err = read_all(err_path);
     std::remove(err_path.c_str());
+    return r;
+}
+
+// keep_out false sends the standard output to /dev/null (r.out stays empty).
+inline run_result run_runner(const std::vector<std::string>& args, bool keep_out = true) {
+    if (!keep_out) return run_runner_into(args, "/dev/null");
+    const std::string out_path = temp_file();
+    run_result r = run_runner_into(args, out_path);
+    r.out = read_all(out_path);
+    std::remove(out_path.c_str());
     return r;
 }
 
