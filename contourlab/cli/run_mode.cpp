@@ -20,11 +20,13 @@
 #include "cli/runner_messages.h"
 #include "functions/function_catalogue.h"
 #include "functions/objective_function.h"
+#include "methods/first_order_methods.h"
 #include "methods/line_search_method.h"
 #include "methods/method_catalogue.h"
 #include "methods/method_dialogs.h"
 #include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
+#include "methods/trust_region_method.h"
 #include "task/method_comparison.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
@@ -36,7 +38,16 @@ namespace {
 
 bool uses_line_search(method_kind method) {
     return method == method_kind::conjugate_gradients || method == method_kind::generalized_newton ||
-           method == method_kind::davidon_fletcher_powell;
+           method == method_kind::davidon_fletcher_powell || method == method_kind::bfgs;
+}
+
+bool uses_rate(method_kind method) {
+    return method == method_kind::gradient_descent || method == method_kind::momentum ||
+           method == method_kind::nesterov || method == method_kind::adam;
+}
+
+bool uses_momentum(method_kind method) {
+    return method == method_kind::momentum || method == method_kind::nesterov;
 }
 
 struct run_settings {
@@ -56,6 +67,8 @@ struct run_settings {
     std::optional<long double> search_tolerance;
     std::optional<long double> side;
     std::optional<long double> alpha, beta, gamma;
+    std::optional<long double> radius, max_radius, eta;
+    std::optional<long double> rate, momentum, beta1, beta2, epsilon;
 };
 
 long double parse_non_negative(const std::string& option, const std::string& text) {
@@ -126,7 +139,16 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         search_tolerance_text;
     static constexpr std::string_view valued[] = {
         "--function", "--method",           "--start", "--tolerance", "--max-steps", "--search",
-        "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma"};
+        "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma",
+        "--radius",   "--max-radius",       "--eta",   "--rate",      "--momentum",  "--beta1",
+        "--beta2",    "--epsilon"};
+    // The settings of the newer methods, each read after the loop.
+    struct later_setting {
+        std::string_view option;
+        std::optional<std::string> text;
+    };
+    later_setting later[] = {{"--radius", {}},   {"--max-radius", {}}, {"--eta", {}},   {"--rate", {}},
+                             {"--momentum", {}}, {"--beta1", {}},      {"--beta2", {}}, {"--epsilon", {}}};
     static constexpr std::string_view flags[] = {"--csv", "--compare"};
     for (const auto& [option, v] : read_options(args, valued, flags)) {
         if (option == "--csv") {
@@ -159,6 +181,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             beta_text = v;
         } else if (option == "--gamma") {
             gamma_text = v;
+        } else {
+            for (later_setting& l : later)
+                if (option == l.option) l.text = v;
         }
     }
     if (!s.function) throw usage_error{"--function: missing option"};
@@ -214,6 +239,49 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         if (s.method != method_kind::nelder_mead && !s.compare) reject(option, **text);
         *targets[i] = parse_finite(option, **text);
     }
+
+    // The trust region's radii and eta, the rate of the first-order methods,
+    // the momentum of the heavy ball and Nesterov, Adam's decays and
+    // epsilon: each taken as the method's settings dialog would take it.
+    struct later_target {
+        std::optional<long double>* value;
+        bool (*applies)(method_kind);
+        bool share;  // from 0 up to 1 (not included); else above 0
+    };
+    const later_target targets_later[] = {
+        {&s.radius, [](method_kind m) { return m == method_kind::trust_region; }, false},
+        {&s.max_radius, [](method_kind m) { return m == method_kind::trust_region; }, false},
+        {&s.eta, [](method_kind m) { return m == method_kind::trust_region; }, true},
+        {&s.rate, uses_rate, false},
+        {&s.momentum, uses_momentum, true},
+        {&s.beta1, [](method_kind m) { return m == method_kind::adam; }, true},
+        {&s.beta2, [](method_kind m) { return m == method_kind::adam; }, true},
+        {&s.epsilon, [](method_kind m) { return m == method_kind::adam; }, false},
+    };
+    static_assert(std::size(targets_later) == std::size(later));
+    for (std::size_t i = 0; i < std::size(later); ++i) {
+        const later_setting& l = later[i];
+        if (!l.text) continue;
+        const std::string option(l.option);
+        if (!s.compare && !targets_later[i].applies(*s.method)) reject(option.c_str(), *l.text);
+        const long double x = parse_finite(option, *l.text);
+        if (targets_later[i].share ? !(x >= 0 && x < 1) : !(x > 0))
+            throw usage_error{option_value(option, *l.text) +
+                              (targets_later[i].share ? ": expected a number from 0 up to (not including) 1"
+                                                      : ": must be positive")};
+        *targets_later[i].value = x;
+    }
+    if (s.radius || s.max_radius) {
+        const trust_region_settings defaults;
+        const long double radius = s.radius.value_or(defaults.initial_radius);
+        const long double max_radius = s.max_radius.value_or(defaults.max_radius);
+        if (radius > max_radius)
+            throw usage_error{s.radius
+                                  ? option_value("--radius", later[0].text.value()) +
+                                        ": larger than the largest radius (" + format_exact(max_radius) + ")"
+                                  : option_value("--max-radius", later[1].text.value()) +
+                                        ": smaller than the initial radius (" + format_exact(radius) + ")"};
+    }
     check_start(s);
     return s;
 }
@@ -237,6 +305,26 @@ void apply_method_settings(const run_settings& s, minimization_method& method) {
         nelder_mead->set_settings(settings);
     } else if (auto* simplex = dynamic_cast<regular_simplex_method*>(&method)) {
         if (s.side) simplex->set_side(*s.side);
+    } else if (auto* trust_region = dynamic_cast<trust_region_method*>(&method)) {
+        trust_region_settings settings = trust_region->settings();
+        if (s.radius) settings.initial_radius = *s.radius;
+        if (s.max_radius) settings.max_radius = *s.max_radius;
+        if (s.eta) settings.eta = *s.eta;
+        trust_region->set_settings(settings);
+    } else if (auto* gradient = dynamic_cast<gradient_descent_method*>(&method)) {
+        if (s.rate) gradient->set_rate(*s.rate);
+    } else if (auto* momentum = dynamic_cast<momentum_method*>(&method)) {
+        fixed_step_settings settings = momentum->settings();
+        if (s.rate) settings.rate = *s.rate;
+        if (s.momentum) settings.momentum = *s.momentum;
+        momentum->set_settings(settings);
+    } else if (auto* adam = dynamic_cast<adam_method*>(&method)) {
+        adam_settings settings = adam->settings();
+        if (s.rate) settings.rate = *s.rate;
+        if (s.beta1) settings.beta1 = *s.beta1;
+        if (s.beta2) settings.beta2 = *s.beta2;
+        if (s.epsilon) settings.epsilon = *s.epsilon;
+        adam->set_settings(settings);
     }
 }
 

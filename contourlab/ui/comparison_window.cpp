@@ -44,16 +44,8 @@ QWidget* make_legend(QWidget* parent) {
     grid->setVerticalSpacing(2);
     for (const method_kind m : method_kinds) {
         const int i = index_of(m);
-        QPixmap line(22, 10);
-        line.fill(Qt::transparent);
-        {
-            QPainter p(&line);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(comparison_model::colour(m), 2));
-            p.drawLine(1, 5, 21, 5);
-        }
         auto* swatch = new QLabel(legend);
-        swatch->setPixmap(line);
+        swatch->setPixmap(comparison_model::stroke(m, 26, 10));
         auto* name = new QLabel(QString::fromStdString(method_short_name(m)), legend);
         name->setToolTip(QString::fromStdString(method_name(m)));
         grid->addWidget(swatch, i / 2, (i % 2) * 2);
@@ -254,7 +246,7 @@ void comparison_window::show_curves() {
             quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
         for (const method_run& r : comparison_->results())
             curves.push_back({&r.log, quantity, QString::fromStdString(method_short_name(r.method)),
-                              comparison_model::colour(r.method)});
+                              comparison_model::colour(r.method), comparison_model::line_style(r.method)});
     }
     plot->set_curves(std::move(curves));
     plot->refresh();

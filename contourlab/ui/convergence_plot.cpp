@@ -106,7 +106,7 @@ void convergence_plot::set_curves(std::vector<curve> curves) {
         }
     pieces_.clear();
     curves_ = std::move(curves);
-    for (const curve& c : curves_) pieces_.push_back({new_series(c.name, QPen(c.colour, 2), true)});
+    for (const curve& c : curves_) pieces_.push_back({new_series(c.name, QPen(c.colour, 2, c.style), true)});
     // The tolerance line last in the legend.
     chart()->removeSeries(tolerance_line_);
     chart()->addSeries(tolerance_line_);
@@ -145,7 +145,7 @@ void convergence_plot::refresh() {
         }
         std::vector<QLineSeries*>& pieces = pieces_[i];
         while (pieces.size() < segments.size())
-            pieces.push_back(new_series(c.name, QPen(c.colour, 2), false));
+            pieces.push_back(new_series(c.name, QPen(c.colour, 2, c.style), false));
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             QList<QPointF> points;
             if (k < segments.size()) {

@@ -35,6 +35,7 @@ public:
         log_quantity quantity;
         QString name;
         QColor colour;
+        Qt::PenStyle style = Qt::SolidLine;
     };
 
     // At most this many points of a curve are drawn.
