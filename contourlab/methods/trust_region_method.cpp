@@ -164,9 +164,9 @@ long double trust_region_method::step(matrix& x) {
 
     if (cauchy) note_ = LAB_TR("methods", "точка Коши; ");
     note_ += accepted ? LAB_TR("methods", "шаг принят") : LAB_TR("methods", "шаг отклонен");
-    note_ += radius_ > old_radius   ? LAB_TR("methods", ", радиус увеличен")
-             : radius_ < old_radius ? LAB_TR("methods", ", радиус уменьшен")
-                                    : LAB_TR("methods", ", радиус прежний");
+    note_ += radius_ > old_radius   ? LAB_TR("methods", "; радиус увеличен")
+             : radius_ < old_radius ? LAB_TR("methods", "; радиус уменьшен")
+                                    : LAB_TR("methods", "; радиус прежний");
     if (!accepted) return gn;
     x.assign(trial);
     function_.gradient(x, g_);
