@@ -11,6 +11,7 @@
 #include "ui/help_window.h"
 #include "ui/locale_text.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -80,6 +81,9 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Rows one line of text high: every method's row in view without
+    // making the window taller than a laptop's screen.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     // Every method's row in view, with room for a horizontal scroll bar.
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                             method_count * table->verticalHeader()->defaultSectionSize() +
@@ -123,6 +127,16 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_box->addItem(QStringLiteral("lg |∇F|"));
     quantity_box->setToolTip(tr("Что показывают кривые: F* — известное значение минимума"));
     connect(quantity_box, &QComboBox::currentIndexChanged, this, &comparison_window::show_curves);
+    // The fast methods end within a few steps, the first-order ones take
+    // thousands: at first the step axis shows where most runs change.
+    all_steps_box = new QCheckBox(tr("Все шаги"), this);
+    all_steps_box->setToolTip(
+        tr("Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов"));
+    plot->set_all_steps(false);
+    connect(all_steps_box, &QCheckBox::toggled, this, [this](bool all) {
+        plot->set_all_steps(all);
+        plot->refresh();
+    });
 
     // The table across the top; under it the map with its legend beside the plot.
     auto* top = new QWidget(this);
@@ -148,6 +162,7 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     auto* quantity_row = new QHBoxLayout;
     quantity_row->addWidget(new QLabel(tr("Кривые:"), plot_column));
     quantity_row->addWidget(quantity_box);
+    quantity_row->addWidget(all_steps_box);
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
     plot_layout->addWidget(plot, 1);

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class QLabel;
@@ -74,6 +75,7 @@ public:
     comparison_map* map;
     convergence_plot* plot;
     QComboBox* quantity_box;
+    QCheckBox* all_steps_box;  // the step axis to the end of the longest run
     QPushButton* take_button;
     QPushButton* save_table_button;    // the table as CSV
     QPushButton* save_picture_button;  // the map with its paths as PNG or SVG
