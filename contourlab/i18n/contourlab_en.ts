@@ -898,10 +898,6 @@
         <translation>Flexible polyhedron (Nelder-Mead)</translation>
     </message>
     <message>
-        <source>sᵀy ≤ 0: H не обновлена</source>
-        <translation>sᵀy ≤ 0: H not updated</translation>
-    </message>
-    <message>
         <source>Бройдена-Флетчера-Гольдфарба-Шанно (БФГШ)</source>
         <translation>Broyden-Fletcher-Goldfarb-Shanno (BFGS)</translation>
     </message>
@@ -926,36 +922,36 @@
         <translation>Adam (Kingma-Ba)</translation>
     </message>
     <message>
-        <source>модель не обещает убывания</source>
-        <translation>the model promises no decrease</translation>
+        <source>sᵀy ≤ 0: H та же</source>
+        <translation>sᵀy ≤ 0: H kept</translation>
     </message>
     <message>
-        <source>шаг меньше округления координат</source>
-        <translation>step below the rounding of the coordinates</translation>
+        <source>нет убывания</source>
+        <translation>no decrease</translation>
     </message>
     <message>
-        <source>точка Коши; </source>
-        <translation>Cauchy point; </translation>
+        <source>шаг &lt; округления</source>
+        <translation>step &lt; rounding</translation>
     </message>
     <message>
-        <source>шаг принят</source>
-        <translation>step accepted</translation>
+        <source>принят</source>
+        <translation>accepted</translation>
     </message>
     <message>
-        <source>шаг отклонен</source>
-        <translation>step rejected</translation>
+        <source>отклонен</source>
+        <translation>rejected</translation>
     </message>
     <message>
-        <source>; радиус увеличен</source>
-        <translation>; radius increased</translation>
+        <source>; Δ↑</source>
+        <translation>; Δ↑</translation>
     </message>
     <message>
-        <source>; радиус уменьшен</source>
-        <translation>; radius decreased</translation>
+        <source>; Δ↓</source>
+        <translation>; Δ↓</translation>
     </message>
     <message>
-        <source>; радиус прежний</source>
-        <translation>; radius kept</translation>
+        <source>; Δ=</source>
+        <translation>; Δ=</translation>
     </message>
 </context>
 <context>

@@ -108,7 +108,7 @@ long double bfgs_method::step(matrix& x) {
     search_along_estimate(x, s, y);
     const long double sigma = dot(s, y);
     if (!(sigma > 0)) {
-        note_ = LAB_TR("methods", "sᵀy ≤ 0: H не обновлена");
+        note_ = LAB_TR("methods", "sᵀy ≤ 0: H та же");
         return g_.norm();
     }
     const matrix hy = matrix::product(h_, y);

@@ -86,7 +86,8 @@ public:
 //     H+ = (I - s y^T/sigma) H (I - y s^T/sigma) + s s^T/sigma
 //        = H + (sigma + y^T H y)/sigma^2 s s^T - (H y s^T + s y^T H)/sigma.
 // The update keeps H symmetric positive definite when sigma > 0 (the
-// curvature condition); when sigma <= 0 H is kept and the note says so.
+// curvature condition); when sigma <= 0 H is kept and the note says so
+// ("sᵀy ≤ 0: H та же").
 // Progress measure: |grad F| at the new point.
 // Stop rule: the measure at or below the caller's tolerance, or the
 // caller's cycle check (a search that cannot move the point leaves it

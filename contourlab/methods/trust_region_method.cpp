@@ -92,12 +92,11 @@ void trust_region_method::start(const matrix& x0) {
     has_gradient_ = has_hessian_ = false;
 }
 
-bool trust_region_method::dogleg(matrix& p, bool& cauchy) const {
+bool trust_region_method::dogleg(matrix& p) const {
     const long double gg = dot(g_, g_);
     const long double gn = std::sqrt(gg);
     const long double gbg = curvature(b_, g_);
-    cauchy = !newton_step(b_, g_, p);
-    if (cauchy) {
+    if (!newton_step(b_, g_, p)) {
         // The model's minimum along -g within the region.
         const long double tau = gbg <= 0 ? 1 : std::min(gn * gg / (radius_ * gbg), 1.0L);
         p.assign(g_);
@@ -140,17 +139,16 @@ long double trust_region_method::step(matrix& x) {
     }
 
     matrix p(dimension_, 1);
-    bool cauchy = false;
-    const bool boundary = dogleg(p, cauchy);
+    const bool boundary = dogleg(p);
     const long double predicted = -(dot(g_, p) + curvature(b_, p) / 2);
     if (!(predicted > 0)) {
-        note_ = LAB_TR("methods", "модель не обещает убывания");
+        note_ = LAB_TR("methods", "нет убывания");
         return 0;
     }
     matrix trial(x);
     trial.add(p);
     if (same_point(trial, x)) {
-        note_ = LAB_TR("methods", "шаг меньше округления координат");
+        note_ = LAB_TR("methods", "шаг < округления");
         return 0;
     }
     const long double rho = (function_.value(x) - function_.value(trial)) / predicted;
@@ -162,11 +160,11 @@ long double trust_region_method::step(matrix& x) {
     else if (rho > 0.75L && boundary)
         radius_ = radius_ > settings_.max_radius / 2 ? settings_.max_radius : radius_ * 2;
 
-    if (cauchy) note_ = LAB_TR("methods", "точка Коши; ");
-    note_ += accepted ? LAB_TR("methods", "шаг принят") : LAB_TR("methods", "шаг отклонен");
-    note_ += radius_ > old_radius   ? LAB_TR("methods", "; радиус увеличен")
-             : radius_ < old_radius ? LAB_TR("methods", "; радиус уменьшен")
-                                    : LAB_TR("methods", "; радиус прежний");
+    // Short enough for the step table's last column: "принят; Δ↑".
+    note_ = accepted ? LAB_TR("methods", "принят") : LAB_TR("methods", "отклонен");
+    note_ += radius_ > old_radius   ? LAB_TR("methods", "; Δ↑")
+             : radius_ < old_radius ? LAB_TR("methods", "; Δ↓")
+                                    : LAB_TR("methods", "; Δ=");
     if (!accepted) return gn;
     x.assign(trial);
     function_.gradient(x, g_);

@@ -15,8 +15,9 @@
 // predicted one, decides: the step is accepted when rho > eta; the radius
 // shrinks to delta/4 when rho < 1/4 or the step is rejected, grows to
 // min(2 delta, delta_max) when rho > 3/4 and p reached the boundary, and
-// stays otherwise. The note says whether the step was accepted, how the
-// radius changed, and when the Cauchy point stood in for the dogleg.
+// stays otherwise. The note says whether the step was accepted and how the
+// radius changed: "принят; Δ↑", "отклонен; Δ↓", "принят; Δ=", short enough
+// for the step table's last column.
 // Progress measure: |grad F| at the point after the step (a rejected step
 // keeps the point); 0 without a step when the gradient vanishes, when the
 // model promises no decrease, or when the step is lost in the rounding of
@@ -57,10 +58,9 @@ public:
     long double radius() const { return radius_; }
 
 private:
-    // The dogleg step p within the radius, from g_ and b_; true when p
-    // reached the boundary. `cauchy` tells whether B was not positive
-    // definite.
-    bool dogleg(matrix& p, bool& cauchy) const;
+    // The dogleg step p within the radius, from g_ and b_ (the Cauchy point
+    // where B is not positive definite); true when p reached the boundary.
+    bool dogleg(matrix& p) const;
 
     trust_region_settings settings_;
     long double radius_ = 1;

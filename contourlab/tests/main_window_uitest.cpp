@@ -317,7 +317,7 @@ private slots:
             if (!last_east.isNull()) QVERIFY(at(picture(), last_east.x(), last_east.y()) != magenta);
             last_east = centre + QPoint(r, 0);
         }
-        QCOMPARE(cell(1, 5), QStringLiteral("шаг принят; радиус увеличен"));
+        QCOMPARE(cell(1, 5), QStringLiteral("принят; Δ↑"));
         // What the window shows has the circle too.
         QVERIFY(count_colour(w().map().picture().grab().toImage(), magenta) > 0);
         act(w().command("run_restart"));

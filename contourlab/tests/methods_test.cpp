@@ -423,7 +423,7 @@ TEST(Bfgs, AStepThatCannotMoveSkipsTheUpdateAndCycles) {
     task.set_start_point(-1.2L, 1);
     task.set_map_shown(true);
     task.action_step();
-    EXPECT_EQ(task.table().cell(5, 2), "sᵀy ≤ 0: H не обновлена");
+    EXPECT_EQ(task.table().cell(5, 2), "sᵀy ≤ 0: H та же");
     EXPECT_EQ(task.table().cell(1, 2), "-1.2");
     EXPECT_FALSE(task.finished());
     task.action_step();

@@ -73,13 +73,13 @@ TEST(TrustRegion, FirstStepsOnTheQuadraticFromTheOrigin) {
     expected_step first = along_g0(-0.05L), second = along_g0(-0.15L), third = along_g0(-0.25L);
     first.radius = 2;
     first.measure = 16;
-    first.note = "шаг принят; радиус увеличен";
+    first.note = "принят; Δ↑";
     second.radius = 4;
     second.measure = 8;
-    second.note = "шаг принят; радиус увеличен";
+    second.note = "принят; Δ↑";
     third.radius = 4;
     third.measure = 0;
-    third.note = "шаг принят; радиус прежний";
+    third.note = "принят; Δ=";
     expect_steps(method, point(0, 0), {first, second, third}, 1e-15L);
 }
 
@@ -122,10 +122,10 @@ TEST(TrustRegion, RejectionGrowthAndTheCauchyPointByHand) {
     const long double newton_point = 0.85L - (4 * 0.85L * 0.85L * 0.85L - 1.7L) / (12 * 0.85L * 0.85L - 2);
     const long double g_newton = 4 * newton_point * newton_point * newton_point - 2 * newton_point;
     expect_steps(method, point(0.1L, 0),
-                 {{0.1L, 0, 0.25L, 0.196L, "точка Коши; шаг отклонен; радиус уменьшен"},
-                  {0.35L, 0, 0.5L, 0.5285L, "точка Коши; шаг принят; радиус увеличен"},
-                  {0.85L, 0, 0.5L, 0.7565L, "точка Коши; шаг принят; радиус прежний"},
-                  {newton_point, 0, 0.5L, std::fabs(g_newton), "шаг принят; радиус прежний"}},
+                 {{0.1L, 0, 0.25L, 0.196L, "отклонен; Δ↓"},
+                  {0.35L, 0, 0.5L, 0.5285L, "принят; Δ↑"},
+                  {0.85L, 0, 0.5L, 0.7565L, "принят; Δ="},
+                  {newton_point, 0, 0.5L, std::fabs(g_newton), "принят; Δ="}},
                  1e-15L);
 }
 
@@ -154,7 +154,7 @@ TEST(TrustRegion, AStepLostInRoundingEndsTheRun) {
     matrix x = point(1e30L, 1e30L);
     method.start(x);
     EXPECT_EQ(method.step(x), 0);
-    EXPECT_EQ(method.note(), "шаг меньше округления координат");
+    EXPECT_EQ(method.note(), "шаг < округления");
     EXPECT_EQ(x.get(1, 1), 1e30L);
 }
 
