@@ -50,6 +50,9 @@ bool uses_momentum(method_kind method) {
     return method == method_kind::momentum || method == method_kind::nesterov;
 }
 
+bool is_trust_region(method_kind method) { return method == method_kind::trust_region; }
+bool is_adam(method_kind method) { return method == method_kind::adam; }
+
 struct run_settings {
     std::optional<function_kind> function;
     std::optional<method_kind> method;
@@ -69,6 +72,26 @@ struct run_settings {
     std::optional<long double> alpha, beta, gamma;
     std::optional<long double> radius, max_radius, eta;
     std::optional<long double> rate, momentum, beta1, beta2, epsilon;
+};
+
+// A real setting of the trust region and the first-order methods: its
+// option, where it goes, which methods have it, and whether it is a share
+// (0 <= x < 1) or a number above 0, as the method's settings dialog takes it.
+struct real_setting {
+    std::string_view option;
+    std::optional<long double> run_settings::*value;
+    bool (*applies)(method_kind);
+    bool share;
+};
+constexpr real_setting real_settings[] = {
+    {"--radius", &run_settings::radius, is_trust_region, false},
+    {"--max-radius", &run_settings::max_radius, is_trust_region, false},
+    {"--eta", &run_settings::eta, is_trust_region, true},
+    {"--rate", &run_settings::rate, uses_rate, false},
+    {"--momentum", &run_settings::momentum, uses_momentum, true},
+    {"--beta1", &run_settings::beta1, is_adam, true},
+    {"--beta2", &run_settings::beta2, is_adam, true},
+    {"--epsilon", &run_settings::epsilon, is_adam, false},
 };
 
 long double parse_non_negative(const std::string& option, const std::string& text) {
@@ -142,13 +165,7 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma",
         "--radius",   "--max-radius",       "--eta",   "--rate",      "--momentum",  "--beta1",
         "--beta2",    "--epsilon"};
-    // The settings of the newer methods, each read after the loop.
-    struct later_setting {
-        std::string_view option;
-        std::optional<std::string> text;
-    };
-    later_setting later[] = {{"--radius", {}},   {"--max-radius", {}}, {"--eta", {}},   {"--rate", {}},
-                             {"--momentum", {}}, {"--beta1", {}},      {"--beta2", {}}, {"--epsilon", {}}};
+    std::optional<std::string> real_texts[std::size(real_settings)];  // as given, by real_settings
     static constexpr std::string_view flags[] = {"--csv", "--compare"};
     for (const auto& [option, v] : read_options(args, valued, flags)) {
         if (option == "--csv") {
@@ -182,8 +199,8 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         } else if (option == "--gamma") {
             gamma_text = v;
         } else {
-            for (later_setting& l : later)
-                if (option == l.option) l.text = v;
+            for (std::size_t i = 0; i < std::size(real_settings); ++i)
+                if (option == real_settings[i].option) real_texts[i] = v;
         }
     }
     if (!s.function) throw usage_error{"--function: missing option"};
@@ -240,36 +257,17 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         *targets[i] = parse_finite(option, **text);
     }
 
-    // The trust region's radii and eta, the rate of the first-order methods,
-    // the momentum of the heavy ball and Nesterov, Adam's decays and
-    // epsilon: each taken as the method's settings dialog would take it.
-    struct later_target {
-        std::optional<long double>* value;
-        bool (*applies)(method_kind);
-        bool share;  // from 0 up to 1 (not included); else above 0
-    };
-    const later_target targets_later[] = {
-        {&s.radius, [](method_kind m) { return m == method_kind::trust_region; }, false},
-        {&s.max_radius, [](method_kind m) { return m == method_kind::trust_region; }, false},
-        {&s.eta, [](method_kind m) { return m == method_kind::trust_region; }, true},
-        {&s.rate, uses_rate, false},
-        {&s.momentum, uses_momentum, true},
-        {&s.beta1, [](method_kind m) { return m == method_kind::adam; }, true},
-        {&s.beta2, [](method_kind m) { return m == method_kind::adam; }, true},
-        {&s.epsilon, [](method_kind m) { return m == method_kind::adam; }, false},
-    };
-    static_assert(std::size(targets_later) == std::size(later));
-    for (std::size_t i = 0; i < std::size(later); ++i) {
-        const later_setting& l = later[i];
-        if (!l.text) continue;
-        const std::string option(l.option);
-        if (!s.compare && !targets_later[i].applies(*s.method)) reject(option.c_str(), *l.text);
-        const long double x = parse_finite(option, *l.text);
-        if (targets_later[i].share ? !(x >= 0 && x < 1) : !(x > 0))
-            throw usage_error{option_value(option, *l.text) +
-                              (targets_later[i].share ? ": expected a number from 0 up to (not including) 1"
-                                                      : ": must be positive")};
-        *targets_later[i].value = x;
+    for (std::size_t i = 0; i < std::size(real_settings); ++i) {
+        const real_setting& r = real_settings[i];
+        if (!real_texts[i]) continue;
+        const std::string option(r.option), text = *real_texts[i];
+        if (!s.compare && !r.applies(*s.method)) reject(option.c_str(), text);
+        const long double x = parse_finite(option, text);
+        if (r.share ? !(x >= 0 && x < 1) : !(x > 0))
+            throw usage_error{
+                option_value(option, text) +
+                (r.share ? ": expected a number from 0 up to (not including) 1" : ": must be positive")};
+        s.*r.value = x;
     }
     if (s.radius || s.max_radius) {
         const trust_region_settings defaults;
@@ -277,9 +275,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         const long double max_radius = s.max_radius.value_or(defaults.max_radius);
         if (radius > max_radius)
             throw usage_error{s.radius
-                                  ? option_value("--radius", later[0].text.value()) +
+                                  ? option_value("--radius", *real_texts[0]) +
                                         ": larger than the largest radius (" + format_exact(max_radius) + ")"
-                                  : option_value("--max-radius", later[1].text.value()) +
+                                  : option_value("--max-radius", *real_texts[1]) +
                                         ": smaller than the initial radius (" + format_exact(radius) + ")"};
     }
     check_start(s);
