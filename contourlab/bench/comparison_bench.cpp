@@ -1,4 +1,4 @@
-// Speed of a whole comparison: all seven methods from (-1.2, 1) with the
+// Speed of a whole comparison: every method of the catalogue from (-1.2, 1) with the
 // default tolerance, settings and step limit, on each test function.
 
 #include <benchmark/benchmark.h>

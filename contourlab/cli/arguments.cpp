@@ -79,7 +79,8 @@ function_kind parse_function(std::string_view option, std::string_view text) {
 method_kind parse_method(std::string_view option, std::string_view text) {
     return *method_kind_at(
         parse_choice(option, text, method_keys,
-                     "0 to 6, steepest, conjugate, newton, newton-general, dfp, simplex or nelder-mead"));
+                     "0 to 12, steepest, conjugate, newton, newton-general, dfp, simplex, nelder-mead, "
+                     "bfgs, trust-region, gradient, momentum, nesterov or adam"));
 }
 
 long double parse_positive(std::string_view option, std::string_view text) {

@@ -20,11 +20,13 @@
 #include "cli/runner_messages.h"
 #include "functions/function_catalogue.h"
 #include "functions/objective_function.h"
+#include "methods/first_order_methods.h"
 #include "methods/line_search_method.h"
 #include "methods/method_catalogue.h"
 #include "methods/method_dialogs.h"
 #include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
+#include "methods/trust_region_method.h"
 #include "task/method_comparison.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
@@ -36,8 +38,20 @@ namespace {
 
 bool uses_line_search(method_kind method) {
     return method == method_kind::conjugate_gradients || method == method_kind::generalized_newton ||
-           method == method_kind::davidon_fletcher_powell;
+           method == method_kind::davidon_fletcher_powell || method == method_kind::bfgs;
 }
+
+bool uses_rate(method_kind method) {
+    return method == method_kind::gradient_descent || method == method_kind::momentum ||
+           method == method_kind::nesterov || method == method_kind::adam;
+}
+
+bool uses_momentum(method_kind method) {
+    return method == method_kind::momentum || method == method_kind::nesterov;
+}
+
+bool is_trust_region(method_kind method) { return method == method_kind::trust_region; }
+bool is_adam(method_kind method) { return method == method_kind::adam; }
 
 struct run_settings {
     std::optional<function_kind> function;
@@ -56,6 +70,28 @@ struct run_settings {
     std::optional<long double> search_tolerance;
     std::optional<long double> side;
     std::optional<long double> alpha, beta, gamma;
+    std::optional<long double> radius, max_radius, eta;
+    std::optional<long double> rate, momentum, beta1, beta2, epsilon;
+};
+
+// A real setting of the trust region and the first-order methods: its
+// option, where it goes, which methods have it, and whether it is a share
+// (0 <= x < 1) or a number above 0, as the method's settings dialog takes it.
+struct real_setting {
+    std::string_view option;
+    std::optional<long double> run_settings::*value;
+    bool (*applies)(method_kind);
+    bool share;
+};
+constexpr real_setting real_settings[] = {
+    {"--radius", &run_settings::radius, is_trust_region, false},
+    {"--max-radius", &run_settings::max_radius, is_trust_region, false},
+    {"--eta", &run_settings::eta, is_trust_region, true},
+    {"--rate", &run_settings::rate, uses_rate, false},
+    {"--momentum", &run_settings::momentum, uses_momentum, true},
+    {"--beta1", &run_settings::beta1, is_adam, true},
+    {"--beta2", &run_settings::beta2, is_adam, true},
+    {"--epsilon", &run_settings::epsilon, is_adam, false},
 };
 
 long double parse_non_negative(const std::string& option, const std::string& text) {
@@ -126,7 +162,10 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         search_tolerance_text;
     static constexpr std::string_view valued[] = {
         "--function", "--method",           "--start", "--tolerance", "--max-steps", "--search",
-        "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma"};
+        "--segments", "--search-tolerance", "--side",  "--alpha",     "--beta",      "--gamma",
+        "--radius",   "--max-radius",       "--eta",   "--rate",      "--momentum",  "--beta1",
+        "--beta2",    "--epsilon"};
+    std::optional<std::string> real_texts[std::size(real_settings)];  // as given, by real_settings
     static constexpr std::string_view flags[] = {"--csv", "--compare"};
     for (const auto& [option, v] : read_options(args, valued, flags)) {
         if (option == "--csv") {
@@ -159,6 +198,9 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
             beta_text = v;
         } else if (option == "--gamma") {
             gamma_text = v;
+        } else {
+            for (std::size_t i = 0; i < std::size(real_settings); ++i)
+                if (option == real_settings[i].option) real_texts[i] = v;
         }
     }
     if (!s.function) throw usage_error{"--function: missing option"};
@@ -214,6 +256,30 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         if (s.method != method_kind::nelder_mead && !s.compare) reject(option, **text);
         *targets[i] = parse_finite(option, **text);
     }
+
+    for (std::size_t i = 0; i < std::size(real_settings); ++i) {
+        const real_setting& r = real_settings[i];
+        if (!real_texts[i]) continue;
+        const std::string option(r.option), text = *real_texts[i];
+        if (!s.compare && !r.applies(*s.method)) reject(option.c_str(), text);
+        const long double x = parse_finite(option, text);
+        if (r.share ? !(x >= 0 && x < 1) : !(x > 0))
+            throw usage_error{
+                option_value(option, text) +
+                (r.share ? ": expected a number from 0 up to (not including) 1" : ": must be positive")};
+        s.*r.value = x;
+    }
+    if (s.radius || s.max_radius) {
+        const trust_region_settings defaults;
+        const long double radius = s.radius.value_or(defaults.initial_radius);
+        const long double max_radius = s.max_radius.value_or(defaults.max_radius);
+        if (radius > max_radius)
+            throw usage_error{s.radius
+                                  ? option_value("--radius", *real_texts[0]) +
+                                        ": larger than the largest radius (" + format_exact(max_radius) + ")"
+                                  : option_value("--max-radius", *real_texts[1]) +
+                                        ": smaller than the initial radius (" + format_exact(radius) + ")"};
+    }
     check_start(s);
     return s;
 }
@@ -237,6 +303,26 @@ void apply_method_settings(const run_settings& s, minimization_method& method) {
         nelder_mead->set_settings(settings);
     } else if (auto* simplex = dynamic_cast<regular_simplex_method*>(&method)) {
         if (s.side) simplex->set_side(*s.side);
+    } else if (auto* trust_region = dynamic_cast<trust_region_method*>(&method)) {
+        trust_region_settings settings = trust_region->settings();
+        if (s.radius) settings.initial_radius = *s.radius;
+        if (s.max_radius) settings.max_radius = *s.max_radius;
+        if (s.eta) settings.eta = *s.eta;
+        trust_region->set_settings(settings);
+    } else if (auto* gradient = dynamic_cast<gradient_descent_method*>(&method)) {
+        if (s.rate) gradient->set_rate(*s.rate);
+    } else if (auto* momentum = dynamic_cast<momentum_method*>(&method)) {
+        fixed_step_settings settings = momentum->settings();
+        if (s.rate) settings.rate = *s.rate;
+        if (s.momentum) settings.momentum = *s.momentum;
+        momentum->set_settings(settings);
+    } else if (auto* adam = dynamic_cast<adam_method*>(&method)) {
+        adam_settings settings = adam->settings();
+        if (s.rate) settings.rate = *s.rate;
+        if (s.beta1) settings.beta1 = *s.beta1;
+        if (s.beta2) settings.beta2 = *s.beta2;
+        if (s.epsilon) settings.epsilon = *s.epsilon;
+        adam->set_settings(settings);
     }
 }
 

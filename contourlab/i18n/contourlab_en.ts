@@ -59,6 +59,30 @@
         <source>Прервано</source>
         <translation>Cancelled</translation>
     </message>
+    <message>
+        <source>БФГШ</source>
+        <translation>BFGS</translation>
+    </message>
+    <message>
+        <source>Доверительная область</source>
+        <translation>Trust region</translation>
+    </message>
+    <message>
+        <source>Градиентный спуск</source>
+        <translation>Gradient descent</translation>
+    </message>
+    <message>
+        <source>Тяжелый шарик</source>
+        <translation>Heavy ball</translation>
+    </message>
+    <message>
+        <source>Нестеров</source>
+        <translation>Nesterov</translation>
+    </message>
+    <message>
+        <source>Adam</source>
+        <translation>Adam</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::about_box</name>
@@ -85,6 +109,37 @@
     <message>
         <source>Версия %1, 2026</source>
         <translation>Version %1, 2026</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::adam_dialog</name>
+    <message>
+        <source>Параметры метода Adam</source>
+        <translation>Parameters of Adam</translation>
+    </message>
+    <message>
+        <source>Шаг α:</source>
+        <translation>Step α:</translation>
+    </message>
+    <message>
+        <source>Наибольшее перемещение по координате за шаг (примерно)</source>
+        <translation>The largest move of a coordinate in a step (about)</translation>
+    </message>
+    <message>
+        <source>Затухание среднего градиента</source>
+        <translation>Decay of the mean gradient</translation>
+    </message>
+    <message>
+        <source>Затухание среднего квадрата градиента</source>
+        <translation>Decay of the mean square of the gradient</translation>
+    </message>
+    <message>
+        <source>Добавка к знаменателю</source>
+        <translation>Added to the denominator</translation>
+    </message>
+    <message>
+        <source>Нужно: α &gt; 0, 0 ≤ β₁ &lt; 1, 0 ≤ β₂ &lt; 1, ε &gt; 0.</source>
+        <translation>Required: α &gt; 0, 0 ≤ β₁ &lt; 1, 0 ≤ β₂ &lt; 1, ε &gt; 0.</translation>
     </message>
 </context>
 <context>
@@ -259,6 +314,14 @@
         <source>Справка о методе</source>
         <translation>Help on the method</translation>
     </message>
+    <message>
+        <source>Все шаги</source>
+        <translation>All steps</translation>
+    </message>
+    <message>
+        <source>Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов</source>
+        <translation>The step axis to the end of the longest run; unchecked, to twice the median length of the runs</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::convergence_plot</name>
@@ -380,6 +443,37 @@
     <message>
         <source>нет такого устройства</source>
         <translation>no such device</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::fixed_step_dialog</name>
+    <message>
+        <source>Параметры шага</source>
+        <translation>Step parameters</translation>
+    </message>
+    <message>
+        <source>Шаг α:</source>
+        <translation>Step α:</translation>
+    </message>
+    <message>
+        <source>Скорость обучения: x ← x − α·∇F</source>
+        <translation>Learning rate: x ← x − α·∇F</translation>
+    </message>
+    <message>
+        <source>Инерция β:</source>
+        <translation>Momentum β:</translation>
+    </message>
+    <message>
+        <source>Доля прошлого перемещения: v ← β·v − α·∇F</source>
+        <translation>Share of the last move kept: v ← β·v − α·∇F</translation>
+    </message>
+    <message>
+        <source>Нужно: α &gt; 0, 0 ≤ β &lt; 1.</source>
+        <translation>Required: α &gt; 0, 0 ≤ β &lt; 1.</translation>
+    </message>
+    <message>
+        <source>Нужно: α &gt; 0.</source>
+        <translation>Required: α &gt; 0.</translation>
     </message>
 </context>
 <context>
@@ -597,10 +691,6 @@
         <translation>Compare methods</translation>
     </message>
     <message>
-        <source>Все семь методов из стартовой точки: шаги, вычисления, пути и сходимость</source>
-        <translation>All seven methods from the start point: steps, evaluations, paths and convergence</translation>
-    </message>
-    <message>
         <source>&amp;О программе...</source>
         <translation>&amp;About...</translation>
     </message>
@@ -696,6 +786,10 @@
         <source>Справка о методе, функции или программе</source>
         <translation>Help on the method, the function or the program</translation>
     </message>
+    <message>
+        <source>Все тринадцать методов из стартовой точки: шаги, вычисления, пути и сходимость</source>
+        <translation>All thirteen methods from the start point: steps, evaluations, paths and convergence</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::method_settings</name>
@@ -772,6 +866,41 @@
     </message>
 </context>
 <context>
+    <name>contourlab::trust_region_dialog</name>
+    <message>
+        <source>Параметры доверительной области</source>
+        <translation>Parameters of the trust region</translation>
+    </message>
+    <message>
+        <source>Начальный радиус:</source>
+        <translation>Initial radius:</translation>
+    </message>
+    <message>
+        <source>Радиус доверительной области на первом шаге</source>
+        <translation>The radius of the trust region at the first step</translation>
+    </message>
+    <message>
+        <source>Наибольший радиус:</source>
+        <translation>Largest radius:</translation>
+    </message>
+    <message>
+        <source>Выше этого значения радиус не растет</source>
+        <translation>The radius grows no further than this</translation>
+    </message>
+    <message>
+        <source>Порог η:</source>
+        <translation>Threshold η:</translation>
+    </message>
+    <message>
+        <source>Шаг принимается, если ρ &gt; η</source>
+        <translation>A step is accepted when ρ &gt; η</translation>
+    </message>
+    <message>
+        <source>Нужно: 0 &lt; начальный радиус ≤ наибольший радиус, 0 ≤ η &lt; 1.</source>
+        <translation>Required: 0 &lt; initial radius ≤ largest radius, 0 ≤ η &lt; 1.</translation>
+    </message>
+</context>
+<context>
     <name>level lines</name>
     <message>
         <source>Необрабатываемое количество корней!</source>
@@ -823,6 +952,62 @@
     <message>
         <source>Деформируемого многогранника (Нелдера-Мида)</source>
         <translation>Flexible polyhedron (Nelder-Mead)</translation>
+    </message>
+    <message>
+        <source>Бройдена-Флетчера-Гольдфарба-Шанно (БФГШ)</source>
+        <translation>Broyden-Fletcher-Goldfarb-Shanno (BFGS)</translation>
+    </message>
+    <message>
+        <source>Доверительной области (ломаная)</source>
+        <translation>Trust region (dogleg)</translation>
+    </message>
+    <message>
+        <source>Градиентного спуска с постоянным шагом</source>
+        <translation>Gradient descent with a fixed step</translation>
+    </message>
+    <message>
+        <source>Тяжелого шарика (Поляка)</source>
+        <translation>Heavy ball (Polyak)</translation>
+    </message>
+    <message>
+        <source>Ускоренного градиента Нестерова</source>
+        <translation>Nesterov&apos;s accelerated gradient</translation>
+    </message>
+    <message>
+        <source>Adam (Кингмы-Ба)</source>
+        <translation>Adam (Kingma-Ba)</translation>
+    </message>
+    <message>
+        <source>sᵀy ≤ 0: H та же</source>
+        <translation>sᵀy ≤ 0: H kept</translation>
+    </message>
+    <message>
+        <source>нет убывания</source>
+        <translation>no decrease</translation>
+    </message>
+    <message>
+        <source>шаг &lt; округления</source>
+        <translation>step &lt; rounding</translation>
+    </message>
+    <message>
+        <source>принят</source>
+        <translation>accepted</translation>
+    </message>
+    <message>
+        <source>отклонен</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <source>; Δ↑</source>
+        <translation>; Δ↑</translation>
+    </message>
+    <message>
+        <source>; Δ↓</source>
+        <translation>; Δ↓</translation>
+    </message>
+    <message>
+        <source>; Δ=</source>
+        <translation>; Δ=</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #pragma once
-// Two direction methods over the line search of line_search_method.
+// The direction methods over the line search of line_search_method:
+// conjugate gradients and the quasi-Newton methods DFP and BFGS.
 // Neither normalises its direction: the length of the vector handed to the
 // line search fixes the segment that is searched.
 
@@ -36,6 +37,29 @@ private:
     std::int32_t since_reset_ = 0;
 };
 
+// Common part of the quasi-Newton methods (DFP, BFGS): an estimate H of
+// the inverse Hessian, the identity at the start, and a step that searches
+// the segment [x, x - H g] and measures how the point and the gradient
+// changed. The subclasses update H from those differences.
+class quasi_newton_method : public line_search_method {
+public:
+    explicit quasi_newton_method(std::uint8_t dimension);
+
+    // H := I, g := grad F(x0); clears the note.
+    void start(const matrix& x0) override;
+
+    // The current inverse-Hessian estimate.
+    const matrix& inverse_hessian() const { return h_; }
+
+protected:
+    // Searches [x, x - H g], moving x to x+; then s := x+ - x (s must be
+    // n x 1), y := g+ - g (n x 1) and g := g+. Returns the length of the move.
+    long double search_along_estimate(matrix& x, matrix& s, matrix& y);
+
+    matrix h_;  // inverse-Hessian estimate
+    matrix g_;  // gradient at the current point
+};
+
 // Davidon-Fletcher-Powell quasi-Newton method.
 //
 // Algorithm: keep an estimate H of the inverse Hessian, starting at the
@@ -47,19 +71,34 @@ private:
 // Stop rule: the measure at or below the caller's tolerance, or the
 // caller's cycle check.
 // Parameters: those of the line search. The note stays empty.
-class davidon_fletcher_powell_method : public line_search_method {
+class davidon_fletcher_powell_method : public quasi_newton_method {
 public:
     explicit davidon_fletcher_powell_method(std::uint8_t dimension);
 
-    void start(const matrix& x0) override;
     long double step(matrix& x) override;
+};
 
-    // The current inverse-Hessian estimate.
-    const matrix& inverse_hessian() const { return h_; }
+// Broyden-Fletcher-Goldfarb-Shanno quasi-Newton method.
+//
+// Algorithm: the step of DFP (a search of the segment [x, x - H g] from
+// H = I), with the BFGS update of the inverse-Hessian estimate: with
+// s = x+ - x, y = g+ - g and sigma = s^T y,
+//     H+ = (I - s y^T/sigma) H (I - y s^T/sigma) + s s^T/sigma
+//        = H + (sigma + y^T H y)/sigma^2 s s^T - (H y s^T + s y^T H)/sigma.
+// The update keeps H symmetric positive definite when sigma > 0 (the
+// curvature condition); when sigma <= 0 H is kept and the note says so
+// ("sᵀy ≤ 0: H та же").
+// Progress measure: |grad F| at the new point.
+// Stop rule: the measure at or below the caller's tolerance, or the
+// caller's cycle check (a search that cannot move the point leaves it
+// where it was, two steps running).
+// Parameters: those of the line search (segments 20, tolerance 0.0001,
+// uniform iteration), as for DFP.
+class bfgs_method : public quasi_newton_method {
+public:
+    explicit bfgs_method(std::uint8_t dimension);
 
-private:
-    matrix h_;  // inverse-Hessian estimate
-    matrix g_;  // gradient at the current point
+    long double step(matrix& x) override;
 };
 
 }  // namespace contourlab

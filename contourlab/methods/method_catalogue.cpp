@@ -1,9 +1,11 @@
 #include "methods/method_catalogue.h"
 
+#include "methods/first_order_methods.h"
 #include "methods/gradient_methods.h"
 #include "methods/newton_methods.h"
 #include "methods/simplex_methods.h"
 #include "methods/steepest_descent_method.h"
+#include "methods/trust_region_method.h"
 #include "resources/translation.h"
 
 namespace contourlab {
@@ -21,6 +23,13 @@ std::string method_name(method_kind kind) {
             return LAB_TR("methods", "Регулярного симплекса (Спенли-Хекста-Химсворта)");
         case method_kind::nelder_mead:
             return LAB_TR("methods", "Деформируемого многогранника (Нелдера-Мида)");
+        case method_kind::bfgs: return LAB_TR("methods", "Бройдена-Флетчера-Гольдфарба-Шанно (БФГШ)");
+        case method_kind::trust_region: return LAB_TR("methods", "Доверительной области (ломаная)");
+        case method_kind::gradient_descent:
+            return LAB_TR("methods", "Градиентного спуска с постоянным шагом");
+        case method_kind::momentum: return LAB_TR("methods", "Тяжелого шарика (Поляка)");
+        case method_kind::nesterov: return LAB_TR("methods", "Ускоренного градиента Нестерова");
+        case method_kind::adam: return LAB_TR("methods", "Adam (Кингмы-Ба)");
     }
     return {};
 }
@@ -35,6 +44,12 @@ std::unique_ptr<minimization_method> create_method(method_kind kind) {
         case method_kind::davidon_fletcher_powell: return std::make_unique<davidon_fletcher_powell_method>(n);
         case method_kind::regular_simplex: return std::make_unique<regular_simplex_method>(n);
         case method_kind::nelder_mead: return std::make_unique<nelder_mead_method>(n);
+        case method_kind::bfgs: return std::make_unique<bfgs_method>(n);
+        case method_kind::trust_region: return std::make_unique<trust_region_method>(n);
+        case method_kind::gradient_descent: return std::make_unique<gradient_descent_method>(n);
+        case method_kind::momentum: return std::make_unique<momentum_method>(n);
+        case method_kind::nesterov: return std::make_unique<nesterov_method>(n);
+        case method_kind::adam: return std::make_unique<adam_method>(n);
     }
     return nullptr;
 }

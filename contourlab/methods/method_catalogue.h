@@ -21,16 +21,31 @@ enum class method_kind : std::uint8_t {
     davidon_fletcher_powell,
     regular_simplex,
     nelder_mead,
+    bfgs,
+    trust_region,
+    gradient_descent,
+    momentum,
+    nesterov,
+    adam,
 };
 
-inline constexpr int method_count = 7;
+inline constexpr int method_count = 13;
 // Every kind, in catalogue order.
-inline constexpr method_kind method_kinds[method_count] = {
-    method_kind::steepest_descent,   method_kind::conjugate_gradients,     method_kind::newton,
-    method_kind::generalized_newton, method_kind::davidon_fletcher_powell, method_kind::regular_simplex,
-    method_kind::nelder_mead};
+inline constexpr method_kind method_kinds[method_count] = {method_kind::steepest_descent,
+                                                           method_kind::conjugate_gradients,
+                                                           method_kind::newton,
+                                                           method_kind::generalized_newton,
+                                                           method_kind::davidon_fletcher_powell,
+                                                           method_kind::regular_simplex,
+                                                           method_kind::nelder_mead,
+                                                           method_kind::bfgs,
+                                                           method_kind::trust_region,
+                                                           method_kind::gradient_descent,
+                                                           method_kind::momentum,
+                                                           method_kind::nesterov,
+                                                           method_kind::adam};
 
-// The kind at a catalogue index (0..6); none for any other index.
+// The kind at a catalogue index (0..12); none for any other index.
 constexpr std::optional<method_kind> method_kind_at(int index) {
     if (index < 0 || index >= method_count) return std::nullopt;
     return method_kinds[index];

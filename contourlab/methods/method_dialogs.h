@@ -47,6 +47,35 @@ struct nelder_mead_settings {
     long double side = 2;     // side length of the regular initial simplex
 };
 
+// Settings of the trust-region method.
+struct trust_region_settings {
+    long double initial_radius = 1;  // the radius of the first step, delta0
+    long double max_radius = 100;    // the radius never grows beyond it, delta_max
+    long double eta = 0.25L;         // a step is accepted when rho > eta
+};
+
+// Settings of gradient descent with a fixed step (the rate only) and of the
+// momentum and Nesterov methods (the rate and the momentum).
+struct fixed_step_settings {
+    long double rate = 0.001L;    // alpha, the learning rate
+    long double momentum = 0.9L;  // beta, the share of the last move kept
+};
+
+// Settings of Adam.
+struct adam_settings {
+    long double rate = 0.05L;     // alpha, the step of a coordinate at most (about)
+    long double beta1 = 0.9L;     // decay of the mean of the gradient
+    long double beta2 = 0.999L;   // decay of the mean of its square
+    long double epsilon = 1e-8L;  // added to the root in the denominator
+};
+
+// Whether settings can be run: finite numbers with 0 < delta0 <= delta_max
+// and 0 <= eta < 1; a rate above 0 and a momentum from 0 up to 1 (not
+// included); Adam's rate and epsilon above 0 and both decays from 0 up to 1.
+bool valid(const trust_region_settings& s);
+bool valid(const fixed_step_settings& s);
+bool valid(const adam_settings& s);
+
 class method_dialogs {
 public:
     virtual ~method_dialogs() = default;
@@ -70,6 +99,17 @@ public:
     // beta, gamma and side; a malformed text gives "Некорректный символ!".
     // Values are not range-checked.
     virtual dialog_result edit_nelder_mead(nelder_mead_settings& settings) = 0;
+
+    // The dialogs of the trust region ("Параметры доверительной области":
+    // the initial radius, the largest radius and eta), of the fixed step
+    // ("Параметры шага": the rate alone, or with `with_momentum` the rate
+    // and the momentum) and of Adam ("Параметры метода Adam": alpha, beta1,
+    // beta2, epsilon). A malformed text gives "Некорректный символ!";
+    // settings that are not valid() are refused with a message naming the
+    // rule, and the dialog stays open.
+    virtual dialog_result edit_trust_region(trust_region_settings& settings) = 0;
+    virtual dialog_result edit_fixed_step(fixed_step_settings& settings, bool with_momentum) = 0;
+    virtual dialog_result edit_adam(adam_settings& settings) = 0;
 };
 
 }  // namespace contourlab

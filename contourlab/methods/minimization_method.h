@@ -23,6 +23,7 @@ enum method_feature : std::uint8_t {
     feature_settings = 1,     // edit_parameters(dialogs) opens a settings dialog
     feature_simplex = 2,      // get_simplex() gives the simplex to draw before each step
     feature_cycle_check = 4,  // the caller checks the new point for cycling after each step
+    feature_region = 8,       // region_radius() gives the region to draw around the point after each step
 };
 
 class minimization_method {
@@ -40,6 +41,9 @@ public:
     // owned by the method) and in `worst` the number of the worst vertex at
     // its last sorting; null and `worst` untouched for the other methods.
     virtual const matrix* get_simplex(std::uint8_t& worst) const;
+    // A trust-region method's radius about the current point, within
+    // which its next step is taken; 0 for the other methods.
+    virtual long double region_radius() const { return 0; }
     // One step from x, moving x in place; returns the progress measure.
     // Requires a function (set_function with a bound descriptor).
     virtual long double step(matrix& x) = 0;

@@ -30,8 +30,9 @@ struct rgb_colour {
 // pixel goes (it is not drawn).
 inline constexpr pixel off_picture{INT32_MIN, INT32_MIN};
 
-inline constexpr rgb_colour path_colour{255, 0, 0};     // the method's path
-inline constexpr rgb_colour simplex_colour{0, 0, 255};  // the current simplex
+inline constexpr rgb_colour path_colour{255, 0, 0};      // the method's path
+inline constexpr rgb_colour simplex_colour{0, 0, 255};   // the current simplex
+inline constexpr rgb_colour region_colour{200, 0, 200};  // the current trust region
 
 class map_view {
 public:
@@ -73,6 +74,11 @@ public:
     virtual void draw_start_marker(pixel at, bool erase_previous) = 0;
     // A line one pixel wide between two pixels, on the shown picture.
     virtual void draw_segment(pixel from, pixel to, rgb_colour colour) = 0;
+    // The current trust region: a circle one pixel wide in region_colour
+    // about the pixel `centre`, `radius` pixels across to its line. It
+    // replaces the region shown before (the picture under that one comes
+    // back) and goes with the next clear_picture or restore_map.
+    virtual void show_region(pixel centre, std::int32_t radius) = 0;
 };
 
 }  // namespace contourlab

@@ -37,6 +37,12 @@ std::string method_short_name(method_kind method) {
         case method_kind::davidon_fletcher_powell: return LAB_TR("comparison", "ДФП");
         case method_kind::regular_simplex: return LAB_TR("comparison", "Регулярный симплекс");
         case method_kind::nelder_mead: return LAB_TR("comparison", "Нелдер-Мид");
+        case method_kind::bfgs: return LAB_TR("comparison", "БФГШ");
+        case method_kind::trust_region: return LAB_TR("comparison", "Доверительная область");
+        case method_kind::gradient_descent: return LAB_TR("comparison", "Градиентный спуск");
+        case method_kind::momentum: return LAB_TR("comparison", "Тяжелый шарик");
+        case method_kind::nesterov: return LAB_TR("comparison", "Нестеров");
+        case method_kind::adam: return LAB_TR("comparison", "Adam");
     }
     return {};
 }

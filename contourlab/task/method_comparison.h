@@ -1,5 +1,5 @@
 #pragma once
-// The comparison of the methods: each of the seven methods run from one
+// The comparison of the methods: each method of the catalogue run from one
 // start point with one tolerance on the same test function, one after the
 // other, each in a headless optimization task of its own (so a run here is
 // exactly the run the window would make with that method, bit for bit) and

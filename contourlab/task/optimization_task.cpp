@@ -1,6 +1,7 @@
 #include "task/optimization_task.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "algebra/float_faults.h"
 #include "methods/minimization_method.h"
@@ -257,7 +258,19 @@ void optimization_task::action_step() {
         end_ = run_end::tolerance;
     }
     if (has_segment && view_) view_->draw_segment(*from, to, path_colour);
+    if (returned && view_ && (features & feature_region)) show_region(to);
     fill_step_row(p, returned);
+}
+
+void optimization_task::show_region(pixel centre) {
+    // The radius in pixels along x1; a region too large for a pixel of its
+    // own edge is drawn at the clamped edge.
+    const long double x1 = current_point_.get(1, 1), x2 = current_point_.get(2, 1);
+    clear_float_faults();
+    const long double edge = x1 + method_->region_radius();
+    if (const std::optional<pixel> at = std::isfinite(edge) ? pixel_if_any(edge, x2) : std::nullopt)
+        view_->show_region(centre, at->x - centre.x);
+    clear_float_faults();
 }
 
 bool optimization_task::cycled() {

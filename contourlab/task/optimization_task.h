@@ -3,8 +3,8 @@
 // commands. It owns the objective function and the method, the start point,
 // the point the method moves, the run state and the step table; it answers
 // the status text and whether each command is usable now, and draws the
-// start marker, the path and the simplex through a map_view when one is
-// attached. Without a view (and without message sink) it works the same way
+// start marker, the path, the simplex and a trust region through a
+// map_view when one is attached. Without a view (and without message sink) it works the same way
 // and draws nothing, so a whole run needs no GUI toolkit.
 //
 // A run: the first step copies the start point into the current point and
@@ -207,6 +207,8 @@ private:
     std::optional<pixel> pixel_if_any(long double x1, long double x2) const;
     // Row 1's F and gradient norm, which belong to one start point and one function.
     void clear_start_values();
+    // The method's region about the current point, whose pixel is `centre`.
+    void show_region(pixel centre);
     bool cycled();
     void fill_start_row();
     void fill_step_row(int row, std::optional<long double> measure);

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <iterator>
 
+#include "methods/first_order_methods.h"
 #include "methods/line_search_method.h"
 #include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
+#include "methods/trust_region_method.h"
 #include "task/method_comparison.h"
 #include "task/number_text.h"
 
@@ -74,6 +76,22 @@ std::string method_settings_text(const minimization_method& method) {
     }
     if (const auto* simplex = dynamic_cast<const regular_simplex_method*>(&method))
         return "side " + format_exact(simplex->side());
+    if (const auto* trust_region = dynamic_cast<const trust_region_method*>(&method)) {
+        const trust_region_settings s = trust_region->settings();
+        return "radius " + format_exact(s.initial_radius) + ", max-radius " + format_exact(s.max_radius) +
+               ", eta " + format_exact(s.eta);
+    }
+    if (const auto* gradient = dynamic_cast<const gradient_descent_method*>(&method))
+        return "rate " + format_exact(gradient->rate());
+    if (const auto* momentum = dynamic_cast<const momentum_method*>(&method)) {
+        const fixed_step_settings s = momentum->settings();
+        return "rate " + format_exact(s.rate) + ", momentum " + format_exact(s.momentum);
+    }
+    if (const auto* adam = dynamic_cast<const adam_method*>(&method)) {
+        const adam_settings s = adam->settings();
+        return "rate " + format_exact(s.rate) + ", beta1 " + format_exact(s.beta1) + ", beta2 " +
+               format_exact(s.beta2) + ", epsilon " + format_exact(s.epsilon);
+    }
     return {};
 }
 

@@ -29,8 +29,9 @@ class method_comparison;
 // order (plain ASCII: they also make file names and the names of the
 // window's catalogue commands).
 inline constexpr std::string_view function_keys[] = {"quadratic", "biquadratic", "rosenbrock"};
-inline constexpr std::string_view method_keys[] = {"steepest", "conjugate", "newton",     "newton-general",
-                                                   "dfp",      "simplex",   "nelder-mead"};
+inline constexpr std::string_view method_keys[] = {
+    "steepest", "conjugate",    "newton",   "newton-general", "dfp",      "simplex", "nelder-mead",
+    "bfgs",     "trust-region", "gradient", "momentum",       "nesterov", "adam"};
 // The line searches, by line_search_settings::search_kind.
 inline constexpr std::string_view search_keys[] = {"uniform", "golden", "iteration"};
 static_assert(std::size(function_keys) == function_count && std::size(method_keys) == method_count);

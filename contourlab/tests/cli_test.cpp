@@ -124,6 +124,52 @@ TEST(Runner, SettingsOptionsReachTheMethod) {
               run({"--function", "2", "--method", "5", "--start", "-1.2,1"}).out);
 }
 
+TEST(Runner, NewerMethodsSettingsReachTheMethod) {
+    // For each method: its settings at their defaults change nothing, each
+    // other value changes the run.
+    struct settings_case {
+        const char* method;
+        const char* start;  // where the run depends on every setting
+        std::vector<std::string> defaults;
+        std::vector<std::vector<std::string>> changes;
+    };
+    const settings_case cases[] = {
+        {"bfgs", "-1.2,1", {"--search", "iteration"}, {{"--search", "golden"}, {"--segments", "50"}}},
+        // From (-1.2, 1) the radius never grows beyond 1; from (-3, 4) it does.
+        {"trust-region",
+         "-3,4",
+         {"--radius", "1", "--max-radius", "100", "--eta", "0.25"},
+         {{"--radius", "0.3"}, {"--max-radius", "1.5"}, {"--eta", "0.9"}}},
+        {"gradient", "-1.2,1", {"--rate", "0.001"}, {{"--rate", "0.002"}}},
+        {"momentum",
+         "-1.2,1",
+         {"--rate", "0.001", "--momentum", "0.9"},
+         {{"--rate", "0.002"}, {"--momentum", "0.5"}}},
+        {"nesterov",
+         "-1.2,1",
+         {"--rate", "0.001", "--momentum", "0.9"},
+         {{"--rate", "0.002"}, {"--momentum", "0.5"}}},
+        {"adam",
+         "-1.2,1",
+         {"--rate", "0.05", "--beta1", "0.9", "--beta2", "0.999", "--epsilon", "1e-8"},
+         {{"--rate", "0.01"}, {"--beta1", "0.5"}, {"--beta2", "0.9"}, {"--epsilon", "0.1"}}},
+    };
+    for (const settings_case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const std::vector<std::string> base = {"--function", "rosenbrock",  "--method", c.method, "--start",
+                                               c.start,      "--max-steps", "40",       "--csv"};
+        const std::string by_default = run(base).out;
+        std::vector<std::string> explicit_defaults = base;
+        explicit_defaults.insert(explicit_defaults.end(), c.defaults.begin(), c.defaults.end());
+        EXPECT_EQ(run(explicit_defaults).out, by_default);
+        for (const auto& change : c.changes) {
+            std::vector<std::string> changed = base;
+            changed.insert(changed.end(), change.begin(), change.end());
+            EXPECT_NE(run(changed).out, by_default) << change[0];
+        }
+    }
+}
+
 struct bad_case {
     std::vector<std::string> args;
     std::string names;  // what the message must name: the option and its value
@@ -140,7 +186,7 @@ TEST(Runner, BadArgumentsAreNamed) {
         {{"--function", "quad", "--method", "0"}, "--function quad"},
         {{"--method", "0"}, "--function"},
         {{"--function", "0"}, "--method"},
-        {{"--function", "0", "--method", "7"}, "--method 7"},
+        {{"--function", "0", "--method", "13"}, "--method 13"},
         {{"--function", "0", "--method", "-1"}, "--method -1"},
         {{"--function", "0", "--method"}, "--method"},
         {with(q, {"--start", "1"}), "--start 1"},
@@ -182,6 +228,25 @@ TEST(Runner, BadArgumentsAreNamed) {
         {{"--compare"}, "--function"},
         {{"--compare", "--function", "0", "--side", "-1"}, "--side -1"},
         {{"--compare", "--function", "0", "--search", "golden", "--segments", "20"}, "--segments 20"},
+        // The newer methods' settings: each belongs to its methods and
+        // takes what their dialogs take.
+        {{"--function", "0", "--method", "newton", "--rate", "0.1"},
+         "--rate 0.1: the method newton has no such setting"},
+        {{"--function", "0", "--method", "gradient", "--momentum", "0.5"},
+         "--momentum 0.5: the method gradient has no such setting"},
+        {{"--function", "0", "--method", "momentum", "--beta1", "0.5"}, "--beta1 0.5"},
+        {{"--function", "0", "--method", "adam", "--radius", "1"}, "--radius 1"},
+        {{"--function", "0", "--method", "gradient", "--rate", "0"}, "--rate 0: must be positive"},
+        {{"--function", "0", "--method", "nesterov", "--momentum", "1"},
+         "--momentum 1: expected a number from 0 up to (not including) 1"},
+        {{"--function", "0", "--method", "adam", "--beta2", "-0.1"}, "--beta2 -0.1"},
+        {{"--function", "0", "--method", "adam", "--epsilon", "0"}, "--epsilon 0: must be positive"},
+        {{"--function", "0", "--method", "trust-region", "--eta", "1"}, "--eta 1"},
+        {{"--function", "0", "--method", "trust-region", "--radius", "200"},
+         "--radius 200: larger than the largest radius (100)"},
+        {{"--function", "0", "--method", "trust-region", "--max-radius", "0.5"},
+         "--max-radius 0.5: smaller than the initial radius (1)"},
+        {{"--compare", "--function", "0", "--rate=-1"}, "--rate -1: must be positive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -275,8 +340,10 @@ TEST(Runner, CsvNumbersReadBackExactly) {
     }
 }
 
-const char* const method_keys[] = {"steepest", "conjugate", "newton",     "newton-general",
-                                   "dfp",      "simplex",   "nelder-mead"};
+const char* const method_keys[] = {"steepest", "conjugate",   "newton", "newton-general", "dfp",
+                                   "simplex",  "nelder-mead", "bfgs",   "trust-region",   "gradient",
+                                   "momentum", "nesterov",    "adam"};
+constexpr std::size_t methods = std::size(method_keys);
 
 // The CSV rows of a comparison after the heading, split into fields.
 std::vector<std::vector<std::string>> comparison_rows(const run_result& r) {
@@ -298,7 +365,7 @@ TEST(RunnerCompare, EachRowIsTheRunOfThatMethodAlone) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const auto rows = comparison_rows(r);
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), methods);
     for (std::size_t m = 0; m < rows.size(); ++m) {
         SCOPED_TRACE(method_keys[m]);
         const auto& row = rows[m];
@@ -338,10 +405,10 @@ TEST(RunnerCompare, SettingsReachEveryMethodThatHasThem) {
     limited.insert(limited.end(), {"--max-steps", "300"});
     const auto with_side = without_time(run(side));
     const auto with_limit = without_time(run(limited));
-    ASSERT_EQ(with_side.size(), 7u);
-    ASSERT_EQ(with_limit.size(), 7u);
+    ASSERT_EQ(with_side.size(), methods);
+    ASSERT_EQ(with_limit.size(), methods);
     // The step limit ends the long runs and only those.
-    for (std::size_t m = 0; m < 7; ++m) {
+    for (std::size_t m = 0; m < methods; ++m) {
         SCOPED_TRACE(method_keys[m]);
         if (std::stoi(defaults[m][1]) > 300) {
             EXPECT_EQ(with_limit[m][1], "300");
@@ -350,25 +417,33 @@ TEST(RunnerCompare, SettingsReachEveryMethodThatHasThem) {
             EXPECT_EQ(with_limit[m], defaults[m]);
         }
         // The side is a setting of the two simplex methods only.
-        if (m >= 5) EXPECT_NE(with_side[m], with_limit[m]);
+        if (m == 5 || m == 6) EXPECT_NE(with_side[m], with_limit[m]);
         else EXPECT_EQ(with_side[m], with_limit[m]);
     }
 }
 
 TEST(RunnerCompare, AFaultIsReportedAndTheComparisonGoesOn) {
     // F and its gradient are finite at the start; the first line search of
-    // conjugate gradients and of DFP overflows, the other methods run.
+    // conjugate gradients, DFP and BFGS overflows, and so does the point after
+    // the first fixed step of gradient descent, momentum and Nesterov; the
+    // other methods run.
     const run_result r = run({"--compare", "--function", "rosenbrock", "--start", "1e500,1e500"});
     EXPECT_EQ(r.status, 0);
     const auto lines = split(r.out, '\n');
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), methods + 1);
     EXPECT_TRUE(lines[0].starts_with("method  ")) << lines[0];
-    EXPECT_EQ(r.err,
-              "contourlab-run: conjugate: step 1: floating-point overflow\n"
-              "contourlab-run: dfp: step 1: floating-point overflow\n");
-    for (std::size_t m = 0; m < 7; ++m) {
+    EXPECT_EQ(
+        r.err,
+        "contourlab-run: conjugate: step 1: floating-point overflow\n"
+        "contourlab-run: dfp: step 1: floating-point overflow\n"
+        "contourlab-run: bfgs: step 1: floating-point overflow\n"
+        "contourlab-run: gradient: step 1: floating-point overflow\n"
+        "contourlab-run: momentum: step 1: floating-point overflow\n"
+        "contourlab-run: nesterov: step 1: floating-point overflow\n"
+        "contourlab-run: adam: step 3: the run cycled (the point is exactly that of two steps before)\n");
+    for (std::size_t m = 0; m < methods; ++m) {
         SCOPED_TRACE(method_keys[m]);
-        const bool faults = m == 1 || m == 4;
+        const bool faults = m == 1 || m == 4 || m == 7 || (m >= 9 && m <= 11);
         // Aligned text: the method, the counts, the end, the time.
         std::istringstream words(lines[m + 1]);
         std::vector<std::string> w;

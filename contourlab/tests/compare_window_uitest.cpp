@@ -21,6 +21,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QItemSelectionModel>
@@ -288,6 +289,51 @@ private slots:
         const QImage plot = form.plot->grab().toImage();
         QVERIFY(count_near(plot, comparison_model::colour(steepest_descent)) > 50);
         QVERIFY(count_near(plot, comparison_model::colour(newton)) > 20);
+    }
+
+    // Thirteen rows, a path in each method's colour and line on the map with
+    // its legend, a curve each; the step axis first where most runs change,
+    // "Все шаги" shows the longest run whole.
+    void thirteen_methods_with_their_rows_paths_and_curves() {
+        chosen(rosenbrock, bfgs);
+        comparison_window& form = compared();
+        const method_comparison& comparison = *form.comparison();
+        QCOMPARE(form.model->rowCount(), 13);
+        QCOMPARE(form.progress->maximum(), 13);
+        for (const method_kind m : method_kinds) {
+            const int row = index_of(m);
+            QCOMPARE(form.model->data(form.model->index(row, comparison_model::method_column)).toString(),
+                     QString::fromStdString(method_short_name(m)));
+            QCOMPARE(form.model->data(form.model->index(row, comparison_model::end_column)).toString(),
+                     QStringLiteral("Точность достигнута"));
+            QVERIFY2(form.map->path(m).size() >= 2, qPrintable(QString::number(row)));
+        }
+        // The methods after the classical seven: their own colours on the
+        // map (dashed) and in the legend under it.
+        const QImage map = form.map->grab().toImage();
+        int newer_seen = 0;
+        for (const method_kind m : {bfgs, trust_region, gradient_descent, momentum, nesterov, adam})
+            newer_seen += count_near(map, comparison_model::colour(m), 20) > 5;
+        QVERIFY2(newer_seen >= 4, qPrintable(QString::number(newer_seen)));
+        QStringList legend;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->parentWidget() != &form && !label->text().isEmpty()) legend << label->text();
+        for (const method_kind m : method_kinds)
+            QVERIFY2(legend.contains(QString::fromStdString(method_short_name(m))),
+                     qPrintable(QString::fromStdString(method_short_name(m))));
+        for (int i = 0; i < method_count; ++i) QVERIFY(!form.plot->drawn_points(i).isEmpty());
+
+        // Gradient descent's 26312 steps would squeeze Newton's 6 into a pixel.
+        const int longest = comparison.result(gradient_descent).steps;
+        QVERIFY(form.plot->steps_shown() < longest / 10);
+        const QImage before = form.plot->grab().toImage();
+        QVERIFY(count_near(before, comparison_model::colour(newton)) > 20);
+        QVERIFY(!form.all_steps_box->isChecked());
+        QTest::mouseClick(form.all_steps_box, Qt::LeftButton, {},
+                          QPoint(6, form.all_steps_box->height() / 2));
+        QCoreApplication::processEvents();
+        QVERIFY(form.all_steps_box->isChecked());
+        QVERIFY(form.plot->steps_shown() >= longest);
     }
 
     void a_fault_in_every_method_is_recorded_and_the_comparison_goes_on() {

@@ -253,6 +253,76 @@ private slots:
         QCOMPARE(user->dialog_titles, QStringList{QStringLiteral("Коэффициенты метода Нелдера-Мида")});
     }
 
+    // The newer methods' dialogs: what they show, and values that do not go
+    // together refused with the rule, the dialog left open.
+    void newer_methods_dialogs_results() {
+        qt_method_dialogs dialogs;
+        {
+            scripted_session user;
+            QStringList shown;
+            user->dialog_steps.push_back([&](QDialog& d) {
+                auto& dialog = dynamic_cast<trust_region_dialog&>(d);
+                for (auto* box : {dialog.initial_radius_box, dialog.max_radius_box, dialog.eta_box})
+                    shown << box->text();
+                dialog.initial_radius_box->setText(QStringLiteral("5"));
+                dialog.max_radius_box->setText(QStringLiteral("2"));
+                button(d, "ok")->click();  // refused: the initial radius above the largest
+                dialog.max_radius_box->setText(QStringLiteral("50"));
+                dialog.eta_box->setText(QStringLiteral("0,1"));
+                button(d, "ok")->click();
+                return d.result();
+            });
+            trust_region_settings s;
+            QCOMPARE(dialogs.edit_trust_region(s), dialog_result::confirmed);
+            QCOMPARE(shown, (QStringList{"1", "100", "0,25"}));
+            QVERIFY(s.initial_radius == 5 && s.max_radius == 50 && s.eta == 0.1L);
+            QCOMPARE(
+                user->texts(),
+                QStringList{QStringLiteral("Нужно: 0 < начальный радиус ≤ наибольший радиус, 0 ≤ η < 1.")});
+            QCOMPARE(user->dialog_titles, QStringList{QStringLiteral("Параметры доверительной области")});
+        }
+        for (const bool with_momentum : {false, true}) {
+            scripted_session user;
+            user->dialog_steps.push_back([with_momentum](QDialog& d) {
+                auto& dialog = dynamic_cast<fixed_step_dialog&>(d);
+                if ((dialog.momentum_box != nullptr) != with_momentum) return int(QDialog::Rejected);
+                dialog.rate_box->setText(QStringLiteral("0"));
+                button(d, "ok")->click();  // refused: no step
+                dialog.rate_box->setText(QStringLiteral("0,02"));
+                if (with_momentum) dialog.momentum_box->setText(QStringLiteral("0,5"));
+                button(d, "ok")->click();
+                return d.result();
+            });
+            fixed_step_settings s;
+            QCOMPARE(dialogs.edit_fixed_step(s, with_momentum), dialog_result::confirmed);
+            QVERIFY(s.rate == 0.02L);
+            QVERIFY(s.momentum == (with_momentum ? 0.5L : 0.9L));
+            QCOMPARE(user->texts().size(), 1);
+            QCOMPARE(user->dialog_titles, QStringList{QStringLiteral("Параметры шага")});
+        }
+        {
+            scripted_session user;
+            QStringList shown;
+            user->dialog_steps.push_back([&](QDialog& d) {
+                auto& dialog = dynamic_cast<adam_dialog&>(d);
+                for (auto* box : {dialog.rate_box, dialog.beta1_box, dialog.beta2_box, dialog.epsilon_box})
+                    shown << box->text();
+                dialog.beta2_box->setText(QStringLiteral("1"));
+                button(d, "ok")->click();  // refused: the mean of the square would never forget
+                dialog.beta2_box->setText(QStringLiteral("0,99"));
+                button(d, "defaults")->click();
+                return d.result();
+            });
+            adam_settings s;
+            s.rate = 0.3L;
+            QCOMPARE(dialogs.edit_adam(s), dialog_result::defaults);
+            QCOMPARE(shown, (QStringList{"0,3", "0,9", "0,999", "1E-8"}));
+            QVERIFY(s.rate == 0.3L);  // the method restores its defaults itself
+            QCOMPARE(user->texts(),
+                     QStringList{QStringLiteral("Нужно: α > 0, 0 ≤ β₁ < 1, 0 ≤ β₂ < 1, ε > 0.")});
+        }
+    }
+
     void simplex_side_prompt_uses_the_positive_real_prompt() {
         qt_method_dialogs dialogs;
         scripted_session user;

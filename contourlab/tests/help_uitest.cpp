@@ -175,7 +175,7 @@ private slots:
                 // The settings its dialog shows, named on its page.
                 QStringList labels;
                 if (m == method_kind::conjugate_gradients || m == method_kind::generalized_newton ||
-                    m == method_kind::davidon_fletcher_powell) {
+                    m == method_kind::davidon_fletcher_powell || m == method_kind::bfgs) {
                     line_search_dialog dialog(line_search_settings{});
                     labels = setting_labels(dialog);
                 } else if (m == method_kind::nelder_mead) {
@@ -183,6 +183,16 @@ private slots:
                     labels = setting_labels(dialog);
                 } else if (m == method_kind::regular_simplex) {
                     labels << QString::fromStdString(load_string(str_simplex_side_prompt));
+                } else if (m == method_kind::trust_region) {
+                    trust_region_dialog dialog(trust_region_settings{});
+                    labels = setting_labels(dialog);
+                } else if (m == method_kind::gradient_descent || m == method_kind::momentum ||
+                           m == method_kind::nesterov) {
+                    fixed_step_dialog dialog(fixed_step_settings{}, m != method_kind::gradient_descent);
+                    labels = setting_labels(dialog);
+                } else if (m == method_kind::adam) {
+                    adam_dialog dialog(adam_settings{});
+                    labels = setting_labels(dialog);
                 }
                 for (const QString& label : labels)
                     QVERIFY2(text.contains(label, Qt::CaseInsensitive),

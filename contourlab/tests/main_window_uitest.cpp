@@ -279,6 +279,51 @@ private slots:
         QVERIFY(!w().task().map_shown());
     }
 
+    // The trust region's circle about the current point, replaced at each
+    // step and gone with the restart (the quadratic from the origin: the
+    // radius doubles to 2, then to 4, see trust_region_test.cpp).
+    void the_trust_region_is_a_circle_about_the_current_point() {
+        drawn(quadratic, trust_region);
+        const QRgb magenta = 0xc800c8;
+        QCOMPARE(count_colour(picture(), magenta), 0);
+        const int d = w().map().picture().width();
+        const auto pixel_of = [d](double x1, double x2) {
+            return QPoint(int(std::lround(d * (7.5 + x1) / 15)), int(std::lround(d * (7.5 - x2) / 15)));
+        };
+        const double r5 = std::sqrt(5.0);
+        struct circle {
+            double t;       // the point t g0, g0 = (4 sqrt5, 8 sqrt5)
+            double radius;  // in world units
+        };
+        QPoint last_east;
+        for (const circle& c : {circle{-0.05, 2}, circle{-0.15, 4}}) {
+            press_f7();
+            const QPoint centre = pixel_of(c.t * 4 * r5, c.t * 8 * r5);
+            const int r = int(std::lround(c.radius * d / 15));
+            // The four points of the compass on the circle (within the pixels
+            // that rounding at the task's side and again at the shown side takes).
+            for (const QPoint& p : {centre + QPoint(r, 0), centre - QPoint(r, 0), centre + QPoint(0, r),
+                                    centre - QPoint(0, r)}) {
+                int found = 0;
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx)
+                        found += p.x() + dx >= 0 && p.y() + dy >= 0 && p.x() + dx < d && p.y() + dy < d &&
+                                 at(picture(), p.x() + dx, p.y() + dy) == magenta;
+                QVERIFY2(found > 0, qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+            }
+            const int drawn_pixels = count_colour(picture(), magenta);
+            QVERIFY2(drawn_pixels > 4 * r && drawn_pixels < 8 * r, qPrintable(QString::number(drawn_pixels)));
+            // The circle before is gone: its east point shows the map again.
+            if (!last_east.isNull()) QVERIFY(at(picture(), last_east.x(), last_east.y()) != magenta);
+            last_east = centre + QPoint(r, 0);
+        }
+        QCOMPARE(cell(1, 5), QStringLiteral("принят; Δ↑"));
+        // What the window shows has the circle too.
+        QVERIFY(count_colour(w().map().picture().grab().toImage(), magenta) > 0);
+        act(w().command("run_restart"));
+        QCOMPARE(count_colour(picture(), magenta), 0);
+    }
+
     void cancel_dialog_stops_the_map_computation() {
         act(w().function_command(quadratic));
         const QRgb lines = w().view().drawer().line_colour().rgb() & 0xffffff;

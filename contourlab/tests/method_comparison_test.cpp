@@ -41,13 +41,22 @@ alone_run run_alone(function_kind function, std::unique_ptr<minimization_method>
     task.method_changed(std::move(method));
     task.set_start_point(start.x1, start.x2);
     task.set_map_shown(true);
+    // Where the run stands: its last row (a step that fails leaves the
+    // point half moved, without a row).
+    point2 last{start.x1, start.x2};
     task.set_row_written([&](const task_row_values& row) {
+        last = {row.x1, row.x2};
         if (row.row - 1 >= limit) task.set_complete(false);
     });
     task.set_complete(true);
-    task.action_complete();
-    return {task.steps_taken(), task.current_point().get(1, 1), task.current_point().get(2, 1), task.counts(),
-            task.end()};
+    run_end fault = run_end::none;
+    try {
+        task.action_complete();
+    } catch (const e_float&) {
+        // A divergence whose row could not be filled stays a divergence.
+        fault = task.end() == run_end::divergence ? run_end::divergence : run_end::fault;
+    }
+    return {task.steps_taken(), last.x1, last.x2, task.counts(), fault != run_end::none ? fault : task.end()};
 }
 
 TEST(MethodComparison, EachRowIsTheRunOfThatMethodAlone) {
@@ -109,8 +118,9 @@ TEST(MethodComparison, MethodsRunWithTheSettingsTheFactoryGives) {
 
 TEST(MethodComparison, AFaultEndsOnlyThatMethodsRun) {
     // Far out on the Rosenbrock valley the line searches of conjugate
-    // gradients and DFP overflow in their first step; on the biquadratic
-    // their search point is not a number (a divergence). The other methods run.
+    // gradients, DFP and BFGS and the first fixed steps of gradient descent,
+    // momentum and Nesterov overflow; on the biquadratic their new point is
+    // not a number (a divergence). The other methods run.
     struct fault_case {
         function_kind function;
         run_end end;
@@ -126,7 +136,8 @@ TEST(MethodComparison, AFaultEndsOnlyThatMethodsRun) {
         for (const method_run& r : comparison.results()) {
             SCOPED_TRACE(::testing::Message()
                          << "function " << index_of(c.function) << ", method " << index_of(r.method));
-            if (r.method == conjugate_gradients || r.method == davidon_fletcher_powell) {
+            if (r.method == conjugate_gradients || r.method == davidon_fletcher_powell || r.method == bfgs ||
+                r.method == gradient_descent || r.method == momentum || r.method == nesterov) {
                 EXPECT_EQ(r.end, c.end);
                 if (*c.message) EXPECT_EQ(r.message, c.message);
                 else EXPECT_NE(r.message.find("Недопустимая операция с плавающей точкой"), std::string::npos);

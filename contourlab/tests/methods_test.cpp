@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
@@ -86,6 +88,12 @@ TEST(MethodCatalogue, NamesFeaturesAndObjects) {
         {4, "Дэвидона-Флетчера-Пауэлла (ДФП)", 5},
         {5, "Регулярного симплекса (Спенли-Хекста-Химсворта)", 3},
         {6, "Деформируемого многогранника (Нелдера-Мида)", 3},
+        {7, "Бройдена-Флетчера-Гольдфарба-Шанно (БФГШ)", 5},
+        {8, "Доверительной области (ломаная)", 9},
+        {9, "Градиентного спуска с постоянным шагом", 5},
+        {10, "Тяжелого шарика (Поляка)", 5},
+        {11, "Ускоренного градиента Нестерова", 5},
+        {12, "Adam (Кингмы-Ба)", 5},
     };
     for (const auto& e : entries) {
         const std::optional<method_kind> kind = method_kind_at(e.index);
@@ -100,7 +108,7 @@ TEST(MethodCatalogue, NamesFeaturesAndObjects) {
         std::uint8_t worst = 77;
         EXPECT_EQ(m->get_simplex(worst) != nullptr, (e.features & feature_simplex) != 0) << e.index;
     }
-    for (int index : {-1, 7}) EXPECT_EQ(method_kind_at(index), std::nullopt) << index;
+    for (int index : {-1, 13}) EXPECT_EQ(method_kind_at(index), std::nullopt) << index;
 }
 
 struct run_case {
@@ -142,6 +150,12 @@ const run_case converging[] = {
     {quadratic, davidon_fletcher_powell, -3, 4, q1, q2, 1e-8L, 20},
     {quadratic, regular_simplex, 1, 1, q1, q2, 5e-3L, 200},
     {quadratic, nelder_mead, -3, 4, q1, q2, 5e-3L, 200},
+    {quadratic, bfgs, -3, 4, q1, q2, 1e-8L, 20},
+    {quadratic, trust_region, -3, 4, q1, q2, 1e-12L, 10},
+    {quadratic, gradient_descent, -3, 4, q1, q2, 1e-5L, 5000},
+    {quadratic, momentum, -3, 4, q1, q2, 1e-5L, 500},
+    {quadratic, nesterov, -3, 4, q1, q2, 1e-5L, 500},
+    {quadratic, adam, -3, 4, q1, q2, 1e-5L, 1500},
     // Biquadratic: each method finds the minimum of the quadrant it starts in.
     {biquadratic, steepest_descent, -3, 4, -b1, b2, 1e-4L, 100},
     {biquadratic, conjugate_gradients, -3, 4, -b1, b2, 1e-5L, 100},
@@ -150,6 +164,14 @@ const run_case converging[] = {
     {biquadratic, davidon_fletcher_powell, -3, 4, -b1, b2, 1e-8L, 50},
     {biquadratic, regular_simplex, -3, 4, -b1, b2, 5e-3L, 200},
     {biquadratic, nelder_mead, -3, 4, -b1, b2, 5e-3L, 200},
+    {biquadratic, bfgs, -3, 4, -b1, b2, 1e-8L, 50},
+    {biquadratic, trust_region, 3, -2, b1, -b2, 1e-9L, 20},
+    {biquadratic, gradient_descent, -3, 4, -b1, b2, 1e-6L, 500},
+    // The velocity carries momentum and Nesterov over a saddle into the
+    // next quadrant.
+    {biquadratic, momentum, 3, -2, -b1, -b2, 1e-6L, 500},
+    {biquadratic, nesterov, -3, 4, b1, b2, 1e-6L, 500},
+    {biquadratic, adam, 3, -2, b1, -b2, 1e-6L, 500},
     // Rosenbrock's curved valley.
     {rosenbrock, steepest_descent, 0, 0, 1, 1, 1e-2L, 10000},
     {rosenbrock, conjugate_gradients, -1.2L, 1, 1, 1, 1e-4L, 500},
@@ -157,6 +179,12 @@ const run_case converging[] = {
     {rosenbrock, generalized_newton, -1.2L, 1, 1, 1, 1e-9L, 100},
     {rosenbrock, davidon_fletcher_powell, -1.2L, 1, 1, 1, 1e-6L, 200},
     {rosenbrock, nelder_mead, 0, 0, 1, 1, 2e-3L, 1000},
+    {rosenbrock, bfgs, -1.2L, 1, 1, 1, 1e-6L, 100},
+    {rosenbrock, trust_region, -1.2L, 1, 1, 1, 1e-5L, 100},
+    {rosenbrock, gradient_descent, 0, 0, 1, 1, 1e-4L, 30000},
+    {rosenbrock, momentum, -1.2L, 1, 1, 1, 1e-4L, 3000},
+    {rosenbrock, nesterov, -1.2L, 1, 1, 1, 1e-4L, 3000},
+    {rosenbrock, adam, -1.2L, 1, 1, 1, 1e-4L, 3000},
 };
 INSTANTIATE_TEST_SUITE_P(Converging, MethodRuns, testing::ValuesIn(converging));
 
@@ -168,6 +196,12 @@ const run_case stationary[] = {
     {biquadratic, newton, 0, 0, 0, 0, 0, 1},
     {biquadratic, generalized_newton, 0, 0, 0, 0, 0, 1},
     {biquadratic, davidon_fletcher_powell, 0, 0, 0, 0, 0, 1},
+    {biquadratic, bfgs, 0, 0, 0, 0, 0, 1},
+    {biquadratic, trust_region, 0, 0, 0, 0, 0, 1},
+    {biquadratic, gradient_descent, 0, 0, 0, 0, 0, 1},
+    {biquadratic, momentum, 0, 0, 0, 0, 0, 1},
+    {biquadratic, nesterov, 0, 0, 0, 0, 0, 1},
+    {biquadratic, adam, 0, 0, 0, 0, 0, 1},
     // Newton goes to the stationary point its model points at, here a saddle.
     {biquadratic, newton, 1, 1, 0, -saddle, 1e-9L, 20},
     // From (1, 1) the Newton step points uphill: the forward-only line
@@ -289,6 +323,116 @@ TEST(DavidonFletcherPowell, NoMoveKeepsTheEstimate) {
     EXPECT_EQ(h.get(1, 1), 1);
     EXPECT_EQ(h.get(1, 2), 0);
     EXPECT_EQ(h.get(2, 1), 0);
+    EXPECT_EQ(h.get(2, 2), 1);
+}
+
+TEST(Bfgs, FirstTwoStepsOnTheQuadraticFromTheOrigin) {
+    // At the origin g0 = (4 sqrt5, 8 sqrt5) is an eigenvector of the
+    // Hessian with eigenvalue 4, so the search along -g0 ends at the
+    // minimum: s = -g0/4 = -sqrt5 (1, 2), y = H s = -g0 = -4 sqrt5 (1, 2),
+    // sigma = s^T y = 100, y^T H y = y^T y = 400 (H = I). With
+    // M = (1, 2)(1, 2)^T, s s^T = 5 M and H y s^T = s y^T H = 20 M, so
+    // H1 = I + (100 + 400)/100^2 5 M - 2 (20 M)/100 = I - 0.15 M.
+    bound_method b(quadratic, bfgs);
+    auto& method = dynamic_cast<bfgs_method&>(*b.m);
+    matrix x = point(0, 0);
+    method.start(x);
+    const long double first = method.step(x);
+    // The uniform iteration ends in the band where F is flat to rounding.
+    EXPECT_LT(distance(x, q1, q2), 1e-8L);
+    EXPECT_LT(first, 4e-8L);  // |grad F| = 4 times the distance along (1, 2)
+    EXPECT_EQ(method.note(), "");
+    const matrix& h = method.inverse_hessian();
+    EXPECT_NEAR(double(h.get(1, 1)), 0.85, 1e-8);
+    EXPECT_NEAR(double(h.get(1, 2)), -0.3, 1e-8);
+    EXPECT_NEAR(double(h.get(2, 1)), -0.3, 1e-8);
+    EXPECT_NEAR(double(h.get(2, 2)), 0.4, 1e-8);
+    // H1 y = s: the estimate is exact along (1, 2), where the error lies,
+    // so the second step stays at the minimum.
+    const long double second = method.step(x);
+    EXPECT_LT(distance(x, q1, q2), 1e-8L);
+    EXPECT_LT(second, 4e-8L);
+}
+
+TEST(Bfgs, ReachesTheToleranceOnTheQuadraticWithTheGoldenSection) {
+    // The golden section stops once its trial points' norms differ by less
+    // than its tolerance, at their midpoint: with its default 0.0001 a
+    // segment a few ten-thousandths long is halved rather than searched,
+    // and the last steps only halve the error. A finer search tolerance lets
+    // BFGS end within three steps from the default start and from others.
+    for (const auto& [x1, x2] : {std::pair{0.0L, 0.0L}, {0.5L, 0.5L}, {1.0L, 1.0L}}) {
+        optimization_task task;
+        task.function_changed(quadratic);
+        task.method_changed(bfgs);
+        ASSERT_TRUE(dynamic_cast<bfgs_method&>(*task.method()).set_settings({1, 20, 1e-8L}));
+        task.set_start_point(x1, x2);
+        task.set_map_shown(true);
+        while (!task.finished() && task.steps_taken() < 3) task.action_step();
+        EXPECT_EQ(task.end(), run_end::tolerance) << double(x1) << ", " << double(x2);
+    }
+}
+
+TEST(Bfgs, FewerStepsAndGradientsThanDfpOnRosenbrock) {
+    // Both from (-1.2, 1) with the same default line search.
+    struct counted {
+        int steps;
+        evaluation_counts counts;
+    };
+    const auto run_to_end = [](method_kind method) {
+        optimization_task task;
+        task.function_changed(rosenbrock);
+        task.method_changed(method);
+        task.set_start_point(-1.2L, 1);
+        task.set_map_shown(true);
+        while (!task.finished() && task.steps_taken() < 1000) task.action_step();
+        EXPECT_EQ(task.end(), run_end::tolerance) << index_of(method);
+        return counted{task.steps_taken(), task.counts()};
+    };
+    const counted b = run_to_end(bfgs), d = run_to_end(davidon_fletcher_powell);
+    std::cout << "BFGS: " << b.steps << " steps, " << b.counts.gradient << " gradients, " << b.counts.value
+              << " values; DFP: " << d.steps << " steps, " << d.counts.gradient << " gradients, "
+              << d.counts.value << " values\n";
+    EXPECT_LT(b.steps, d.steps);
+    EXPECT_LT(b.counts.gradient, d.counts.gradient);
+}
+
+TEST(Bfgs, EstimateStaysSymmetricPositiveDefinite) {
+    bound_method b(rosenbrock, bfgs);
+    auto& method = dynamic_cast<bfgs_method&>(*b.m);
+    matrix x = point(-1.2L, 1);
+    method.start(x);
+    for (int k = 0; k < 25; ++k) {
+        method.step(x);
+        const matrix& h = method.inverse_hessian();
+        EXPECT_EQ(h.get(1, 2), h.get(2, 1)) << "step " << k + 1;
+        EXPECT_GT(h.get(1, 1), 0) << "step " << k + 1;
+        EXPECT_GT(h.get(1, 1) * h.get(2, 2) - h.get(1, 2) * h.get(2, 1), 0) << "step " << k + 1;
+    }
+}
+
+TEST(Bfgs, AStepThatCannotMoveSkipsTheUpdateAndCycles) {
+    // The uniform search from (-1.2, 1) on Rosenbrock: its first trial step,
+    // 1/20 of the gradient's length, goes uphill, so s = 0 and s^T y = 0.
+    // The estimate is kept, the note says so, the measure stays |grad F|,
+    // and every step is the same: the third, back where the run started
+    // two steps before, ends it as a cycle.
+    optimization_task task;
+    task.function_changed(rosenbrock);
+    task.method_changed(bfgs);
+    ASSERT_TRUE(dynamic_cast<bfgs_method&>(*task.method()).set_settings({0, 20, 1e-4L}));
+    task.set_start_point(-1.2L, 1);
+    task.set_map_shown(true);
+    task.action_step();
+    EXPECT_EQ(task.table().cell(5, 2), "sᵀy ≤ 0: H та же");
+    EXPECT_EQ(task.table().cell(1, 2), "-1.2");
+    EXPECT_FALSE(task.finished());
+    task.action_step();
+    EXPECT_FALSE(task.finished());
+    task.action_step();
+    EXPECT_EQ(task.end(), run_end::cycle);
+    const matrix& h = dynamic_cast<const bfgs_method&>(*task.method()).inverse_hessian();
+    EXPECT_EQ(h.get(1, 1), 1);
+    EXPECT_EQ(h.get(1, 2), 0);
     EXPECT_EQ(h.get(2, 2), 1);
 }
 

@@ -20,6 +20,9 @@ public:
     nelder_mead_settings nelder_mead_entered;
     bool side_confirmed = false;
     long double side_entered = 0;
+    trust_region_settings trust_region_entered;
+    fixed_step_settings fixed_step_entered;
+    adam_settings adam_entered;
 
     // What the dialogs were shown.
     int calls = 0;
@@ -28,6 +31,10 @@ public:
     std::string prompt_shown;
     long double recommended_shown = 0;
     long double side_shown = 0;
+    trust_region_settings trust_region_shown;
+    fixed_step_settings fixed_step_shown;
+    bool momentum_shown = false;
+    adam_settings adam_shown;
 
     dialog_result edit_line_search(line_search_settings& settings) override {
         ++calls;
@@ -49,6 +56,28 @@ public:
         ++calls;
         nelder_mead_shown = settings;
         if (result == dialog_result::confirmed) settings = nelder_mead_entered;
+        return result;
+    }
+
+    dialog_result edit_trust_region(trust_region_settings& settings) override {
+        ++calls;
+        trust_region_shown = settings;
+        if (result == dialog_result::confirmed) settings = trust_region_entered;
+        return result;
+    }
+
+    dialog_result edit_fixed_step(fixed_step_settings& settings, bool with_momentum) override {
+        ++calls;
+        fixed_step_shown = settings;
+        momentum_shown = with_momentum;
+        if (result == dialog_result::confirmed) settings = fixed_step_entered;
+        return result;
+    }
+
+    dialog_result edit_adam(adam_settings& settings) override {
+        ++calls;
+        adam_shown = settings;
+        if (result == dialog_result::confirmed) settings = adam_entered;
         return result;
     }
 };

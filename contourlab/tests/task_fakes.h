@@ -32,10 +32,11 @@ struct view_call {
         clear_picture,
         restore_map,
         start_marker,
-        segment
+        segment,
+        region
     } kind;
-    pixel from{};         // start marker or segment start
-    pixel to{};           // segment end
+    pixel from{};         // start marker, segment start or region centre
+    pixel to{};           // segment end; the region's radius in to.x
     rgb_colour colour{};  // segment colour
     bool erase_previous = false;
     long double number = 0;   // area size, grid size, level steps, offset x1
@@ -75,6 +76,9 @@ public:
     }
     void draw_segment(pixel from, pixel to, rgb_colour colour) override {
         calls.push_back({.kind = view_call::segment, .from = from, .to = to, .colour = colour});
+    }
+    void show_region(pixel centre, std::int32_t radius) override {
+        calls.push_back({.kind = view_call::region, .from = centre, .to = {radius, 0}});
     }
 
     std::vector<view_call> of_kind(view_call::kind_t kind) const {

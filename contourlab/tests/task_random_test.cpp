@@ -48,6 +48,24 @@ public:
         s.side = std::array{0.0L, 1.0L, 2.0L}[pick(3)];
         return result();
     }
+    dialog_result edit_trust_region(trust_region_settings& s) override {
+        s.initial_radius = std::array{0.1L, 1.0L, 5.0L}[pick(3)];
+        s.max_radius = s.initial_radius * std::array{1.0L, 10.0L, 100.0L}[pick(3)];
+        s.eta = std::array{0.0L, 0.1L, 0.25L}[pick(3)];
+        return result();
+    }
+    dialog_result edit_fixed_step(fixed_step_settings& s, bool) override {
+        s.rate = std::array{1e-4L, 1e-3L, 0.01L}[pick(3)];
+        s.momentum = std::array{0.0L, 0.5L, 0.9L}[pick(3)];
+        return result();
+    }
+    dialog_result edit_adam(adam_settings& s) override {
+        s.rate = std::array{1e-3L, 0.05L, 0.5L}[pick(3)];
+        s.beta1 = std::array{0.0L, 0.9L}[pick(2)];
+        s.beta2 = std::array{0.9L, 0.999L}[pick(2)];
+        s.epsilon = std::array{1e-8L, 1e-3L}[pick(2)];
+        return result();
+    }
 
 private:
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
@@ -110,7 +128,7 @@ private:
                 break;
             }
             case meth: {
-                const int index = static_cast<int>(pick(9)) - 1;  // -1..7
+                const int index = static_cast<int>(pick(method_count + 2)) - 1;  // one beyond at each end
                 task_.method_changed(method_kind_at(index));
                 check("method_changed");
                 break;
@@ -205,6 +223,7 @@ private:
         const std::size_t warnings = messages_.warnings.size();
         const std::size_t calls = view_.calls.size();
         const bool simplex = (task_.method()->features() & feature_simplex) != 0;
+        const bool region = (task_.method()->features() & feature_region) != 0;
         rows_.clear();
         try {
             run_step();
@@ -232,9 +251,16 @@ private:
             EXPECT_EQ(task_.table().cell(3, before + 2), task_.table().cell(3, before + 1));
         }
 
-        int red = 0, blue = 0;
+        int red = 0, blue = 0, regions = 0;
         for (std::size_t i = calls; i < view_.calls.size(); ++i) {
             const auto& c = view_.calls[i];
+            if (c.kind == view_call::region) {
+                // After the path's segment, about its end.
+                ++regions;
+                ASSERT_GT(i, calls);
+                EXPECT_EQ(c.from, view_.calls[i - 1].to);
+                continue;
+            }
             ASSERT_EQ(c.kind, view_call::segment);
             if (c.colour == path_colour) ++red;
             else if (c.colour == simplex_colour) ++blue;
@@ -242,6 +268,7 @@ private:
         }
         EXPECT_EQ(red, diverged ? 0 : 1);
         EXPECT_EQ(blue, simplex ? 3 : 0);
+        EXPECT_EQ(regions, region && !diverged ? 1 : 0);
         check("step");
     }
 

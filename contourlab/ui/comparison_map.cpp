@@ -84,7 +84,9 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
         const QPolygon& drawn = path(m);
         if (drawn.isEmpty()) continue;
         const QColor colour = comparison_model::colour(m);
-        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPen pen = comparison_model::pen(m, 2);
+        if (pen.style() == Qt::SolidLine) pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         if (drawn.size() > 1) painter.drawPolyline(drawn);
         painter.setPen(Qt::NoPen);
@@ -129,10 +131,10 @@ void comparison_map::paint_export(QPainter& painter, bool vector) const {
     for (const method_kind m : method_kinds) {
         const int i = index_of(m);
         const int x = 8 + (i % 2) * column_width, y = map_.height() + 4 + (i / 2) * row_height;
-        painter.setPen(QPen(comparison_model::colour(m), 2));
-        painter.drawLine(x, y + row_height / 2, x + 20, y + row_height / 2);
+        painter.setPen(comparison_model::pen(m, 2));
+        painter.drawLine(x, y + row_height / 2, x + 24, y + row_height / 2);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(x + 26, y, column_width - 34, row_height), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(x + 30, y, column_width - 38, row_height), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(method_short_name(m)));
     }
     painter.restore();

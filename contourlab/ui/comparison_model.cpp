@@ -5,6 +5,7 @@
 #include "ui/locale_text.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cmath>
@@ -22,12 +23,31 @@ QString cut(int digits, long double x) { return real_text(truncate_digits(digits
 comparison_model::comparison_model(QObject* parent) : QAbstractTableModel(parent) {}
 
 QColor comparison_model::colour(method_kind method) {
-    // Seven colours far from each other and from the map's black lines and
-    // green axes, in catalogue order.
+    // Colours far from each other and from the map's black lines and green
+    // axes, in catalogue order; the newer methods' lines are dashed besides.
     static const QColor colours[method_count] = {
-        QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),  QColor(214, 39, 40),
-        QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194)};
+        QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),   QColor(214, 39, 40),
+        QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194), QColor(23, 190, 207),
+        QColor(188, 189, 34),  QColor(0, 0, 128),    QColor(190, 0, 190),   QColor(128, 0, 0),
+        QColor(0, 128, 128)};
     return colours[index_of(method)];
+}
+
+Qt::PenStyle comparison_model::line_style(method_kind method) {
+    return index_of(method) < index_of(method_kind::bfgs) ? Qt::SolidLine : Qt::DashLine;
+}
+
+QPen comparison_model::pen(method_kind method, qreal width) {
+    return QPen(colour(method), width, line_style(method), Qt::FlatCap, Qt::RoundJoin);
+}
+
+QPixmap comparison_model::stroke(method_kind method, int width, int height) {
+    QPixmap line(width, height);
+    line.fill(Qt::transparent);
+    QPainter p(&line);
+    p.setPen(pen(method, 2));
+    p.drawLine(1, height / 2, width - 1, height / 2);
+    return line;
 }
 
 void comparison_model::set_results(const std::vector<method_run>* results) {

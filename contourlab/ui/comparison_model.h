@@ -9,6 +9,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPen>
+#include <QPixmap>
 
 namespace contourlab {
 
@@ -46,6 +48,13 @@ public:
 
     // The colour of a method's path and curves.
     static QColor colour(method_kind method);
+    // Its line: solid for the classical methods, dashed for those after
+    // them (BFGS onwards), so that no two methods share colour and line.
+    static Qt::PenStyle line_style(method_kind method);
+    // The pen of its path and curves, `width` pixels wide.
+    static QPen pen(method_kind method, qreal width);
+    // A short stroke of that pen, for a legend.
+    static QPixmap stroke(method_kind method, int width, int height);
 
 private:
     const std::vector<method_run>* results_ = nullptr;  // not owned

@@ -11,6 +11,7 @@
 #include "ui/help_window.h"
 #include "ui/locale_text.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -44,16 +45,8 @@ QWidget* make_legend(QWidget* parent) {
     grid->setVerticalSpacing(2);
     for (const method_kind m : method_kinds) {
         const int i = index_of(m);
-        QPixmap line(22, 10);
-        line.fill(Qt::transparent);
-        {
-            QPainter p(&line);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(comparison_model::colour(m), 2));
-            p.drawLine(1, 5, 21, 5);
-        }
         auto* swatch = new QLabel(legend);
-        swatch->setPixmap(line);
+        swatch->setPixmap(comparison_model::stroke(m, 26, 10));
         auto* name = new QLabel(QString::fromStdString(method_short_name(m)), legend);
         name->setToolTip(QString::fromStdString(method_name(m)));
         grid->addWidget(swatch, i / 2, (i % 2) * 2);
@@ -88,6 +81,9 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    // Rows one line of text high: every method's row in view without
+    // making the window taller than a laptop's screen.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     // Every method's row in view, with room for a horizontal scroll bar.
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                             method_count * table->verticalHeader()->defaultSectionSize() +
@@ -131,6 +127,16 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_box->addItem(QStringLiteral("lg |∇F|"));
     quantity_box->setToolTip(tr("Что показывают кривые: F* — известное значение минимума"));
     connect(quantity_box, &QComboBox::currentIndexChanged, this, &comparison_window::show_curves);
+    // The fast methods end within a few steps, the first-order ones take
+    // thousands: at first the step axis shows where most runs change.
+    all_steps_box = new QCheckBox(tr("Все шаги"), this);
+    all_steps_box->setToolTip(
+        tr("Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов"));
+    plot->set_all_steps(false);
+    connect(all_steps_box, &QCheckBox::toggled, this, [this](bool all) {
+        plot->set_all_steps(all);
+        plot->refresh();
+    });
 
     // The table across the top; under it the map with its legend beside the plot.
     auto* top = new QWidget(this);
@@ -156,6 +162,7 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     auto* quantity_row = new QHBoxLayout;
     quantity_row->addWidget(new QLabel(tr("Кривые:"), plot_column));
     quantity_row->addWidget(quantity_box);
+    quantity_row->addWidget(all_steps_box);
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
     plot_layout->addWidget(plot, 1);
@@ -254,7 +261,7 @@ void comparison_window::show_curves() {
             quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
         for (const method_run& r : comparison_->results())
             curves.push_back({&r.log, quantity, QString::fromStdString(method_short_name(r.method)),
-                              comparison_model::colour(r.method)});
+                              comparison_model::colour(r.method), comparison_model::line_style(r.method)});
     }
     plot->set_curves(std::move(curves));
     plot->refresh();

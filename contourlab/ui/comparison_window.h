@@ -1,8 +1,8 @@
 #pragma once
 // The window of the comparison of the methods: what the comparison ran
 // (function, start, tolerance, step limit) and how far it has come, the
-// table of the seven runs, the map with their paths and a legend, and the
-// convergence plot of all seven below, of log10 (F - F*) or log10 |grad F|
+// table of the runs of every method, the map with their paths and a legend,
+// and the convergence plot of all of them below, of log10 (F - F*) or log10 |grad F|
 // as the student chooses. A method is taken into the main window as its
 // current method with the button under the table or by a double click on
 // its row; a row's context menu (right button) and F1 open the help page
@@ -26,6 +26,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class QLabel;
@@ -74,6 +75,7 @@ public:
     comparison_map* map;
     convergence_plot* plot;
     QComboBox* quantity_box;
+    QCheckBox* all_steps_box;  // the step axis to the end of the longest run
     QPushButton* take_button;
     QPushButton* save_table_button;    // the table as CSV
     QPushButton* save_picture_button;  // the map with its paths as PNG or SVG

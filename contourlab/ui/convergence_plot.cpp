@@ -106,7 +106,7 @@ void convergence_plot::set_curves(std::vector<curve> curves) {
         }
     pieces_.clear();
     curves_ = std::move(curves);
-    for (const curve& c : curves_) pieces_.push_back({new_series(c.name, QPen(c.colour, 2), true)});
+    for (const curve& c : curves_) pieces_.push_back({new_series(c.name, QPen(c.colour, 2, c.style), true)});
     // The tolerance line last in the legend.
     chart()->removeSeries(tolerance_line_);
     chart()->addSeries(tolerance_line_);
@@ -126,6 +126,14 @@ void convergence_plot::set_tolerance(long double tolerance) {
     stale_ = true;
 }
 
+void convergence_plot::set_all_steps(bool all) {
+    if (all == all_steps_) return;
+    all_steps_ = all;
+    stale_ = true;
+}
+
+double convergence_plot::steps_shown() const { return steps_axis_->max(); }
+
 void convergence_plot::refresh() {
     bool changed = stale_;
     for (std::size_t i = 0; i < curves_.size(); ++i)
@@ -134,6 +142,7 @@ void convergence_plot::refresh() {
     stale_ = false;
 
     double last_step = 1;
+    std::vector<double> lengths;  // of the curves with steps
     double low = std::numeric_limits<double>::infinity(), high = -low;
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         const curve& c = curves_[i];
@@ -142,10 +151,11 @@ void convergence_plot::refresh() {
             seen_revisions_[i] = c.log->revision();
             segments = curve_segments(*c.log, c.quantity, max_points);
             last_step = std::max(last_step, double(c.log->size()) - 1);
+            if (c.log->size() > 1) lengths.push_back(double(c.log->size()) - 1);
         }
         std::vector<QLineSeries*>& pieces = pieces_[i];
         while (pieces.size() < segments.size())
-            pieces.push_back(new_series(c.name, QPen(c.colour, 2), false));
+            pieces.push_back(new_series(c.name, QPen(c.colour, 2, c.style), false));
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             QList<QPointF> points;
             if (k < segments.size()) {
@@ -171,7 +181,13 @@ void convergence_plot::refresh() {
         low = -1;
         high = 1;
     }
-    set_range(steps_axis_, 0, round_up(last_step));
+    double shown = last_step;
+    if (!all_steps_ && !lengths.empty()) {
+        std::nth_element(lengths.begin(), lengths.begin() + std::ptrdiff_t(lengths.size() / 2),
+                         lengths.end());
+        shown = std::min(shown, 2 * lengths[lengths.size() / 2]);
+    }
+    set_range(steps_axis_, 0, round_up(shown));
     // Whole powers of ten at both ends, with room above and below the curves.
     set_range(log_axis_, std::floor(low - 0.25), std::ceil(high + 0.25));
 }

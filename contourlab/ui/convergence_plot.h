@@ -35,6 +35,7 @@ public:
         log_quantity quantity;
         QString name;
         QColor colour;
+        Qt::PenStyle style = Qt::SolidLine;
     };
 
     // At most this many points of a curve are drawn.
@@ -47,8 +48,16 @@ public:
     // The horizontal line at log10 of the tolerance (none for a tolerance
     // that has no logarithm); drawn at the next refresh.
     void set_tolerance(long double tolerance);
+    // Whether the step axis reaches the end of the longest curve (the
+    // default) or, with many curves of very different lengths, only twice
+    // the median length, where most of them change; the longer ones then
+    // leave the plot on the right. Drawn at the next refresh.
+    void set_all_steps(bool all);
+    bool all_steps() const { return all_steps_; }
     // Reads the logs again when one of them changed since the last refresh.
     void refresh();
+    // The last step the step axis shows.
+    double steps_shown() const;
 
     // The points of curve i as they are drawn, all its pieces in order.
     QList<QPointF> drawn_points(int curve) const;
@@ -65,6 +74,7 @@ private:
     QValueAxis* steps_axis_ = nullptr;       // owned by the chart
     QValueAxis* log_axis_ = nullptr;         // owned by the chart
     double tolerance_level_;
+    bool all_steps_ = true;
     bool stale_ = true;
 };
 

@@ -35,7 +35,8 @@ namespace contourlab {
 inline constexpr std::string_view help_contents_page = "index";
 inline constexpr std::string_view help_comparison_page = "comparison";
 
-// "method_steepest_descent", ..., "method_nelder_mead".
+// "method_steepest_descent", ..., "method_nelder_mead", "method_bfgs", ...,
+// "method_adam".
 std::string help_page(method_kind method);
 // "function_quadratic", "function_biquadratic", "function_rosenbrock".
 std::string help_page(function_kind function);

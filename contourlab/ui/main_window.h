@@ -13,7 +13,7 @@
 // counts. The map's zoom and scrolling are ui/map_area.h, the status bar's
 // panels ui/status_panels.h, the step table ui/results_view.h.
 //
-// "Сравнить методы" runs all seven methods from the start point in the
+// "Сравнить методы" runs every method from the start point in the
 // comparison window (ui/comparison_window.h) without touching the run
 // here; from there a method can be taken as this window's method.
 //

@@ -287,7 +287,7 @@ std::vector<command_entry> main_window::command_list() {
     add({.name = "run_compare",
          .text = tr("Сравнить методы"),
          .icon = icon_compare,
-         .tip = tr("Все семь методов из стартовой точки: шаги, вычисления, пути и сходимость"),
+         .tip = tr("Все тринадцать методов из стартовой точки: шаги, вычисления, пути и сходимость"),
          .menu = actions_menu,
          .separator_before = true,
          .on_tool_bar = true,

@@ -53,6 +53,14 @@ dialog_result result_of(int code) {
     return dialog_result::cancelled;
 }
 
+// Shows a settings dialog through the interaction layer; on OK its settings.
+template <class dialog_type, class settings_type>
+dialog_result run_settings_dialog(dialog_type& dialog, settings_type& settings) {
+    const dialog_result result = result_of(current_interaction().run_dialog(dialog));
+    if (result == dialog_result::confirmed) settings = dialog.settings();
+    return result;
+}
+
 }  // namespace
 
 real_edit::real_edit(long double value, QWidget* parent) : QLineEdit(parent), value_(value) {
@@ -164,6 +172,91 @@ void nelder_mead_dialog::accept() {
     QDialog::accept();
 }
 
+real_settings_dialog::real_settings_dialog(const QString& title, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    form_ = new QFormLayout;
+    layout->addLayout(form_);
+}
+
+real_edit* real_settings_dialog::add_box(const QString& label, const QString& hint, long double value) {
+    auto* box = new real_edit(value, this);
+    box->setToolTip(hint);
+    form_->addRow(label, box);
+    boxes_.push_back(box);
+    return box;
+}
+
+void real_settings_dialog::finish(const std::string& page) {
+    layout()->addWidget(settings_buttons(this));
+    add_method_help(*this, page);
+}
+
+void real_settings_dialog::accept() {
+    for (real_edit* box : boxes_)
+        if (!box->validate()) return;
+    if (!values_valid()) {
+        current_interaction().inform(rule());
+        boxes_.front()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
+}
+
+trust_region_dialog::trust_region_dialog(const trust_region_settings& settings, QWidget* parent)
+    : real_settings_dialog(tr("Параметры доверительной области"), parent) {
+    initial_radius_box = add_box(tr("Начальный радиус:"), tr("Радиус доверительной области на первом шаге"),
+                                 settings.initial_radius);
+    max_radius_box =
+        add_box(tr("Наибольший радиус:"), tr("Выше этого значения радиус не растет"), settings.max_radius);
+    eta_box = add_box(tr("Порог η:"), tr("Шаг принимается, если ρ > η"), settings.eta);
+    finish(help_page(method_kind::trust_region));
+}
+
+trust_region_settings trust_region_dialog::settings() const {
+    return {initial_radius_box->value(), max_radius_box->value(), eta_box->value()};
+}
+
+QString trust_region_dialog::rule() const {
+    return tr("Нужно: 0 < начальный радиус ≤ наибольший радиус, 0 ≤ η < 1.");
+}
+
+fixed_step_dialog::fixed_step_dialog(const fixed_step_settings& settings, bool with_momentum, QWidget* parent)
+    : real_settings_dialog(tr("Параметры шага"), parent),
+      momentum_box(nullptr),
+      momentum_(settings.momentum) {
+    rate_box = add_box(tr("Шаг α:"), tr("Скорость обучения: x ← x − α·∇F"), settings.rate);
+    if (with_momentum)
+        momentum_box =
+            add_box(tr("Инерция β:"), tr("Доля прошлого перемещения: v ← β·v − α·∇F"), settings.momentum);
+    finish(help_page(with_momentum ? method_kind::momentum : method_kind::gradient_descent));
+}
+
+fixed_step_settings fixed_step_dialog::settings() const {
+    return {rate_box->value(), momentum_box ? momentum_box->value() : momentum_};
+}
+
+QString fixed_step_dialog::rule() const {
+    return momentum_box ? tr("Нужно: α > 0, 0 ≤ β < 1.") : tr("Нужно: α > 0.");
+}
+
+adam_dialog::adam_dialog(const adam_settings& settings, QWidget* parent)
+    : real_settings_dialog(tr("Параметры метода Adam"), parent) {
+    rate_box =
+        add_box(tr("Шаг α:"), tr("Наибольшее перемещение по координате за шаг (примерно)"), settings.rate);
+    beta1_box = add_box(QStringLiteral("β₁:"), tr("Затухание среднего градиента"), settings.beta1);
+    beta2_box = add_box(QStringLiteral("β₂:"), tr("Затухание среднего квадрата градиента"), settings.beta2);
+    epsilon_box = add_box(QStringLiteral("ε:"), tr("Добавка к знаменателю"), settings.epsilon);
+    finish(help_page(method_kind::adam));
+}
+
+adam_settings adam_dialog::settings() const {
+    return {rate_box->value(), beta1_box->value(), beta2_box->value(), epsilon_box->value()};
+}
+
+QString adam_dialog::rule() const { return tr("Нужно: α > 0, 0 ≤ β₁ < 1, 0 ≤ β₂ < 1, ε > 0."); }
+
 dialog_result qt_method_dialogs::edit_line_search(line_search_settings& settings) {
     line_search_dialog dialog(settings, QApplication::activeWindow());
     const dialog_result result = result_of(current_interaction().run_dialog(dialog));
@@ -181,6 +274,21 @@ dialog_result qt_method_dialogs::edit_nelder_mead(nelder_mead_settings& settings
     const dialog_result result = result_of(current_interaction().run_dialog(dialog));
     if (result == dialog_result::confirmed) settings = dialog.settings();
     return result;
+}
+
+dialog_result qt_method_dialogs::edit_trust_region(trust_region_settings& settings) {
+    trust_region_dialog dialog(settings, QApplication::activeWindow());
+    return run_settings_dialog(dialog, settings);
+}
+
+dialog_result qt_method_dialogs::edit_fixed_step(fixed_step_settings& settings, bool with_momentum) {
+    fixed_step_dialog dialog(settings, with_momentum, QApplication::activeWindow());
+    return run_settings_dialog(dialog, settings);
+}
+
+dialog_result qt_method_dialogs::edit_adam(adam_settings& settings) {
+    adam_dialog dialog(settings, QApplication::activeWindow());
+    return run_settings_dialog(dialog, settings);
 }
 
 }  // namespace contourlab

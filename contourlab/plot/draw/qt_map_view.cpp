@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 namespace contourlab {
@@ -65,12 +66,14 @@ void qt_map_view::set_level_steps(std::int32_t steps) { drawer_.set_level_steps(
 void qt_map_view::set_offset(long double x1, long double x2) { drawer_.set_offset(x1, x2); }
 
 void qt_map_view::clear_picture() {
+    forget_region();
     picture_.fill(drawer_.background_colour());
     overlays_.clear();
     map_on_picture_ = false;
 }
 
 void qt_map_view::restore_map() {
+    forget_region();
     QPainter painter(&picture_);
     painter.drawImage(0, 0, map_bitmap_);
     overlays_.clear();
@@ -116,6 +119,7 @@ void qt_map_view::draw_on(QImage& image, const overlay& o) const {
 
 void qt_map_view::draw(const overlay& o) {
     draw_on(picture_, o);
+    if (region_) draw_on(under_region_, o);
     if (o.kind == overlay::segment) {
         // Drawing a segment again changes nothing unless a marker was erased
         // since; such a repeat is not recorded.
@@ -141,6 +145,57 @@ void qt_map_view::draw_start_marker(pixel at, bool erase_previous) {
 void qt_map_view::draw_segment(pixel from, pixel to, rgb_colour colour) {
     if (colour == path_colour) focus_ = to;
     draw({overlay::segment, from, to, QColor(colour.red, colour.green, colour.blue)});
+}
+
+QRect qt_map_view::region_bounds() const {
+    if (!region_) return {};
+    const pixel centre = shown_pixel(region_->first);
+    const std::int64_t r =
+        std::int64_t{shown_pixel({region_->first.x + region_->second, region_->first.y}).x} - centre.x;
+    const std::int64_t reach = std::abs(r) + 2;
+    const auto clamp = [this](std::int64_t v) {
+        return int(std::clamp<std::int64_t>(v, -1, std::int64_t{picture_.width()} + 1));
+    };
+    return QRect(QPoint(clamp(centre.x - reach), clamp(centre.y - reach)),
+                 QPoint(clamp(centre.x + reach), clamp(centre.y + reach)))
+        .intersected(picture_.rect());
+}
+
+void qt_map_view::draw_region_on(QPainter& painter) const {
+    if (!region_) return;
+    const pixel centre = shown_pixel(region_->first);
+    const double r = double(std::abs(
+        std::int64_t{shown_pixel({region_->first.x + region_->second, region_->first.y}).x} - centre.x));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(region_colour.red, region_colour.green, region_colour.blue), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(centre.x, centre.y), r, r);
+    painter.restore();
+}
+
+void qt_map_view::forget_region() {
+    if (region_) {
+        const QRect bounds = region_bounds();
+        QPainter painter(&picture_);
+        painter.drawImage(bounds.topLeft(), under_region_, bounds);
+    }
+    region_.reset();
+    under_region_ = QImage();
+}
+
+void qt_map_view::show_region(pixel centre, std::int32_t radius) {
+    if (region_) {
+        // The picture under the old circle comes back.
+        const QRect bounds = region_bounds();
+        QPainter painter(&picture_);
+        painter.drawImage(bounds.topLeft(), under_region_, bounds);
+    } else {
+        under_region_ = picture_.copy();
+    }
+    region_ = std::pair{centre, radius};
+    QPainter painter(&picture_);
+    draw_region_on(painter);
 }
 
 void qt_map_view::draw_axes(QImage& image) {
@@ -200,6 +255,10 @@ void qt_map_view::paint_vector(QPainter& painter) const {
         painter.fillRect(QRect(from.x - 2, from.y, 5, 1), colour);
         painter.fillRect(QRect(from.x, from.y - 2, 1, 5), colour);
     }
+    painter.save();
+    painter.translate(0.5, 0.5);
+    draw_region_on(painter);
+    painter.restore();
     painter.restore();
 }
 
@@ -247,6 +306,11 @@ void qt_map_view::set_shown_side(int side) {
         picture_.fill(drawer_.background_colour());
     }
     for (const overlay& o : overlays_) draw_on(picture_, o);
+    if (region_) {
+        under_region_ = picture_.copy();
+        QPainter painter(&picture_);
+        draw_region_on(painter);
+    }
 }
 
 void qt_map_view::set_zoom(int zoom) { zoom_ = std::clamp(zoom, min_zoom, max_zoom); }

@@ -9,8 +9,8 @@
 // one-pixel lines into dashes. So the view's bitmaps have the shown side D:
 // the drawer's own (the rendered lines, a cache), the map bitmap (a copy of
 // it plus the green axes through the middle: the clean map) and the picture
-// (a copy of the map plus the start marker, the red path and the blue
-// simplex: what the window shows). A new D draws the cached lines again
+// (a copy of the map plus the start marker, the red path, the blue
+// simplex and the trust region's circle: what the window shows). A new D draws the cached lines again
 // (no recomputation) and every overlay since the picture was last cleared,
 // its pixels scaled from N to D, the start marker at its five-pixel size.
 // D is capped at max_shown_factor * N; beyond it the window scales the
@@ -33,7 +33,10 @@
 
 class QPainter;
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "functions/objective_function.h"
@@ -74,6 +77,9 @@ public:
     // A one-pixel line on the picture, both end pixels included (scaled to
     // the shown side).
     void draw_segment(pixel from, pixel to, rgb_colour colour) override;
+    // The circle on the picture; the picture under the circle shown before
+    // comes back first.
+    void show_region(pixel centre, std::int32_t radius) override;
 
     // --- the window ---
     // The draw command. When the lines are stale: clears the cancel flag,
@@ -114,6 +120,8 @@ public:
     level_lines_drawer& drawer() { return drawer_; }
     // The pixel of the last start marker.
     pixel start_marker() const { return marker_; }
+    // The current region's centre and radius (N x N pixels), if one is shown.
+    std::optional<std::pair<pixel, std::int32_t>> region() const { return region_; }
     // Where the run stands on the picture: the end of the last path
     // segment, or the start marker when it was drawn since.
     pixel focus() const { return focus_; }
@@ -151,6 +159,11 @@ private:
     // Draws an overlay on the picture and records it.
     void draw(const overlay& o);
     void draw_on(QImage& image, const overlay& o) const;
+    // The region's circle at the shown side, and the pixels it covers.
+    void draw_region_on(QPainter& painter) const;
+    QRect region_bounds() const;
+    // The picture without the region from under_region_, and no region.
+    void forget_region();
 
     int side_;
     level_lines_drawer drawer_;
@@ -159,6 +172,8 @@ private:
     bool map_drawn_ = false;       // the map bitmap holds lines and axes
     bool map_on_picture_ = false;  // the picture holds the clean map, not the window colour
     std::vector<overlay> overlays_;
+    std::optional<std::pair<pixel, std::int32_t>> region_;
+    QImage under_region_;  // the picture without the region, while one is shown
     int zoom_ = min_zoom;
     pixel marker_;
     pixel focus_;
