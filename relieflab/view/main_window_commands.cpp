@@ -202,6 +202,12 @@ std::vector<command_entry> main_window::commands() {
                      .run = [this] { compare_methods(); }});
 
     table.push_back(menu(tr("Помощь"), help_menu));
+    table.push_back({.name = "help",
+                     .text = tr("Справка"),
+                     .tip = tr("Справка о методе, функции или программе"),
+                     .key = QKeySequence(QKeySequence::HelpContents),
+                     .menu = help_menu,
+                     .run = [this] { show_context_help(); }});
     table.push_back(
         {.name = "about", .text = tr("О программе"), .menu = help_menu, .run = [this] { show_about(); }});
 
