@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QTextBrowser>
@@ -24,6 +26,7 @@
 
 #include "dialogs/coefficients_dialog.h"
 #include "dialogs/constraints_dialog.h"
+#include "dialogs/interaction.h"
 #include "dialogs/line_search_dialog.h"
 #include "dialogs/shown_text.h"
 #include "dialogs/start_point_dialog.h"
@@ -306,6 +309,36 @@ private slots:
         w().action(item)->trigger();
         interaction_->script = nullptr;
         expect_help(page.toStdString(), name);
+    }
+
+    // While a problem dialog waits for the student (shown as the program
+    // shows it, modally), the help page its F1 opened can be used: the help
+    // window takes the focus and the keys, which a window blocked by the
+    // dialog could not.
+    void the_help_stays_usable_beside_its_dialog() {
+        std::unique_ptr<interaction> scripted = install_interaction(make_qt_interaction());
+        bool helped = false;
+        QTimer student;
+        student.setInterval(20);
+        connect(&student, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<line_search_dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            student.stop();
+            press_help(*dialog);
+            help_window* help = current_help_window();
+            if (help && help->page() == "line_search") {
+                help->activateWindow();
+                helped = QTest::qWaitForWindowActive(help);
+                const int top = help->browser()->verticalScrollBar()->value();
+                QTest::keyClick(help->browser(), Qt::Key_End);
+                helped = helped && help->browser()->verticalScrollBar()->value() > top;
+            }
+            dialog->close_button()->click();
+        });
+        student.start();
+        w().action(QStringLiteral("Методы одномерной минимизации"))->trigger();
+        install_interaction(std::move(scripted));
+        QVERIFY(helped);
     }
 
     // In the comparison, F1 and the row's menu open the row's method; F1
