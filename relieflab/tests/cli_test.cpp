@@ -762,6 +762,14 @@ TEST(runner_output, LimitsThemselvesAreAccepted) {
     }
 }
 
+// The manual page's Nelder-Mead example is one to teach with: it meets its
+// tolerance, well before the step limit.
+TEST(runner_output, ManualsNelderMeadExampleConverges) {
+    const Result r = run_runner({"--function", "1", "--method", "6", "--start", "-1.2,1", "--csv"});
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "StepCount: 42\n");
+}
+
 // A run whose value is no number never meets its tolerance, whatever its
 // gradient says: f = 0 x1^4 is NaN at x1 = 1e300 while every partial
 // derivative is 0. The CSV spells every NaN alike.
