@@ -1,6 +1,8 @@
 // Runs the real relieflab-run and checks its exit codes, messages and output
 // against runs of the same problems in this process.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -793,9 +795,20 @@ TEST(runner_output, NanValueIsNeverTheTolerance) {
         << run.err;
 }
 
+// A device that is always full. Whoever may make devices gets a private
+// one, so that a fault could never touch /dev/full itself; only a user who
+// cannot make devices writes to /dev/full.
+std::string full_device() {
+    const std::string path = ::testing::TempDir() + "relieflab_cli_full_" + std::to_string(::getpid());
+    std::remove(path.c_str());
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return path;
+    return "/dev/full";
+}
+
 // Output that cannot be written is a failure of its own, whatever the run
 // did: status 4 and the reason, never a silent 0.
 TEST(runner_output, UnwritableOutputFailsWithItsReason) {
+    const std::string full = full_device();
     const std::vector<std::string> cases[] = {
         {"--function", "0", "--compare", "--csv"},
         {"--function", "0", "--compare"},
@@ -806,7 +819,7 @@ TEST(runner_output, UnwritableOutputFailsWithItsReason) {
         {"--version"},
     };
     for (const auto& args : cases) {
-        const Result r = run_runner(args, "/dev/full");
+        const Result r = run_runner(args, full);
         EXPECT_EQ(r.exit_code, 4) << args.back();
         // The last line (with --csv the step count comes before it).
         const auto err = lines_of(r.err);
@@ -814,6 +827,7 @@ TEST(runner_output, UnwritableOutputFailsWithItsReason) {
         EXPECT_EQ(err.back(), "relieflab-run: the standard output cannot be written: No space left on device")
             << args.back();
     }
+    if (full != "/dev/full") std::remove(full.c_str());
 }
 
 }  // namespace
