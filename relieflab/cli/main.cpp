@@ -11,8 +11,12 @@
 // With --compare standard output holds the comparison of all seven methods
 // instead of a log: an aligned table, or with --csv one CSV table.
 //
+// Every message on standard error is English and starts with
+// "relieflab-run: ".
+//
 // Exit status: 0 after a run, a comparison or a build, 1 when the surface
-// cannot be built, 2 for a bad command line.
+// cannot be built, 2 for a bad command line, 4 when standard output could
+// not be written (whatever else happened).
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/runner_messages.h"
 #include "numeric/compare.h"
 #include "numeric/csv_table.h"
 #include "numeric/known_minima.h"
@@ -30,6 +35,7 @@
 #include "numeric/program_info.h"
 #include "numeric/runs.h"
 #include "numeric/session.h"
+#include "numeric/standard_output.h"
 #include "numeric/surface.h"
 
 namespace relieflab::cli {
@@ -39,8 +45,8 @@ bool is_simplex_run(const runner_options& o) { return o.method && is_simplex_met
 
 // The build figures, one "name: value" line each: on standard output, or
 // with --csv on standard error in full precision.
-void print_build(const surface_samples& surface, bool csv) {
-    std::ostream& out = csv ? std::cerr : std::cout;
+void print_build(const surface_samples& surface, bool csv, std::ostream& standard) {
+    std::ostream& out = csv ? std::cerr : standard;
     auto line = [&out](const char* name, const std::string& value) { out << name << ": " << value << '\n'; };
     auto general = [csv](double v) { return csv ? full_precision_text(v) : general_number_text(v, 15); };
     line("Centre", general(surface.centre.x1) + " " + general(surface.centre.x2));
@@ -54,18 +60,18 @@ void print_build(const surface_samples& surface, bool csv) {
 // One line per record 0..step_count in the step table's formats: x1 and x2
 // with 6 significant digits and 4 decimals, F and the norm with 8 and 6;
 // with --csv the log's CSV table.
-void print_log(const step_log& log, bool csv, bool with_simplices) {
+void print_log(const step_log& log, bool csv, bool with_simplices, std::ostream& out) {
     if (csv) {
-        write_log_csv(std::cout, log, with_simplices);
+        write_log_csv(out, log, with_simplices);
     } else {
         for (std::int32_t i = 0; i <= log.step_count && i < step_log_size; ++i) {
             const step_record& r = log.records[static_cast<std::size_t>(i)];
-            std::cout << i << '\t' << fixed_number_text(r.x1, 6, 4) << '\t' << fixed_number_text(r.x2, 6, 4)
-                      << '\t' << fixed_number_text(r.f, 8, 6) << '\t' << fixed_number_text(r.grad_norm, 8, 6)
-                      << '\t' << r.note << '\n';
+            out << i << '\t' << fixed_number_text(r.x1, 6, 4) << '\t' << fixed_number_text(r.x2, 6, 4) << '\t'
+                << fixed_number_text(r.f, 8, 6) << '\t' << fixed_number_text(r.grad_norm, 8, 6) << '\t'
+                << r.note << '\n';
         }
     }
-    (csv ? std::cerr : std::cout) << "StepCount: " << log.step_count << '\n';
+    (csv ? std::cerr : out) << "StepCount: " << log.step_count << '\n';
 }
 
 // One row per method: steps, nf, ng, nh, the final point, f, |grad f|, the
@@ -73,9 +79,9 @@ void print_log(const step_log& log, bool csv, bool with_simplices) {
 // milliseconds. CSV in full precision (an empty distance when no minimum is
 // known); otherwise columns aligned with blanks, the numbers in 8 (points,
 // values) or 3 (norms, distances) significant digits.
-void print_comparison(const std::vector<method_result>& rows, bool known, bool csv) {
+void print_comparison(const std::vector<method_result>& rows, bool known, bool csv, std::ostream& out) {
     if (csv) {
-        write_comparison_csv(std::cout, rows, known);
+        write_comparison_csv(out, rows, known);
         return;
     }
     const std::vector<std::string> heading = {"method",   "name",  "steps",  "nf", "ng",
@@ -105,48 +111,49 @@ void print_comparison(const std::vector<method_result>& rows, bool known, bool c
             line += left(c) ? row[c] + pad : pad + row[c];
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
-        std::cout << line << '\n';
+        out << line << '\n';
     };
     print(heading);
     for (const auto& row : table) print(row);
 }
 
-int main(const std::vector<std::string>& args) {
+void notice(std::string_view text) { std::cerr << message_prefix << text << '\n'; }
+
+int main(const std::vector<std::string>& args, std::ostream& out) {
     runner_options options;
     try {
         options = parse_options(args);
     } catch (const usage_error& e) {
-        std::cerr << "relieflab-run: " << e.what() << '\n';
+        notice(e.what());
         return 2;
     }
     if (options.help) {
-        std::cout << usage_text;
+        out << usage_text;
         return 0;
     }
 
     session s;
     apply_options(options, s);
-    const run_hooks hooks{[](std::string_view message) { std::cerr << message << '\n'; }};
+    const run_hooks hooks{[](std::string_view) { notice(singular_matrix_notice); }};
 
     if (options.build) {
-        const std::string problem = build_surface(s.problem, s.surface(), s.log(), hooks);
-        if (!problem.empty()) {
-            std::cerr << problem << '\n';
+        const surface_refusal refused = try_build_surface(s.problem, s.surface(), s.log(), hooks);
+        if (refused != surface_refusal::none) {
+            notice(surface_refusal_notice(refused));
             return 1;
         }
-        print_build(s.surface(), options.csv);
+        print_build(s.surface(), options.csv, out);
     }
     if (options.compare) {
         const bool known = function_minima(s.problem).count > 0;
-        print_comparison(compare_methods(s.problem, s.constraints, s.start, s.log()), known, options.csv);
+        print_comparison(compare_methods(s.problem, s.constraints, s.start, s.log()), known, options.csv,
+                         out);
         return 0;
     }
     if (options.method) s.run(hooks);
-    print_log(s.log(), options.csv, options.csv && is_simplex_run(options));
-    if (options.method) {
-        const std::string notice = run_notice(s.settings(), s.log());
-        if (!notice.empty()) std::cerr << notice << '\n';
-    }
+    print_log(s.log(), options.csv, options.csv && is_simplex_run(options), out);
+    if (options.method)
+        for (const std::string& text : run_notices(s.settings(), s.log())) notice(text);
     return 0;
 }
 
@@ -154,9 +161,17 @@ int main(const std::vector<std::string>& args) {
 }  // namespace relieflab::cli
 
 int main(int argc, char** argv) {
-    if (const auto status = relieflab::answer_program_info(
-            argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::usage_text}, std::cout))
-        return *status;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return relieflab::cli::main(args);
+    relieflab::standard_output output;
+    auto status = relieflab::answer_program_info(
+        argc, argv, {"relieflab-run", LABS_VERSION, relieflab::cli::usage_text}, output.stream());
+    if (!status)
+        status = relieflab::cli::main(std::vector<std::string>(argv + 1, argv + argc), output.stream());
+    // Whatever the run did, output that did not reach its file is a failure
+    // of its own: a script must not take a truncated table for a whole one.
+    if (const std::string reason = output.finish(); !reason.empty()) {
+        std::cerr << relieflab::cli::message_prefix << "the standard output cannot be written: " << reason
+                  << '\n';
+        return 4;
+    }
+    return *status;
 }

@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -31,8 +33,13 @@ const char* const usage_text =
     "          the log with cumulative nf,ng,nh columns; the build figures, the\n"
     "          step count and any notice go to standard error\n"
     "  --help shows this help, --version the version\n"
+    "Every number must be finite (E > 0, H > 0; H at least 0.0001 for the\n"
+    "sequential and 0.001 for the uniform search). Messages go to standard error,\n"
+    "in English.\n"
     "Exit status: 0 after a run, a comparison or a build, 1 when the surface cannot\n"
-    "be built, 2 for a bad command line.\n";
+    "be built (its figures named), 2 for a bad command line (one line naming the\n"
+    "option), 4 when standard output cannot be written (the reason on standard\n"
+    "error).\n";
 
 namespace {
 
@@ -43,15 +50,24 @@ namespace {
     throw usage_error(message);
 }
 
-// A number as the C library reads it, with nothing left over.
-bool parse_number(const std::string& text, double& out) {
-    if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return false;
+// A number as the C library reads it, with nothing left over: empty when
+// it is a finite double, otherwise why not. A number whose magnitude lies
+// beyond the doubles, or so close to zero that it reads as 0, is refused as
+// the window refuses it; "nan" and "inf" are no numbers to compute with.
+std::string parse_number(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_of(" \t\n") != std::string::npos) return "not a number";
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
-    out = v;  // overflow gives +-inf, underflow a tiny value: both are numbers
-    return true;
+    if (end != text.c_str() + text.size()) return "not a number";
+    if (errno == ERANGE) {
+        if (std::isinf(v)) return "too large in magnitude";
+        if (v == 0.0) return "too close to zero";
+        // A subnormal number: inexact, but a number, as in the window.
+    }
+    if (!std::isfinite(v)) return "not a finite number";
+    out = v;
+    return {};
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -73,7 +89,8 @@ std::array<double, N> number_list(std::string_view option, const std::string& va
     if (parts.size() != N) bad(option, value, "expected " + std::to_string(N) + " comma-separated numbers");
     std::array<double, N> numbers{};
     for (std::size_t i = 0; i < N; ++i)
-        if (!parse_number(parts[i], numbers[i])) bad(option, value, "not a number: '" + parts[i] + "'");
+        if (const std::string why = parse_number(parts[i], numbers[i]); !why.empty())
+            bad(option, value, why + ": '" + parts[i] + "'");
     return numbers;
 }
 
@@ -84,8 +101,24 @@ std::array<double, N> number_list(std::string_view option, const std::string& va
 
 double number(std::string_view option, const std::string& value) {
     double v = 0;
-    if (!parse_number(value, v)) bad(option, value, "not a number");
+    if (const std::string why = parse_number(value, v); !why.empty()) bad(option, value, why);
     return v;
+}
+
+// Why the line search `kind` cannot walk with `step`, in the runner's words;
+// empty when it can.
+std::string line_step_refusal(line_search_kind kind, double step) {
+    switch (check_line_step(kind, step)) {
+        case line_step_fault::none: return {};
+        case line_step_fault::not_positive: return "not a positive number";
+        case line_step_fault::too_small: break;
+    }
+    char minimum[32];
+    char* end = std::to_chars(minimum, minimum + sizeof minimum, min_walk_step[row_of(kind)],
+                              std::chars_format::fixed)
+                    .ptr;
+    return "too small: the search would compare more than " + std::to_string(max_walk_points) +
+           " points; the step must be at least " + std::string(minimum, end);
 }
 
 // The catalogue entry a value names: its number (one digit) or its name.
@@ -165,6 +198,8 @@ runner_options parse_options(const std::vector<std::string>& args) {
             o.start = number_list<2>(option, value);
         } else if (option == "--epsilon") {
             o.epsilon = number(option, value);
+            // As in the window: a tolerance of 0 or below is never met.
+            if (!(*o.epsilon > 0)) bad(option, value, "must be greater than zero");
         } else if (option == "--line-search") {
             o.line_search = choice(option, value, line_search_count, line_search_at);
         } else if (option == "--line-step") {
@@ -186,7 +221,7 @@ runner_options parse_options(const std::vector<std::string>& args) {
         throw usage_error("missing option --method (required without --build and --compare)");
     if (o.line_step) {
         const std::string problem =
-            line_step_problem(o.line_search.value_or(line_search_kind::sequential), *o.line_step);
+            line_step_refusal(o.line_search.value_or(line_search_kind::sequential), *o.line_step);
         if (!problem.empty()) bad("--line-step", line_step_text, problem);
     }
     return o;

@@ -15,6 +15,8 @@ about_box::about_box(QWidget* parent) : QDialog(parent) {
     text->addWidget(new QLabel(QStringLiteral("<b>relieflab</b>")));
     text->addWidget(new QLabel(tr("Методы минимизации функций двух переменных")));
     text->addWidget(new QLabel(tr("Поверхность функции, ограничения и ход метода в трёх измерениях")));
+    // The version --version prints.
+    text->addWidget(new QLabel(tr("Версия %1").arg(QStringLiteral(LABS_VERSION))));
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -54,7 +54,7 @@ coefficients_dialog::coefficients_dialog(problem& problem, QWidget* parent)
     layout->addWidget(new QLabel(tr("Розенброка  :          a(x^2+by)^2+c(dx+e)^2")));
     layout->addLayout(formula_row({r[0], p("( x1^2"), p("+"), r[1], p("x2)^2"), p("+"), r[2], p("* ("), r[3],
                                    p("x1"), p("+"), r[4], p(") ^2"), p("="), p("F(X)")}));
-    default_button_ = new QPushButton(QStringLiteral("Default"));
+    default_button_ = new QPushButton(tr("По умолчанию"));
     connect(default_button_, &QPushButton::clicked, this, &coefficients_dialog::load_default_coefficients);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

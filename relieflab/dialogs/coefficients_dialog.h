@@ -2,8 +2,8 @@
 // "Коэффициенты при функциях": the coefficients of the three functions.
 // Shown, every field receives its coefficient; "Закрыть" reads all 17
 // fields back, and when one of them is not a usable number changes nothing,
-// says why and stays open on that field; "Default" loads the second
-// coefficient set at once.
+// says why and stays open on that field; "По умолчанию" ("Default" in
+// English) loads the second coefficient set at once.
 
 #include <array>
 
@@ -20,7 +20,7 @@ public:
     // Edits the coefficients of `problem` (not owned; it outlives the dialog).
     explicit coefficients_dialog(problem& problem, QWidget* parent = nullptr);
 
-    // Loads the "Default" coefficient sets and shows them.
+    // Loads the default coefficient sets and shows them.
     void load_default_coefficients();
 
     // The fields of the coefficients a, b, c, ... (1-based) of each function.

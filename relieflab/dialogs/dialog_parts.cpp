@@ -60,6 +60,10 @@ void refuse_field(QLineEdit* field, const QString& message) {
 }
 
 problem_dialog::problem_dialog(QWidget* parent) : QDialog(parent) {
+    // Modal to the window that opens it, not to the whole program: the help
+    // window its F1 opens stays usable (scrolled, its links followed) while
+    // the dialog waits.
+    setWindowModality(Qt::WindowModal);
     close_button_ = new QPushButton(tr("Закрыть"), this);
     close_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close_button_, &QPushButton::clicked, this, [this] {

@@ -36,9 +36,10 @@ bool read_numbers(const std::vector<QLineEdit*>& fields, std::vector<double>& va
 // selected, so that the user can retype it at once.
 void refuse_field(QLineEdit* field, const QString& message);
 
-// A problem dialog: modal, closed by its "Закрыть" button (Escape clicks it
-// too), which first applies the fields through apply(). A dialog whose
-// fields cannot be applied stays open.
+// A problem dialog: modal to the window that opens it (the help window
+// stays usable), closed by its "Закрыть" button (Escape clicks it too),
+// which first applies the fields through apply(). A dialog whose fields
+// cannot be applied stays open.
 class problem_dialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "dialogs/file_export.h"
 
+#include <locale.h>
+#include <string.h>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,9 +12,13 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "dialogs/interaction.h"
 #include "numeric/csv_table.h"
@@ -30,21 +36,79 @@ QString remembered_folder() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// The C library's reasons a save may meet, in the program's words. Qt
+// hands them on as the C library's text (strerror), untranslated, or for a
+// few as its own fixed English, which is the C library's English too.
+struct system_reason {
+    int code;  // errno
+    const char* text;
+};
+constexpr system_reason system_reasons[] = {
+    {ENOENT, QT_TRANSLATE_NOOP("relieflab::file_export", "нет такого файла или папки")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("relieflab::file_export", "в пути имя файла вместо папки")},
+    {EISDIR, QT_TRANSLATE_NOOP("relieflab::file_export", "это имя папки")},
+    {EACCES, QT_TRANSLATE_NOOP("relieflab::file_export", "нет права на запись")},
+    {EPERM, QT_TRANSLATE_NOOP("relieflab::file_export", "операция не разрешена")},
+    {EROFS, QT_TRANSLATE_NOOP("relieflab::file_export", "диск доступен только для чтения")},
+    {ENOSPC, QT_TRANSLATE_NOOP("relieflab::file_export", "на диске нет места")},
+    {EDQUOT, QT_TRANSLATE_NOOP("relieflab::file_export", "исчерпана дисковая квота")},
+    {EFBIG, QT_TRANSLATE_NOOP("relieflab::file_export", "файл слишком велик")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("relieflab::file_export", "слишком длинное имя файла")},
+    {ELOOP, QT_TRANSLATE_NOOP("relieflab::file_export", "путь замкнут символическими ссылками")},
+    {EEXIST, QT_TRANSLATE_NOOP("relieflab::file_export", "файл уже существует")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("relieflab::file_export", "файл занят")},
+    {EBUSY, QT_TRANSLATE_NOOP("relieflab::file_export", "устройство занято")},
+    {EMFILE, QT_TRANSLATE_NOOP("relieflab::file_export", "открыто слишком много файлов")},
+    {ENFILE, QT_TRANSLATE_NOOP("relieflab::file_export", "открыто слишком много файлов")},
+    {EIO, QT_TRANSLATE_NOOP("relieflab::file_export", "ошибка ввода-вывода")},
+    {ENXIO, QT_TRANSLATE_NOOP("relieflab::file_export", "нет такого устройства")},
+    {ENODEV, QT_TRANSLATE_NOOP("relieflab::file_export", "нет такого устройства")},
+};
+
+// The C library's text of `code` in its own (English) words and in the
+// locale's, which are the same unless the system translates them.
+std::pair<QString, QString> c_library_texts(int code) {
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QString english =
+        plain ? QString::fromLocal8Bit(strerror_l(code, plain)) : QString::fromLocal8Bit(std::strerror(code));
+    return {english, QString::fromLocal8Bit(std::strerror(code))};
+}
+
+// The reason of a failed open, write or commit: in the program's words where
+// the kind of fault says enough or the C library's text is one the program
+// knows, else the text Qt gives.
+QString reason_of(const QFileDevice& file) {
+    switch (file.error()) {
+        case QFileDevice::ResourceError:
+            return QCoreApplication::translate("relieflab::file_export", "на диске нет места");
+        case QFileDevice::PermissionsError:
+            return QCoreApplication::translate("relieflab::file_export", "нет права на запись");
+        default: break;
+    }
+    const QString text = file.errorString().trimmed();
+    for (const system_reason& r : system_reasons) {
+        const auto [english, local] = c_library_texts(r.code);
+        if (text.compare(english, Qt::CaseInsensitive) == 0 || text.compare(local, Qt::CaseInsensitive) == 0)
+            return QCoreApplication::translate("relieflab::file_export", r.text);
+    }
+    return file.errorString();
+}
+
 // Writes to a file that is not a regular one (a device) where it is: a
 // temporary file renamed over it would replace the device itself.
 bool write_in_place(const QString& path, const QByteArray& bytes, QString& reason) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = file.errorString();
+        reason = reason_of(file);
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        reason = file.errorString();
+        reason = reason_of(file);
         return false;
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
+        reason = reason_of(file);
         return false;
     }
     return true;
@@ -53,13 +117,13 @@ bool write_in_place(const QString& path, const QByteArray& bytes, QString& reaso
 bool write_through_temporary(const QString& path, const QByteArray& bytes, QString& reason) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
+        reason = reason_of(file);
         return false;
     }
     // commit() flushes what is still buffered, so a disk that fills up late
     // fails there; a failed write or commit removes the temporary file.
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        reason = file.errorString();
+        reason = reason_of(file);
         file.cancelWriting();
         return false;
     }

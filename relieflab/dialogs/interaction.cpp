@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace relieflab {
@@ -24,11 +25,21 @@ public:
     int run_dialog(QDialog& dialog) override { return dialog.exec(); }
     std::optional<save_choice> ask_save_path(const QString& caption, const QString& suggested,
                                              const QStringList& filters, const QString& filter) override {
-        QString chosen = filter;
-        const QString path = QFileDialog::getSaveFileName(dialog_parent(), caption, suggested,
-                                                          filters.join(QStringLiteral(";;")), &chosen);
+        // Qt's own dialog, not the desktop's: it speaks the window's language
+        // (Qt's translations follow it), where a desktop's dialog would speak
+        // the desktop's.
+        const QFileInfo place(suggested);
+        QFileDialog dialog(dialog_parent(), caption, place.absolutePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filter);
+        dialog.selectFile(place.fileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        const QString path = dialog.selectedFiles().constFirst();
         if (path.isEmpty()) return std::nullopt;
-        return save_choice{path, chosen};
+        return save_choice{path, dialog.selectedNameFilter()};
     }
 };
 

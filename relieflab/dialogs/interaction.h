@@ -26,7 +26,7 @@ public:
     // Shows the dialog modally and returns its result code
     // (QDialog::Accepted, QDialog::Rejected or a custom code).
     virtual int run_dialog(QDialog& dialog) = 0;
-    // The platform's save dialog: caption, the suggested path (folder and
+    // The save dialog (Qt's own): caption, the suggested path (folder and
     // name), the name filters ("Рисунки PNG (*.png)") and the one chosen at
     // first. Returns the chosen path and the filter chosen with it, or
     // nothing when cancelled.
@@ -44,8 +44,8 @@ interaction& current_interaction();
 // Installs `next` and returns the previous one, so a test can put it back.
 std::unique_ptr<interaction> install_interaction(std::unique_ptr<interaction> next);
 
-// The Qt implementation: QMessageBox, QDialog::exec, QFileDialog, each
-// parented on the active window and titled with the application's name.
+// The Qt implementation: QMessageBox, QDialog::exec, Qt's own QFileDialog,
+// each parented on the active window and titled with the application's name.
 std::unique_ptr<interaction> make_qt_interaction();
 
 }  // namespace relieflab

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -43,9 +44,13 @@ bool line_search_dialog::apply() {
         refuse_field(error.field, error.message);
         return false;
     }
+    // The smallest step named with the decimal separator the fields take.
+    const QString separator = QLocale().decimalPoint();
+    const char point =
+        separator.size() == 1 && separator.front().unicode() < 0x80 ? char(separator.front().unicode()) : '.';
     for (int row = 0; row < line_search_count; ++row) {
         const auto i = static_cast<std::size_t>(row);
-        const std::string problem = line_step_problem(*line_search_at(row), v[i]);
+        const std::string problem = line_step_problem(*line_search_at(row), v[i], point);
         if (problem.empty()) continue;
         refuse_field(fields_[i],
                      choices_[i]->text() + QStringLiteral(": ") + QString::fromStdString(problem));

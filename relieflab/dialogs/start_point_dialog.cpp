@@ -14,6 +14,9 @@ start_point_dialog::start_point_dialog(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowTitleHint) {
     setWindowTitle(tr("Установка Х0"));
+    // Modal to the main window only, as the problem dialogs: the help
+    // window its F1 opens stays usable.
+    setWindowModality(Qt::WindowModal);
     x1_field_ = new QLineEdit(QStringLiteral("-2"));
     x2_field_ = new QLineEdit(QStringLiteral("1"));
     ok_button_ = new QPushButton(QStringLiteral("OK"));

@@ -31,6 +31,22 @@
         <source>Поверхность не построена: линии уровня квадратичной функции не замкнуты (нужно a &gt; 0 и 4ab &gt; c²)</source>
         <translation>Surface not built: the level lines of the quadratic function are not closed (a &gt; 0 and 4ab &gt; c² needed)</translation>
     </message>
+    <message>
+        <source>Поверхность не построена: не удалось вычислить её центр, минимум функции (получено нечисловое значение)</source>
+        <translation>Surface not built: its centre, the minimum of the function, could not be computed (a value is not a number)</translation>
+    </message>
+    <message>
+        <source>Поверхность не построена: не удалось вычислить её размеры по x1 и x2 (получено нечисловое значение)</source>
+        <translation>Surface not built: its extents along x1 and x2 could not be computed (a value is not a number)</translation>
+    </message>
+    <message>
+        <source>Поверхность не построена: не удалось вычислить её верхний уровень (получено нечисловое значение)</source>
+        <translation>Surface not built: its top level could not be computed (a value is not a number)</translation>
+    </message>
+    <message>
+        <source>Поверхность не построена: не удалось вычислить шаг её сетки (получено нечисловое значение)</source>
+        <translation>Surface not built: its grid step could not be computed (a value is not a number)</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::Names</name>
@@ -132,6 +148,10 @@
         <source>Поверхность функции, ограничения и ход метода в трёх измерениях</source>
         <translation>The function&apos;s surface, the constraints and the method&apos;s path in three dimensions</translation>
     </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::application</name>
@@ -157,6 +177,10 @@
     <message>
         <source>Розенброка  :          a(x^2+by)^2+c(dx+e)^2</source>
         <translation>Rosenbrock  :        a(x^2+by)^2+c(dx+e)^2</translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Default</translation>
     </message>
 </context>
 <context>
@@ -332,6 +356,14 @@
         <source>Таблица сравнения, как она видна, в файл PNG</source>
         <translation>The comparison table, as shown, to a PNG file</translation>
     </message>
+    <message>
+        <source>Двойной щелчок: взять метод; правая кнопка или F1: справка о методе</source>
+        <translation>Double click: take the method; right button or F1: help on the method</translation>
+    </message>
+    <message>
+        <source>Справка о методе</source>
+        <translation>Help on the method</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::constraints_dialog</name>
@@ -390,6 +422,93 @@
 %2</source>
         <translation>Could not save the file “%1”:
 %2</translation>
+    </message>
+    <message>
+        <source>нет такого файла или папки</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>в пути имя файла вместо папки</source>
+        <translation>the path has a file where a folder should be</translation>
+    </message>
+    <message>
+        <source>это имя папки</source>
+        <translation>this is the name of a folder</translation>
+    </message>
+    <message>
+        <source>нет права на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>операция не разрешена</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>исчерпана дисковая квота</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>путь замкнут символическими ссылками</source>
+        <translation>the path loops through symbolic links</translation>
+    </message>
+    <message>
+        <source>файл уже существует</source>
+        <translation>the file already exists</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>устройство занято</source>
+        <translation>the device is busy</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>нет такого устройства</source>
+        <translation>no such device</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::help_window</name>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Вперед</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
@@ -494,10 +613,6 @@
         <translation>Language</translation>
     </message>
     <message>
-        <source>Русский</source>
-        <translation>Russian</translation>
-    </message>
-    <message>
         <source>Функции</source>
         <translation>Functions</translation>
     </message>
@@ -580,6 +695,14 @@
     <message>
         <source>Текущий кадр в файл PNG</source>
         <translation>The current frame to a PNG file</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Справка о методе, функции или программе</source>
+        <translation>Help on the method, the function or the program</translation>
     </message>
 </context>
 <context>

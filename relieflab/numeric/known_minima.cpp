@@ -22,9 +22,21 @@ known_minima one(double x1, double x2, double value) {
     return m;
 }
 
+// The products 4ab and c^2 of the form's determinant are normal doubles
+// (or exact zeros): computed in double they lose nothing but rounding.
+// Otherwise (coefficients far from 1) the determinant and what divides by it
+// are computed in extended precision, whose range holds the product of any
+// two doubles; the results are those of before wherever double sufficed.
+bool double_determinant_suffices(double a, double b, double c) {
+    const auto normal = [](double product, bool zero_factor) {
+        return zero_factor || std::isnormal(product);
+    };
+    return normal(4.0 * a * b, a == 0.0 || b == 0.0) && normal(c * c, c == 0.0);
+}
+
 known_minima quadratic_minima(const problem& p) {
     const auto& [a, b, c, d, e, f] = p.coefficients.quadratic;
-    if (!all_finite({a, b, c, d, e, f}) || !(a > 0.0) || !(4.0 * a * b - c * c > 0.0)) return {};
+    if (!all_finite({a, b, c, d, e, f}) || !(a > 0.0) || !definite_form(a, b, c)) return {};
     const fixed_vector m = quadratic_stationary_point(p);
     return one(m(1), m(2), target_value(p, m));
 }
@@ -73,8 +85,19 @@ known_minima rosenbrock_minima(const problem& p) {
 
 fixed_vector quadratic_stationary_point(const problem& p) {
     const auto& [a, b, c, d, e, f] = p.coefficients.quadratic;
-    const double det4 = 4.0 * a * b - c * c;
-    return make_vector(2, (c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
+    if (double_determinant_suffices(a, b, c)) {
+        const double det4 = 4.0 * a * b - c * c;
+        return make_vector(2, (c * e - 2.0 * b * d) / det4, (c * d - 2.0 * a * e) / det4);
+    }
+    using extended = long double;
+    const extended det4 = 4.0L * a * b - extended(c) * c;
+    return make_vector(2, static_cast<double>((extended(c) * e - 2.0L * b * d) / det4),
+                       static_cast<double>((extended(c) * d - 2.0L * a * e) / det4));
+}
+
+bool definite_form(double a, double b, double c) {
+    if (double_determinant_suffices(a, b, c)) return 4.0 * a * b - c * c > 0.0;
+    return 4.0L * a * b - static_cast<long double>(c) * c > 0.0L;
 }
 
 known_minima function_minima(const problem& p) {

@@ -39,6 +39,11 @@ known_minima function_minima(const problem& p);
 // positive definite): the formula above, whatever the coefficients.
 fixed_vector quadratic_stationary_point(const problem& p);
 
+// 4ab > c^2: the quadratic form a x1^2 + c x1 x2 + b x2^2 is definite (and
+// positive definite with a > 0). Tested without under- or overflow: 4ab of
+// 1e-300 and 1e-300 is 0 in double, yet the form is positive definite.
+bool definite_form(double a, double b, double c);
+
 // The distance from (x1, x2) to the nearest of the minima; NaN when none is
 // known.
 double distance_to_nearest(const known_minima& minima, double x1, double x2);

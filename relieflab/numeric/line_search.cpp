@@ -95,25 +95,27 @@ double dichotomy(const objective& f, const fixed_vector& x, const fixed_vector& 
     return (a + b) / 2;
 }
 
-// The most points the search compares on [0, 1] with step h.
-std::int64_t worst_walk(line_search_kind kind, extended h) {
-    if (kind == line_search_kind::sequential) return sequential_points(h, 0, 1);
-    const std::int64_t coarse = coarse_points(h, 0, 1);
-    // The fine walk runs from M to 10 M, M = 10 (i - 1) for a rise at coarse
-    // point i, or M = coarse points when there is none.
-    const std::int64_t m = std::max<std::int64_t>(10 * (coarse - 1), coarse);
-    return coarse + 9 * m + 1;
-}
-
 }  // namespace
 
-std::string line_step_problem(line_search_kind kind, double step) {
-    if (!(step > 0) || std::isinf(step))
-        return core_text("relieflab::Messages", "шаг должен быть положительным числом");
+line_step_fault check_line_step(line_search_kind kind, double step) {
+    if (!(step > 0) || std::isinf(step)) return line_step_fault::not_positive;
     const bool walks = kind == line_search_kind::sequential || kind == line_search_kind::uniform;
-    if (!walks || worst_walk(kind, step) <= max_walk_points) return {};
+    if (walks && step < min_walk_step[row_of(kind)]) return line_step_fault::too_small;
+    return line_step_fault::none;
+}
+
+std::string line_step_problem(line_search_kind kind, double step, char decimal_point) {
+    switch (check_line_step(kind, step)) {
+        case line_step_fault::none: return {};
+        case line_step_fault::not_positive:
+            return core_text("relieflab::Messages", "шаг должен быть положительным числом");
+        case line_step_fault::too_small: break;
+    }
     char minimum[32];
-    char* end = std::to_chars(minimum, minimum + sizeof minimum, min_walk_step[row_of(kind)]).ptr;
+    char* end = std::to_chars(minimum, minimum + sizeof minimum, min_walk_step[row_of(kind)],
+                              std::chars_format::fixed)
+                    .ptr;
+    std::replace(minimum, end, '.', decimal_point);
     return fill_text(
         core_text("relieflab::Messages",
                   "шаг слишком мал: поиск проверял бы больше %1 точек; нужен шаг не меньше %2"),

@@ -62,7 +62,9 @@ number_error parse_user_number(std::string_view text, double& out) {
 }
 
 std::string full_precision_text(double v) {
-    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    // One spelling whatever the sign bit: some CSV readers take "nan" and
+    // refuse "-nan".
+    if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     char buf[64];
     auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;

@@ -16,7 +16,7 @@ namespace relieflab {
 std::string fixed_number_text(double v, int precision, int decimals);
 
 // The shortest round-trip-safe text: 17 significant digits, general format
-// ("nan", "inf", "-inf" for non-finite values).
+// ("nan" for every NaN, "inf", "-inf" for the infinities).
 std::string full_precision_text(double v);
 
 // printf's %g with `digits` significant digits ("nan" for any NaN).

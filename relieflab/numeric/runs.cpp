@@ -51,7 +51,16 @@ bool same_settings(const run_settings& a, const run_settings& b) {
     return true;
 }
 
-run_stop ended_by(double measure) { return std::isnan(measure) ? run_stop::not_finite : run_stop::tolerance; }
+run_stop ended_by(double measure, double value) {
+    return std::isfinite(measure) && std::isfinite(value) ? run_stop::tolerance : run_stop::not_finite;
+}
+
+namespace {
+
+// The value of f at the last record the run wrote.
+double last_value(step_log& log) { return log.record_at(log.step_count).f; }
+
+}  // namespace
 
 std::int32_t step_limit_of(method_kind method) {
     switch (method) {
@@ -109,7 +118,7 @@ void run_steepest_descent(const run_settings& settings, step_log& log) {
         gn = vec_norm(d);
         run.log_point(x, gn);
     }
-    log.stop = ended_by(gn);
+    log.stop = ended_by(gn, last_value(log));
 }
 
 void run_conjugate_gradients(const run_settings& settings, step_log& log) {
@@ -144,7 +153,7 @@ void run_conjugate_gradients(const run_settings& settings, step_log& log) {
         if (log.step_count >= gradient_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
-    log.stop = vec_norm(r) > run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(r));
+    log.stop = vec_norm(r) > run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(r), last_value(log));
 }
 
 void run_newton(const run_settings& settings, step_log& log, const run_hooks& hooks) {
@@ -186,7 +195,7 @@ void run_newton(const run_settings& settings, step_log& log, const run_hooks& ho
         if (log.step_count >= newton_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
-    log.stop = vec_norm(g) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(g));
+    log.stop = vec_norm(g) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(g), last_value(log));
 }
 
 void run_dfp(const run_settings& settings, step_log& log) {
@@ -216,7 +225,7 @@ void run_dfp(const run_settings& settings, step_log& log) {
         if (log.step_count >= gradient_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
-    log.stop = vec_norm(r) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(r));
+    log.stop = vec_norm(r) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(r), last_value(log));
 }
 
 void run_method(const run_settings& settings, step_log& log, const run_hooks& hooks) {

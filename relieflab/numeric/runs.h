@@ -129,9 +129,11 @@ void run_method(const run_settings& settings, step_log& log, const run_hooks& ho
 constexpr double default_start_x1 = -2.0;
 constexpr double default_start_x2 = 1.0;
 
-// How a run ends whose loop test failed on `measure`: not_finite for a NaN,
-// otherwise tolerance.
-run_stop ended_by(double measure);
+// How a run ends whose loop test failed on `measure` at a point where f is
+// `value`: not_finite when either is not a finite number (a NaN fails every
+// test; a gradient of 0 where f is NaN meets the tolerance only in
+// appearance), otherwise tolerance.
+run_stop ended_by(double measure, double value);
 
 // The step limit of a method (0 for a value outside the catalogue).
 std::int32_t step_limit_of(method_kind method);

@@ -146,7 +146,7 @@ void run_regular_simplex(const run_settings& settings, step_log& log) {
     // The norm the loop test has just measured.
     const double last = shown_grad_norm(v[0]);
     log_step(log, settings.problem, extended(v[0]), last);
-    log.stop = ended_by(last);
+    log.stop = ended_by(last, log.record_at(log.step_count).f);
 }
 
 // Nelder-Mead works on the plain function even while constraints are
@@ -204,7 +204,7 @@ void run_nelder_mead(const run_settings& settings, step_log& log) {
     }
     const double last = shown_grad_norm(v[0]);
     log_step(log, p, v[0], last);
-    log.stop = ended_by(last);
+    log.stop = ended_by(last, log.record_at(log.step_count).f);
 }
 
 }  // namespace relieflab

@@ -193,19 +193,56 @@ double level_root(const problem& p, std::uint8_t kind, double coord, double leve
     return quiet_nan;
 }
 
-std::string surface_problem(const problem& p) {
-    if (p.function != function_kind::quadratic) return {};
+surface_refusal check_surface(const problem& p) {
+    if (p.function != function_kind::quadratic) return surface_refusal::none;
     const auto& [a, b, c, d, e, f] = p.coefficients.quadratic;
     const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
                         std::isfinite(e) && std::isfinite(f);
-    if (finite && a > 0.0 && 4.0 * a * b - c * c > 0.0) return {};
-    return core_text("relieflab::Messages",
-                     "Поверхность не построена: линии уровня квадратичной функции не замкнуты "
-                     "(нужно a > 0 и 4ab > c²)");
+    if (finite && a > 0.0 && definite_form(a, b, c)) return surface_refusal::none;
+    return surface_refusal::open_level_curves;
 }
 
+surface_refusal check_figures(const surface_samples& surface) {
+    if (!std::isfinite(surface.centre.x1) || !std::isfinite(surface.centre.x2))
+        return surface_refusal::centre;
+    if (!std::isfinite(surface.extent_x1) || !std::isfinite(surface.extent_x2))
+        return surface_refusal::extent;
+    if (!std::isfinite(surface.top_level)) return surface_refusal::top_level;
+    if (!std::isfinite(surface.grid_step)) return surface_refusal::grid_step;
+    return surface_refusal::none;
+}
+
+std::string surface_refusal_text(surface_refusal refusal) {
+    switch (refusal) {
+        case surface_refusal::none: return {};
+        case surface_refusal::open_level_curves:
+            return core_text("relieflab::Messages",
+                             "Поверхность не построена: линии уровня квадратичной функции не замкнуты "
+                             "(нужно a > 0 и 4ab > c²)");
+        case surface_refusal::centre:
+            return core_text("relieflab::Messages",
+                             "Поверхность не построена: не удалось вычислить её центр, минимум функции "
+                             "(получено нечисловое значение)");
+        case surface_refusal::extent:
+            return core_text("relieflab::Messages",
+                             "Поверхность не построена: не удалось вычислить её размеры по x1 и x2 "
+                             "(получено нечисловое значение)");
+        case surface_refusal::top_level:
+            return core_text("relieflab::Messages",
+                             "Поверхность не построена: не удалось вычислить её верхний уровень "
+                             "(получено нечисловое значение)");
+        case surface_refusal::grid_step:
+            return core_text("relieflab::Messages",
+                             "Поверхность не построена: не удалось вычислить шаг её сетки "
+                             "(получено нечисловое значение)");
+    }
+    return {};
+}
+
+std::string surface_problem(const problem& p) { return surface_refusal_text(check_surface(p)); }
+
 bool build_quadratic_surface(const problem& p, surface_samples& surface, step_log& log) {
-    if (!surface_problem(p).empty()) return false;
+    if (check_surface(p) != surface_refusal::none) return false;
     const builder build{p, surface, log, {}};
     build.find_centre(method_kind::conjugate_gradients, point(2.0, 2.0), false);
     const double m1 = surface.centre.x1;
@@ -316,16 +353,23 @@ void build_rosenbrock_surface(const problem& p, surface_samples& surface, step_l
     }
 }
 
-std::string build_surface(const problem& p, surface_samples& surface, step_log& log, const run_hooks& hooks) {
-    std::string problem = surface_problem(p);
-    if (!problem.empty()) return problem;
-    if (!p.function) return {};
+surface_refusal try_build_surface(const problem& p, surface_samples& surface, step_log& log,
+                                  const run_hooks& hooks) {
+    if (const surface_refusal refused = check_surface(p); refused != surface_refusal::none) return refused;
+    if (!p.function) return surface_refusal::none;
     switch (*p.function) {
         case function_kind::quadratic: build_quadratic_surface(p, surface, log); break;
         case function_kind::biquadratic: build_biquadratic_surface(p, surface, log); break;
         case function_kind::rosenbrock: build_rosenbrock_surface(p, surface, log, hooks); break;
     }
-    return {};
+    // Figures that are not numbers would scale the whole scene to nothing.
+    const surface_refusal refused = check_figures(surface);
+    if (refused != surface_refusal::none) reset_surface(surface);
+    return refused;
+}
+
+std::string build_surface(const problem& p, surface_samples& surface, step_log& log, const run_hooks& hooks) {
+    return surface_refusal_text(try_build_surface(p, surface, log, hooks));
 }
 
 void reset_surface(surface_samples& surface) {

@@ -70,10 +70,29 @@ double level_discriminant(const problem& p, std::uint8_t kind, double coord, dou
 // The root of the level equation that the kind selects (see above).
 double level_root(const problem& p, std::uint8_t kind, double coord, double level);
 
-// Empty when the surface of the problem's function can be built from its
-// coefficients, otherwise the message that says why not: the quadratic's
-// level curves are closed ellipses only when its quadratic part is positive
-// definite (a > 0 and 4ab > c^2, all coefficients finite).
+// Why a surface was not built.
+enum class surface_refusal : std::uint8_t {
+    none,
+    // The quadratic's level curves are closed ellipses only when its
+    // quadratic part is positive definite (a > 0 and 4ab > c^2, every
+    // coefficient finite).
+    open_level_curves,
+    // A figure of the built surface came out as no finite number (the
+    // centring run left the range of numbers, the levels overflowed): the
+    // first of them in the order the runner prints them.
+    centre,
+    extent,
+    top_level,
+    grid_step,
+};
+
+// open_level_curves when the coefficients allow no surface, else none.
+surface_refusal check_surface(const problem& p);
+// The first figure of `surface` that is not a finite number, else none.
+surface_refusal check_figures(const surface_samples& surface);
+// The window's words for a refusal (empty for none).
+std::string surface_refusal_text(surface_refusal refusal);
+// surface_refusal_text(check_surface(p)).
 std::string surface_problem(const problem& p);
 
 // The three builders. Each runs a minimization of f (without constraints)
@@ -87,7 +106,7 @@ std::string surface_problem(const problem& p);
 // reflections of both. A and B are the axis ends that bound the upper arc,
 // found in closed form from the minimum and the axes of the ellipse, for
 // every orientation. Returns false, building nothing and running nothing,
-// when surface_problem refuses the coefficients.
+// when check_surface refuses the coefficients.
 bool build_quadratic_surface(const problem& p, surface_samples& surface, step_log& log);
 void build_biquadratic_surface(const problem& p, surface_samples& surface, step_log& log);
 // The Rosenbrock centre is found by Newton's method, which tells `hooks`
@@ -95,8 +114,12 @@ void build_biquadratic_surface(const problem& p, surface_samples& surface, step_
 void build_rosenbrock_surface(const problem& p, surface_samples& surface, step_log& log,
                               const run_hooks& hooks = {});
 // The builder of the problem's function; without one it builds nothing.
-// Returns surface_problem's message (and builds nothing) when the surface
-// cannot be built, otherwise an empty text.
+// Builds nothing when check_surface refuses the coefficients; a surface
+// whose figures check_figures refuses is reset to nothing built. Returns
+// why it was refused, or none.
+surface_refusal try_build_surface(const problem& p, surface_samples& surface, step_log& log,
+                                  const run_hooks& hooks = {});
+// The same, with the refusal in the window's words (empty when built).
 std::string build_surface(const problem& p, surface_samples& surface, step_log& log,
                           const run_hooks& hooks = {});
 

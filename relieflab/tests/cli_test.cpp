@@ -1,6 +1,8 @@
 // Runs the real relieflab-run and checks its exit codes, messages and output
 // against runs of the same problems in this process.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -48,17 +50,23 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-Result run_runner(const std::vector<std::string>& args) {
+// Runs the runner with its standard output sent to `out_path` when one is
+// given (a device such as /dev/full; r.out stays empty), else read into
+// r.out.
+Result run_runner(const std::vector<std::string>& args, const std::string& out_path = {}) {
     const std::string base = ::testing::TempDir() + "relieflab_cli_" + std::to_string(::getpid());
+    const std::string out = out_path.empty() ? base + ".out" : out_path;
     std::string command = quote(RUNNER_PATH);
     for (const std::string& a : args) command += " " + quote(a);
-    command += " >" + quote(base + ".out") + " 2>" + quote(base + ".err");
+    command += " >" + quote(out) + " 2>" + quote(base + ".err");
     const int status = std::system(command.c_str());
     Result r;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_file(base + ".out");
+    if (out_path.empty()) {
+        r.out = read_file(out);
+        std::remove(out.c_str());
+    }
     r.err = read_file(base + ".err");
-    std::remove((base + ".out").c_str());
     std::remove((base + ".err").c_str());
     return r;
 }
@@ -199,13 +207,15 @@ TEST(runner_output, ConstrainedNewtonEndsOnTheStatedConstraint) {
     EXPECT_NEAR(10 * x1 + 5 * x2 + 10, 5.0, 1e-9);
 }
 
-// Notices go to standard error: a step limit reached, constraints ignored.
+// Notices go to standard error, in English: a step limit reached,
+// constraints ignored.
 TEST(runner_output, NoticesOnStandardError) {
     Result r = run_runner({"--function", "0", "--method", "5", "--constraint", "linear:10,5,10,0:="});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "Остановлено по пределу в 999 шагов: точность не достигнута\n");
+    EXPECT_EQ(r.err,
+              "relieflab-run: stopped at the step limit of 999 steps: the tolerance was not reached\n");
     r = run_runner({"--function", "0", "--method", "6", "--constraint", "linear:10,5,10,0:="});
-    EXPECT_EQ(r.err, "Метод не учитывает ограничения\n");
+    EXPECT_EQ(r.err, "relieflab-run: the method does not take the constraints into account\n");
     r = run_runner({"--function", "0", "--method", "1"});
     EXPECT_EQ(r.err, "");
 }
@@ -216,7 +226,7 @@ TEST(runner_output, BuildRefusedForOpenLevelCurves) {
     const Result r = run_runner({"--function", "0", "--build", "--quad", "1,-1,0,0,0,0", "--method", "1"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("не замкнуты"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not closed"), std::string::npos) << r.err;
     EXPECT_EQ(lines_of(r.err).size(), 1u);
 }
 
@@ -224,7 +234,7 @@ TEST(runner_output, SingularMatrixGoesToStandardError) {
     const Result r =
         run_runner({"--function", "0", "--method", "2", "--start", "1,1", "--quad", "1,1,2,1,0,0"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "матрица вырождена\n");
+    EXPECT_EQ(r.err, "relieflab-run: the matrix is singular: Newton's step cannot be taken\n");
     EXPECT_EQ(lines_of(r.out).back(), "StepCount: 0");
 }
 
@@ -635,7 +645,6 @@ TEST(runner_output, ComparisonTableIsAligned) {
 // Inputs that make the arithmetic break down still end in a run.
 TEST(runner_output, NonFiniteInputsDoNotCrash) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--function", "0", "--method", "0", "--start", "nan,inf"},
         {"--function", "1", "--method", "6", "--start", "1e308,-1e308"},
         {"--function", "2", "--method", "2", "--rosen", "0,0,0,0,0", "--start", "1,1"},
         {"--function", "0", "--method", "5", "--constraint", "linear:0,0,0,0:=", "--start", "1,1"},
@@ -650,6 +659,175 @@ TEST(runner_output, NonFiniteInputsDoNotCrash) {
         ASSERT_FALSE(lines.empty()) << joined;
         EXPECT_EQ(lines.back().rfind("StepCount: ", 0), 0u) << joined;
     }
+}
+
+// What the runner refuses and what it says when it cannot do what was
+// asked: the exit status and the whole message, one English line. Numbers
+// must be numbers (finite, within the doubles, not underflowing to 0), the
+// tolerance positive, a walking search's step at least its stated limit;
+// a build whose figures are no numbers is refused naming the figure.
+struct RefusalCase {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // after "relieflab-run: "
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, StatusAndOneLine) {
+    const RefusalCase& c = GetParam();
+    const Result r = run_runner(c.args);
+    EXPECT_EQ(r.exit_code, c.status);
+    EXPECT_EQ(r.err, "relieflab-run: " + c.err + "\n");
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Refusals,
+    ::testing::Values(
+        RefusalCase{{"--function", "0", "--compare", "--epsilon", "nan"},
+                    2,
+                    "bad value for --epsilon: 'nan' (not a finite number)"},
+        RefusalCase{{"--function", "0", "--compare", "--epsilon", "-0.001"},
+                    2,
+                    "bad value for --epsilon: '-0.001' (must be greater than zero)"},
+        RefusalCase{{"--function", "0", "--method", "0", "--epsilon", "0"},
+                    2,
+                    "bad value for --epsilon: '0' (must be greater than zero)"},
+        RefusalCase{{"--function", "0", "--method", "0", "--epsilon", "inf"},
+                    2,
+                    "bad value for --epsilon: 'inf' (not a finite number)"},
+        RefusalCase{{"--function", "0", "--method", "0", "--start", "1e400,0"},
+                    2,
+                    "bad value for --start: '1e400,0' (too large in magnitude: '1e400')"},
+        RefusalCase{{"--function", "0", "--method", "0", "--start", "nan,inf"},
+                    2,
+                    "bad value for --start: 'nan,inf' (not a finite number: 'nan')"},
+        RefusalCase{{"--function", "0", "--method", "0", "--quad", "1,1,0,1e-400,0,0"},
+                    2,
+                    "bad value for --quad: '1,1,0,1e-400,0,0' (too close to zero: '1e-400')"},
+        RefusalCase{{"--function", "1", "--method", "0", "--biquad", "1,1,1,1,1,-inf"},
+                    2,
+                    "bad value for --biquad: '1,1,1,1,1,-inf' (not a finite number: '-inf')"},
+        RefusalCase{{"--function", "2", "--method", "0", "--rosen", "1,1,1,1,1e999"},
+                    2,
+                    "bad value for --rosen: '1,1,1,1,1e999' (too large in magnitude: '1e999')"},
+        RefusalCase{{"--function", "0", "--method", "0", "--constraint", "x1:1,NaN:="},
+                    2,
+                    "bad value for --constraint: 'x1:1,NaN:=' (not a finite number: 'NaN')"},
+        RefusalCase{{"--function", "0", "--method", "1", "--line-search", "2", "--line-step", "1e-400"},
+                    2,
+                    "bad value for --line-step: '1e-400' (too close to zero)"},
+        // One limit per walking search, the one the message states.
+        RefusalCase{{"--function", "0", "--method", "1", "--line-search", "1", "--line-step", "0.00095"},
+                    2,
+                    "bad value for --line-step: '0.00095' (too small: the search would compare more than "
+                    "10000 points; the step must be at least 0.001)"},
+        RefusalCase{{"--function", "0", "--method", "1", "--line-step", "9.9999e-5"},
+                    2,
+                    "bad value for --line-step: '9.9999e-5' (too small: the search would compare more than "
+                    "10000 points; the step must be at least 0.0001)"},
+        RefusalCase{{"--function", "0", "--method", "1", "--line-step", "0"},
+                    2,
+                    "bad value for --line-step: '0' (not a positive number)"},
+        // Builds whose figures are no numbers.
+        RefusalCase{{"--function", "0", "--quad", "1,1,0,1e300,0,0", "--build"},
+                    1,
+                    "--build: the surface cannot be built: Centre, the minimum it is built around, could not "
+                    "be computed (not a number)"},
+        RefusalCase{{"--function", "1", "--biquad", "-6,-4,-3,1,1,0", "--build"},
+                    1,
+                    "--build: the surface cannot be built: Centre, the minimum it is built around, could not "
+                    "be computed (not a number)"},
+        RefusalCase{{"--function", "0", "--quad", "1,-1,0,0,0,0", "--build"},
+                    1,
+                    "--build: the surface cannot be built: the level curves of the quadratic are not closed "
+                    "(need a > 0 and 4ab > c^2)"}));
+
+// The steps at the stated limits are taken, and a quadratic form whose 4ab
+// underflows in double is still positive definite.
+TEST(runner_output, LimitsThemselvesAreAccepted) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--function", "0", "--method", "1", "--line-search", "1", "--line-step", "0.001"},
+        {"--function", "0", "--method", "1", "--line-search", "0", "--line-step", "0.0001"},
+        {"--function", "0", "--method", "1", "--start", "1e-310,1"},
+        {"--function", "0", "--quad", "1e-300,1e-300,0,0,0,0", "--build"},
+    };
+    for (const auto& args : cases) {
+        const Result r = run_runner(args);
+        EXPECT_EQ(r.exit_code, 0) << args.back() << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// The manual page's Nelder-Mead example is one to teach with: it meets its
+// tolerance, well before the step limit.
+TEST(runner_output, ManualsNelderMeadExampleConverges) {
+    const Result r = run_runner({"--function", "1", "--method", "6", "--start", "-1.2,1", "--csv"});
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "StepCount: 42\n");
+}
+
+// A run whose value is no number never meets its tolerance, whatever its
+// gradient says: f = 0 x1^4 is NaN at x1 = 1e300 while every partial
+// derivative is 0. The CSV spells every NaN alike.
+TEST(runner_output, NanValueIsNeverTheTolerance) {
+    const Result r = run_runner(
+        {"--function", "1", "--biquad", "0,0,0,0,0,0", "--start", "1e300,1", "--compare", "--csv"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 8u) << r.out;
+    for (std::size_t m = 1; m < lines.size(); ++m) {
+        const auto fields = fields_of(lines[m], ',');
+        ASSERT_EQ(fields.size(), 13u) << lines[m];
+        EXPECT_EQ(fields[8], "nan") << lines[m];
+        EXPECT_EQ(fields[11], "not a number") << lines[m];
+    }
+    const Result run = run_runner(
+        {"--function", "1", "--biquad", "0,0,0,0,0,0", "--start", "1e300,1", "--method", "0", "--csv"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("-nan"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("relieflab-run: the run stopped: a value is not a number"), std::string::npos)
+        << run.err;
+}
+
+// A device that is always full. Whoever may make devices gets a private
+// one, so that a fault could never touch /dev/full itself; only a user who
+// cannot make devices writes to /dev/full.
+std::string full_device() {
+    const std::string path = ::testing::TempDir() + "relieflab_cli_full_" + std::to_string(::getpid());
+    std::remove(path.c_str());
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return path;
+    return "/dev/full";
+}
+
+// Output that cannot be written is a failure of its own, whatever the run
+// did: status 4 and the reason, never a silent 0.
+TEST(runner_output, UnwritableOutputFailsWithItsReason) {
+    const std::string full = full_device();
+    const std::vector<std::string> cases[] = {
+        {"--function", "0", "--compare", "--csv"},
+        {"--function", "0", "--compare"},
+        {"--function", "0", "--method", "1"},
+        {"--function", "2", "--method", "6", "--start", "-1.2,1", "--csv"},
+        {"--function", "2", "--build"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const auto& args : cases) {
+        const Result r = run_runner(args, full);
+        EXPECT_EQ(r.exit_code, 4) << args.back();
+        // The last line (with --csv the step count comes before it).
+        const auto err = lines_of(r.err);
+        ASSERT_FALSE(err.empty()) << args.back();
+        EXPECT_EQ(err.back(), "relieflab-run: the standard output cannot be written: No space left on device")
+            << args.back();
+    }
+    if (full != "/dev/full") std::remove(full.c_str());
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{(-8.944 * 6 - 4 * 17.889) / 56, (-12 * 17.889 - 4 * 8.944) / 56}}},
         MinimaCase{"QuadraticOpenLevelCurves", function_kind::quadratic, {6, 3, 9, 0, 0, 0}, 0, {}},
         MinimaCase{"QuadraticDegenerate", function_kind::quadratic, {1, 1, 2, 1, 0, 0}, 0, {}},
+        // 4ab and the numerators underflow in double: the minimum all the same.
+        MinimaCase{
+            "QuadraticTinyForm", function_kind::quadratic, {1e-300, 2e-300, 0, 2e-300, 0, 0}, 1, {{-1, 0}}},
         // x1^2 = 2.23607, x2^2 = 4.47221 (u, v of 12u - 4v = 8.944, -4u + 6v = 17.889)
         MinimaCase{"BiquadraticStartSet",
                    function_kind::biquadratic,

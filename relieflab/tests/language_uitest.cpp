@@ -1,7 +1,10 @@
 // The window's languages: the --lang option, the English translation file,
 // every text of the windows, menus, dialogs and messages in English, the
 // Russian texts unchanged once English has been applied and taken away, the
-// language item of the menu, and the windows' places kept between starts.
+// language item of the menu (each language named in itself), the save
+// dialog and a failed save's message Russian throughout in Russian, the
+// About box's version, --help and --version to a full device, and the
+// windows' places kept between starts.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,28 +16,38 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dialogs/coefficients_dialog.h"
 #include "dialogs/constraints_dialog.h"
 #include "dialogs/dialog_parts.h"
+#include "dialogs/interaction.h"
 #include "dialogs/line_search_dialog.h"
 #include "dialogs/start_point_dialog.h"
 #include "dialogs/tolerance_dialog.h"
@@ -99,6 +112,60 @@ void collect_texts(QWidget& root, QStringList& texts) {
             for (QAbstractSeries* series : chart_view->chart()->series()) add(series->name());
         }
     }
+}
+
+// The texts of the widgets of `root` that are on the screen: labels,
+// buttons, fields, list items and the files a view lists (under its root).
+void collect_shown_texts(QWidget& root, QStringList& texts) {
+    auto add = [&texts](const QString& text) {
+        if (!text.trimmed().isEmpty()) texts << text;
+    };
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible()) continue;
+        if (w->isWindow()) add(w->windowTitle());
+        add(w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w)) add(label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) add(button->text());
+        if (auto* field = qobject_cast<QLineEdit*>(w)) add(field->text());
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i) add(box->itemText(i));
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel& m = *view->model();
+            const QModelIndex top = view->rootIndex();
+            // A list shows one column of its model; a table or tree all of
+            // them, under their headings.
+            auto* list = qobject_cast<QListView*>(view);
+            const int first = list ? list->modelColumn() : 0;
+            const int last = list ? list->modelColumn() : m.columnCount(top) - 1;
+            if (!list)
+                for (int c = first; c <= last; ++c) add(m.headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < m.rowCount(top); ++r)
+                for (int c = first; c <= last; ++c) add(m.index(r, c, top).data().toString());
+        }
+    }
+}
+
+// The Latin words of `texts` that are not in `allowed` (compared ignoring
+// case), with the text they are in.
+QStringList latin_words_but(const QStringList& texts, const QSet<QString>& allowed) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    QStringList found;
+    for (const QString& text : texts)
+        for (const auto& m : latin.globalMatch(text))
+            if (!allowed.contains(m.captured().toLower()))
+                found << m.captured() + QStringLiteral(" in ") + text;
+    return found;
+}
+
+// The Latin words of file and folder names, lower-case.
+QSet<QString> words_of_names(const QStringList& names) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    QSet<QString> words;
+    for (const QString& name : names)
+        for (const auto& m : latin.globalMatch(name)) words.insert(m.captured().toLower());
+    return words;
 }
 
 QStringList with_cyrillic(const QStringList& texts) {
@@ -222,6 +289,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("minimization-labs"));
         QCoreApplication::setApplicationName(QStringLiteral("relieflab"));
         QSettings().clear();
+        QVERIFY(use_language(language::russian));  // as the program starts: Qt's texts in Russian too
     }
     void cleanup() {
         use_language(language::russian);
@@ -280,6 +348,128 @@ private slots:
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(program.readAllStandardOutput().startsWith("relieflab "));
+    }
+
+    // --help and --version answer without a window; a text that cannot be
+    // written is a failure with its reason, never a silent success.
+    void help_and_version_to_a_full_device() {
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+            QProcess program;
+            program.setStandardOutputFile(QStringLiteral("/dev/full"));
+            program.start(QStringLiteral(PROGRAM_PATH), {option});
+            QVERIFY(program.waitForFinished(20000));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 4);
+            QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                     QStringLiteral(
+                         "relieflab: the standard output cannot be written: No space left on device\n"));
+        }
+    }
+
+    // The About box names the version --version prints, in both languages.
+    void about_box_shows_the_version() {
+        QProcess runner;
+        runner.start(QStringLiteral(RUNNER_PATH), {QStringLiteral("--version")});
+        QVERIFY(runner.waitForFinished(20000));
+        const QString version = QString::fromUtf8(runner.readAllStandardOutput()).section(u' ', 1).trimmed();
+        QVERIFY(!version.isEmpty());
+        for (const auto& [lang, text] : {std::pair{language::russian, QStringLiteral("Версия ")},
+                                         std::pair{language::english, QStringLiteral("Version ")}}) {
+            QVERIFY(use_language(lang));
+            main_window window;
+            testing::ScriptedInteraction interaction;
+            QStringList shown;
+            interaction.script = [&shown](QDialog& d) {
+                collect_texts(d, shown);
+                return int(QDialog::Accepted);
+            };
+            window.show_about();
+            QVERIFY2(shown.contains(text + version), qPrintable(shown.join(u'|')));
+        }
+    }
+
+    // In Russian, the save dialog the program shows (Qt's own) and the
+    // message of a save the system refuses speak Russian: no Latin word but
+    // the names of files and folders, the file type's name and "OK". The
+    // student types the name and presses Enter, as in any dialog.
+    void save_dialog_and_failed_save_are_russian() {
+        QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_ru.qm")),
+                 "Qt's Russian translation is not installed (qt6-translations-l10n)");
+        QVERIFY(use_language(language::russian));
+        main_window window;
+        auto script = std::make_unique<testing::ScriptedInteraction>();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        testing::run_on_quadratic(window, *script, method_kind::newton);
+        // A first table saved, so that the dialog opens in a folder of the test's.
+        QTemporaryDir folder;
+        const QString first = folder.filePath(QStringLiteral("first.csv"));
+        script->save_answer = first;
+        window.save_table();
+        QVERIFY(QFile::exists(first));
+        // A name whose file cannot be made, with a reason from the C library
+        // that Qt passes on untranslated: a link to a place under a file.
+        const QString target = folder.filePath(QStringLiteral("lost.csv"));
+        QVERIFY(QFile::link(QDir(first).filePath(QStringLiteral("lost.csv")), target));
+
+        QStringList texts;
+        int dialogs = 0, boxes = 0, waited = 0;
+        {
+            // The program's own Qt exchanges in place of the script.
+            std::unique_ptr<interaction> scripted = install_interaction(make_qt_interaction());
+            QTimer student;
+            student.setInterval(10);
+            connect(&student, &QTimer::timeout, this, [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                if (!shown || !shown->isVisible()) return;
+                if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
+                    // The folder's files listed first (the dialog reads them
+                    // in the background).
+                    QStringList now;
+                    collect_shown_texts(*dialog, now);
+                    if (now.filter(QStringLiteral("first.csv")).isEmpty() && ++waited < 300) return;
+                    texts += now;
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->selectAll();
+                    QTest::keyClicks(name, QFileInfo(target).fileName());
+                    QTest::keyClick(name, Qt::Key_Return);
+                    ++dialogs;
+                } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                    collect_shown_texts(*box, texts);
+                    QTest::keyClick(box, Qt::Key_Return);
+                    ++boxes;
+                }
+            });
+            student.start();
+            window.save_table();
+            install_interaction(std::move(scripted));
+        }
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(boxes, 1);
+        QVERIFY2(waited < 300, "the dialog never listed the folder's file");
+
+        // What the student saw: Qt's own texts in Russian, the folder's
+        // file, the path refused and a Russian reason.
+        for (const char* seen : {"Сохранить таблицу", "Таблицы CSV (*.csv)", "Имя файла", "Отмена",
+                                 "first.csv", "Не удалось сохранить файл", "в пути имя файла вместо папки"})
+            QVERIFY2(!texts.filter(QString::fromUtf8(seen)).isEmpty(),
+                     qPrintable(seen + ("\n" + texts.join(u'\n'))));
+        QVERIFY2(!texts.filter(target).isEmpty(), qPrintable(texts.join(u'\n')));
+        // The file's size, date and kind are written in the system's locale,
+        // as the window's numbers are and the desktop writes them, whatever
+        // the window's language.
+        const QFileInfo listed(first);
+        texts.replaceInStrings(QLocale::system().formattedDataSize(listed.size()), QStringLiteral("#"));
+        texts.replaceInStrings(QLocale::system().toString(listed.lastModified(), QLocale::ShortFormat),
+                               QStringLiteral("#"));
+        texts.replaceInStrings(QMimeDatabase().mimeTypeForFile(listed).comment(), QStringLiteral("#"));
+        QSet<QString> allowed = words_of_names({folder.path(), QDir::homePath(), QDir::rootPath(), target,
+                                                first, script->save_suggestions.value(0)});
+        allowed += {QStringLiteral("csv"), QStringLiteral("ok")};
+        const QStringList latin = latin_words_but(texts, allowed);
+        QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u'\n')));
     }
 
     // Every message of the translation is finished, English, and keeps its
@@ -359,7 +549,9 @@ private slots:
         QCOMPARE(current_language(), language::english);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QStringList english_messages;
-        const QStringList english = student_session(english_messages);
+        QStringList english = student_session(english_messages);
+        // The language menu names Russian in Russian, in either interface.
+        english.removeAll(QStringLiteral("Русский"));
         QVERIFY2(with_cyrillic(english).isEmpty(),
                  qPrintable(with_cyrillic(english).join(QLatin1Char('\n'))));
         QVERIFY2(with_cyrillic(english_messages).isEmpty(),
@@ -416,7 +608,7 @@ private slots:
         QCOMPARE(interaction.notices.size(), 1);
 
         // A start in English (as the program starts with the setting) checks
-        // English and names Russian in English.
+        // English and names Russian in Russian still.
         english->trigger();
         window.reset();
         QVERIFY(use_language(start_language(std::nullopt)));
@@ -424,7 +616,8 @@ private slots:
         for (QMenu* menu : window->findChildren<QMenu*>())
             if (menu->title() == QStringLiteral("Language")) languages = menu;
         QVERIFY(languages && languages->title() == QStringLiteral("Language"));
-        QCOMPARE(languages->actions().value(0)->text(), QStringLiteral("Russian"));
+        QCOMPARE(languages->actions().value(0)->text(), QStringLiteral("Русский"));
+        QCOMPARE(languages->actions().value(1)->text(), QStringLiteral("English"));
         QVERIFY(languages->actions().value(1)->isChecked());
         // Russian chosen from English: said in Russian.
         languages->actions().value(0)->trigger();

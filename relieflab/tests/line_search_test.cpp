@@ -104,8 +104,9 @@ TEST_F(LineSearchTest, DegenerateStepsGiveAResult) {
     }
 }
 
-// A step is refused when it is not a positive number, or when its walk
-// would compare more than max_walk_points points; the dichotomy takes any
+// A step is refused when it is not a positive number, or when a walking
+// search's step lies below its stated limit (by however little: 0.00095 for
+// the uniform search, whose walk would still fit); the dichotomy takes any
 // positive tolerance.
 struct StepCase {
     line_search_kind kind;
@@ -128,9 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{sequential, 0.9 * min_walk_step[0], false}, StepCase{sequential, 1e-12, false},
                       StepCase{uniform, 0.001, true}, StepCase{uniform, min_walk_step[1], true},
                       StepCase{uniform, 0.9 * min_walk_step[1], false}, StepCase{dichotomy, 1e-12, true},
-                      StepCase{sequential, 0.0, false}, StepCase{uniform, -0.001, false},
-                      StepCase{dichotomy, 0.0, false}, StepCase{dichotomy, NAN, false},
-                      StepCase{sequential, INFINITY, false}));
+                      StepCase{sequential, std::nextafter(min_walk_step[0], 0.0), false},
+                      StepCase{uniform, std::nextafter(min_walk_step[1], 0.0), false},
+                      StepCase{uniform, 0.00095, false}, StepCase{sequential, 0.0, false},
+                      StepCase{uniform, -0.001, false}, StepCase{dichotomy, 0.0, false},
+                      StepCase{dichotomy, NAN, false}, StepCase{sequential, INFINITY, false}));
 
 TEST_F(LineSearchTest, WalksStopAfterTheirBound) {
     // A step of 1e-9 along a falling direction would walk 10^9 points; the

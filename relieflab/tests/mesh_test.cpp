@@ -332,24 +332,33 @@ TEST_F(MeshTest, ConstraintsDoNotMoveTheSurface) {
 }
 
 // Coefficients for which roots are missing or everything is NaN: each
-// build still returns, and the biquadratic rings hold empty points rather
-// than NaN.
+// build returns; one whose figures come out finite keeps its surface, whose
+// biquadratic rings hold empty points rather than NaN, and one whose
+// figures are no numbers is refused naming the first of them, and leaves
+// nothing built.
 struct OddCase {
     const char* name;
     function_kind func;
     std::array<double, 6> coef;
+    surface_refusal refused;
 };
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 
 class OddCoefficientsTest : public MeshTest, public ::testing::WithParamInterface<OddCase> {};
 
-TEST_P(OddCoefficientsTest, BuildCompletes) {
+TEST_P(OddCoefficientsTest, BuildCompletesOrIsRefused) {
     const OddCase c = GetParam();
     if (c.func == function_kind::biquadratic) problem.coefficients.biquadratic = c.coef;
     if (c.func == function_kind::rosenbrock)
         problem.coefficients.rosenbrock = {c.coef[0], c.coef[1], c.coef[2], c.coef[3], c.coef[4]};
-    EXPECT_EQ(build(c.func), "");
+    EXPECT_EQ(build(c.func), surface_refusal_text(c.refused));
+    if (c.refused != surface_refusal::none) {
+        EXPECT_FALSE(surface.scaled());
+        EXPECT_EQ(surface.ring_count, 0);
+        return;
+    }
+    EXPECT_EQ(check_figures(surface), surface_refusal::none);
     EXPECT_GT(surface.ring_count, 0);
     if (c.func == function_kind::biquadratic) {
         for (int i = 1; i <= surface.ring_count; ++i)
@@ -363,12 +372,36 @@ TEST_P(OddCoefficientsTest, BuildCompletes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddCoefficientsTest,
     ::testing::Values(
-        OddCase{"DefaultBiquadratic", function_kind::biquadratic, {0.6, -0.4, 0.3, -0.1, -0.2, -0.2}},
-        OddCase{"NoQuarticTerms", function_kind::biquadratic, {0, 0, 0, -1, -1, 0}},
-        OddCase{"NaNBiquadratic", function_kind::biquadratic, {6, -4, quiet_nan, -8.944, -17.889, 22}},
-        OddCase{"RosenbrockWithoutB", function_kind::rosenbrock, {10, 0, 1, 1, -1, 0}},
-        OddCase{"NaNRosenbrock", function_kind::rosenbrock, {quiet_nan, -1, 1, 1, -1, 0}}),
+        OddCase{"DefaultBiquadratic",
+                function_kind::biquadratic,
+                {0.6, -0.4, 0.3, -0.1, -0.2, -0.2},
+                surface_refusal::none},
+        // -x1^2 - x2^2: the centring run leaves the range of numbers.
+        OddCase{"NoQuarticTerms", function_kind::biquadratic, {0, 0, 0, -1, -1, 0}, surface_refusal::centre},
+        OddCase{"NaNBiquadratic",
+                function_kind::biquadratic,
+                {6, -4, quiet_nan, -8.944, -17.889, 22},
+                surface_refusal::top_level},
+        OddCase{"RosenbrockWithoutB", function_kind::rosenbrock, {10, 0, 1, 1, -1, 0}, surface_refusal::none},
+        OddCase{"NaNRosenbrock",
+                function_kind::rosenbrock,
+                {quiet_nan, -1, 1, 1, -1, 0},
+                surface_refusal::top_level}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
+
+// A positive definite quadratic whose 4ab underflows in double is built; a
+// proper paraboloid whose minimum lies beyond the range of numbers is not.
+TEST_F(MeshTest, QuadraticFormTestedWithoutUnderflow) {
+    problem.coefficients.quadratic = {1e-300, 1e-300, 0, 0, 0, 0};
+    EXPECT_EQ(check_surface(problem), surface_refusal::none);
+    EXPECT_EQ(build(function_kind::quadratic), "");
+    EXPECT_TRUE(surface.scaled());
+    problem.coefficients.quadratic = {1, 1, 0, 1e300, 0, 0};
+    EXPECT_EQ(check_surface(problem), surface_refusal::none);
+    problem.function = function_kind::quadratic;
+    EXPECT_EQ(try_build_surface(problem, surface, log), surface_refusal::centre);
+    EXPECT_FALSE(surface.scaled());
+}
 
 }  // namespace
 }  // namespace relieflab

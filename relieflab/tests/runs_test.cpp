@@ -767,6 +767,22 @@ TEST_F(RunsTest, RunsTellHowTheyEnded) {
               "Остановлено по пределу в 999 шагов: точность не достигнута");
 }
 
+// f = 0 x1^4 + ... is NaN at x1 = 1e300 (0 times an infinity) while every
+// partial derivative is 0 there: the gradient meets any tolerance, and yet
+// no method has reached a minimum.
+TEST_F(RunsTest, ANanValueNeverMeetsTheTolerance) {
+    problem.function = function_kind::biquadratic;
+    problem.coefficients.biquadratic = {0, 0, 0, 0, 0, 0};
+    const fixed_vector far = make_vector(2, 1e300, 1);
+    for (int row = 0; row < method_count; ++row) {
+        const method_kind method = *method_at(row);
+        run(method, far);
+        EXPECT_EQ(log.stop, run_stop::not_finite) << row_of(method);
+        EXPECT_EQ(run_notice(settings(method, far), log),
+                  "Вычисление прервано: получено нечисловое значение");
+    }
+}
+
 TEST_F(RunsTest, NelderMeadSaysItIgnoresTheConstraints) {
     const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
     set_constraints(constraints, {&wall, 1});

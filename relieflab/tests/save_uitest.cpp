@@ -235,12 +235,13 @@ private slots:
         QTest::addColumn<bool>("table");
         for (const bool table : {true, false}) {
             const char* what = table ? "table" : "picture";
+            // The C library's reasons in the window's words.
             QTest::addRow("unwritable folder, %s", what)
-                << QStringLiteral("folder") << QStringLiteral("Permission denied") << table;
+                << QStringLiteral("folder") << QStringLiteral("нет права на запись") << table;
             QTest::addRow("a directory, %s", what)
                 << QStringLiteral("directory") << QStringLiteral("directory") << table;
             QTest::addRow("full disk, %s", what)
-                << QStringLiteral("full") << QStringLiteral("No space left") << table;
+                << QStringLiteral("full") << QStringLiteral("на диске нет места") << table;
         }
     }
     void unwritable_files_leave_nothing() {

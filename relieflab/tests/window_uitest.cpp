@@ -497,17 +497,31 @@ private slots:
         QVERIFY(w.log_steps_label()->width() >= w.log_steps_label()->sizeHint().width());
     }
 
-    // A quadratic without closed level curves gets no surface, and a message.
-    void build_refused_for_open_level_curves() {
+    // A quadratic without closed level curves, or one whose minimum lies
+    // beyond the range of numbers, gets no surface, and a message that says
+    // why.
+    void build_refused_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("open level curves") << 3 << QStringLiteral("9") << QStringLiteral("не замкнуты");
+        QTest::newRow("centre beyond the numbers")
+            << 4 << QStringLiteral("1e300") << QStringLiteral("не удалось вычислить её центр");
+    }
+    void build_refused() {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, why);
         main_window& w = *window_;
-        answer([](QDialog& d) {
-            static_cast<coefficients_dialog&>(d).quadratic_field(3)->setText(QStringLiteral("9"));
+        answer([field, value](QDialog& d) {
+            static_cast<coefficients_dialog&>(d).quadratic_field(field)->setText(value);
         });
         w.action(QStringLiteral("Коэффициенты"))->trigger();
         w.action(QStringLiteral("Квадратичная"))->trigger();
         QCOMPARE(interaction_->warnings.size(), 1);
-        QVERIFY(interaction_->warnings[0].contains(QStringLiteral("не замкнуты")));
+        QVERIFY2(interaction_->warnings[0].contains(why), qPrintable(interaction_->warnings[0]));
         QCOMPARE(w.session().surface().top_level, 0.0);
+        QVERIFY(!w.session().surface().scaled());
         QVERIFY(w.session().problem.function == function_kind::quadratic);
     }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "numeric/csv_table.h"
 #include "numeric/problem.h"
 #include "numeric/session.h"
+#include "view/help_window.h"
 
 namespace relieflab {
 
@@ -201,6 +203,20 @@ comparison_window::comparison_window(const session& session, QWidget* parent)
     connect(save_table_, &QPushButton::clicked, this, &comparison_window::save_table);
     connect(save_picture_, &QPushButton::clicked, this, &comparison_window::save_picture);
     connect(table_, &QTableView::doubleClicked, this, &comparison_window::take_selected);
+    // A row's own menu: its method's help page, or the method taken.
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    table_->setToolTip(tr("Двойной щелчок: взять метод; правая кнопка или F1: справка о методе"));
+    row_menu_ = new QMenu(this);
+    method_help_ = row_menu_->addAction(tr("Справка о методе"), this, &comparison_window::show_method_help);
+    method_help_->setShortcut(QKeySequence::HelpContents);
+    take_action_ = row_menu_->addAction(tr("Взять метод"), this, &comparison_window::take_selected);
+    connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex row = table_->indexAt(at);
+        if (!row.isValid()) return;
+        table_->selectRow(row.row());
+        take_action_->setEnabled(take_->isEnabled());
+        row_menu_->popup(table_->viewport()->mapToGlobal(at));
+    });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &comparison_window::update_buttons);
     fit_columns();
@@ -290,11 +306,22 @@ void comparison_window::update_buttons() {
     save_picture_->setEnabled(finished);
 }
 
+std::optional<method_kind> comparison_window::selected_method() const {
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    const auto row = static_cast<std::size_t>(rows.first().row());
+    if (row >= model_.rows().size()) return std::nullopt;
+    return model_.rows()[row].method;
+}
+
 void comparison_window::take_selected() {
     if (running_) return;
-    const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return;
-    emit method_taken(model_.rows()[static_cast<std::size_t>(rows.first().row())].method);
+    if (const std::optional<method_kind> method = selected_method()) emit method_taken(*method);
+}
+
+void comparison_window::show_method_help() {
+    const std::optional<method_kind> method = selected_method();
+    show_help(method ? help_page(*method) : std::string(help_comparison_page));
 }
 
 QString comparison_window::file_stem() const {

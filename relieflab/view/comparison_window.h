@@ -3,7 +3,10 @@
 // point on its problem, one row each (steps, evaluations of F, its gradient
 // and its Hessian, final point, value, gradient norm, distance to the
 // nearest known minimum, how the run ended, time). A method can be taken
-// from the table into the main window, which then runs it.
+// from the table into the main window, which then runs it. A row's context
+// menu (right button) opens its method's help page or takes it; F1 opens
+// the selected row's page (the comparison's page with none selected), as
+// the main window sets up.
 //
 // The runs go one per turn of the event loop, so the windows stay
 // responsive and the comparison can be stopped between runs. They run into
@@ -14,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "numeric/compare.h"
@@ -22,7 +26,9 @@
 #include "numeric/session.h"
 #include "numeric/step_log.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -90,6 +96,14 @@ public:
     QPushButton* take_button() const { return take_; }
     QPushButton* save_table_button() const { return save_table_; }
     QPushButton* save_picture_button() const { return save_picture_; }
+    // A row's context menu, its help item and its item that takes the method.
+    QMenu* row_menu() const { return row_menu_; }
+    QAction* method_help_action() const { return method_help_; }
+    QAction* take_action() const { return take_action_; }
+    // The method of the selected row, if a row is selected.
+    std::optional<method_kind> selected_method() const;
+    // The help page of the selected row's method (of the comparison with none).
+    void show_method_help();
 
     // The table to a CSV file with a heading that names the problem; the
     // table as the window shows it (with its caption) to a PNG file.
@@ -129,6 +143,9 @@ private:
     QPushButton* take_ = nullptr;
     QPushButton* save_table_ = nullptr;
     QPushButton* save_picture_ = nullptr;
+    QMenu* row_menu_ = nullptr;
+    QAction* method_help_ = nullptr;
+    QAction* take_action_ = nullptr;
 };
 
 }  // namespace relieflab

@@ -1,6 +1,7 @@
 #include "view/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
 #include <memory>
@@ -17,6 +18,25 @@ const QString english_file = QStringLiteral(":/i18n/relieflab_en.qm");
 
 language current = language::russian;
 std::unique_ptr<QTranslator> installed;  // the English translation while it is current
+// Qt's own texts in Russian (file dialogs, file errors, standard buttons)
+// while Russian is current, from the system's Qt translations.
+std::unique_ptr<QTranslator> qt_russian;
+
+// Installs Qt's Russian translation unless it is installed; when the system
+// has none, Qt's texts stay English and the window works all the same.
+void install_qt_russian() {
+    if (qt_russian) return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return;
+    qt_russian = std::move(translator);
+}
+
+void remove_qt_russian() {
+    if (qt_russian) QCoreApplication::removeTranslator(qt_russian.get());
+    qt_russian.reset();
+}
 
 // The core's texts through the application's translators.
 std::string translate_core_text(const char* context, const char* text) {
@@ -83,11 +103,13 @@ language start_language(std::optional<language> from_command_line) {
 }
 
 bool use_language(language lang) {
+    if (lang == language::russian) install_qt_russian();
     if (lang == current) return true;
     if (lang == language::english) {
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(english_file) || !QCoreApplication::installTranslator(translator.get()))
             return false;
+        remove_qt_russian();
         installed = std::move(translator);
         set_text_translator(&translate_core_text);
     } else {

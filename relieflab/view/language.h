@@ -44,8 +44,10 @@ language start_language(std::optional<language> from_command_line);
 
 // Makes `lang` the language of every text shown from now on: for English
 // installs the compiled translation and the core's translator, for Russian
-// removes them. Returns false when the English translation cannot be loaded
-// (the window then stays Russian).
+// removes them and installs Qt's own Russian texts (qtbase_ru from the
+// system's Qt translations; without them Qt's texts stay English). Returns
+// false when the English translation cannot be loaded (the window then
+// stays Russian).
 bool use_language(language lang);
 // The language use_language() last made current (Russian at start).
 language current_language();

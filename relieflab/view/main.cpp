@@ -6,9 +6,11 @@
 #include <cfenv>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "dialogs/interaction.h"
 #include "numeric/program_info.h"
+#include "numeric/standard_output.h"
 #include "view/language.h"
 #include "view/main_window.h"
 
@@ -49,9 +51,15 @@ public:
 
 int main(int argc, char** argv) {
     // Answered before the application exists, so no window opens.
+    relieflab::standard_output output;
     if (const auto status =
-            relieflab::answer_program_info(argc, argv, {"relieflab", LABS_VERSION, help}, std::cout))
+            relieflab::answer_program_info(argc, argv, {"relieflab", LABS_VERSION, help}, output.stream())) {
+        if (const std::string reason = output.finish(); !reason.empty()) {
+            std::cerr << "relieflab: the standard output cannot be written: " << reason << '\n';
+            return 4;  // as relieflab-run
+        }
         return *status;
+    }
     const relieflab::language_option language = relieflab::read_language_option(argc, argv);
     if (!language.error.empty()) {
         std::cerr << "relieflab: " << language.error << '\n';

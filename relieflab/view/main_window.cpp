@@ -24,6 +24,7 @@
 #include "view/comparison_window.h"
 #include "view/convergence_plot.h"
 #include "view/formula_text.h"
+#include "view/help_window.h"
 #include "view/scene.h"
 #include "view/step_table.h"
 #include "view/window_geometry.h"
@@ -61,6 +62,24 @@ main_window::main_window() {
     connect(comparison_.get(), &comparison_window::method_taken, this, &main_window::take_method);
     connect(comparison_.get(), &QDialog::finished, this, [this] {
         if (remember_) save_window_geometry(*comparison_, comparison_geometry_key);
+    });
+
+    // F1 in a problem dialog opens the page of what it sets: the chosen
+    // method's stop rule for the tolerance, the function's formula for the
+    // coefficients.
+    add_help_key(*line_search_dialog_, [] { return std::string(help_line_search_page); });
+    add_help_key(*tolerance_dialog_, [this] {
+        return session_.method ? help_page(*session_.method) : std::string(help_contents_page);
+    });
+    add_help_key(*coefficients_dialog_, [this] {
+        const std::optional<function_kind> shown = function_at(function_box_->currentIndex());
+        return shown ? help_page(*shown) : std::string(help_contents_page);
+    });
+    add_help_key(*constraints_dialog_, [] { return std::string(help_constraints_page); });
+    add_help_key(*start_point_dialog_, [] { return std::string(help_view_page); });
+    add_help_key(*comparison_, [this] {
+        const std::optional<method_kind> row = comparison_->selected_method();
+        return row ? help_page(*row) : std::string(help_comparison_page);
     });
 
     make_menus_and_tool_bar();
@@ -256,6 +275,12 @@ void main_window::edit_tolerance() { edit_problem(*tolerance_dialog_); }
 void main_window::edit_line_search() { edit_problem(*line_search_dialog_); }
 
 void main_window::show_about() { current_interaction().run_dialog(*about_); }
+
+void main_window::show_context_help() {
+    if (session_.method) show_help(help_page(*session_.method));
+    else if (session_.problem.function) show_help(help_page(*session_.problem.function));
+    else show_help(help_contents_page);
+}
 
 void main_window::compare_methods() {
     if (!session_.available(session_command::compare_methods)) {

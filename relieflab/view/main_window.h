@@ -64,18 +64,21 @@ public:
     ~main_window() override;
 
     // The commands.
-    void build_surface();                            // build the surface of the chosen function
-    void run_method();                               // run the chosen method and show its whole log
-    void step_forward();                             // start / step
-    void restart();                                  // back to the start of the log shown
-    void toggle_view();                              // 2-D / 3-D
-    void toggle_wireframe();                         // faces filled / as outlines (the space bar)
-    void ask_start_point();                          // start point dialog
-    void edit_constraints();                         // constraints dialog
-    void edit_coefficients();                        // coefficients dialog
-    void edit_tolerance();                           // tolerance dialog
-    void edit_line_search();                         // line search dialog
-    void show_about();                               // about box
+    void build_surface();      // build the surface of the chosen function
+    void run_method();         // run the chosen method and show its whole log
+    void step_forward();       // start / step
+    void restart();            // back to the start of the log shown
+    void toggle_view();        // 2-D / 3-D
+    void toggle_wireframe();   // faces filled / as outlines (the space bar)
+    void ask_start_point();    // start point dialog
+    void edit_constraints();   // constraints dialog
+    void edit_coefficients();  // coefficients dialog
+    void edit_tolerance();     // tolerance dialog
+    void edit_line_search();   // line search dialog
+    void show_about();         // about box
+    // The help at the page of what the window shows: the chosen method's,
+    // else the built function's, else the contents (F1, Помощь > Справка).
+    void show_context_help();
     void compare_methods();                          // compare all seven methods from the start point
     void save_table();                               // the iteration log to a CSV file
     void save_picture();                             // the scene's current frame to a PNG file

@@ -85,18 +85,20 @@ std::vector<command_entry> main_window::commands() {
                      .menu = view_menu,
                      .separator_before = true,
                      .action = plot_dock_->toggleViewAction()});
-    // The interface language, each named in the language shown.
+    // The interface language, each named in itself in either interface, so
+    // that a student who reads only one of them finds it.
     command_entry languages{.text = tr("Язык"), .menu = view_menu};
     languages.opens = language_menu;
     table.push_back(languages);
     for (const language item : {language::russian, language::english}) {
-        table.push_back({.name = "language_" + std::string(language_code(item)),
-                         .text = item == language::russian ? tr("Русский") : QStringLiteral("English"),
-                         .checkable = true,
-                         .checked = current_language() == item,
-                         .menu = language_menu,
-                         .group = 1,
-                         .run = [this, item] { choose_language(item); }});
+        table.push_back(
+            {.name = "language_" + std::string(language_code(item)),
+             .text = item == language::russian ? QStringLiteral("Русский") : QStringLiteral("English"),
+             .checkable = true,
+             .checked = current_language() == item,
+             .menu = language_menu,
+             .group = 1,
+             .run = [this, item] { choose_language(item); }});
     }
 
     table.push_back(menu(tr("Функции"), functions_menu));
@@ -202,6 +204,12 @@ std::vector<command_entry> main_window::commands() {
                      .run = [this] { compare_methods(); }});
 
     table.push_back(menu(tr("Помощь"), help_menu));
+    table.push_back({.name = "help",
+                     .text = tr("Справка"),
+                     .tip = tr("Справка о методе, функции или программе"),
+                     .key = QKeySequence(QKeySequence::HelpContents),
+                     .menu = help_menu,
+                     .run = [this] { show_context_help(); }});
     table.push_back(
         {.name = "about", .text = tr("О программе"), .menu = help_menu, .run = [this] { show_about(); }});
 
