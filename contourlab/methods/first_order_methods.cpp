@@ -8,16 +8,6 @@ namespace contourlab {
 
 namespace {
 
-// The method's own handling of a dialog's answer.
-template <class settings_type, class setter>
-void apply(dialog_result result, const settings_type& entered, setter set, minimization_method& method) {
-    switch (result) {
-        case dialog_result::confirmed: set(entered); break;
-        case dialog_result::defaults: method.set_default_parameters(); break;
-        case dialog_result::cancelled: break;
-    }
-}
-
 void set_zero(matrix& m) {
     for (int i = 1; i <= m.rows(); ++i)
         for (int j = 1; j <= m.cols(); ++j) m.set(i, j, 0);
@@ -56,9 +46,7 @@ bool gradient_descent_method::set_rate(long double rate) {
 
 void gradient_descent_method::edit_parameters(method_dialogs& dialogs) {
     fixed_step_settings s{.rate = rate_};
-    apply(
-        dialogs.edit_fixed_step(s, false), s, [this](const fixed_step_settings& e) { set_rate(e.rate); },
-        *this);
+    apply_answer(dialogs.edit_fixed_step(s, false), *this, [&] { set_rate(s.rate); });
 }
 
 void gradient_descent_method::copy_parameters(const minimization_method& other) {
@@ -92,9 +80,7 @@ bool momentum_method::set_settings(const fixed_step_settings& s) {
 
 void momentum_method::edit_parameters(method_dialogs& dialogs) {
     fixed_step_settings s = settings_;
-    apply(
-        dialogs.edit_fixed_step(s, true), s, [this](const fixed_step_settings& e) { set_settings(e); },
-        *this);
+    apply_answer(dialogs.edit_fixed_step(s, true), *this, [&] { set_settings(s); });
 }
 
 void momentum_method::copy_parameters(const minimization_method& other) {
@@ -140,8 +126,7 @@ bool adam_method::set_settings(const adam_settings& s) {
 
 void adam_method::edit_parameters(method_dialogs& dialogs) {
     adam_settings s = settings_;
-    apply(
-        dialogs.edit_adam(s), s, [this](const adam_settings& e) { set_settings(e); }, *this);
+    apply_answer(dialogs.edit_adam(s), *this, [&] { set_settings(s); });
 }
 
 void adam_method::copy_parameters(const minimization_method& other) {

@@ -34,11 +34,7 @@ bool line_search_method::set_settings(const line_search_settings& s) {
 
 void line_search_method::edit_parameters(method_dialogs& dialogs) {
     line_search_settings s = settings();
-    switch (dialogs.edit_line_search(s)) {
-        case dialog_result::confirmed: set_settings(s); break;
-        case dialog_result::defaults: set_default_parameters(); break;
-        case dialog_result::cancelled: break;
-    }
+    apply_answer(dialogs.edit_line_search(s), *this, [&] { set_settings(s); });
 }
 
 void line_search_method::copy_parameters(const minimization_method& other) {

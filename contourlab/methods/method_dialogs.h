@@ -27,6 +27,18 @@ enum class dialog_result {
     defaults,   // the "&По умолчанию" button
 };
 
+// The method's side of a settings dialog's answer: confirmed -> set_entered()
+// (the method's setter with what the user entered), defaults -> the method's
+// default parameters, cancelled -> nothing.
+template <class method_type, class setter>
+void apply_answer(dialog_result answer, method_type& method, setter&& set_entered) {
+    switch (answer) {
+        case dialog_result::confirmed: set_entered(); break;
+        case dialog_result::defaults: method.set_default_parameters(); break;
+        case dialog_result::cancelled: break;
+    }
+}
+
 // Settings of the one-dimensional search of the line-search methods.
 struct line_search_settings {
     // 0 uniform search ("Равномерный поиск"), 1 golden section

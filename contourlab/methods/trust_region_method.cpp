@@ -75,11 +75,7 @@ bool trust_region_method::set_settings(const trust_region_settings& s) {
 
 void trust_region_method::edit_parameters(method_dialogs& dialogs) {
     trust_region_settings s = settings_;
-    switch (dialogs.edit_trust_region(s)) {
-        case dialog_result::confirmed: set_settings(s); break;
-        case dialog_result::defaults: set_default_parameters(); break;
-        case dialog_result::cancelled: break;
-    }
+    apply_answer(dialogs.edit_trust_region(s), *this, [&] { set_settings(s); });
 }
 
 void trust_region_method::copy_parameters(const minimization_method& other) {
