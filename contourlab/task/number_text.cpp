@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace contourlab {
 
 namespace {
@@ -378,8 +381,11 @@ std::optional<long double> parse_real(std::string_view text, char decimal_point)
     auto res = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // Beyond the extended range: overflow reads as infinity, underflow as 0,
-        // as the usual text-to-float conversions do.
-        value = std::strtold(normal.c_str(), nullptr);
+        // as the usual text-to-float conversions do. In the "C" locale: a window
+        // program takes the C library's locale from the environment, and one
+        // with a decimal comma would stop reading at the point.
+        static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        value = plain ? strtold_l(normal.c_str(), nullptr, plain) : std::strtold(normal.c_str(), nullptr);
     } else if (res.ec != std::errc() || res.ptr != normal.data() + normal.size()) {
         return std::nullopt;
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "methods/first_order_methods.h"
@@ -129,8 +129,13 @@ void write_comparison(std::ostream& out, const method_comparison& comparison, bo
             if (std::isnan(x)) return std::string();
             return csv ? format_exact(x) : format_general(x, '.', 8);
         };
-        char time[32];
-        std::snprintf(time, sizeof time, "%.3f", std::chrono::duration<double, std::milli>(r.time).count());
+        // to_chars, unlike printf, writes a decimal point whatever the C
+        // library's locale (a window program takes it from the environment).
+        char time_digits[32];
+        const double ms = std::chrono::duration<double, std::milli>(r.time).count();
+        const std::string time(
+            time_digits,
+            std::to_chars(time_digits, std::end(time_digits), ms, std::chars_format::fixed, 3).ptr);
         const bool ran = r.end != run_end::none;
         rows.push_back({std::string(method_key(r.method)), std::to_string(r.steps),
                         std::to_string(r.counts.value), std::to_string(r.counts.gradient),

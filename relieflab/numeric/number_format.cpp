@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 namespace relieflab {
@@ -73,9 +72,10 @@ std::string full_precision_text(double v) {
 
 std::string general_number_text(double v, int digits) {
     if (std::isnan(v)) return "nan";
+    // printf's %g as the "C" locale writes it (to_chars' general format with
+    // a precision is defined so).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
 }
 
 std::string printable(const std::string& text) {
