@@ -9,12 +9,23 @@ namespace relieflab {
 
 namespace {
 
-constexpr std::string_view method_keys[method_count] = {
-    "steepest descent",        "conjugate gradients", "Newton",     "generalized Newton",
-    "Davidon-Fletcher-Powell", "regular simplex",     "Nelder-Mead"};
+constexpr std::string_view method_keys[method_count] = {"steepest descent",
+                                                        "conjugate gradients",
+                                                        "Newton",
+                                                        "generalized Newton",
+                                                        "Davidon-Fletcher-Powell",
+                                                        "regular simplex",
+                                                        "Nelder-Mead",
+                                                        "BFGS",
+                                                        "trust region",
+                                                        "gradient descent",
+                                                        "momentum",
+                                                        "Nesterov",
+                                                        "Adam"};
 constexpr std::string_view function_keys[function_count] = {"quadratic", "biquadratic", "rosenbrock"};
 constexpr std::string_view method_stems[method_count] = {
-    "steepest", "conjugate", "newton", "generalized-newton", "dfp", "simplex", "nelder-mead"};
+    "steepest", "conjugate",    "newton",   "generalized-newton", "dfp",      "simplex", "nelder-mead",
+    "bfgs",     "trust-region", "gradient", "momentum",           "nesterov", "adam"};
 constexpr std::string_view line_search_keys[line_search_count] = {"sequential", "uniform", "dichotomy"};
 
 // The shortest text that reads back to the same double.
@@ -133,6 +144,13 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
     if (with_method) {
         out << "# method: " << row_of(s.method) << ' ' << method_key(s.method) << '\n';
         command += " --method " + std::to_string(row_of(s.method));
+        // The method's own settings, when it has any.
+        std::string settings;
+        for (const method_option& o : method_options(s.method, p.methods)) {
+            settings += (settings.empty() ? "" : ", ") + std::string(o.name) + ' ' + shortest(o.value);
+            command += " " + std::string(o.option) + " " + shortest(o.value);
+        }
+        if (!settings.empty()) out << "# settings: " << settings << '\n';
     }
     const int kind = row_of(p.line_search) < line_search_count ? row_of(p.line_search) : 0;
     out << "# line search: " << kind << ' ' << line_search_keys[kind] << ", "
@@ -166,6 +184,37 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
                shortest(p.line_search_steps[static_cast<std::size_t>(kind)]);
     if (!with_method) command += " --compare";
     out << "# command: " << command << " --csv\n";
+}
+
+std::string_view method_stem(method_kind method) {
+    const int row = row_of(method);
+    return row >= 0 && row < method_count ? method_stems[row] : std::string_view();
+}
+
+std::vector<method_option> method_options(method_kind method, const method_settings& settings) {
+    switch (method) {
+        case method_kind::trust_region: {
+            const trust_region_settings& k = settings.trust_region;
+            return {{"initial radius", "--radius", k.initial_radius},
+                    {"largest radius", "--max-radius", k.max_radius},
+                    {"eta", "--eta", k.eta}};
+        }
+        case method_kind::gradient_descent: return {{"rate", "--rate", settings.gradient_descent.rate}};
+        case method_kind::momentum:
+        case method_kind::nesterov: {
+            const fixed_step_settings& k =
+                method == method_kind::momentum ? settings.momentum : settings.nesterov;
+            return {{"rate", "--rate", k.rate}, {"momentum", "--momentum", k.momentum}};
+        }
+        case method_kind::adam: {
+            const adam_settings& k = settings.adam;
+            return {{"rate", "--rate", k.rate},
+                    {"beta1", "--beta1", k.beta1},
+                    {"beta2", "--beta2", k.beta2},
+                    {"epsilon", "--adam-epsilon", k.epsilon}};
+        }
+        default: return {};
+    }
 }
 
 std::string file_name_stem(std::optional<function_kind> function, std::optional<method_kind> method) {

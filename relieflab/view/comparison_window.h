@@ -1,5 +1,5 @@
 #pragma once
-// The comparison window: all seven methods run from the session's start
+// The comparison window: all thirteen methods run from the session's start
 // point on its problem, one row each (steps, evaluations of F, its gradient
 // and its Hessian, final point, value, gradient norm, distance to the
 // nearest known minimum, how the run ended, time). A method can be taken
@@ -81,7 +81,7 @@ public:
     explicit comparison_window(const session& session, QWidget* parent = nullptr);
     ~comparison_window() override;
 
-    // Compares the seven methods from the session's start point on its
+    // Compares the thirteen methods from the session's start point on its
     // problem as it is now (a comparison still running is stopped first).
     void start();
     // Stops after the run in progress; the rows so far stay.

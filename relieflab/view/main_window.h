@@ -8,7 +8,7 @@
 // step through the log (each step re-runs the method and shows one step
 // more) or show it whole; restart the playback; switch between the
 // perspective and the flat view; open the problem dialogs; compare all
-// seven methods from the start point in a window of their own. The
+// thirteen methods from the start point in a window of their own. The
 // commands are one table (main_window_commands.cpp, built by
 // command_table.h); which of them can be given the window's session says.
 // A dock below the view plots how the logged run converged, with a marker
@@ -79,7 +79,7 @@ public:
     // The help at the page of what the window shows: the chosen method's,
     // else the built function's, else the contents (F1, Помощь > Справка).
     void show_context_help();
-    void compare_methods();                          // compare all seven methods from the start point
+    void compare_methods();                          // compare all thirteen methods from the start point
     void save_table();                               // the iteration log to a CSV file
     void save_picture();                             // the scene's current frame to a PNG file
     void choose_function(function_kind function);    // the "Функции" items: select and build
