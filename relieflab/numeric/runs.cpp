@@ -81,6 +81,17 @@ std::int32_t step_limit_of(method_kind method) {
     return 0;
 }
 
+bool has_own_settings(method_kind method) {
+    switch (method) {
+        case method_kind::trust_region:
+        case method_kind::gradient_descent:
+        case method_kind::momentum:
+        case method_kind::nesterov:
+        case method_kind::adam: return true;
+        default: return false;
+    }
+}
+
 bool ignores_constraints(method_kind method, const constraint_set& constraints) {
     return (method == method_kind::nelder_mead || method == method_kind::trust_region) &&
            constraints.active != 0;

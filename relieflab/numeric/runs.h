@@ -184,6 +184,10 @@ constexpr double default_start_x2 = 1.0;
 // appearance), otherwise tolerance.
 run_stop ended_by(double measure, double value);
 
+// True for the methods with settings of their own in problem.methods (the
+// trust region and the four fixed-step methods).
+bool has_own_settings(method_kind method);
+
 // The step limit of a method (0 for a value outside the catalogue).
 std::int32_t step_limit_of(method_kind method);
 // True when `method` does not take the active constraints into account

@@ -1,4 +1,4 @@
-// The known minima of the three functions, the comparison of all seven
+// The known minima of the three functions, the comparison of all thirteen
 // methods, and that it runs into a log of its own.
 
 #include <cmath>

@@ -344,7 +344,7 @@ private slots:
     }
 
 private:
-    // Rosenbrock from the start (-1.2, 1), all seven methods compared.
+    // Rosenbrock from the start (-1.2, 1), all thirteen methods compared.
     comparison_window& start_comparison(main_window& w) {
         w.action(QStringLiteral("Розенброка"))->trigger();
         testing::set_start_through_dialog(w, *interaction_, -1.2, 1);

@@ -54,6 +54,7 @@ class constraints_dialog;
 class tolerance_dialog;
 class line_search_dialog;
 class start_point_dialog;
+class method_settings_dialog;
 
 class main_window final : public QMainWindow {
     Q_OBJECT
@@ -64,18 +65,19 @@ public:
     ~main_window() override;
 
     // The commands.
-    void build_surface();      // build the surface of the chosen function
-    void run_method();         // run the chosen method and show its whole log
-    void step_forward();       // start / step
-    void restart();            // back to the start of the log shown
-    void toggle_view();        // 2-D / 3-D
-    void toggle_wireframe();   // faces filled / as outlines (the space bar)
-    void ask_start_point();    // start point dialog
-    void edit_constraints();   // constraints dialog
-    void edit_coefficients();  // coefficients dialog
-    void edit_tolerance();     // tolerance dialog
-    void edit_line_search();   // line search dialog
-    void show_about();         // about box
+    void build_surface();         // build the surface of the chosen function
+    void run_method();            // run the chosen method and show its whole log
+    void step_forward();          // start / step
+    void restart();               // back to the start of the log shown
+    void toggle_view();           // 2-D / 3-D
+    void toggle_wireframe();      // faces filled / as outlines (the space bar)
+    void ask_start_point();       // start point dialog
+    void edit_constraints();      // constraints dialog
+    void edit_coefficients();     // coefficients dialog
+    void edit_tolerance();        // tolerance dialog
+    void edit_line_search();      // line search dialog
+    void edit_method_settings();  // the chosen method's own settings
+    void show_about();            // about box
     // The help at the page of what the window shows: the chosen method's,
     // else the built function's, else the contents (F1, Помощь > Справка).
     void show_context_help();
@@ -221,6 +223,7 @@ private:
     std::unique_ptr<tolerance_dialog> tolerance_dialog_;
     std::unique_ptr<constraints_dialog> constraints_dialog_;
     std::unique_ptr<start_point_dialog> start_point_dialog_;
+    std::unique_ptr<method_settings_dialog> method_settings_dialog_;
     std::unique_ptr<about_box> about_;
     std::unique_ptr<comparison_window> comparison_;
 };
