@@ -115,24 +115,24 @@
         <translation>Dichotomy</translation>
     </message>
     <message>
-        <source>Бройдена-Флетчера-Гольдфарба-Шанно</source>
-        <translation>Broyden-Fletcher-Goldfarb-Shanno</translation>
+        <source>БФГШ</source>
+        <translation>BFGS</translation>
     </message>
     <message>
         <source>Доверительной области</source>
         <translation>Trust region</translation>
     </message>
     <message>
-        <source>Градиентного спуска с постоянным шагом</source>
-        <translation>Gradient descent with a fixed step</translation>
+        <source>Спуска с постоянным шагом</source>
+        <translation>Fixed-step descent</translation>
     </message>
     <message>
         <source>Тяжелого шарика</source>
         <translation>Heavy ball</translation>
     </message>
     <message>
-        <source>Ускоренного градиента Нестерова</source>
-        <translation>Nesterov's accelerated gradient</translation>
+        <source>Нестерова</source>
+        <translation>Nesterov</translation>
     </message>
     <message>
         <source>Adam</source>
@@ -777,7 +777,7 @@
     </message>
     <message>
         <source>Настройки выбранного метода: доверительной области, шага, Adam</source>
-        <translation>The chosen method's settings: trust region, step, Adam</translation>
+        <translation>The chosen method&apos;s settings: trust region, step, Adam</translation>
     </message>
     <message>
         <source>Все тринадцать методов из начальной точки, рядом</source>

@@ -20,11 +20,11 @@ constexpr std::string_view method_names[method_count] = {
     RELIEFLAB_TR_NOOP("relieflab::Names", "Девидона-Флетчера-Пауэла"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Регулярного симплекса"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Деформируемого многогранника"),
-    RELIEFLAB_TR_NOOP("relieflab::Names", "Бройдена-Флетчера-Гольдфарба-Шанно"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "БФГШ"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Доверительной области"),
-    RELIEFLAB_TR_NOOP("relieflab::Names", "Градиентного спуска с постоянным шагом"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Спуска с постоянным шагом"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Тяжелого шарика"),
-    RELIEFLAB_TR_NOOP("relieflab::Names", "Ускоренного градиента Нестерова"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Нестерова"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Adam")};
 constexpr std::string_view line_search_names[line_search_count] = {
     RELIEFLAB_TR_NOOP("relieflab::Names", "Последовательного поиска"),

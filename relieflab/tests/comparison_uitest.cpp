@@ -317,7 +317,8 @@ private slots:
         QVERIFY(!plot.chart()->legend()->geometry().intersects(plot.chart()->plotArea()));
         QVERIFY(plot.chart()->legend()->isVisible());
 
-        QTest::mouseClick(c.all_steps_box(), Qt::LeftButton);
+        // On the box's own square, at the left of its row.
+        QTest::mouseClick(c.all_steps_box(), Qt::LeftButton, {}, QPoint(8, c.all_steps_box()->height() / 2));
         QVERIFY(c.all_steps_box()->isChecked());
         QCOMPARE(plot.step_axis_end(), double(longest));
     }

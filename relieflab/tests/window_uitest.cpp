@@ -508,7 +508,7 @@ private slots:
             QVERIFY(dialog.shows(method_settings_dialog::beta2));
             QVERIFY(!dialog.shows(method_settings_dialog::momentum));
             QCOMPARE(dialog.field(method_settings_dialog::rate)->text(), QStringLiteral("0,05"));
-            QCOMPARE(dialog.field(method_settings_dialog::epsilon)->text(), QStringLiteral("1e-08"));
+            QCOMPARE(dialog.field(method_settings_dialog::epsilon)->text(), general_text(1e-8));
             dialog.field(method_settings_dialog::rate)->setText(QStringLiteral("0,1"));
             dialog.field(method_settings_dialog::beta1)->setText(QStringLiteral("1"));
             dialog.close_button()->click();
