@@ -4,13 +4,11 @@
 // stopping, taking a method) and that the comparison leaves the log alone.
 
 #include <QAction>
-#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -313,9 +311,19 @@ private slots:
         for (int m = 0; m < method_count; ++m)
             coloured += count_colour(image, comparison_plot::colour(*method_at(m))) > 20;
         QVERIFY2(coloured >= method_count - 1, qPrintable(QString::number(coloured)));
-        // The legend stands beside the plot area, not over it.
-        QVERIFY(!plot.chart()->legend()->geometry().intersects(plot.chart()->plotArea()));
-        QVERIFY(plot.chart()->legend()->isVisible());
+        // The legend stands beside the plot, not over it, every name whole.
+        QWidget& legend = *c.legend();
+        QVERIFY(legend.isVisible());
+        QVERIFY(!legend.geometry().intersects(plot.geometry()));
+        QStringList names;
+        for (QLabel* label : legend.findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;  // a stroke
+            names << label->text();
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY(legend.rect().contains(label->geometry()));
+        }
+        for (int m = 0; m < method_count; ++m)
+            QVERIFY(names.contains(shown_name(method_name(*method_at(m)))));
 
         // On the box's own square, at the left of its row.
         QTest::mouseClick(c.all_steps_box(), Qt::LeftButton, {}, QPoint(8, c.all_steps_box()->height() / 2));

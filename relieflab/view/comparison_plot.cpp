@@ -1,10 +1,13 @@
 #include "view/comparison_plot.h"
 
 #include <QChart>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -50,11 +53,7 @@ comparison_plot::comparison_plot(QWidget* parent) : QChartView(parent) {
     chart_ = new QChart;
     chart_->setBackgroundRoundness(0);
     chart_->setMargins(QMargins(2, 2, 2, 2));
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    chart_->legend()->setFont(small);
-    // Beside the plot: the legend takes its own room and covers no curve.
-    chart_->legend()->setAlignment(Qt::AlignRight);
+    chart_->legend()->hide();  // the window's own list stands beside the plot
     axis_x_ = new QValueAxis;
     axis_x_->setTitleText(tr("Шаг"));
     axis_x_->setLabelFormat(QStringLiteral("%.0f"));
@@ -90,12 +89,44 @@ void comparison_plot::clear(double log_tolerance) {
     log_tolerance_ = log_tolerance;
     methods_.clear();
     lengths_.clear();
-    for (QLineSeries* series : series_) {
-        series->clear();
-        // Only the methods compared so far stand in the legend.
-        for (QLegendMarker* marker : chart_->legend()->markers(series)) marker->setVisible(false);
-    }
+    for (QLineSeries* series : series_) series->clear();
     fit_axes();
+}
+
+namespace {
+
+// A short stroke of a curve's pen, as the plot draws it.
+QPixmap stroke(const QPen& pen, int width, int height) {
+    QPixmap picture(width, height);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(pen);
+    painter.drawLine(1, height / 2, width - 2, height / 2);
+    return picture;
+}
+
+}  // namespace
+
+QWidget* comparison_plot::make_legend(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("legend"));
+    auto* grid = new QGridLayout(legend);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    auto add = [&](int row, const QPen& pen, const QString& name) {
+        auto* swatch = new QLabel(legend);
+        swatch->setPixmap(stroke(pen, 30, 10));
+        grid->addWidget(swatch, row, 0);
+        grid->addWidget(new QLabel(name, legend), row, 1);
+    };
+    for (int row = 0; row < method_count; ++row) {
+        const method_kind m = *method_at(row);
+        add(row, QPen(colour(m), 2, dashed(m) ? Qt::DashLine : Qt::SolidLine), shown_name(method_name(m)));
+    }
+    add(method_count, QPen(QColor(110, 110, 110), 1, Qt::DotLine), tr("точность"));
+    grid->setRowStretch(method_count + 1, 1);
+    return legend;
 }
 
 void comparison_plot::add_curve(method_kind method, const convergence_series& s) {
@@ -107,7 +138,6 @@ void comparison_plot::add_curve(method_kind method, const convergence_series& s)
             if (std::isfinite(p.y)) points.append(QPointF(p.x, p.y));
     QLineSeries* series = series_[static_cast<std::size_t>(row)];
     series->replace(points);
-    for (QLegendMarker* marker : chart_->legend()->markers(series)) marker->setVisible(true);
     methods_.push_back(method);
     lengths_.push_back(static_cast<std::int32_t>(s.log_grad.size()) - 1);
     fit_axes();
@@ -153,6 +183,18 @@ void comparison_plot::fit_axes() {
         high = 2;
     }
     axis_x_->setRange(0, end);
+    // Ticks at whole steps: 1, 2 or 5 times a power of ten, about five.
+    const double raw = std::max(end / 5, 1.0);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double interval = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw) {
+            interval = m * power;
+            break;
+        }
+    axis_x_->setTickType(QValueAxis::TicksDynamic);
+    axis_x_->setTickAnchor(0);
+    axis_x_->setTickInterval(interval);
     axis_y_->setRange(std::floor(low - 0.5), std::ceil(high + 0.5));
     QList<QPointF> line;
     if (std::isfinite(log_tolerance_)) line = {QPointF(0, log_tolerance_), QPointF(end, log_tolerance_)};

@@ -2,8 +2,10 @@
 // The curves of a comparison: for every method compared so far, lg |grad f|
 // against the step number (the plain function's gradient at each record of
 // its run, as the convergence plot of one run shows it), each method in a
-// colour of its own (the six newer methods dashed), the tolerance as a grey
-// dotted line, and a legend beside the plot, never over it.
+// colour of its own (the six newer methods dashed) and the tolerance as a
+// grey dotted line. The chart draws no legend of its own: thirteen names do
+// not fit beside a plot of this height, so the window puts make_legend's
+// list beside the plot, where it never covers a curve.
 //
 // The fast methods end within a few steps, the fixed-step ones take
 // thousands: the step axis reaches twice the median length of the runs, or
@@ -47,6 +49,8 @@ public:
     // The pen of each method's curve.
     static QColor colour(method_kind method);
     static bool dashed(method_kind method);
+    // A list of every method's stroke with its name, and the tolerance's.
+    static QWidget* make_legend(QWidget* parent);
 
 private:
     void fit_axes();

@@ -187,7 +187,11 @@ comparison_window::comparison_window(const session& session, QWidget* parent)
         tr("Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов"));
     column->addWidget(all_steps_);
     plot_ = new comparison_plot(this);
-    column->addWidget(plot_, 1);
+    legend_ = comparison_plot::make_legend(this);
+    auto* plot_row = new QHBoxLayout;
+    plot_row->addWidget(plot_, 1);
+    plot_row->addWidget(legend_);
+    column->addLayout(plot_row, 1);
     connect(all_steps_, &QCheckBox::toggled, plot_, &comparison_plot::set_all_steps);
 
     auto* row = new QHBoxLayout;

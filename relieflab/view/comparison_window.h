@@ -103,6 +103,8 @@ public:
     QPushButton* save_picture_button() const { return save_picture_; }
     comparison_plot* plot() const { return plot_; }
     QCheckBox* all_steps_box() const { return all_steps_; }
+    // The list of the curves' strokes and names beside the plot.
+    QWidget* legend() const { return legend_; }
     // A row's context menu, its help item and its item that takes the method.
     QMenu* row_menu() const { return row_menu_; }
     QAction* method_help_action() const { return method_help_; }
@@ -152,6 +154,7 @@ private:
     QPushButton* save_picture_ = nullptr;
     comparison_plot* plot_ = nullptr;
     QCheckBox* all_steps_ = nullptr;
+    QWidget* legend_ = nullptr;
     QMenu* row_menu_ = nullptr;
     QAction* method_help_ = nullptr;
     QAction* take_action_ = nullptr;
