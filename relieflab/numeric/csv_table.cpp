@@ -1,7 +1,9 @@
 #include "numeric/csv_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "numeric/number_format.h"
 
@@ -35,6 +37,9 @@ std::string shortest(double v) {
     char buf[64];
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
+
+// Equal bit for bit.
+bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Numbers separated by commas, as the runner's options take them.
 std::string number_list(const std::vector<double>& values) {
@@ -182,7 +187,49 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
     command += " --start " + shortest(x1) + "," + shortest(x2) + " --epsilon " + shortest(p.tolerance) +
                " --line-search " + std::to_string(kind) + " --line-step " +
                shortest(p.line_search_steps[static_cast<std::size_t>(kind)]);
-    if (!with_method) command += " --compare";
+    if (!with_method) {
+        // The settings of the methods that have their own, where they are not
+        // the defaults. The runner gives an option to every method that has
+        // it: an option whose methods hold one value repeats them; methods
+        // set apart cannot be repeated, and the comment says so.
+        const method_settings defaults;
+        std::string settings;
+        bool apart = false;
+        std::vector<std::string_view> options;
+        for (int row = 0; row < method_count; ++row) {
+            const method_kind m = *method_at(row);
+            const std::vector<method_option> own = method_options(m, p.methods);
+            const std::vector<method_option> standard = method_options(m, defaults);
+            std::string changed;
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                if (same_double(own[i].value, standard[i].value)) continue;
+                changed +=
+                    (changed.empty() ? "" : ", ") + std::string(own[i].name) + ' ' + shortest(own[i].value);
+                options.push_back(own[i].option);
+            }
+            if (!changed.empty())
+                settings += (settings.empty() ? "" : "; ") + std::string(method_stem(m)) + ": " + changed;
+        }
+        for (std::size_t k = 0; k < options.size(); ++k) {
+            if (std::find(options.begin(), options.begin() + static_cast<long>(k), options[k]) !=
+                options.begin() + static_cast<long>(k))
+                continue;  // given once
+            std::optional<double> value;
+            bool one_value = true;
+            for (int row = 0; row < method_count; ++row)
+                for (const method_option& o : method_options(*method_at(row), p.methods))
+                    if (o.option == options[k]) {
+                        one_value = one_value && (!value || same_double(*value, o.value));
+                        value = o.value;
+                    }
+            if (one_value && value) command += " " + std::string(options[k]) + " " + shortest(*value);
+            apart = apart || !one_value;
+        }
+        if (!settings.empty())
+            out << "# settings: " << settings
+                << (apart ? " (set apart: the command gives each option one value)" : "") << '\n';
+        command += " --compare";
+    }
     out << "# command: " << command << " --csv\n";
 }
 

@@ -629,6 +629,43 @@ INSTANTIATE_TEST_SUITE_P(
                                  method_kind::nelder_mead, make_vector(2, -2, 1)}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
+// A saved comparison's header repeats the methods' own settings where the
+// runner can: an option whose methods share one value; methods set apart
+// are named in the comment.
+TEST(runner_output, ComparisonHeaderRepeatsTheSettings) {
+    session s;
+    s.problem.function = function_kind::quadratic;
+    s.problem.methods.trust_region = {0.5, 4, 0.125};
+    s.problem.methods.momentum.momentum = s.problem.methods.nesterov.momentum = 0.5;
+    std::ostringstream saved;
+    write_problem_comments(saved, "test", s.settings(), false, "2026-01-01T00:00:00Z");
+    const std::string text = saved.str();
+    EXPECT_NE(text.find("# settings: trust-region: initial radius 0.5, largest radius 4, eta 0.125; momentum: "
+                        "momentum 0.5; nesterov: momentum 0.5\n"),
+              std::string::npos)
+        << text;
+    const std::size_t command = text.find("# command: relieflab-run ");
+    ASSERT_NE(command, std::string::npos) << text;
+    std::vector<std::string> args;
+    std::istringstream words(text.substr(command + 25, text.find('\n', command) - command - 25));
+    for (std::string word; words >> word;) args.push_back(word);
+    const Result r = run_runner(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<method_result> rows = compare_methods(s.problem, s.constraints, s.start, s.log());
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(fields_of(lines[i + 1], ',')[6], full_precision_text(rows[i].x1)) << lines[i + 1];
+
+    // One rate for momentum alone: the others keep theirs, which no single
+    // --rate repeats.
+    s.problem.methods.momentum.rate = 0.002;
+    std::ostringstream apart;
+    write_problem_comments(apart, "test", s.settings(), false, "2026-01-01T00:00:00Z");
+    EXPECT_NE(apart.str().find("(set apart: the command gives each option one value)"), std::string::npos);
+    EXPECT_EQ(apart.str().find("--rate"), std::string::npos);
+}
+
 // The comparison as CSV: one row per method, equal to the comparison in
 // this process digit for digit, and how each run ended in words.
 struct CompareCase {

@@ -329,6 +329,20 @@ private slots:
         expect_help(page.toStdString(), name);
     }
 
+    // F1 in the chosen method's settings dialog opens that method's page.
+    void the_method_settings_dialog_opens_its_methods_page() {
+        w().action(QStringLiteral("Биквадратичная"))->trigger();
+        testing::pick_method(w(), method_kind::nesterov);
+        interaction_->script = [](QDialog& dialog) {
+            press_help(dialog);
+            return int(QDialog::Rejected);
+        };
+        w().action(QStringLiteral("Параметры метода…"))->trigger();
+        interaction_->script = nullptr;
+        QCOMPARE(interaction_->dialogs.last(), QStringLiteral("Параметры шага"));
+        expect_help("method_nesterov", QStringLiteral("Инерция β"));
+    }
+
     // While a problem dialog waits for the student (shown as the program
     // shows it, modally), the help page its F1 opened can be used: the help
     // window takes the focus and the keys, which a window blocked by the

@@ -320,7 +320,7 @@ private slots:
                  QStringLiteral("rosenbrock-comparison.csv"));
         const SavedCsv csv = split(read_all(path));
         QVERIFY(csv.comment(QStringLiteral("command")).endsWith(QStringLiteral("--compare --csv")));
-        QCOMPARE(csv.table.count('\n'), 8);
+        QCOMPARE(csv.table.count('\n'), 14);  // the heading and thirteen methods
         QCOMPARE(without_times(csv.table),
                  without_times(runner_output(csv.comment(QStringLiteral("command")))));
     }
