@@ -60,7 +60,8 @@
 //                            or when no step can be made (the model
 //                            promises no decrease, or x + p rounds to x:
 //                            a last record with the reason as its note,
-//                            ended as by the tolerance). Plain f only.
+//                            ended as by the tolerance, or as not_finite
+//                            when the prediction is NaN). Plain f only.
 //                            log.regions holds the radius at each record.
 //                            Limit 9999; step_count = L.
 //   gradient_descent         x -= alpha g.

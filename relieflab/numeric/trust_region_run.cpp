@@ -106,6 +106,7 @@ void run_trust_region(const run_settings& settings, step_log& log) {
     bool has_hessian = false;  // b belongs to x
     run.log_point(x, gn);
     keep_radius(log, radius);
+    bool broke_down = false;  // the model's figures became no numbers
     while (gn >= run.tolerance()) {
         if (log.step_count >= gradient_step_limit) {
             log.stop = run_stop::step_limit;
@@ -121,6 +122,7 @@ void run_trust_region(const run_settings& settings, step_log& log) {
         if (!(predicted > 0)) stopped = note_no_decrease;
         else if (trial(1) == x(1) && trial(2) == x(2)) stopped = note_step_lost;
         if (!stopped.empty()) {
+            broke_down = std::isnan(predicted);
             // The method can go no further: a last record at the same point
             // says why.
             ++log.step_count;
@@ -148,7 +150,9 @@ void run_trust_region(const run_settings& settings, step_log& log) {
                                                                    : note_accepted_kept;
         keep_radius(log, radius);
     }
-    log.stop = ended_by(gn, log.record_at(log.step_count).f);
+    // A model whose prediction is no number (a Hessian that overflowed)
+    // ends the run as a breakdown, not as a method that reached its end.
+    log.stop = broke_down ? run_stop::not_finite : ended_by(gn, log.record_at(log.step_count).f);
 }
 
 }  // namespace relieflab

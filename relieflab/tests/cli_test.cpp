@@ -640,9 +640,10 @@ TEST(runner_output, ComparisonHeaderRepeatsTheSettings) {
     std::ostringstream saved;
     write_problem_comments(saved, "test", s.settings(), false, "2026-01-01T00:00:00Z");
     const std::string text = saved.str();
-    EXPECT_NE(text.find("# settings: trust-region: initial radius 0.5, largest radius 4, eta 0.125; momentum: "
-                        "momentum 0.5; nesterov: momentum 0.5\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("# settings: trust-region: initial radius 0.5, largest radius 4, eta 0.125; momentum: "
+                  "momentum 0.5; nesterov: momentum 0.5\n"),
+        std::string::npos)
         << text;
     const std::size_t command = text.find("# command: relieflab-run ");
     ASSERT_NE(command, std::string::npos) << text;
