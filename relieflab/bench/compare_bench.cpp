@@ -1,4 +1,4 @@
-// The comparison of all seven methods from (-1.2, 1) on each function with
+// The comparison of all thirteen methods from (-1.2, 1) on each function with
 // the window's start settings, as a whole, as the runner and the window's
 // "Сравнить методы" run it; and the convergence series of the longest log
 // (Nelder-Mead at its 99,999-step limit) with their thinning for a plot.

@@ -8,7 +8,7 @@
 // (a step limit reached, constraints ignored, a breakdown of the
 // arithmetic) and messages always go to standard error.
 //
-// With --compare standard output holds the comparison of all seven methods
+// With --compare standard output holds the comparison of all thirteen methods
 // instead of a log: an aligned table, or with --csv one CSV table.
 //
 // Every message on standard error is English and starts with

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "numeric/csv_table.h"
 #include "numeric/line_search.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
@@ -17,15 +18,30 @@ const char* const usage_text =
     "                     [--epsilon E] [--line-search 0|1|2] [--line-step H]\n"
     "                     [--quad a,b,c,d,e,f] [--biquad a,b,c,d,e,f] [--rosen a,b,c,d,e]\n"
     "                     [--constraint KIND:VALUES:REL]... [--build] [--csv]\n"
+    "                     [--radius R] [--max-radius R] [--eta E] [--rate A]\n"
+    "                     [--momentum B] [--beta1 B] [--beta2 B] [--adam-epsilon E]\n"
     "  F: 0 quadratic, 1 biquadratic, 2 rosenbrock\n"
-    "  M: 0 steepest descent, 1 conjugate gradients, 2 Newton, 3 generalized Newton,\n"
-    "     4 Davidon-Fletcher-Powell, 5 regular simplex, 6 Nelder-Mead\n"
+    "  M: the number or the name: 0 steepest (steepest descent), 1 conjugate\n"
+    "     (conjugate gradients), 2 newton, 3 generalized-newton, 4 dfp\n"
+    "     (Davidon-Fletcher-Powell), 5 simplex (regular simplex), 6 nelder-mead,\n"
+    "     7 bfgs (Broyden-Fletcher-Goldfarb-Shanno), 8 trust-region (dogleg),\n"
+    "     9 gradient (fixed step), 10 momentum (heavy ball), 11 nesterov, 12 adam\n"
     "  KIND:VALUES: linear:A,B,C,Z  x1:A,C  x2:A,C  quadratic:A,B,C,Z\n"
     "  REL: = (equality) or => (inequality), e.g. --constraint linear:1,1,0,-1:=\n"
     "       a run meets A*x1+B*x2+C = Z, A*x1 = C, A*x2 = C, A*x1^2+B*x2+C = Z\n"
     "  --start defaults to -2,1\n"
     "  --build builds the surface of F first (--method is then optional)\n"
-    "  --compare runs all seven methods from the start point and prints one row\n"
+    "  --radius R, --max-radius R  initial and largest radius, 0 < R (trust-region;\n"
+    "          default 1 and 100, the initial not above the largest)\n"
+    "  --eta E   a step is accepted when rho > E, 0 <= E < 1 (trust-region; 0.25)\n"
+    "  --rate A  the step, the learning rate, A > 0 (gradient, momentum, nesterov:\n"
+    "          default 0.001; adam: 0.05)\n"
+    "  --momentum B  0 <= B < 1 (momentum, nesterov; default 0.9)\n"
+    "  --beta1 B, --beta2 B  decays of Adam's means, 0 <= B < 1 (0.9, 0.999)\n"
+    "  --adam-epsilon E  added to the root in Adam's step, E > 0 (1e-08)\n"
+    "          A setting goes to the chosen method, with --compare to every\n"
+    "          method that has it.\n"
+    "  --compare runs all thirteen methods from the start point and prints one row\n"
     "          each: steps, evaluations of f, its gradient and its Hessian\n"
     "          (nf, ng, nh), the final point, f, |grad f|, the distance to the\n"
     "          nearest known minimum of F, how the run ended, the time\n"
@@ -122,6 +138,8 @@ std::string line_step_refusal(line_search_kind kind, double step) {
 }
 
 // The catalogue entry a value names: its number (one digit) or its name.
+// The methods are numbered up to 12: their numbers are checked as whole
+// decimal texts (no sign, no leading zero).
 template <typename Kind>
 Kind choice(std::string_view option, const std::string& value, int count, std::optional<Kind> (*entry)(int),
             const std::vector<std::string_view>& names = {}) {
@@ -129,6 +147,63 @@ Kind choice(std::string_view option, const std::string& value, int count, std::o
         if (value == names[i]) return *entry(static_cast<int>(i));
     if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + count) return *entry(value[0] - '0');
     bad(option, value, "expected 0.." + std::to_string(count - 1));
+}
+
+method_kind method_choice(const std::string& value) {
+    for (int row = 0; row < method_count; ++row)
+        if (value == std::to_string(row) || value == method_stem(*method_at(row))) return *method_at(row);
+    bad("--method", value, "expected 0.." + std::to_string(method_count - 1) + " or a method's name");
+}
+
+// A setting of the trust region or the fixed-step methods: its option,
+// where it goes, which methods have it, and whether it is a share
+// (0 <= x < 1) or a number above 0.
+struct real_setting {
+    std::string_view option;
+    std::optional<double> runner_options::*value;
+    bool share;
+};
+constexpr real_setting real_settings[] = {
+    {"--radius", &runner_options::radius, false},    {"--max-radius", &runner_options::max_radius, false},
+    {"--eta", &runner_options::eta, true},           {"--rate", &runner_options::rate, false},
+    {"--momentum", &runner_options::momentum, true}, {"--beta1", &runner_options::beta1, true},
+    {"--beta2", &runner_options::beta2, true},       {"--adam-epsilon", &runner_options::adam_epsilon, false},
+};
+
+// Whether `method` has the setting of `option`.
+bool has_setting(method_kind method, std::string_view option) {
+    for (const method_option& o : method_options(method, method_settings{}))
+        if (o.option == option) return true;
+    return false;
+}
+
+// The settings given, written into `settings` for `method`.
+void apply_settings(const runner_options& o, method_kind method, method_settings& settings) {
+    auto set = [](double& target, const std::optional<double>& value) {
+        if (value) target = *value;
+    };
+    switch (method) {
+        case method_kind::trust_region:
+            set(settings.trust_region.initial_radius, o.radius);
+            set(settings.trust_region.max_radius, o.max_radius);
+            set(settings.trust_region.eta, o.eta);
+            break;
+        case method_kind::gradient_descent: set(settings.gradient_descent.rate, o.rate); break;
+        case method_kind::momentum:
+        case method_kind::nesterov: {
+            fixed_step_settings& k = method == method_kind::momentum ? settings.momentum : settings.nesterov;
+            set(k.rate, o.rate);
+            set(k.momentum, o.momentum);
+            break;
+        }
+        case method_kind::adam:
+            set(settings.adam.rate, o.rate);
+            set(settings.adam.beta1, o.beta1);
+            set(settings.adam.beta2, o.beta2);
+            set(settings.adam.epsilon, o.adam_epsilon);
+            break;
+        default: break;
+    }
 }
 
 constraint_entry constraint(const std::string& value) {
@@ -180,8 +255,9 @@ runner_options parse_options(const std::vector<std::string>& args) {
             continue;
         }
         static const std::vector<std::string_view> with_value = {
-            "--function",  "--method", "--start",  "--epsilon", "--line-search",
-            "--line-step", "--quad",   "--biquad", "--rosen",   "--constraint"};
+            "--function", "--method", "--start",    "--epsilon",    "--line-search", "--line-step",
+            "--quad",     "--biquad", "--rosen",    "--constraint", "--radius",      "--max-radius",
+            "--eta",      "--rate",   "--momentum", "--beta1",      "--beta2",       "--adam-epsilon"};
         bool known = false;
         for (std::string_view name : with_value) known = known || option == name;
         if (!known) throw usage_error("unknown option: '" + printable(option) + "'");
@@ -193,7 +269,7 @@ runner_options parse_options(const std::vector<std::string>& args) {
                                 {"quadratic", "biquadratic", "rosenbrock"});
             have_function = true;
         } else if (option == "--method") {
-            o.method = choice(option, value, method_count, method_at);
+            o.method = method_choice(value);
         } else if (option == "--start") {
             o.start = number_list<2>(option, value);
         } else if (option == "--epsilon") {
@@ -211,6 +287,15 @@ runner_options parse_options(const std::vector<std::string>& args) {
             o.biquad = number_list<6>(option, value);
         } else if (option == "--rosen") {
             o.rosen = number_list<5>(option, value);
+        } else if (option != "--constraint") {
+            for (const real_setting& setting : real_settings) {
+                if (option != setting.option) continue;
+                const double v = number(option, value);
+                if (setting.share ? !(v >= 0 && v < 1) : !(v > 0))
+                    bad(option, value,
+                        setting.share ? "must be at least 0 and below 1" : "must be greater than zero");
+                o.*setting.value = v;
+            }
         } else {
             o.constraints.push_back(constraint(value));
         }
@@ -219,6 +304,20 @@ runner_options parse_options(const std::vector<std::string>& args) {
     if (o.compare && o.method) throw usage_error("--compare runs every method: leave out --method");
     if (!o.method && !o.build && !o.compare)
         throw usage_error("missing option --method (required without --build and --compare)");
+    for (const real_setting& setting : real_settings) {
+        if (!(o.*setting.value) || o.compare || !o.method) continue;
+        if (!has_setting(*o.method, setting.option))
+            throw usage_error(std::string(setting.option) + " is no setting of the method " +
+                              std::string(method_stem(*o.method)));
+    }
+    method_settings given;
+    for (int row = 0; row < method_count; ++row) apply_settings(o, *method_at(row), given);
+    if (!valid(given.trust_region)) {
+        const bool radius_given = o.radius.has_value();
+        bad(radius_given ? "--radius" : "--max-radius",
+            full_precision_text(radius_given ? *o.radius : given.trust_region.max_radius),
+            "the initial radius must not be above the largest");
+    }
     if (o.line_step) {
         const std::string problem =
             line_step_refusal(o.line_search.value_or(line_search_kind::sequential), *o.line_step);
@@ -238,6 +337,8 @@ void apply_options(const runner_options& o, session& s) {
     if (o.line_step) p.line_search_steps[static_cast<std::size_t>(row_of(p.line_search))] = *o.line_step;
     if (!o.constraints.empty()) set_constraints(s.constraints, o.constraints);
     s.method = o.method;
+    for (int row = 0; row < method_count; ++row)
+        if (o.compare || o.method == method_at(row)) apply_settings(o, *method_at(row), p.methods);
     if (o.start) s.start = make_vector(2, (*o.start)[0], (*o.start)[1]);
 }
 

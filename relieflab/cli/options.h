@@ -37,6 +37,10 @@ struct runner_options {
     std::optional<std::array<double, 6>> biquad;
     std::optional<std::array<double, 5>> rosen;
     std::vector<constraint_entry> constraints;
+    // The settings of the trust region and the fixed-step methods: each goes
+    // to the chosen method, or with --compare to every method that has it.
+    std::optional<double> radius, max_radius, eta;
+    std::optional<double> rate, momentum, beta1, beta2, adam_epsilon;
     bool build = false;
     bool compare = false;
     bool csv = false;
@@ -48,8 +52,8 @@ runner_options parse_options(const std::vector<std::string>& args);
 
 // Writes the settings into a fresh session: function, coefficients,
 // tolerance, line search, constraints (through set_constraints, as the
-// constraints dialog does when it closes), the method and the start point
-// (--start, or the default start (-2, 1)).
+// constraints dialog does when it closes), the method, its settings and the
+// start point (--start, or the default start (-2, 1)).
 void apply_options(const runner_options& options, session& session);
 
 extern const char* const usage_text;

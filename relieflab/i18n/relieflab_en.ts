@@ -114,6 +114,58 @@
         <source>Дихтомии</source>
         <translation>Dichotomy</translation>
     </message>
+    <message>
+        <source>БФГШ</source>
+        <translation>BFGS</translation>
+    </message>
+    <message>
+        <source>Доверительной области</source>
+        <translation>Trust region</translation>
+    </message>
+    <message>
+        <source>Спуска с постоянным шагом</source>
+        <translation>Fixed-step descent</translation>
+    </message>
+    <message>
+        <source>Тяжелого шарика</source>
+        <translation>Heavy ball</translation>
+    </message>
+    <message>
+        <source>Нестерова</source>
+        <translation>Nesterov</translation>
+    </message>
+    <message>
+        <source>Adam</source>
+        <translation>Adam</translation>
+    </message>
+    <message>
+        <source>принят; Δ↑</source>
+        <translation>accepted; Δ↑</translation>
+    </message>
+    <message>
+        <source>принят; Δ=</source>
+        <translation>accepted; Δ=</translation>
+    </message>
+    <message>
+        <source>принят; Δ↓</source>
+        <translation>accepted; Δ↓</translation>
+    </message>
+    <message>
+        <source>отклонен; Δ↓</source>
+        <translation>rejected; Δ↓</translation>
+    </message>
+    <message>
+        <source>нет убывания</source>
+        <translation>no decrease</translation>
+    </message>
+    <message>
+        <source>шаг &lt; округления</source>
+        <translation>step &lt; rounding</translation>
+    </message>
+    <message>
+        <source>sᵀy ≤ 0: H та же</source>
+        <translation>sᵀy ≤ 0: H unchanged</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::NumberText</name>
@@ -181,6 +233,17 @@
     <message>
         <source>По умолчанию</source>
         <translation>Default</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::comparison_plot</name>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>точность</source>
+        <translation>tolerance</translation>
     </message>
 </context>
 <context>
@@ -363,6 +426,14 @@
     <message>
         <source>Справка о методе</source>
         <translation>Help on the method</translation>
+    </message>
+    <message>
+        <source>Все шаги</source>
+        <translation>All steps</translation>
+    </message>
+    <message>
+        <source>Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов</source>
+        <translation>The step axis to the end of the longest run; unchecked, to twice the median length of the runs</translation>
     </message>
 </context>
 <context>
@@ -645,10 +716,6 @@
         <translation>Compare methods</translation>
     </message>
     <message>
-        <source>Все семь методов из начальной точки, рядом</source>
-        <translation>All seven methods from the start point, side by side</translation>
-    </message>
-    <message>
         <source>Помощь</source>
         <translation>Help</translation>
     </message>
@@ -703,6 +770,109 @@
     <message>
         <source>Справка о методе, функции или программе</source>
         <translation>Help on the method, the function or the program</translation>
+    </message>
+    <message>
+        <source>Параметры метода…</source>
+        <translation>Method settings…</translation>
+    </message>
+    <message>
+        <source>Настройки выбранного метода: доверительной области, шага, Adam</source>
+        <translation>The chosen method&apos;s settings: trust region, step, Adam</translation>
+    </message>
+    <message>
+        <source>Все тринадцать методов из начальной точки, рядом</source>
+        <translation>All thirteen methods from the start point, side by side</translation>
+    </message>
+</context>
+<context>
+    <name>relieflab::method_settings_dialog</name>
+    <message>
+        <source>Начальный радиус Δ₀:</source>
+        <translation>Initial radius Δ₀:</translation>
+    </message>
+    <message>
+        <source>Наибольший радиус Δmax:</source>
+        <translation>Largest radius Δmax:</translation>
+    </message>
+    <message>
+        <source>Порог η:</source>
+        <translation>Threshold η:</translation>
+    </message>
+    <message>
+        <source>Шаг α:</source>
+        <translation>Step α:</translation>
+    </message>
+    <message>
+        <source>Инерция β:</source>
+        <translation>Momentum β:</translation>
+    </message>
+    <message>
+        <source>Радиус доверительной области на первом шаге</source>
+        <translation>The radius of the trust region at the first step</translation>
+    </message>
+    <message>
+        <source>Выше этого значения радиус не растет</source>
+        <translation>The radius never grows beyond this value</translation>
+    </message>
+    <message>
+        <source>Шаг принимается, если ρ &gt; η</source>
+        <translation>A step is accepted when ρ &gt; η</translation>
+    </message>
+    <message>
+        <source>Скорость обучения: x ← x − α·∇F</source>
+        <translation>The learning rate: x ← x − α·∇F</translation>
+    </message>
+    <message>
+        <source>Доля прошлого перемещения: v ← β·v − α·∇F</source>
+        <translation>The share of the last move kept: v ← β·v − α·∇F</translation>
+    </message>
+    <message>
+        <source>Затухание среднего градиента</source>
+        <translation>The decay of the mean gradient</translation>
+    </message>
+    <message>
+        <source>Затухание среднего квадрата градиента</source>
+        <translation>The decay of the mean square of the gradient</translation>
+    </message>
+    <message>
+        <source>Добавка к знаменателю</source>
+        <translation>Added to the denominator</translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Параметры доверительной области</source>
+        <translation>Trust region settings</translation>
+    </message>
+    <message>
+        <source>Параметры метода Adam</source>
+        <translation>Adam settings</translation>
+    </message>
+    <message>
+        <source>Параметры шага</source>
+        <translation>Step settings</translation>
+    </message>
+    <message>
+        <source>(по умолчанию %1)</source>
+        <translation>(default %1)</translation>
+    </message>
+    <message>
+        <source>Нужно: 0 &lt; начальный радиус ≤ наибольший радиус, 0 ≤ η &lt; 1.</source>
+        <translation>Required: 0 &lt; initial radius ≤ largest radius, 0 ≤ η &lt; 1.</translation>
+    </message>
+    <message>
+        <source>Нужно: α &gt; 0, 0 ≤ β₁ &lt; 1, 0 ≤ β₂ &lt; 1, ε &gt; 0.</source>
+        <translation>Required: α &gt; 0, 0 ≤ β₁ &lt; 1, 0 ≤ β₂ &lt; 1, ε &gt; 0.</translation>
+    </message>
+    <message>
+        <source>Нужно: α &gt; 0.</source>
+        <translation>Required: α &gt; 0.</translation>
+    </message>
+    <message>
+        <source>Нужно: α &gt; 0, 0 ≤ β &lt; 1.</source>
+        <translation>Required: α &gt; 0, 0 ≤ β &lt; 1.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,5 @@
 #pragma once
-// All seven methods run from one start point on the current problem, side
+// All thirteen methods run from one start point on the current problem, side
 // by side: how many steps each took, what it cost in evaluations of the
 // function, its gradient and its Hessian, where it ended and how far from
 // the answer, how its run ended, and how long it took.
@@ -33,7 +33,7 @@ struct method_result {
     double grad_norm = 0;          // |grad f| there (the plain function's gradient)
     double distance = 0;           // to the nearest known minimum; NaN when none is known
     run_stop stop = run_stop::none;
-    bool ignored_constraints = false;  // Nelder-Mead while constraints are active
+    bool ignored_constraints = false;  // Nelder-Mead or the trust region under constraints
     std::string fault;                 // what an exception said; empty when none escaped
     double seconds = 0;                // the run alone
 };
@@ -41,7 +41,7 @@ struct method_result {
 // Runs `settings` into `log` and describes the run. A singular matrix is
 // recorded, not reported.
 method_result run_for_comparison(const run_settings& settings, step_log& log, const known_minima& minima);
-// The seven methods from `start`, in list order, each into `log`, which
+// The thirteen methods from `start`, in list order, each into `log`, which
 // holds the last one's run afterwards.
 std::vector<method_result> compare_methods(const problem& problem, const constraint_set& constraints,
                                            const fixed_vector& start, step_log& log);

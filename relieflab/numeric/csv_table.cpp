@@ -1,7 +1,9 @@
 #include "numeric/csv_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "numeric/number_format.h"
 
@@ -9,12 +11,23 @@ namespace relieflab {
 
 namespace {
 
-constexpr std::string_view method_keys[method_count] = {
-    "steepest descent",        "conjugate gradients", "Newton",     "generalized Newton",
-    "Davidon-Fletcher-Powell", "regular simplex",     "Nelder-Mead"};
+constexpr std::string_view method_keys[method_count] = {"steepest descent",
+                                                        "conjugate gradients",
+                                                        "Newton",
+                                                        "generalized Newton",
+                                                        "Davidon-Fletcher-Powell",
+                                                        "regular simplex",
+                                                        "Nelder-Mead",
+                                                        "BFGS",
+                                                        "trust region",
+                                                        "gradient descent",
+                                                        "momentum",
+                                                        "Nesterov",
+                                                        "Adam"};
 constexpr std::string_view function_keys[function_count] = {"quadratic", "biquadratic", "rosenbrock"};
 constexpr std::string_view method_stems[method_count] = {
-    "steepest", "conjugate", "newton", "generalized-newton", "dfp", "simplex", "nelder-mead"};
+    "steepest", "conjugate",    "newton",   "generalized-newton", "dfp",      "simplex", "nelder-mead",
+    "bfgs",     "trust-region", "gradient", "momentum",           "nesterov", "adam"};
 constexpr std::string_view line_search_keys[line_search_count] = {"sequential", "uniform", "dichotomy"};
 
 // The shortest text that reads back to the same double.
@@ -24,6 +37,9 @@ std::string shortest(double v) {
     char buf[64];
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
+
+// Equal bit for bit.
+bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Numbers separated by commas, as the runner's options take them.
 std::string number_list(const std::vector<double>& values) {
@@ -133,6 +149,13 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
     if (with_method) {
         out << "# method: " << row_of(s.method) << ' ' << method_key(s.method) << '\n';
         command += " --method " + std::to_string(row_of(s.method));
+        // The method's own settings, when it has any.
+        std::string settings;
+        for (const method_option& o : method_options(s.method, p.methods)) {
+            settings += (settings.empty() ? "" : ", ") + std::string(o.name) + ' ' + shortest(o.value);
+            command += " " + std::string(o.option) + " " + shortest(o.value);
+        }
+        if (!settings.empty()) out << "# settings: " << settings << '\n';
     }
     const int kind = row_of(p.line_search) < line_search_count ? row_of(p.line_search) : 0;
     out << "# line search: " << kind << ' ' << line_search_keys[kind] << ", "
@@ -164,8 +187,81 @@ void write_problem_comments(std::ostream& out, std::string_view title, const run
     command += " --start " + shortest(x1) + "," + shortest(x2) + " --epsilon " + shortest(p.tolerance) +
                " --line-search " + std::to_string(kind) + " --line-step " +
                shortest(p.line_search_steps[static_cast<std::size_t>(kind)]);
-    if (!with_method) command += " --compare";
+    if (!with_method) {
+        // The settings of the methods that have their own, where they are not
+        // the defaults. The runner gives an option to every method that has
+        // it: an option whose methods hold one value repeats them; methods
+        // set apart cannot be repeated, and the comment says so.
+        const method_settings defaults;
+        std::string settings;
+        bool apart = false;
+        std::vector<std::string_view> options;
+        for (int row = 0; row < method_count; ++row) {
+            const method_kind m = *method_at(row);
+            const std::vector<method_option> own = method_options(m, p.methods);
+            const std::vector<method_option> standard = method_options(m, defaults);
+            std::string changed;
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                if (same_double(own[i].value, standard[i].value)) continue;
+                changed +=
+                    (changed.empty() ? "" : ", ") + std::string(own[i].name) + ' ' + shortest(own[i].value);
+                options.push_back(own[i].option);
+            }
+            if (!changed.empty())
+                settings += (settings.empty() ? "" : "; ") + std::string(method_stem(m)) + ": " + changed;
+        }
+        for (std::size_t k = 0; k < options.size(); ++k) {
+            if (std::find(options.begin(), options.begin() + static_cast<long>(k), options[k]) !=
+                options.begin() + static_cast<long>(k))
+                continue;  // given once
+            std::optional<double> value;
+            bool one_value = true;
+            for (int row = 0; row < method_count; ++row)
+                for (const method_option& o : method_options(*method_at(row), p.methods))
+                    if (o.option == options[k]) {
+                        one_value = one_value && (!value || same_double(*value, o.value));
+                        value = o.value;
+                    }
+            if (one_value && value) command += " " + std::string(options[k]) + " " + shortest(*value);
+            apart = apart || !one_value;
+        }
+        if (!settings.empty())
+            out << "# settings: " << settings
+                << (apart ? " (set apart: the command gives each option one value)" : "") << '\n';
+        command += " --compare";
+    }
     out << "# command: " << command << " --csv\n";
+}
+
+std::string_view method_stem(method_kind method) {
+    const int row = row_of(method);
+    return row >= 0 && row < method_count ? method_stems[row] : std::string_view();
+}
+
+std::vector<method_option> method_options(method_kind method, const method_settings& settings) {
+    switch (method) {
+        case method_kind::trust_region: {
+            const trust_region_settings& k = settings.trust_region;
+            return {{"initial radius", "--radius", k.initial_radius},
+                    {"largest radius", "--max-radius", k.max_radius},
+                    {"eta", "--eta", k.eta}};
+        }
+        case method_kind::gradient_descent: return {{"rate", "--rate", settings.gradient_descent.rate}};
+        case method_kind::momentum:
+        case method_kind::nesterov: {
+            const fixed_step_settings& k =
+                method == method_kind::momentum ? settings.momentum : settings.nesterov;
+            return {{"rate", "--rate", k.rate}, {"momentum", "--momentum", k.momentum}};
+        }
+        case method_kind::adam: {
+            const adam_settings& k = settings.adam;
+            return {{"rate", "--rate", k.rate},
+                    {"beta1", "--beta1", k.beta1},
+                    {"beta2", "--beta2", k.beta2},
+                    {"epsilon", "--adam-epsilon", k.epsilon}};
+        }
+        default: return {};
+    }
 }
 
 std::string file_name_stem(std::optional<function_kind> function, std::optional<method_kind> method) {

@@ -40,13 +40,27 @@ void write_log_csv(std::ostream& out, const step_log& log, bool with_simplices);
 std::string_view method_key(method_kind method);
 std::string comparison_ended(const method_result& row);
 
+// The runner's name of a method ("steepest", ..., "adam"), which --method
+// takes as well as the number; also the method's part of a file name.
+std::string_view method_stem(method_kind method);
+
+// A setting of its own of a method: its English name, the runner's option
+// that sets it, and its value.
+struct method_option {
+    std::string_view name;
+    std::string_view option;
+    double value = 0;
+};
+// The settings of `method` in `settings` (none for the methods without).
+std::vector<method_option> method_options(method_kind method, const method_settings& settings);
+
 // The heading and one row per compared method: method, name, steps, nf, ng,
 // nh, x1, x2, f, grad_norm, distance (empty when no minimum is known),
 // ended, time_ms.
 void write_comparison_csv(std::ostream& out, const std::vector<method_result>& rows, bool minimum_known);
 
 // '#' lines naming what a table came from: `title`, the date, the function
-// and its coefficients, the method (when `with_method`), the line search and
+// and its coefficients, the method and its settings (when `with_method`), the line search and
 // its step, the constraints in force, the start point, the tolerance, and
 // the runner's command line that repeats the run. Numbers in their
 // shortest exact form.

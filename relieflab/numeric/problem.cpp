@@ -1,5 +1,7 @@
 #include "numeric/problem.h"
 
+#include <cmath>
+
 #include "numeric/texts.h"
 
 namespace relieflab {
@@ -17,7 +19,13 @@ constexpr std::string_view method_names[method_count] = {
     RELIEFLAB_TR_NOOP("relieflab::Names", "Ньютона обобщенный"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Девидона-Флетчера-Пауэла"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Регулярного симплекса"),
-    RELIEFLAB_TR_NOOP("relieflab::Names", "Деформируемого многогранника")};
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Деформируемого многогранника"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "БФГШ"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Доверительной области"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Спуска с постоянным шагом"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Тяжелого шарика"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Нестерова"),
+    RELIEFLAB_TR_NOOP("relieflab::Names", "Adam")};
 constexpr std::string_view line_search_names[line_search_count] = {
     RELIEFLAB_TR_NOOP("relieflab::Names", "Последовательного поиска"),
     RELIEFLAB_TR_NOOP("relieflab::Names", "Равномерой итерации"),
@@ -48,6 +56,20 @@ std::string_view function_name(function_kind kind) { return catalogue_name(funct
 std::string_view method_name(method_kind kind) { return catalogue_name(method_names, row_of(kind)); }
 std::string_view line_search_name(line_search_kind kind) {
     return catalogue_name(line_search_names, row_of(kind));
+}
+
+bool valid(const trust_region_settings& s) {
+    return std::isfinite(s.max_radius) && s.initial_radius > 0 && s.initial_radius <= s.max_radius &&
+           s.eta >= 0 && s.eta < 1;
+}
+
+bool valid(const fixed_step_settings& s) {
+    return std::isfinite(s.rate) && s.rate > 0 && s.momentum >= 0 && s.momentum < 1;
+}
+
+bool valid(const adam_settings& s) {
+    return std::isfinite(s.rate) && s.rate > 0 && std::isfinite(s.epsilon) && s.epsilon > 0 && s.beta1 >= 0 &&
+           s.beta1 < 1 && s.beta2 >= 0 && s.beta2 < 1;
 }
 
 double target_value(const problem& p, const fixed_vector& x, eval_counts& counts) {

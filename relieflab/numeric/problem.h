@@ -32,13 +32,19 @@ enum class method_kind : std::uint8_t {
     davidon_fletcher_powell,
     regular_simplex,
     nelder_mead,
+    bfgs,              // quasi-Newton with the Broyden-Fletcher-Goldfarb-Shanno update
+    trust_region,      // the dogleg step within a trusted radius
+    gradient_descent,  // a fixed step along the antigradient (the learning rate)
+    momentum,          // the heavy ball
+    nesterov,          // Nesterov's accelerated gradient
+    adam,
 };
 // The one-dimensional searches that choose the step length of the gradient
 // methods (line_search.h).
 enum class line_search_kind : std::uint8_t { sequential, uniform, dichotomy };
 
 inline constexpr int function_count = 3;
-inline constexpr int method_count = 7;
+inline constexpr int method_count = 13;
 inline constexpr int line_search_count = 3;
 
 // The entry at `row` of a catalogue; nothing outside it.
@@ -72,6 +78,39 @@ constexpr coefficient_sets start_coefficients = {
 constexpr coefficient_sets default_coefficients = {
     {0.6, 0.3, -0.4, 0.1, 0.2, 0.4}, {0.6, -0.4, 0.3, -0.1, -0.2, -0.2}, {1, -1, 1, 1, -1}};
 
+// The settings of the methods that have settings of their own, each method
+// its own set (the defaults as listed).
+struct trust_region_settings {
+    double initial_radius = 1;  // delta0, the radius of the first step
+    double max_radius = 100;    // delta_max: the radius never grows beyond it
+    double eta = 0.25;          // a step is accepted when rho > eta
+};
+// Gradient descent uses the rate alone; momentum and Nesterov both.
+struct fixed_step_settings {
+    double rate = 0.001;    // alpha, the learning rate
+    double momentum = 0.9;  // beta, the share of the last move kept
+};
+struct adam_settings {
+    double rate = 0.05;     // alpha: about the largest move of a coordinate in one step
+    double beta1 = 0.9;     // decay of the mean of the gradient
+    double beta2 = 0.999;   // decay of the mean of its square
+    double epsilon = 1e-8;  // added to the root in the denominator
+};
+struct method_settings {
+    trust_region_settings trust_region;
+    fixed_step_settings gradient_descent;
+    fixed_step_settings momentum;
+    fixed_step_settings nesterov;
+    adam_settings adam;
+};
+
+// Whether settings can run: finite numbers with 0 < delta0 <= delta_max and
+// 0 <= eta < 1; a rate above 0 and a momentum in [0, 1); Adam's rate and
+// epsilon above 0 and both decays in [0, 1).
+bool valid(const trust_region_settings& s);
+bool valid(const fixed_step_settings& s);
+bool valid(const adam_settings& s);
+
 struct problem {
     std::optional<function_kind> function;  // none: no function
     coefficient_sets coefficients = start_coefficients;
@@ -80,6 +119,8 @@ struct problem {
     // The step of the sequential and uniform searches, the tolerance of the
     // dichotomy, each kept for its own search.
     std::array<double, line_search_count> line_search_steps = {0.001, 0.001, 0.001};
+    // The settings of the trust region and of the fixed-step methods.
+    method_settings methods;
 
     double line_search_step() const { return line_search_steps[static_cast<std::size_t>(line_search)]; }
 };

@@ -44,7 +44,7 @@ bool same_settings(const run_settings& a, const run_settings& b) {
         !same_bits(p.coefficients.biquadratic, q.coefficients.biquadratic) ||
         !same_bits(p.coefficients.rosenbrock, q.coefficients.rosenbrock) ||
         !same_bits(p.tolerance, q.tolerance) || !same_bits(p.line_search_steps, q.line_search_steps) ||
-        !same_bits(a.start.elems, b.start.elems))
+        !same_bits(p.methods, q.methods) || !same_bits(a.start.elems, b.start.elems))
         return false;
     for (int slot = linear_slot; slot <= quadratic_slot; ++slot)
         if (!same_constraint(a.constraints.record(slot), b.constraints.record(slot))) return false;
@@ -66,17 +66,35 @@ std::int32_t step_limit_of(method_kind method) {
     switch (method) {
         case method_kind::steepest_descent:
         case method_kind::conjugate_gradients:
-        case method_kind::davidon_fletcher_powell: return gradient_step_limit;
+        case method_kind::davidon_fletcher_powell:
+        case method_kind::bfgs:
+        case method_kind::trust_region: return gradient_step_limit;
         case method_kind::newton:
         case method_kind::generalized_newton: return newton_step_limit;
         case method_kind::regular_simplex: return regular_simplex_step_limit;
         case method_kind::nelder_mead: return nelder_mead_step_limit;
+        case method_kind::gradient_descent:
+        case method_kind::momentum:
+        case method_kind::nesterov:
+        case method_kind::adam: return fixed_step_limit;
     }
     return 0;
 }
 
+bool has_own_settings(method_kind method) {
+    switch (method) {
+        case method_kind::trust_region:
+        case method_kind::gradient_descent:
+        case method_kind::momentum:
+        case method_kind::nesterov:
+        case method_kind::adam: return true;
+        default: return false;
+    }
+}
+
 bool ignores_constraints(method_kind method, const constraint_set& constraints) {
-    return method == method_kind::nelder_mead && constraints.active != 0;
+    return (method == method_kind::nelder_mead || method == method_kind::trust_region) &&
+           constraints.active != 0;
 }
 
 std::string run_notice(const run_settings& settings, const step_log& log) {
@@ -198,7 +216,41 @@ void run_newton(const run_settings& settings, step_log& log, const run_hooks& ho
     log.stop = vec_norm(g) >= run.tolerance() ? run_stop::step_limit : ended_by(vec_norm(g), last_value(log));
 }
 
-void run_dfp(const run_settings& settings, step_log& log) {
+namespace {
+
+// The inverse-Hessian update of a quasi-Newton run from the step sigma and
+// gamma, the change of the antigradient (minus the change of the
+// gradient); returns the step's note.
+using inverse_update = std::string_view (*)(fixed_matrix& h, const fixed_vector& sigma,
+                                            const fixed_vector& gamma);
+
+std::string_view dfp_update(fixed_matrix& h, const fixed_vector& sigma, const fixed_vector& gamma) {
+    const fixed_vector h_gamma = mat_mul_vec(h, gamma);
+    // H - sigma sigma' / (gamma' sigma) - (H gamma) gamma' H / ((H gamma)' gamma):
+    // the usual update, since gamma is the negated gradient change.
+    h = mat_sub(mat_sub(h, mat_scale(vec_outer(sigma, sigma), 1.0 / vec_dot(gamma, sigma))),
+                mat_scale(mat_mul(vec_outer(h_gamma, gamma), h), 1.0 / vec_dot(h_gamma, gamma)));
+    return {};
+}
+
+std::string_view bfgs_update(fixed_matrix& h, const fixed_vector& sigma, const fixed_vector& gamma) {
+    const fixed_vector y = vec_scale(gamma, -1.0);  // the change of the gradient
+    const double sy = vec_dot(sigma, y);
+    // Without curvature along the step (s'y <= 0, or no number) the update
+    // would lose positive definiteness: H stays as it is.
+    if (!(sy > 0)) return note_update_skipped;
+    const fixed_vector hy = mat_mul_vec(h, y);
+    const double yhy = vec_dot(y, hy);
+    // H + ((s'y + y'Hy) / (s'y)^2) s s' - (H y s' + s y'H) / (s'y), H symmetric.
+    h = mat_add(mat_sub(h, mat_scale(mat_add(vec_outer(hy, sigma), vec_outer(sigma, hy)), 1.0 / sy)),
+                mat_scale(vec_outer(sigma, sigma), (sy + yhy) / (sy * sy)));
+    return {};
+}
+
+}  // namespace
+
+void run_quasi_newton(const run_settings& settings, step_log& log) {
+    const inverse_update update = settings.method == method_kind::bfgs ? bfgs_update : dfp_update;
     run_context run(settings, log);
     fixed_vector x = settings.start;
     run.log_point(x, 0.0);
@@ -213,15 +265,12 @@ void run_dfp(const run_settings& settings, step_log& log) {
                                        ? vec_sub(pack_point(run.layout, next), pack_point(run.layout, x))
                                        : vec_sub(next, x);
         const fixed_vector gamma = vec_sub(r_next, r);  // minus the change of the gradient
-        const fixed_vector h_gamma = mat_mul_vec(h, gamma);
-        // H - sigma sigma' / (gamma' sigma) - (H gamma) gamma' H / ((H gamma)' gamma):
-        // the usual update, since gamma is the negated gradient change.
-        h = mat_sub(mat_sub(h, mat_scale(vec_outer(sigma, sigma), 1.0 / vec_dot(gamma, sigma))),
-                    mat_scale(mat_mul(vec_outer(h_gamma, gamma), h), 1.0 / vec_dot(h_gamma, gamma)));
+        const std::string_view note = update(h, sigma, gamma);
         ++log.step_count;
         x = next;
         r = r_next;
         run.log_point(x, vec_norm(r));
+        log.record_at(log.step_count).note = note;
         if (log.step_count >= gradient_step_limit) break;
     }
     // Ended by the limit unless the last step also met the tolerance.
@@ -237,9 +286,15 @@ void run_method(const run_settings& settings, step_log& log, const run_hooks& ho
         case method_kind::conjugate_gradients: run_conjugate_gradients(settings, log); break;
         case method_kind::newton:
         case method_kind::generalized_newton: run_newton(settings, log, hooks); break;
-        case method_kind::davidon_fletcher_powell: run_dfp(settings, log); break;
+        case method_kind::davidon_fletcher_powell:
+        case method_kind::bfgs: run_quasi_newton(settings, log); break;
         case method_kind::regular_simplex: run_regular_simplex(settings, log); break;
         case method_kind::nelder_mead: run_nelder_mead(settings, log); break;
+        case method_kind::trust_region: run_trust_region(settings, log); break;
+        case method_kind::gradient_descent:
+        case method_kind::momentum:
+        case method_kind::nesterov:
+        case method_kind::adam: run_fixed_step(settings, log); break;
         default: return;
     }
     log.record_counts_at(log.step_count) = log.counts;

@@ -1,5 +1,5 @@
 #pragma once
-// The seven minimization runs. A run reads only its settings (the problem,
+// The thirteen minimization runs. A run reads only its settings (the problem,
 // the constraints, the method and the start point) and writes only the log
 // it is given: it clears it, runs the whole minimization from the start
 // point and leaves every step in it (and, for the two simplex methods, a
@@ -8,8 +8,12 @@
 // the gradient methods and the regular simplex minimize the Lagrange
 // residual over the extended point (the regular simplex combines its
 // vertices in the packed layout, so every multiplier moves) and Newton's
-// method solves the Lagrange system; Nelder-Mead ignores the constraints
-// and tests the gradient of f.
+// method solves the Lagrange system; Nelder-Mead and the trust region
+// ignore the constraints and test the gradient of f. The gradient methods
+// are steepest descent, conjugate gradients, the two quasi-Newton methods
+// and the four fixed-step methods (gradient descent, momentum, Nesterov,
+// Adam); they follow anti_gradient, which is minus the residual's
+// gradient in a constrained run, and move in the packed layout.
 //
 // The methods, their step limits and step_count at the end (L = index of
 // the last record written), eps the problem's tolerance:
@@ -33,6 +37,47 @@
 //                            update of the inverse Hessian H (start: I).
 //                            Stops when |r| < eps. Logs the norm at the new
 //                            point. Limit 9999; step_count = L.
+//   bfgs                     the same run with the Broyden-Fletcher-
+//                            Goldfarb-Shanno update of H,
+//                              H + ((s'y + y'Hy)/(s'y)^2) s s'
+//                                - (H y s' + s y'H)/(s'y),
+//                            s the step, y the change of the gradient; the
+//                            update is skipped (H kept, note "sᵀy ≤ 0: H та
+//                            же") when s'y > 0 fails, which keeps H
+//                            positive definite.
+//   trust_region             the dogleg step within the radius Delta of the
+//                            model f + g'p + p'Bp/2 with the exact Hessian
+//                            B (the Cauchy point where B is not positive
+//                            definite), and the ratio rho of the actual to
+//                            the predicted decrease: accepted when
+//                            rho > eta; Delta/4 when rho < 1/4 or rejected,
+//                            min(2 Delta, Delta_max) when rho > 3/4 on the
+//                            boundary, kept otherwise (notes "принят; Δ↑",
+//                            "принят; Δ=", "принят; Δ↓", "отклонен; Δ↓").
+//                            Every step writes a record (a rejected one at
+//                            the same point). Logs |grad f| at each
+//                            record's own point; stops when it is < eps,
+//                            or when no step can be made (the model
+//                            promises no decrease, or x + p rounds to x:
+//                            a last record with the reason as its note,
+//                            ended as by the tolerance, or as not_finite
+//                            when the prediction is NaN). Plain f only.
+//                            log.regions holds the radius at each record.
+//                            Limit 9999; step_count = L.
+//   gradient_descent         x -= alpha g.
+//   momentum                 v = beta v - alpha g, x += v (v = 0 at first).
+//   nesterov                 v = beta v - alpha g(x + beta v), x += v.
+//   adam                     with t = 1, 2, ..., element by element
+//                              m = beta1 m + (1 - beta1) g,
+//                              v = beta2 v + (1 - beta2) g^2,
+//                              x -= alpha (m / (1 - beta1^t)) /
+//                                   (sqrt(v / (1 - beta2^t)) + epsilon).
+//                            These four (g the gradient of f, or of the
+//                            residual in a constrained run) log the norm at
+//                            each record's own point and stop when it is
+//                            < eps; a norm or an f that is not finite ends
+//                            the run at once (not_finite). Limit 99999;
+//                            step_count = L.
 //   regular_simplex          reflects the worst vertex of a triangle with
 //                            side 2 through the other two, keeps it when its
 //                            gradient norm (residual with constraints) is
@@ -53,7 +98,8 @@
 // simplex_count the number of triangles written, and stop tells how the run
 // ended (the tolerance, the step limit, a singular matrix, or a NaN).
 // Fixed: simplex edge 2, reduction factor 0.5; Nelder-Mead reflection 1,
-// expansion 2, contraction 0.5.
+// expansion 2, contraction 0.5. The trust region and the fixed-step methods
+// read their settings from problem.methods.
 
 #include <cstdint>
 #include <functional>
@@ -93,7 +139,11 @@ void run_steepest_descent(const run_settings& settings, step_log& log);
 void run_conjugate_gradients(const run_settings& settings, step_log& log);
 // Newton's method, the generalized one when settings.method says so.
 void run_newton(const run_settings& settings, step_log& log, const run_hooks& hooks = {});
-void run_dfp(const run_settings& settings, step_log& log);
+// Davidon-Fletcher-Powell or BFGS, as settings.method says.
+void run_quasi_newton(const run_settings& settings, step_log& log);
+void run_trust_region(const run_settings& settings, step_log& log);
+// Gradient descent, momentum, Nesterov or Adam, as settings.method says.
+void run_fixed_step(const run_settings& settings, step_log& log);
 void run_regular_simplex(const run_settings& settings, step_log& log);
 void run_nelder_mead(const run_settings& settings, step_log& log);
 
@@ -135,10 +185,14 @@ constexpr double default_start_x2 = 1.0;
 // appearance), otherwise tolerance.
 run_stop ended_by(double measure, double value);
 
+// True for the methods with settings of their own in problem.methods (the
+// trust region and the four fixed-step methods).
+bool has_own_settings(method_kind method);
+
 // The step limit of a method (0 for a value outside the catalogue).
 std::int32_t step_limit_of(method_kind method);
 // True when `method` does not take the active constraints into account
-// (Nelder-Mead while any constraint is active).
+// (Nelder-Mead and the trust region while any constraint is active).
 bool ignores_constraints(method_kind method, const constraint_set& constraints);
 // What the user should know about a run of `settings` that wrote `log`,
 // empty when it met its tolerance: that it stopped at its step limit, that
@@ -151,5 +205,6 @@ constexpr std::int32_t gradient_step_limit = 9999;
 constexpr std::int32_t newton_step_limit = 999;
 constexpr std::int32_t regular_simplex_step_limit = 999;
 constexpr std::int32_t nelder_mead_step_limit = 99999;
+constexpr std::int32_t fixed_step_limit = 99999;
 
 }  // namespace relieflab

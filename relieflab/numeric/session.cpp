@@ -14,6 +14,7 @@ bool session::available(session_command command) const {
     switch (command) {
         case session_command::compare_methods: return problem.function.has_value();
         case session_command::save_table: return playback.has_log();
+        case session_command::edit_method_settings: return method && has_own_settings(*method);
         default: return true;
     }
 }

@@ -36,9 +36,10 @@ enum class session_command : std::uint8_t {
     edit_coefficients,
     edit_tolerance,
     edit_line_search,
-    compare_methods,  // all seven methods from the start point: needs a function
-    save_table,       // the log shown to a CSV file: needs a log
-    save_picture,     // the scene's frame to a PNG file
+    edit_method_settings,  // the chosen method's own settings: needs such a method
+    compare_methods,       // all thirteen methods from the start point: needs a function
+    save_table,            // the log shown to a CSV file: needs a log
+    save_picture,          // the scene's frame to a PNG file
 };
 
 // Why the chosen method cannot run.

@@ -11,6 +11,7 @@ void step_log::clear() {
               eval_counts{});
     step_count = 0;
     simplex_count = 0;
+    region_count = 0;
     stop = run_stop::none;
     counts = {};
 }

@@ -17,6 +17,16 @@ constexpr std::string_view note_start = "0";
 constexpr std::string_view note_reduction = RELIEFLAB_TR_NOOP("relieflab::Names", "редукция");
 constexpr std::string_view note_expansion = RELIEFLAB_TR_NOOP("relieflab::Names", "растяжение");
 constexpr std::string_view note_contraction = RELIEFLAB_TR_NOOP("relieflab::Names", "сжатие");
+// The trust region: whether the step was accepted and how the radius
+// changed, or why no step could be taken.
+constexpr std::string_view note_accepted_grown = RELIEFLAB_TR_NOOP("relieflab::Names", "принят; Δ↑");
+constexpr std::string_view note_accepted_kept = RELIEFLAB_TR_NOOP("relieflab::Names", "принят; Δ=");
+constexpr std::string_view note_accepted_shrunk = RELIEFLAB_TR_NOOP("relieflab::Names", "принят; Δ↓");
+constexpr std::string_view note_rejected = RELIEFLAB_TR_NOOP("relieflab::Names", "отклонен; Δ↓");
+constexpr std::string_view note_no_decrease = RELIEFLAB_TR_NOOP("relieflab::Names", "нет убывания");
+constexpr std::string_view note_step_lost = RELIEFLAB_TR_NOOP("relieflab::Names", "шаг < округления");
+// BFGS kept its matrix: the step broke the curvature condition s'y > 0.
+constexpr std::string_view note_update_skipped = RELIEFLAB_TR_NOOP("relieflab::Names", "sᵀy ≤ 0: H та же");
 
 struct step_record {
     double x1 = 0;
@@ -56,6 +66,12 @@ struct step_log {
     // It grows as the simplex runs write it and never shrinks; clear()
     // resets the count, not the triangles.
     std::vector<simplex> simplices;
+    // The trust region's radius at each record: that of the step which
+    // leaves the record's point (at the last record, the radius after the
+    // last step); entries 0..region_count-1 are the last run's (0 after any
+    // other method). It grows and is reset like the triangles.
+    std::vector<double> regions;
+    std::int32_t region_count = 0;
     // After a run: the index of the last record it wrote (records
     // 0..step_count).
     std::int32_t step_count = 0;

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{{"--function", "3", "--method", "1"}, "--function 3"},
         BadCase{{"--function", "cubic", "--method", "1"}, "--function cubic"},
-        BadCase{{"--function", "0", "--method", "7"}, "--method 7"},
+        BadCase{{"--function", "0", "--method", "13"}, "--method 13"},
         BadCase{{"--function", "0", "--method", "-1"}, "--method -1"},
         BadCase{{"--function", "0", "--method", "01"}, "--method 01"},
         BadCase{{"--function", "0"}, "--method"}, BadCase{{"--method", "1"}, "--function"},
@@ -147,7 +147,89 @@ INSTANTIATE_TEST_SUITE_P(
                 "--line-step -1"},
         // A newline in an argument is written as \n: the message stays one line.
         BadCase{{"--function", "0", "--method", "1\n2"}, "--method 1\\n2"},
-        BadCase{{"--function", "0", "--method", "1", "--bad\noption"}, "--bad\\noption"}));
+        BadCase{{"--function", "0", "--method", "1", "--bad\noption"}, "--bad\\noption"},
+        // The settings of the newer methods: each in its range, and only for
+        // a method that has it.
+        BadCase{{"--function", "0", "--method", "14"}, "--method 14"},
+        BadCase{{"--function", "0", "--method", "Adam"}, "--method Adam"},
+        BadCase{{"--function", "0", "--method", "gradient", "--rate", "0"}, "--rate 0"},
+        BadCase{{"--function", "0", "--method", "momentum", "--momentum", "1"}, "--momentum 1"},
+        BadCase{{"--function", "0", "--method", "adam", "--beta2", "-0.5"}, "--beta2 -0.5"},
+        BadCase{{"--function", "0", "--method", "adam", "--adam-epsilon", "nan"}, "--adam-epsilon nan"},
+        BadCase{{"--function", "0", "--method", "8", "--radius", "5", "--max-radius", "2"}, "--radius 5"},
+        BadCase{{"--function", "0", "--method", "8", "--eta", "1"}, "--eta 1"},
+        BadCase{{"--function", "0", "--method", "1", "--rate", "0.1"}, "--rate conjugate"},
+        BadCase{{"--function", "0", "--method", "trust-region", "--momentum", "0.5"},
+                "--momentum trust-region"}));
+
+// A method is named by its number or its name, and its settings reach the
+// run: the runner's log equals the core's run with the same settings.
+TEST(runner_output, NewMethodsByNameWithTheirSettings) {
+    struct named_case {
+        std::vector<std::string> args;
+        method_kind method;
+        void (*set)(method_settings& m);
+    };
+    const named_case cases[] = {
+        {{"--method", "bfgs"}, method_kind::bfgs, [](method_settings&) {}},
+        {{"--method", "7"}, method_kind::bfgs, [](method_settings&) {}},
+        {{"--method", "trust-region", "--radius", "0.5", "--max-radius", "2", "--eta", "0.1"},
+         method_kind::trust_region,
+         [](method_settings& m) {
+             m.trust_region = {0.5, 2, 0.1};
+         }},
+        {{"--method", "gradient", "--rate", "0.002"},
+         method_kind::gradient_descent,
+         [](method_settings& m) { m.gradient_descent.rate = 0.002; }},
+        {{"--method", "10", "--rate", "0.002", "--momentum", "0.5"},
+         method_kind::momentum,
+         [](method_settings& m) {
+             m.momentum = {0.002, 0.5};
+         }},
+        {{"--method", "nesterov", "--momentum", "0.8"},
+         method_kind::nesterov,
+         [](method_settings& m) { m.nesterov.momentum = 0.8; }},
+        {{"--method", "12", "--rate", "0.1", "--beta1", "0.5", "--beta2", "0.9", "--adam-epsilon", "1e-6"},
+         method_kind::adam,
+         [](method_settings& m) {
+             m.adam = {0.1, 0.5, 0.9, 1e-6};
+         }},
+    };
+    for (const named_case& c : cases) {
+        std::vector<std::string> args = {"--function", "2", "--start", "-1.2,1", "--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_runner(args);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        session s;
+        s.problem.function = function_kind::rosenbrock;
+        c.set(s.problem.methods);
+        run_method({s.problem, s.constraints, c.method, make_vector(2, -1.2, 1)}, s.log());
+        std::ostringstream expected;
+        write_log_csv(expected, s.log(), false);
+        EXPECT_EQ(r.out, expected.str()) << c.args[1];
+    }
+}
+
+// With --compare a setting goes to every method that has it, and to no
+// other.
+TEST(runner_output, CompareGivesEachSettingToEveryMethodWithIt) {
+    const Result r =
+        run_runner({"--function", "0", "--compare", "--csv", "--rate", "0.004", "--radius", "0.25"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    session s;
+    s.problem.function = function_kind::quadratic;
+    method_settings& m = s.problem.methods;
+    m.gradient_descent.rate = m.momentum.rate = m.nesterov.rate = m.adam.rate = 0.004;
+    m.trust_region.initial_radius = 0.25;
+    const std::vector<method_result> rows = compare_methods(s.problem, s.constraints, s.start, s.log());
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), rows.size() + 1) << r.out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto f = fields_of(lines[i + 1], ',');
+        EXPECT_EQ(f[2], std::to_string(rows[i].steps)) << lines[i + 1];
+        EXPECT_EQ(f[6], full_precision_text(rows[i].x1)) << lines[i + 1];
+    }
+}
 
 // The table output: one line per record 0..step_count with six tab-separated
 // fields in the table's fixed formats, then "StepCount: n".
@@ -530,10 +612,60 @@ INSTANTIATE_TEST_SUITE_P(
                                      set_constraints(s.constraints, entries);
                                  },
                                  method_kind::newton, make_vector(2, 1, 1)},
+                      HeaderCase{"TrustRegionWithItsSettings",
+                                 [](session& s) {
+                                     s.problem.function = function_kind::rosenbrock;
+                                     s.problem.methods.trust_region = {0.3, 7.5, 0.125};
+                                 },
+                                 method_kind::trust_region, make_vector(2, -1.2, 1)},
+                      HeaderCase{"AdamWithItsSettings",
+                                 [](session& s) {
+                                     s.problem.function = function_kind::biquadratic;
+                                     s.problem.methods.adam = {0.01, 0.8, 0.99, 1e-7};
+                                 },
+                                 method_kind::adam, make_vector(2, 0.5, -1.5)},
                       HeaderCase{"NelderMeadWithTriangles",
                                  [](session& s) { s.problem.function = function_kind::quadratic; },
                                  method_kind::nelder_mead, make_vector(2, -2, 1)}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+
+// A saved comparison's header repeats the methods' own settings where the
+// runner can: an option whose methods share one value; methods set apart
+// are named in the comment.
+TEST(runner_output, ComparisonHeaderRepeatsTheSettings) {
+    session s;
+    s.problem.function = function_kind::quadratic;
+    s.problem.methods.trust_region = {0.5, 4, 0.125};
+    s.problem.methods.momentum.momentum = s.problem.methods.nesterov.momentum = 0.5;
+    std::ostringstream saved;
+    write_problem_comments(saved, "test", s.settings(), false, "2026-01-01T00:00:00Z");
+    const std::string text = saved.str();
+    EXPECT_NE(
+        text.find("# settings: trust-region: initial radius 0.5, largest radius 4, eta 0.125; momentum: "
+                  "momentum 0.5; nesterov: momentum 0.5\n"),
+        std::string::npos)
+        << text;
+    const std::size_t command = text.find("# command: relieflab-run ");
+    ASSERT_NE(command, std::string::npos) << text;
+    std::vector<std::string> args;
+    std::istringstream words(text.substr(command + 25, text.find('\n', command) - command - 25));
+    for (std::string word; words >> word;) args.push_back(word);
+    const Result r = run_runner(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<method_result> rows = compare_methods(s.problem, s.constraints, s.start, s.log());
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(fields_of(lines[i + 1], ',')[6], full_precision_text(rows[i].x1)) << lines[i + 1];
+
+    // One rate for momentum alone: the others keep theirs, which no single
+    // --rate repeats.
+    s.problem.methods.momentum.rate = 0.002;
+    std::ostringstream apart;
+    write_problem_comments(apart, "test", s.settings(), false, "2026-01-01T00:00:00Z");
+    EXPECT_NE(apart.str().find("(set apart: the command gives each option one value)"), std::string::npos);
+    EXPECT_EQ(apart.str().find("--rate"), std::string::npos);
+}
 
 // The comparison as CSV: one row per method, equal to the comparison in
 // this process digit for digit, and how each run ended in words.
@@ -560,9 +692,9 @@ TEST_P(CompareAgainstCore, SameRows) {
     c.set_up(s);
     const std::vector<method_result> rows = compare_methods(problem, constraints, c.start, log);
     const auto lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), 8u) << r.out;
+    ASSERT_EQ(lines.size(), 14u) << r.out;
     EXPECT_EQ(lines[0], "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms");
-    for (std::size_t m = 0; m < 7; ++m) {
+    for (std::size_t m = 0; m < 13; ++m) {
         const auto f = fields_of(lines[m + 1], ',');
         ASSERT_EQ(f.size(), 13u) << lines[m + 1];
         const method_result& row = rows[m];
@@ -583,50 +715,54 @@ TEST_P(CompareAgainstCore, SameRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompareAgainstCore,
-    ::testing::Values(CompareCase{"RosenbrockFromTheClassicStart",
-                                  {"--function", "rosenbrock", "--start", "-1.2,1"},
-                                  [](session& s) { s.problem.function = function_kind::rosenbrock; },
-                                  make_vector(2, -1.2, 1),
-                                  {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
-                                   "step limit", "tolerance"}},
-                      // Newton's Hessian is singular at the start; the others go on.
-                      CompareCase{"RosenbrockSingularStart",
-                                  {"--function", "2", "--start", "0,0.05"},
-                                  [](session& s) { s.problem.function = function_kind::rosenbrock; },
-                                  make_vector(2, 0, 0.05),
-                                  {"tolerance", "tolerance", "singular matrix", "singular matrix",
-                                   "tolerance", "step limit", "tolerance"}},
-                      CompareCase{"QuadraticWithoutMinimum",
-                                  {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2",
-                                   "--epsilon", "0.1"},
-                                  [](session& s) {
-                                      s.problem.function = function_kind::quadratic;
-                                      s.problem.coefficients.quadratic = {1, -1, 0, 0, 0, 0};
-                                      s.problem.line_search = line_search_kind::dichotomy;
-                                      s.problem.tolerance = 0.1;
-                                  },
-                                  make_vector(2, -2, 1),
-                                  {"not a number", "not a number", "tolerance", "tolerance", "tolerance",
-                                   "step limit", "step limit"}},
-                      CompareCase{"QuadraticOnAWall",
-                                  {"--function", "0", "--constraint", "linear:10,5,10,0:="},
-                                  [](session& s) {
-                                      s.problem.function = function_kind::quadratic;
-                                      const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
-                                      set_constraints(s.constraints, {&wall, 1});
-                                  },
-                                  make_vector(2, -2, 1),
-                                  {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance",
-                                   "step limit", "tolerance (constraints ignored)"}}),
+    ::testing::Values(
+        CompareCase{
+            "RosenbrockFromTheClassicStart",
+            {"--function", "rosenbrock", "--start", "-1.2,1"},
+            [](session& s) { s.problem.function = function_kind::rosenbrock; },
+            make_vector(2, -1.2, 1),
+            {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "step limit", "tolerance",
+             "tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "tolerance"}},
+        // Newton's Hessian is singular at the start; the others go on.
+        CompareCase{
+            "RosenbrockSingularStart",
+            {"--function", "2", "--start", "0,0.05"},
+            [](session& s) { s.problem.function = function_kind::rosenbrock; },
+            make_vector(2, 0, 0.05),
+            {"tolerance", "tolerance", "singular matrix", "singular matrix", "tolerance", "step limit",
+             "tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "tolerance"}},
+        CompareCase{"QuadraticWithoutMinimum",
+                    {"--function", "0", "--quad", "1,-1,0,0,0,0", "--line-search", "2", "--epsilon", "0.1"},
+                    [](session& s) {
+                        s.problem.function = function_kind::quadratic;
+                        s.problem.coefficients.quadratic = {1, -1, 0, 0, 0, 0};
+                        s.problem.line_search = line_search_kind::dichotomy;
+                        s.problem.tolerance = 0.1;
+                    },
+                    make_vector(2, -2, 1),
+                    {"not a number", "not a number", "tolerance", "tolerance", "tolerance", "step limit",
+                     "step limit", "not a number", "step limit", "step limit", "not a number", "not a number",
+                     "step limit"}},
+        CompareCase{"QuadraticOnAWall",
+                    {"--function", "0", "--constraint", "linear:10,5,10,0:="},
+                    [](session& s) {
+                        s.problem.function = function_kind::quadratic;
+                        const constraint_entry wall{linear_flag, {10, 5, 10, 0}, true};
+                        set_constraints(s.constraints, {&wall, 1});
+                    },
+                    make_vector(2, -2, 1),
+                    {"tolerance", "tolerance", "tolerance", "tolerance", "tolerance", "step limit",
+                     "tolerance (constraints ignored)", "tolerance", "tolerance (constraints ignored)",
+                     "tolerance", "tolerance", "tolerance", "tolerance"}}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
 
-// The aligned table: a heading and seven rows whose columns line up, the
+// The aligned table: a heading and thirteen rows whose columns line up, the
 // numbers flush right under their headings.
 TEST(runner_output, ComparisonTableIsAligned) {
     const Result r = run_runner({"--function", "1", "--compare", "--start", "-1.2,1"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), 8u) << r.out;
+    ASSERT_EQ(lines.size(), 14u) << r.out;
     for (const char* heading : {"steps", "nf", "ng", "nh", "x1", "x2", "grad_norm", "distance"}) {
         const std::size_t at = lines[0].find(std::string("  ") + heading + " ");
         ASSERT_NE(at, std::string::npos) << heading;
@@ -780,7 +916,7 @@ TEST(runner_output, NanValueIsNeverTheTolerance) {
         {"--function", "1", "--biquad", "0,0,0,0,0,0", "--start", "1e300,1", "--compare", "--csv"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), 8u) << r.out;
+    ASSERT_EQ(lines.size(), 14u) << r.out;
     for (std::size_t m = 1; m < lines.size(); ++m) {
         const auto fields = fields_of(lines[m], ',');
         ASSERT_EQ(fields.size(), 13u) << lines[m];

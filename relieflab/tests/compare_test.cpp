@@ -1,4 +1,4 @@
-// The known minima of the three functions, the comparison of all seven
+// The known minima of the three functions, the comparison of all thirteen
 // methods, and that it runs into a log of its own.
 
 #include <cmath>
@@ -139,7 +139,7 @@ TEST_P(Comparison, EachRowIsThatMethodRunAlone) {
     s.method = method_kind::davidon_fletcher_powell;
     const auto compared = std::make_unique<step_log>();  // 7 MB: not on the stack
     const std::vector<method_result> rows = compare_methods(problem, constraints, p.start, *compared);
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(s.method, method_kind::davidon_fletcher_powell);  // as it was
     const known_minima minima = function_minima(problem);
     for (int row = 0; row < method_count; ++row) {
@@ -156,7 +156,8 @@ TEST_P(Comparison, EachRowIsThatMethodRunAlone) {
         EXPECT_TRUE(r.fault.empty());
         EXPECT_EQ(r.grad_norm, vec_norm(target_gradient(problem, make_vector(2, r.x1, r.x2))));
         EXPECT_EQ(r.distance, distance_to_nearest(minima, r.x1, r.x2));
-        EXPECT_EQ(r.ignored_constraints, m == method_kind::nelder_mead && constraints.active != 0);
+        EXPECT_EQ(r.ignored_constraints, (m == method_kind::nelder_mead || m == method_kind::trust_region) &&
+                                             constraints.active != 0);
         EXPECT_GE(r.seconds, 0.0);
     }
 }

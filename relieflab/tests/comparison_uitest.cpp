@@ -1,9 +1,10 @@
 // What the window shows of a run's cost and convergence, and the comparison
-// of all seven methods: the counts beside the timing, the convergence plot
+// of all thirteen methods: the counts beside the timing, the convergence plot
 // of the log with its playback marker, the comparison window (rows, faults,
 // stopping, taking a method) and that the comparison leaves the log alone.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QImage>
@@ -20,13 +21,16 @@
 #include <vector>
 
 #include "dialogs/number_text.h"
+#include "dialogs/shown_text.h"
 #include "dialogs/tolerance_dialog.h"
 #include "numeric/compare.h"
+#include "numeric/convergence.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
 #include "numeric/step_log.h"
 #include "scripted_interaction.h"
 #include "shown_window.h"
+#include "view/comparison_plot.h"
 #include "view/comparison_window.h"
 #include "view/convergence_plot.h"
 #include "view/main_window.h"
@@ -193,7 +197,7 @@ private slots:
         QVERIFY(count_colour(w.plot()->grab().toImage(), convergence_plot::grad_colour) > 100);
     }
 
-    // The comparison: seven rows, each the method's own run, while the log,
+    // The comparison: thirteen rows, each the method's own run, while the log,
     // the table, the counters and the plot of the main window stay as they
     // were; then a method taken from the table runs in the main window.
     void comparison_leaves_the_log_and_takes_a_method() {
@@ -217,7 +221,7 @@ private slots:
         comparison_window& c = *w.comparison();
         QVERIFY(c.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
-        QCOMPARE(c.model().rowCount(), 7);
+        QCOMPARE(c.model().rowCount(), 13);
         QVERIFY(c.status()->text().startsWith(QStringLiteral("Готово")));
         QVERIFY(c.caption()->text().contains(QStringLiteral("Розенброка")));
         QVERIFY(before.same(log));
@@ -267,6 +271,66 @@ private slots:
         }
     }
 
+    // The student builds Rosenbrock's function, sets the classic start and
+    // compares: thirteen rows and thirteen curves, each curve the gradient
+    // norm of that method's own run, each in its own colour on the screen,
+    // the legend beside the plot; "Все шаги" stretches the step axis to the
+    // longest run.
+    void thirteen_rows_and_curves() {
+        main_window& w = *window_;
+        w.action(QStringLiteral("Розенброка"))->trigger();
+        testing::set_start_through_dialog(w, *interaction_, -1.2, 1);
+        w.action(QStringLiteral("Сравнить методы"))->trigger();
+        comparison_window& c = *w.comparison();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
+        QCOMPARE(c.model().rowCount(), method_count);
+        comparison_plot& plot = *c.plot();
+        QCOMPARE(int(plot.curves().size()), method_count);
+        session alone;
+        alone.problem = w.session().problem;
+        std::int32_t longest = 0;
+        for (int m = 0; m < method_count; ++m) {
+            const method_kind method = *method_at(m);
+            QCOMPARE(c.model().cell_text(m, comparison_table_model::method), shown_name(method_name(method)));
+            QVERIFY(plot.curves()[m] == method);
+            run_method({alone.problem, alone.constraints, method, make_vector(2, -1.2, 1)}, alone.log());
+            const convergence_series s =
+                convergence_of_log(alone.problem, alone.log(), make_vector(2, -1.2, 1));
+            const std::vector<QPointF> points = plot.curve_points(method);
+            QVERIFY2(!points.empty(), qPrintable(QString::number(m)));
+            QCOMPARE(points.front(), QPointF(0, s.log_grad[0]));
+            QCOMPARE(points.back().x(), double(alone.log().step_count));
+            QCOMPARE(points.back().y(), s.log_grad.back());
+            longest = std::max(longest, alone.log().step_count);
+        }
+        QVERIFY(plot.step_axis_end() < longest);  // twice the median: the fixed-step runs go beyond
+
+        QTest::qWait(50);
+        const QImage image = plot.grab().toImage();
+        int coloured = 0;
+        for (int m = 0; m < method_count; ++m)
+            coloured += count_colour(image, comparison_plot::colour(*method_at(m))) > 20;
+        QVERIFY2(coloured >= method_count - 1, qPrintable(QString::number(coloured)));
+        // The legend stands beside the plot, not over it, every name whole.
+        QWidget& legend = *c.legend();
+        QVERIFY(legend.isVisible());
+        QVERIFY(!legend.geometry().intersects(plot.geometry()));
+        QStringList names;
+        for (QLabel* label : legend.findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;  // a stroke
+            names << label->text();
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY(legend.rect().contains(label->geometry()));
+        }
+        for (int m = 0; m < method_count; ++m)
+            QVERIFY(names.contains(shown_name(method_name(*method_at(m)))));
+
+        // On the box's own square, at the left of its row.
+        QTest::mouseClick(c.all_steps_box(), Qt::LeftButton, {}, QPoint(8, c.all_steps_box()->height() / 2));
+        QVERIFY(c.all_steps_box()->isChecked());
+        QCOMPARE(plot.step_axis_end(), double(longest));
+    }
+
     // Newton meets a singular Hessian at the start point: its rows say so,
     // no message box interrupts the comparison, the other methods run.
     void faulting_methods_are_recorded() {
@@ -276,7 +340,7 @@ private slots:
         w.action(QStringLiteral("Сравнить методы"))->trigger();
         comparison_window& c = *w.comparison();
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
-        QCOMPARE(c.model().rowCount(), 7);
+        QCOMPARE(c.model().rowCount(), 13);
         QVERIFY(interaction_->notices.isEmpty());
         for (int m : {2, 3})
             QCOMPARE(c.model().cell_text(m, comparison_table_model::ended),
@@ -308,7 +372,7 @@ private slots:
         QVERIFY(c.running());
         QVERIFY(c.stop_button()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!c.running(), 20000);
-        QCOMPARE(int(ticks_at_row.size()), 7);
+        QCOMPARE(int(ticks_at_row.size()), 13);
         QVERIFY2(ticks_at_row.back() > ticks_at_row.front(), "no event between the runs");
         disconnect(rows_seen);
 
@@ -319,7 +383,7 @@ private slots:
         w.action(QStringLiteral("Сравнить методы"))->trigger();
         QTRY_VERIFY(!c.running());
         QCOMPARE(c.model().rowCount(), 1);
-        QCOMPARE(c.status()->text(), QStringLiteral("Остановлено: выполнено методов 1 из 7"));
+        QCOMPARE(c.status()->text(), QStringLiteral("Остановлено: выполнено методов 1 из 13"));
         disconnect(stopper);
 
         // A new tolerance while it runs: the rest would belong to another

@@ -28,6 +28,7 @@
 #include "dialogs/constraints_dialog.h"
 #include "dialogs/interaction.h"
 #include "dialogs/line_search_dialog.h"
+#include "dialogs/method_settings_dialog.h"
 #include "dialogs/shown_text.h"
 #include "dialogs/start_point_dialog.h"
 #include "dialogs/tolerance_dialog.h"
@@ -203,6 +204,23 @@ private slots:
             for (int row = 0; row < method_count; ++row)
                 for (const QString& name : dialog_names(tolerance))
                     expect_named(help_page(*method_at(row)), name);
+            // The settings dialog of each method that has one: the fields it
+            // shows and its button that loads the defaults, on the method's page.
+            method_settings_dialog method_settings(s.problem);
+            for (int row = 0; row < method_count; ++row) {
+                const method_kind m = *method_at(row);
+                if (!has_own_settings(m)) continue;
+                method_settings.set_method(m);
+                for (int k = 0; k < method_settings_dialog::field_count; ++k) {
+                    const auto kind = method_settings_dialog::field_kind(k);
+                    if (!method_settings.shows(kind)) continue;
+                    QString name = method_settings.label(kind)->text();
+                    name.chop(1);  // the colon
+                    expect_named(help_page(m), name);
+                }
+                expect_named(help_page(m), method_settings.defaults_button()->text());
+                expect_named(help_page(m), method_settings.windowTitle());
+            }
             // Each function's page names its row of the coefficients and the
             // button that loads the default sets.
             const QStringList rows = dialog_names(coefficients);
@@ -309,6 +327,20 @@ private slots:
         w().action(item)->trigger();
         interaction_->script = nullptr;
         expect_help(page.toStdString(), name);
+    }
+
+    // F1 in the chosen method's settings dialog opens that method's page.
+    void the_method_settings_dialog_opens_its_methods_page() {
+        w().action(QStringLiteral("Биквадратичная"))->trigger();
+        testing::pick_method(w(), method_kind::nesterov);
+        interaction_->script = [](QDialog& dialog) {
+            press_help(dialog);
+            return int(QDialog::Rejected);
+        };
+        w().action(QStringLiteral("Параметры метода…"))->trigger();
+        interaction_->script = nullptr;
+        QCOMPARE(interaction_->dialogs.last(), QStringLiteral("Параметры шага"));
+        expect_help("method_nesterov", QStringLiteral("Инерция β"));
     }
 
     // While a problem dialog waits for the student (shown as the program

@@ -58,6 +58,47 @@ protected:
     }
 };
 
+// The trust region's ring: around the point at the playback position, with
+// the radius of that record, on the surface above and below, closed; drawn
+// for a trust-region run only, and only while its path is shown.
+TEST_F(OverlaysTest, TrustRegionRingFollowsThePlayback) {
+    run(method_kind::trust_region, make_vector(2, -2.0, 1.0));
+    ASSERT_GE(log.step_count, 2);
+    for (const int at : {0, 1, 2}) {
+        const draw_list list = overlay_list(s, input(method_kind::trust_region, at, true));
+        const auto strips = primitives(list, primitive_kind::line_strip);
+        ASSERT_EQ(strips.size(), 4u) << at;  // the path's two, then the ring's two
+        const step_record& centre = log.records[at];
+        const double radius = log.regions[static_cast<std::size_t>(at)];
+        EXPECT_EQ(radius, std::ldexp(1.0, at));  // 1, 2, 4 on the quadratic
+        for (int k = 2; k < 4; ++k) {
+            const auto& ring = strips[static_cast<std::size_t>(k)];
+            ASSERT_EQ(int(ring.size()), ring_pieces + 1);
+            EXPECT_EQ(ring.front().x, ring.back().x);
+            EXPECT_EQ(ring.front().y, ring.back().y);
+            const double lift = k == 2 ? path_lift : -path_lift;
+            for (const Point3& q : ring) {
+                EXPECT_NEAR(std::hypot(q.x - centre.x1, q.y - centre.x2), radius, tol(radius));
+                // The float coordinates move the value by about |grad f| times their rounding.
+                EXPECT_NEAR(q.z, value(q.x, q.y) + lift, 50 * tol(q.z));
+            }
+        }
+        bool magenta = false;
+        for (const draw_batch& b : list.batches())
+            magenta = magenta || (b.sets_colour && b.colour == ring_colour);
+        EXPECT_TRUE(magenta);
+    }
+    EXPECT_EQ(
+        primitives(overlay_list(s, input(method_kind::trust_region, 1, false)), primitive_kind::line_strip)
+            .size(),
+        0u);
+    run(method_kind::newton, make_vector(2, -2.0, 1.0));
+    EXPECT_EQ(log.region_count, 0);
+    EXPECT_EQ(
+        primitives(overlay_list(s, input(method_kind::newton, 1, true)), primitive_kind::line_strip).size(),
+        2u);
+}
+
 TEST_F(OverlaysTest, PathPiecesAboveAndBelowTheSurface) {
     run(method_kind::steepest_descent, make_vector(2, -2.0, 1.0));
     const int k = log.step_count;

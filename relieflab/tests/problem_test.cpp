@@ -226,7 +226,7 @@ TEST(ProblemNames, RowsOfTheCatalogues) {
     EXPECT_EQ(method_at(3), method_kind::generalized_newton);
     EXPECT_EQ(function_at(2), function_kind::rosenbrock);
     EXPECT_EQ(line_search_at(1), line_search_kind::uniform);
-    for (const int outside : {-1, 7}) EXPECT_FALSE(method_at(outside)) << outside;
+    for (const int outside : {-1, 13}) EXPECT_FALSE(method_at(outside)) << outside;
     for (const int outside : {-1, 3}) {
         EXPECT_FALSE(function_at(outside)) << outside;
         EXPECT_FALSE(line_search_at(outside)) << outside;

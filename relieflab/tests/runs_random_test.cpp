@@ -94,7 +94,13 @@ StepRule rule_of(method_kind method) {
     switch (method) {
         case method_kind::steepest_descent:
         case method_kind::conjugate_gradients:
-        case method_kind::davidon_fletcher_powell: return {0, gradient_step_limit};
+        case method_kind::davidon_fletcher_powell:
+        case method_kind::bfgs:
+        case method_kind::trust_region: return {0, gradient_step_limit};
+        case method_kind::gradient_descent:
+        case method_kind::momentum:
+        case method_kind::nesterov:
+        case method_kind::adam: return {0, fixed_step_limit};
         case method_kind::newton:
         case method_kind::generalized_newton: return {0, newton_step_limit};
         case method_kind::regular_simplex: return {0, regular_simplex_step_limit - 1};

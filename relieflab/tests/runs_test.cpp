@@ -91,6 +91,87 @@ TEST_F(RunsTest, DfpReachesTheMinimumAndLogsTheNewNorm) {
     EXPECT_NEAR(log.records[log.step_count].x1, -root5, 1e-3);
 }
 
+// BFGS shares DFP's run: the same first step (H = I: the sequential search
+// along the antigradient stops at the grid point 0.09 nearest the line's
+// minimum 0.0900768), then its own update from s = x1 - x0 and y = B s.
+TEST_F(RunsTest, BfgsFirstTwoStepsByHand) {
+    run(method_kind::bfgs, start);
+    ASSERT_GE(log.step_count, 2);
+    const double x0[2] = {-2, 1};
+    const double x1[2] = {-2 + 0.09 * 19.056, 1 - 0.09 * 31.889};  // (-0.28496, -1.87001)
+    EXPECT_NEAR(log.records[1].x1, x1[0], 1e-12);
+    EXPECT_NEAR(log.records[1].x2, x1[1], 1e-12);
+    auto gradient = [](const double x[2]) {
+        return std::array<double, 2>{12 * x[0] - 4 * x[1] + 8.944, 6 * x[1] - 4 * x[0] + 17.889};
+    };
+    const std::array<double, 2> g1 = gradient(x1);
+    const double s[2] = {x1[0] - x0[0], x1[1] - x0[1]};
+    const double y[2] = {12 * s[0] - 4 * s[1], -4 * s[0] + 6 * s[1]};  // B s
+    const double sy = s[0] * y[0] + s[1] * y[1], yy = y[0] * y[0] + y[1] * y[1];
+    // H = I + ((s'y + y'y) / (s'y)^2) s s' - (y s' + s y') / s'y
+    double h[2][2];
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            h[i][j] =
+                (i == j ? 1 : 0) + (sy + yy) / (sy * sy) * s[i] * s[j] - (y[i] * s[j] + s[i] * y[j]) / sy;
+    const double d[2] = {-(h[0][0] * g1[0] + h[0][1] * g1[1]), -(h[1][0] * g1[0] + h[1][1] * g1[1])};
+    // The line's minimum -g'd / d'Bd, taken to the search's grid of 0.001.
+    const double dbd = 12 * d[0] * d[0] - 8 * d[0] * d[1] + 6 * d[1] * d[1];
+    const double length = 0.001 * std::round(-(g1[0] * d[0] + g1[1] * d[1]) / dbd / 0.001);
+    EXPECT_NEAR(log.records[2].x1, x1[0] + length * d[0], 1e-9);
+    EXPECT_NEAR(log.records[2].x2, x1[1] + length * d[1], 1e-9);
+    EXPECT_TRUE(log.records[2].note.empty());
+}
+
+// On a quadratic of two variables BFGS with a near-exact search would end in
+// two steps; the program's default sequential search (step 0.001) costs
+// one more at most.
+TEST_F(RunsTest, BfgsReachesTheToleranceOnTheQuadraticInThreeSteps) {
+    run(method_kind::bfgs, start);
+    EXPECT_LE(log.step_count, 3);
+    EXPECT_EQ(log.stop, run_stop::tolerance);
+    EXPECT_LT(log.records[log.step_count].grad_norm, problem.tolerance);
+    EXPECT_NEAR(log.records[log.step_count].x1, -root5, 1e-4);
+    EXPECT_NEAR(log.records[log.step_count].x2, -2 * root5, 1e-4);
+}
+
+// Why BFGS replaced DFP: on Rosenbrock's valley, with the same search, it
+// needs fewer steps and fewer gradients.
+TEST_F(RunsTest, BfgsNeedsLessThanDfpOnRosenbrock) {
+    problem.function = function_kind::rosenbrock;
+    for (const coefficient_sets& sets : {start_coefficients, coefficient_sets{{}, {}, {100, -1, 1, 1, -1}}}) {
+        problem.coefficients.rosenbrock = sets.rosenbrock;
+        run(method_kind::davidon_fletcher_powell, make_vector(2, -1.2, 1));
+        const std::int32_t dfp_steps = log.step_count;
+        const eval_counts dfp = log.counts;
+        ASSERT_EQ(log.stop, run_stop::tolerance);
+        run(method_kind::bfgs, make_vector(2, -1.2, 1));
+        ASSERT_EQ(log.stop, run_stop::tolerance);
+        EXPECT_LT(log.step_count, dfp_steps) << sets.rosenbrock[0];
+        EXPECT_LT(log.counts.gradients, dfp.gradients) << sets.rosenbrock[0];
+        EXPECT_EQ(log.counts.hessians, 0);
+    }
+}
+
+// Where the step finds no curvature (f = x1^2 - x2^2 along a direction that
+// falls for ever: s'y < 0) BFGS keeps its matrix and says so; DFP's update
+// has no such test.
+TEST_F(RunsTest, BfgsSkipsTheUpdateWithoutCurvature) {
+    problem.coefficients.quadratic = {1, -1, 0, 0, 0, 0};
+    const fixed_vector from = make_vector(2, -0.1, 1);
+    run(method_kind::bfgs, from);
+    ASSERT_GE(log.step_count, 2);
+    EXPECT_EQ(log.records[1].note, note_update_skipped);
+    // H stays I: the second step follows the antigradient at x1 again,
+    // the search's whole interval (f falls along all of it).
+    const fixed_vector x1 = point(1);
+    const fixed_vector g1 = target_gradient(problem, x1);
+    EXPECT_NEAR(log.records[2].x1, x1(1) - 0.999 * g1(1), 1e-12);
+    EXPECT_NEAR(log.records[2].x2, x1(2) - 0.999 * g1(2), 1e-12);
+    run(method_kind::davidon_fletcher_powell, from);
+    EXPECT_TRUE(log.records[1].note.empty());
+}
+
 TEST_F(RunsTest, ConjugateDirectionsFinishTheQuadraticInTwoSearches) {
     // With a near-exact search, H-conjugate directions (conjugate gradients)
     // and the Davidon-Fletcher-Powell update reach the minimum of a
@@ -318,14 +399,16 @@ TEST_P(ConvergedStart, StartWithoutElementsIsTheOrigin) {
     expect_cleared(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMethod, ConvergedStart,
-                         ::testing::Values(ConvergedCase{method_kind::steepest_descent, 0},
-                                           ConvergedCase{method_kind::conjugate_gradients, 0},
-                                           ConvergedCase{method_kind::newton, 0},
-                                           ConvergedCase{method_kind::generalized_newton, 0},
-                                           ConvergedCase{method_kind::davidon_fletcher_powell, 0},
-                                           ConvergedCase{method_kind::regular_simplex, 0},
-                                           ConvergedCase{method_kind::nelder_mead, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryMethod, ConvergedStart,
+    ::testing::Values(
+        ConvergedCase{method_kind::steepest_descent, 0}, ConvergedCase{method_kind::conjugate_gradients, 0},
+        ConvergedCase{method_kind::newton, 0}, ConvergedCase{method_kind::generalized_newton, 0},
+        ConvergedCase{method_kind::davidon_fletcher_powell, 0},
+        ConvergedCase{method_kind::regular_simplex, 0}, ConvergedCase{method_kind::nelder_mead, 0},
+        ConvergedCase{method_kind::bfgs, 0}, ConvergedCase{method_kind::trust_region, 0},
+        ConvergedCase{method_kind::gradient_descent, 0}, ConvergedCase{method_kind::momentum, 0},
+        ConvergedCase{method_kind::nesterov, 0}, ConvergedCase{method_kind::adam, 0}));
 
 TEST_F(RunsTest, SingularHessianIsReportedAndEndsTheRun) {
     problem.coefficients.quadratic = {1, 1, 2, 1, 0, 0};  // (x1 + x2)^2 + x1: H = [[2, 2], [2, 2]]
@@ -405,7 +488,12 @@ TEST_P(ConstrainedGradientRuns, ReachTheConstrainedPoint) {
 INSTANTIATE_TEST_SUITE_P(Methods, ConstrainedGradientRuns,
                          ::testing::Values(GradientCase{method_kind::steepest_descent, 1e-3},
                                            GradientCase{method_kind::conjugate_gradients, 1e-4},
-                                           GradientCase{method_kind::davidon_fletcher_powell, 1e-4}));
+                                           GradientCase{method_kind::davidon_fletcher_powell, 1e-4},
+                                           GradientCase{method_kind::bfgs, 1e-4},
+                                           GradientCase{method_kind::gradient_descent, 1e-3},
+                                           GradientCase{method_kind::momentum, 1e-3},
+                                           GradientCase{method_kind::nesterov, 1e-3},
+                                           GradientCase{method_kind::adam, 1e-3}));
 
 TEST_F(ConstrainedRuns, RegularSimplexMovesAMultiplierBeyondTheCount) {
     // Only the quadratic constraint: Count 3, its multiplier at element 6.

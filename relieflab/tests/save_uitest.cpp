@@ -320,7 +320,7 @@ private slots:
                  QStringLiteral("rosenbrock-comparison.csv"));
         const SavedCsv csv = split(read_all(path));
         QVERIFY(csv.comment(QStringLiteral("command")).endsWith(QStringLiteral("--compare --csv")));
-        QCOMPARE(csv.table.count('\n'), 8);
+        QCOMPARE(csv.table.count('\n'), 14);  // the heading and thirteen methods
         QCOMPARE(without_times(csv.table),
                  without_times(runner_output(csv.comment(QStringLiteral("command")))));
     }
@@ -344,7 +344,7 @@ private slots:
     }
 
 private:
-    // Rosenbrock from the start (-1.2, 1), all seven methods compared.
+    // Rosenbrock from the start (-1.2, 1), all thirteen methods compared.
     comparison_window& start_comparison(main_window& w) {
         w.action(QStringLiteral("Розенброка"))->trigger();
         testing::set_start_through_dialog(w, *interaction_, -1.2, 1);

@@ -42,6 +42,9 @@ const Colour yellow = [](QRgb c) {
 };
 const Colour red = [](QRgb c) { return close(qRed(c), 255) && close(qGreen(c), 0) && close(qBlue(c), 0); };
 const Colour green = [](QRgb c) { return close(qRed(c), 0) && close(qGreen(c), 255) && close(qBlue(c), 0); };
+const Colour magenta = [](QRgb c) {
+    return close(qRed(c), 255) && close(qGreen(c), 0) && close(qBlue(c), 255);
+};
 const Colour black = [](QRgb c) { return qRed(c) < 4 && qGreen(c) < 4 && qBlue(c) < 4; };
 const Colour surface = [](QRgb c) {
     return close(qRed(c), 128) && close(qGreen(c), 255) && close(qBlue(c), 255);
@@ -156,6 +159,44 @@ private slots:
         QVERIFY(count(frame, green) > 100);
         w.build_surface();  // a new build hides the path
         QCOMPARE(count(grab(), green), 0);
+    }
+
+    // The trust region of a trust-region run: a magenta ring on the surface
+    // around the point the playback stands on, with that step's radius (on
+    // the quadratic from (-2, 1): 1 at the start, 2 after the first step),
+    // in the perspective and the flat view; no ring for another method.
+    void trust_region_ring_follows_the_playback() {
+        main_window& w = *window_;
+        run_on_quadratic(method_kind::trust_region);
+        QVERIFY(log().step_count >= 2);
+        auto on_ring = [&](int at, double angle) {
+            const step_record& r = log().records[at];
+            const double radius = log().regions[static_cast<std::size_t>(at)];
+            const double q1 = r.x1 + radius * std::cos(angle), q2 = r.x2 + radius * std::sin(angle);
+            return project(q1, q2, value(q1, q2) + 2.0);
+        };
+        auto ring_drawn = [&](const QImage& frame, int at) {
+            int found = 0;
+            for (int k = 0; k < 8; ++k) found += near(frame, on_ring(at, k * 0.785398163), 2, magenta);
+            return found;
+        };
+        w.restart();
+        QImage frame = grab();
+        QVERIFY2(ring_drawn(frame, 0) >= 6, qPrintable(QString::number(ring_drawn(frame, 0))));
+        QVERIFY(count(frame, magenta) > 100);
+        w.step_forward();
+        QCOMPARE(w.state().current_step, 1);
+        frame = grab();
+        QVERIFY2(ring_drawn(frame, 1) >= 6, qPrintable(QString::number(ring_drawn(frame, 1))));
+        QVERIFY(ring_drawn(frame, 0) <= 2);  // the old ring is gone
+        w.toggle_view();
+        frame = grab();
+        QVERIFY2(ring_drawn(frame, 1) >= 6, qPrintable(QString::number(ring_drawn(frame, 1))));
+        w.toggle_view();
+
+        testing::select_method(w, method_kind::newton);
+        w.action(QStringLiteral("Автоматический расчет"))->trigger();
+        QCOMPARE(count(grab(), magenta), 0);
     }
 
     void simplex_triangles_up_to_the_playback_position() {

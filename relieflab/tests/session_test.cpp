@@ -38,6 +38,26 @@ TEST_F(SessionTest, AvailableCommands) {
     EXPECT_FALSE(s.available(session_command::save_table));
 }
 
+// A method's own settings can be edited while a method that has some is
+// chosen; a change of them drops the log of the old ones.
+TEST_F(SessionTest, MethodSettingsFollowTheChosenMethod) {
+    EXPECT_FALSE(s.available(session_command::edit_method_settings));
+    for (int row = 0; row < method_count; ++row) {
+        const method_kind m = *method_at(row);
+        s.method = m;
+        const bool own = m == method_kind::trust_region || m == method_kind::gradient_descent ||
+                         m == method_kind::momentum || m == method_kind::nesterov || m == method_kind::adam;
+        EXPECT_EQ(s.available(session_command::edit_method_settings), own) << row;
+    }
+    EXPECT_EQ(s.build(function_kind::quadratic), "");
+    s.method = method_kind::adam;
+    s.playback.automatic(s.settings(), run_in(s));
+    EXPECT_FALSE(s.follow());
+    s.problem.methods.momentum.rate = 0.5;  // another method's: a change of the problem all the same
+    EXPECT_TRUE(s.follow());
+    EXPECT_FALSE(s.playback.has_log());
+}
+
 // Nothing built yet, built with no function chosen, and a refused build,
 // which leaves no surface of the function built before.
 TEST_F(SessionTest, WhatABuildLeaves) {

@@ -26,6 +26,7 @@
 #include "dialogs/constraints_dialog.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/line_search_dialog.h"
+#include "dialogs/method_settings_dialog.h"
 #include "dialogs/number_text.h"
 #include "dialogs/start_point_dialog.h"
 #include "dialogs/tolerance_dialog.h"
@@ -467,6 +468,80 @@ private slots:
         w.run_method();
         QCOMPARE(w.notice_text(), QStringLiteral("Метод не учитывает ограничения"));
         QTRY_VERIFY(status_bar_shows(w, w.notice_text()));
+    }
+
+    // The trust region cannot use the constraints: its run goes on without
+    // them and the status bar says so; the fixed-step methods take them.
+    void trust_region_says_it_ignores_the_constraints() {
+        main_window& w = *window_;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.choose_function(function_kind::quadratic);
+        answer([](QDialog& d) { static_cast<constraints_dialog&>(d).tick(linear_flag)->setChecked(true); });
+        w.action(QStringLiteral("Ограничения"))->trigger();
+        w.action(QStringLiteral("Доверительной области"))->trigger();
+        QCOMPARE(w.method_box()->currentText(), QStringLiteral("Доверительной области"));
+        QVERIFY(log().step_count > 0);
+        QCOMPARE(w.notice_text(), QStringLiteral("Метод не учитывает ограничения"));
+        QTRY_VERIFY(status_bar_shows(w, w.notice_text()));
+        QCOMPARE(cell(w, 3, 5), QStringLiteral("принят; Δ↑"));
+        w.action(QStringLiteral("Тяжелого шарика"))->trigger();
+        QCOMPARE(w.notice_text(), QString());
+    }
+
+    // "Параметры метода…" opens the chosen method's own settings: greyed
+    // out for a method without; the fields show the settings, a value that
+    // cannot run is refused with its rule and the dialog stays, "По
+    // умолчанию" loads the defaults, and the next run takes what was set.
+    void method_settings_through_their_dialog() {
+        main_window& w = *window_;
+        QAction* settings = w.action(QStringLiteral("Параметры метода…"));
+        QVERIFY(settings);
+        w.choose_function(function_kind::quadratic);
+        testing::pick_method(w, method_kind::newton);
+        QVERIFY(!settings->isEnabled());
+        testing::pick_method(w, method_kind::adam);
+        QVERIFY(settings->isEnabled());
+
+        answer([](QDialog& d) {
+            auto& dialog = static_cast<method_settings_dialog&>(d);
+            QVERIFY(dialog.shows(method_settings_dialog::beta2));
+            QVERIFY(!dialog.shows(method_settings_dialog::momentum));
+            QCOMPARE(dialog.field(method_settings_dialog::rate)->text(), QStringLiteral("0,05"));
+            QCOMPARE(dialog.field(method_settings_dialog::epsilon)->text(), general_text(1e-8));
+            dialog.field(method_settings_dialog::rate)->setText(QStringLiteral("0,1"));
+            dialog.field(method_settings_dialog::beta1)->setText(QStringLiteral("1"));
+            dialog.close_button()->click();
+            QVERIFY(dialog.isVisible());  // beta1 = 1 cannot run
+            dialog.field(method_settings_dialog::beta1)->setText(QStringLiteral("0,8"));
+        });
+        settings->trigger();
+        QCOMPARE(interaction_->dialogs.last(), QStringLiteral("Параметры метода Adam"));
+        QCOMPARE(interaction_->warnings,
+                 QStringList{QStringLiteral("Нужно: α > 0, 0 ≤ β₁ < 1, 0 ≤ β₂ < 1, ε > 0.")});
+        QCOMPARE(w.session().problem.methods.adam.rate, 0.1);
+        QCOMPARE(w.session().problem.methods.adam.beta1, 0.8);
+        w.run_method();
+        // Adam's first step moves each coordinate by about the rate.
+        QVERIFY(std::fabs(std::fabs(log().records[1].x1 - log().records[0].x1) - 0.1) < 1e-6);
+
+        // The trust region's dialog, its defaults loaded by the button.
+        testing::pick_method(w, method_kind::trust_region);
+        w.session().problem.methods.trust_region = {0.5, 2, 0.1};
+        answer([](QDialog& d) {
+            auto& dialog = static_cast<method_settings_dialog&>(d);
+            QVERIFY(!dialog.shows(method_settings_dialog::rate));
+            QCOMPARE(dialog.field(method_settings_dialog::max_radius)->text(), QStringLiteral("2"));
+            QTest::mouseClick(dialog.defaults_button(), Qt::LeftButton);
+            QCOMPARE(dialog.field(method_settings_dialog::initial_radius)->text(), QStringLiteral("1"));
+            QCOMPARE(dialog.field(method_settings_dialog::eta)->text(), QStringLiteral("0,25"));
+        });
+        settings->trigger();
+        QCOMPARE(interaction_->dialogs.last(), QStringLiteral("Параметры доверительной области"));
+        const trust_region_settings defaults;
+        QCOMPARE(w.session().problem.methods.trust_region.max_radius, defaults.max_radius);
+        QCOMPARE(w.session().problem.methods.trust_region.eta, defaults.eta);
+        QCOMPARE(w.session().problem.methods.adam.rate, 0.1);  // each method keeps its own
     }
 
     // Steepest descent lists the step that met the tolerance, with its own

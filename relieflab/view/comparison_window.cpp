@@ -1,6 +1,7 @@
 #include "view/comparison_window.h"
 
 #include <QBrush>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
@@ -17,14 +18,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "dialogs/file_export.h"
 #include "dialogs/number_text.h"
 #include "dialogs/shown_text.h"
 #include "numeric/constraints.h"
+#include "numeric/convergence.h"
 #include "numeric/csv_table.h"
 #include "numeric/problem.h"
 #include "numeric/session.h"
+#include "view/comparison_plot.h"
 #include "view/help_window.h"
 
 namespace relieflab {
@@ -174,7 +178,21 @@ comparison_window::comparison_window(const session& session, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
     table_->horizontalHeader()->setStretchLastSection(false);
-    column->addWidget(table_, 1);
+    column->addWidget(table_);
+
+    // The fast methods end within a few steps, the fixed-step ones take
+    // thousands: at first the step axis shows where most runs change.
+    all_steps_ = new QCheckBox(tr("Все шаги"), this);
+    all_steps_->setToolTip(
+        tr("Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов"));
+    column->addWidget(all_steps_);
+    plot_ = new comparison_plot(this);
+    legend_ = comparison_plot::make_legend(this);
+    auto* plot_row = new QHBoxLayout;
+    plot_row->addWidget(plot_, 1);
+    plot_row->addWidget(legend_);
+    column->addLayout(plot_row, 1);
+    connect(all_steps_, &QCheckBox::toggled, plot_, &comparison_plot::set_all_steps);
 
     auto* row = new QHBoxLayout;
     status_ = new QLabel(this);
@@ -232,6 +250,7 @@ void comparison_window::start() {
     minima_ = function_minima(p);
     if (!log_) log_ = std::make_unique<step_log>();
     model_.clear(minima_.count > 0);
+    plot_->clear(p.tolerance > 0 ? std::log10(p.tolerance) : std::numeric_limits<double>::quiet_NaN());
     next_ = 0;
     seconds_ = 0;
     running_ = true;
@@ -279,6 +298,7 @@ void comparison_window::run_next() {
     const method_result row = run_for_comparison(run, *log_, minima_);
     seconds_ += row.seconds;
     model_.append(row);
+    plot_->add_curve(method, convergence_of_log(run.problem, *log_, run.start));
     ++next_;
     progress_->setValue(next_);
     fit_columns();

@@ -1,8 +1,10 @@
 #pragma once
-// The comparison window: all seven methods run from the session's start
+// The comparison window: all thirteen methods run from the session's start
 // point on its problem, one row each (steps, evaluations of F, its gradient
 // and its Hessian, final point, value, gradient norm, distance to the
-// nearest known minimum, how the run ended, time). A method can be taken
+// nearest known minimum, how the run ended, time), and below the table the
+// curves of lg |grad f| against the step of every run (comparison_plot.h),
+// the step axis to the longest run with "Все шаги". A method can be taken
 // from the table into the main window, which then runs it. A row's context
 // menu (right button) opens its method's help page or takes it; F1 opens
 // the selected row's page (the comparison's page with none selected), as
@@ -27,6 +29,7 @@
 #include "numeric/step_log.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -34,6 +37,8 @@ class QPushButton;
 class QTableView;
 
 namespace relieflab {
+
+class comparison_plot;
 
 class comparison_table_model final : public QAbstractTableModel {
     Q_OBJECT
@@ -81,7 +86,7 @@ public:
     explicit comparison_window(const session& session, QWidget* parent = nullptr);
     ~comparison_window() override;
 
-    // Compares the seven methods from the session's start point on its
+    // Compares the thirteen methods from the session's start point on its
     // problem as it is now (a comparison still running is stopped first).
     void start();
     // Stops after the run in progress; the rows so far stay.
@@ -96,6 +101,10 @@ public:
     QPushButton* take_button() const { return take_; }
     QPushButton* save_table_button() const { return save_table_; }
     QPushButton* save_picture_button() const { return save_picture_; }
+    comparison_plot* plot() const { return plot_; }
+    QCheckBox* all_steps_box() const { return all_steps_; }
+    // The list of the curves' strokes and names beside the plot.
+    QWidget* legend() const { return legend_; }
     // A row's context menu, its help item and its item that takes the method.
     QMenu* row_menu() const { return row_menu_; }
     QAction* method_help_action() const { return method_help_; }
@@ -143,6 +152,9 @@ private:
     QPushButton* take_ = nullptr;
     QPushButton* save_table_ = nullptr;
     QPushButton* save_picture_ = nullptr;
+    comparison_plot* plot_ = nullptr;
+    QCheckBox* all_steps_ = nullptr;
+    QWidget* legend_ = nullptr;
     QMenu* row_menu_ = nullptr;
     QAction* method_help_ = nullptr;
     QAction* take_action_ = nullptr;

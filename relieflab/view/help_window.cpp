@@ -44,6 +44,12 @@ std::string help_page(method_kind method) {
         case method_kind::davidon_fletcher_powell: return "method_davidon_fletcher_powell";
         case method_kind::regular_simplex: return "method_regular_simplex";
         case method_kind::nelder_mead: return "method_nelder_mead";
+        case method_kind::bfgs: return "method_bfgs";
+        case method_kind::trust_region: return "method_trust_region";
+        case method_kind::gradient_descent: return "method_gradient";
+        case method_kind::momentum: return "method_momentum";
+        case method_kind::nesterov: return "method_nesterov";
+        case method_kind::adam: return "method_adam";
     }
     return std::string(help_contents_page);
 }

@@ -15,6 +15,7 @@
 #include "dialogs/file_export.h"
 #include "dialogs/interaction.h"
 #include "dialogs/line_search_dialog.h"
+#include "dialogs/method_settings_dialog.h"
 #include "dialogs/shown_text.h"
 #include "dialogs/start_point_dialog.h"
 #include "dialogs/tolerance_dialog.h"
@@ -57,6 +58,7 @@ main_window::main_window() {
     tolerance_dialog_ = std::make_unique<tolerance_dialog>(session_.problem, this);
     constraints_dialog_ = std::make_unique<constraints_dialog>(session_.constraints, this);
     start_point_dialog_ = std::make_unique<start_point_dialog>(this);
+    method_settings_dialog_ = std::make_unique<method_settings_dialog>(session_.problem, this);
     about_ = std::make_unique<about_box>(this);
     comparison_ = std::make_unique<comparison_window>(session_, this);
     connect(comparison_.get(), &comparison_window::method_taken, this, &main_window::take_method);
@@ -76,6 +78,7 @@ main_window::main_window() {
         return shown ? help_page(*shown) : std::string(help_contents_page);
     });
     add_help_key(*constraints_dialog_, [] { return std::string(help_constraints_page); });
+    add_help_key(*method_settings_dialog_, [this] { return help_page(method_settings_dialog_->method()); });
     add_help_key(*start_point_dialog_, [] { return std::string(help_view_page); });
     add_help_key(*comparison_, [this] {
         const std::optional<method_kind> row = comparison_->selected_method();
@@ -273,6 +276,12 @@ void main_window::edit_coefficients() { edit_problem(*coefficients_dialog_); }
 void main_window::edit_tolerance() { edit_problem(*tolerance_dialog_); }
 
 void main_window::edit_line_search() { edit_problem(*line_search_dialog_); }
+
+void main_window::edit_method_settings() {
+    if (!session_.available(session_command::edit_method_settings)) return;
+    method_settings_dialog_->set_method(*session_.method);
+    edit_problem(*method_settings_dialog_);
+}
 
 void main_window::show_about() { current_interaction().run_dialog(*about_); }
 

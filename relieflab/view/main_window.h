@@ -8,7 +8,7 @@
 // step through the log (each step re-runs the method and shows one step
 // more) or show it whole; restart the playback; switch between the
 // perspective and the flat view; open the problem dialogs; compare all
-// seven methods from the start point in a window of their own. The
+// thirteen methods from the start point in a window of their own. The
 // commands are one table (main_window_commands.cpp, built by
 // command_table.h); which of them can be given the window's session says.
 // A dock below the view plots how the logged run converged, with a marker
@@ -54,6 +54,7 @@ class constraints_dialog;
 class tolerance_dialog;
 class line_search_dialog;
 class start_point_dialog;
+class method_settings_dialog;
 
 class main_window final : public QMainWindow {
     Q_OBJECT
@@ -64,22 +65,23 @@ public:
     ~main_window() override;
 
     // The commands.
-    void build_surface();      // build the surface of the chosen function
-    void run_method();         // run the chosen method and show its whole log
-    void step_forward();       // start / step
-    void restart();            // back to the start of the log shown
-    void toggle_view();        // 2-D / 3-D
-    void toggle_wireframe();   // faces filled / as outlines (the space bar)
-    void ask_start_point();    // start point dialog
-    void edit_constraints();   // constraints dialog
-    void edit_coefficients();  // coefficients dialog
-    void edit_tolerance();     // tolerance dialog
-    void edit_line_search();   // line search dialog
-    void show_about();         // about box
+    void build_surface();         // build the surface of the chosen function
+    void run_method();            // run the chosen method and show its whole log
+    void step_forward();          // start / step
+    void restart();               // back to the start of the log shown
+    void toggle_view();           // 2-D / 3-D
+    void toggle_wireframe();      // faces filled / as outlines (the space bar)
+    void ask_start_point();       // start point dialog
+    void edit_constraints();      // constraints dialog
+    void edit_coefficients();     // coefficients dialog
+    void edit_tolerance();        // tolerance dialog
+    void edit_line_search();      // line search dialog
+    void edit_method_settings();  // the chosen method's own settings
+    void show_about();            // about box
     // The help at the page of what the window shows: the chosen method's,
     // else the built function's, else the contents (F1, Помощь > Справка).
     void show_context_help();
-    void compare_methods();                          // compare all seven methods from the start point
+    void compare_methods();                          // compare all thirteen methods from the start point
     void save_table();                               // the iteration log to a CSV file
     void save_picture();                             // the scene's current frame to a PNG file
     void choose_function(function_kind function);    // the "Функции" items: select and build
@@ -221,6 +223,7 @@ private:
     std::unique_ptr<tolerance_dialog> tolerance_dialog_;
     std::unique_ptr<constraints_dialog> constraints_dialog_;
     std::unique_ptr<start_point_dialog> start_point_dialog_;
+    std::unique_ptr<method_settings_dialog> method_settings_dialog_;
     std::unique_ptr<about_box> about_;
     std::unique_ptr<comparison_window> comparison_;
 };

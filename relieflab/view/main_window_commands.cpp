@@ -159,6 +159,12 @@ std::vector<command_entry> main_window::commands() {
                      .menu = parameters_menu,
                      .rule = session_command::edit_line_search,
                      .run = [this] { edit_line_search(); }});
+    table.push_back({.name = "method_settings",
+                     .text = tr("Параметры метода…"),
+                     .tip = tr("Настройки выбранного метода: доверительной области, шага, Adam"),
+                     .menu = parameters_menu,
+                     .rule = session_command::edit_method_settings,
+                     .run = [this] { edit_method_settings(); }});
 
     table.push_back(menu(tr("Действия"), actions_menu));
     table.push_back({.name = "step",
@@ -197,7 +203,7 @@ std::vector<command_entry> main_window::commands() {
                      .run = [this] { toggle_view(); }});
     table.push_back({.name = "compare",
                      .text = tr("Сравнить методы"),
-                     .tip = tr("Все семь методов из начальной точки, рядом"),
+                     .tip = tr("Все тринадцать методов из начальной точки, рядом"),
                      .menu = actions_menu,
                      .separator_before = true,
                      .rule = session_command::compare_methods,

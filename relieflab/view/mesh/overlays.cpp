@@ -128,6 +128,33 @@ void append_path(draw_list& list, const problem& p, const step_log& log, const o
     list.end();
 }
 
+void append_trust_region(draw_list& list, const problem& p, const step_log& log, const overlay_input& in) {
+    if (!in.show_path || in.method != method_kind::trust_region) return;
+    const std::int32_t at = logged_steps(log, in.steps);
+    if (at >= log.region_count) return;
+    const double radius = log.regions[static_cast<std::size_t>(at)];
+    const step_record& centre = log.records[static_cast<std::size_t>(at)];
+    if (!(radius > 0.0) || !std::isfinite(radius)) return;
+    list.colour(ring_colour.r, ring_colour.g, ring_colour.b);
+    list.line_width(2.0f);
+    constexpr double turn = 6.283185307179586476925;
+    for (const double lift : {path_lift, -path_lift}) {
+        list.begin(primitive_kind::line_strip);
+        for (int k = 0; k <= ring_pieces; ++k) {
+            // The last point is the first again: the angle from the index,
+            // not summed up.
+            const double angle = turn * (k % ring_pieces) / ring_pieces;
+            const double q1 = centre.x1 + radius * std::cos(angle);
+            const double q2 = centre.x2 + radius * std::sin(angle);
+            list.vertex(q1, q2, value(p, q1, q2) + lift);
+        }
+        list.end();
+    }
+    // What the path leaves for the elements after it.
+    list.colour(0.0f, 0.0f, 0.0f);
+    list.line_width(3.0f);
+}
+
 height_band wall_band(const surface_samples& surface) {
     if (surface.top_level == 0.0) return {};
     const double top = surface.top_level;
@@ -184,6 +211,7 @@ draw_list overlay_list(const session& s, const overlay_input& in) {
     list.colour(0.0f, 0.0f, 0.0f);
     list.line_width(3.0f);
     append_path(list, s.problem, s.log(), in);
+    append_trust_region(list, s.problem, s.log(), in);
     append_walls(list, s.constraints, s.surface(), in.wireframe);
     return list;
 }

@@ -8,6 +8,11 @@
 //   the path up to the playback position in green, 2 above and then 2
 //     below the surface, each step as ten straight pieces whose ends lie at
 //     the function's own height, and the step ends as black points;
+//   the trust region of a trust-region run around the point at the
+//     playback position: a magenta ring of width 2 with the radius the log
+//     keeps for that record, 2 above and then 2 below the surface, each
+//     ring of ring_pieces straight pieces; then the path's last colour and
+//     width again (black, 3), which the elements after it inherit;
 //   the walls of the active constraints, each standing vertically through
 //     the constraint's boundary in the x1-x2 plane across the height band of
 //     the built surface: outlines in the first pass, filled faces (outlines
@@ -55,6 +60,13 @@ void append_simplices(draw_list& list, const problem& p, const step_log& log, me
 // The path of the log's steps 1..steps from the start point, and the step
 // ends.
 void append_path(draw_list& list, const problem& p, const step_log& log, const overlay_input& in);
+
+// Straight pieces of the trust region's ring.
+inline constexpr int ring_pieces = 72;
+inline constexpr rgb ring_colour = {1.0f, 0.0f, 1.0f};
+// The ring of the trust region at the playback position (of a trust-region
+// run whose path is shown; nothing otherwise).
+void append_trust_region(draw_list& list, const problem& p, const step_log& log, const overlay_input& in);
 
 // The height band that the constraint walls span: from the lowest value of
 // the built surface (the minimum it is centred on) to a tenth of the band
