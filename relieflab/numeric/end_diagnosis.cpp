@@ -54,7 +54,11 @@ std::optional<end_diagnosis> diagnose_end(const run_settings& settings, const st
     d.value_rose = d.end_value > d.start_value;
     d.gradient_far = d.gradient_norm > gradient_far_factor * d.tolerance;
     d.distance = distance_to_nearest(function_minima(p), last.x1, last.x2);
-    if (!std::isfinite(last.x1) || !std::isfinite(last.x2)) return d;
+    // Where f or its gradient is no number, neither is the arithmetic of its
+    // second derivatives to be trusted.
+    if (!std::isfinite(last.x1) || !std::isfinite(last.x2) || !std::isfinite(d.end_value) ||
+        !std::isfinite(d.gradient_norm))
+        return d;
     const second_partials h = hessian_at(p, last.x1, last.x2, uncounted);
     const eigenvalue_pair e = symmetric_eigenvalues(h.h11, h.h12, h.h22);
     if (!std::isfinite(e.low) || !std::isfinite(e.high)) return d;

@@ -39,8 +39,8 @@ namespace relieflab {
 enum class end_point_kind : std::uint8_t { minimum, saddle, maximum, degenerate };
 
 struct end_diagnosis {
-    // None when the Hessian cannot be formed at the end point (a point or a
-    // derivative that is not a finite number).
+    // None when the Hessian cannot be formed at the end point, or the point,
+    // f or its gradient there is not a finite number.
     std::optional<end_point_kind> kind;
     double low_eigenvalue = 0;  // of the Hessian there, low <= high
     double high_eigenvalue = 0;

@@ -103,8 +103,8 @@ QString comparison_table_model::ended_text(const method_result& r) {
         }
     }
     if (r.ignored_constraints) text += tr(", ограничения не учтены");
-    // Where the run ended, when that is not a clean minimum.
-    if (r.diagnosis && !r.diagnosis->clean())
+    // A tolerance met where the run is not at a clean minimum.
+    if (r.stop == run_stop::tolerance && r.fault.empty() && r.diagnosis && !r.diagnosis->clean())
         text += QStringLiteral("; ") + QString::fromStdString(diagnosis_text(*r.diagnosis));
     return text;
 }
