@@ -75,8 +75,8 @@ void print_log(const step_log& log, bool csv, bool with_simplices, std::ostream&
 }
 
 // One row per method: steps, nf, ng, nh, the final point, f, |grad f|, the
-// distance to the nearest known minimum, how the run ended, the time in
-// milliseconds. CSV in full precision (an empty distance when no minimum is
+// distance to the nearest known minimum, how the run ended, what its end
+// point is, the time in milliseconds. CSV in full precision (an empty distance when no minimum is
 // known); otherwise columns aligned with blanks, the numbers in 8 (points,
 // values) or 3 (norms, distances) significant digits.
 void print_comparison(const std::vector<method_result>& rows, bool known, bool csv, std::ostream& out) {
@@ -84,9 +84,9 @@ void print_comparison(const std::vector<method_result>& rows, bool known, bool c
         write_comparison_csv(out, rows, known);
         return;
     }
-    const std::vector<std::string> heading = {"method",   "name",  "steps",  "nf", "ng",
-                                              "nh",       "x1",    "x2",     "f",  "grad_norm",
-                                              "distance", "ended", "time_ms"};
+    const std::vector<std::string> heading = {"method",   "name",  "steps",     "nf",     "ng",
+                                              "nh",       "x1",    "x2",        "f",      "grad_norm",
+                                              "distance", "ended", "end_point", "time_ms"};
     std::vector<std::vector<std::string>> table;
     for (const method_result& r : rows) {
         auto number = [](double v, int digits) { return general_number_text(v, digits); };
@@ -94,7 +94,7 @@ void print_comparison(const std::vector<method_result>& rows, bool known, bool c
                          std::to_string(r.steps), std::to_string(r.counts.values),
                          std::to_string(r.counts.gradients), std::to_string(r.counts.hessians),
                          number(r.x1, 8), number(r.x2, 8), number(r.f, 8), number(r.grad_norm, 3),
-                         known ? number(r.distance, 3) : "-", comparison_ended(r),
+                         known ? number(r.distance, 3) : "-", comparison_ended(r), comparison_end_point(r),
                          general_number_text(r.seconds * 1e3, 3)});
     }
     // Text columns flush left, numbers flush right.
@@ -102,7 +102,7 @@ void print_comparison(const std::vector<method_result>& rows, bool known, bool c
     for (std::size_t c = 0; c < heading.size(); ++c) width[c] = heading[c].size();
     for (const auto& row : table)
         for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-    auto left = [](std::size_t c) { return c == 1 || c == 11; };
+    auto left = [](std::size_t c) { return c == 1 || c == 11 || c == 12; };
     auto print = [&](const std::vector<std::string>& row) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {

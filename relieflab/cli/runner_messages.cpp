@@ -1,5 +1,10 @@
 #include "cli/runner_messages.h"
 
+#include <optional>
+#include <utility>
+
+#include "numeric/end_diagnosis.h"
+
 namespace relieflab::cli {
 
 std::vector<std::string> run_notices(const run_settings& settings, const step_log& log) {
@@ -11,6 +16,10 @@ std::vector<std::string> run_notices(const run_settings& settings, const step_lo
         notices.push_back("the run stopped: a value is not a number (the arithmetic broke down)");
     if (ignores_constraints(settings.method, settings.constraints))
         notices.push_back("the method does not take the constraints into account");
+    // A run that met its tolerance somewhere other than a clean minimum.
+    if (log.stop == run_stop::tolerance)
+        if (const std::optional<end_diagnosis> d = diagnose_end(settings, log))
+            if (std::string text = diagnosis_notice(*d); !text.empty()) notices.push_back(std::move(text));
     return notices;
 }
 

@@ -19,8 +19,8 @@ inline constexpr std::string_view message_prefix = "relieflab-run: ";
 
 // What the user should know about a run of `settings` that wrote `log`,
 // one line each (without the prefix): it stopped at its step limit, its
-// arithmetic broke down, it ignored the active constraints. None when it
-// met its tolerance.
+// arithmetic broke down, it ignored the active constraints, it met its
+// tolerance at a point that is not a clean minimum (end_diagnosis.h).
 std::vector<std::string> run_notices(const run_settings& settings, const step_log& log);
 
 // Newton's method met a singular matrix.

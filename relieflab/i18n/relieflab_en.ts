@@ -47,6 +47,42 @@
         <source>Поверхность не построена: не удалось вычислить шаг её сетки (получено нечисловое значение)</source>
         <translation>Surface not built: its grid step could not be computed (a value is not a number)</translation>
     </message>
+    <message>
+        <source>минимум</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>седловая точка</source>
+        <translation>saddle point</translation>
+    </message>
+    <message>
+        <source>максимум</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>вырожденная точка</source>
+        <translation>degenerate point</translation>
+    </message>
+    <message>
+        <source>не стационарная точка: |grad f| ≫ ε</source>
+        <translation>not a stationary point: |grad f| ≫ ε</translation>
+    </message>
+    <message>
+        <source>вид точки неизвестен</source>
+        <translation>kind of point unknown</translation>
+    </message>
+    <message>
+        <source>; f выросла</source>
+        <translation>; f rose</translation>
+    </message>
+    <message>
+        <source>; до минимума %1</source>
+        <translation>; %1 from the minimum</translation>
+    </message>
+    <message>
+        <source>Конечная точка: %1</source>
+        <translation>End point: %1</translation>
+    </message>
 </context>
 <context>
     <name>relieflab::Names</name>

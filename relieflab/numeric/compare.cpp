@@ -28,6 +28,7 @@ method_result run_for_comparison(const run_settings& settings, step_log& log, co
     r.f = last.f;
     r.grad_norm = vec_norm(target_gradient(settings.problem, make_vector(2, r.x1, r.x2)));
     r.distance = distance_to_nearest(minima, r.x1, r.x2);
+    r.diagnosis = diagnose_end(settings, log);
     return r;
 }
 

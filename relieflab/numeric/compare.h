@@ -13,10 +13,12 @@
 // and the comparison goes on with the next method.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "numeric/constraints.h"
+#include "numeric/end_diagnosis.h"
 #include "numeric/known_minima.h"
 #include "numeric/problem.h"
 #include "numeric/runs.h"
@@ -36,6 +38,9 @@ struct method_result {
     bool ignored_constraints = false;  // Nelder-Mead or the trust region under constraints
     std::string fault;                 // what an exception said; empty when none escaped
     double seconds = 0;                // the run alone
+    // What the end point is (end_diagnosis.h); none under constraints the
+    // method takes into account, or when the run did not start.
+    std::optional<end_diagnosis> diagnosis;
 };
 
 // Runs `settings` into `log` and describes the run. A singular matrix is

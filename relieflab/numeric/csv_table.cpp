@@ -105,15 +105,20 @@ std::string comparison_ended(const method_result& r) {
     return text;
 }
 
+std::string comparison_end_point(const method_result& r) {
+    if (!r.diagnosis || !r.diagnosis->kind) return {};
+    return std::string(end_point_key(*r.diagnosis->kind));
+}
+
 void write_comparison_csv(std::ostream& out, const std::vector<method_result>& rows, bool minimum_known) {
-    out << "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms\n";
+    out << "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,end_point,time_ms\n";
     for (const method_result& r : rows) {
         out << row_of(r.method) << ',' << csv_field(method_key(r.method)) << ',' << r.steps << ','
             << r.counts.values << ',' << r.counts.gradients << ',' << r.counts.hessians << ','
             << full_precision_text(r.x1) << ',' << full_precision_text(r.x2) << ','
             << full_precision_text(r.f) << ',' << full_precision_text(r.grad_norm) << ','
             << (minimum_known ? full_precision_text(r.distance) : "") << ',' << csv_field(comparison_ended(r))
-            << ',' << general_number_text(r.seconds * 1e3, 6) << '\n';
+            << ',' << comparison_end_point(r) << ',' << general_number_text(r.seconds * 1e3, 6) << '\n';
     }
 }
 

@@ -39,6 +39,10 @@ void write_log_csv(std::ostream& out, const step_log& log, bool with_simplices);
 // runner prints them.
 std::string_view method_key(method_kind method);
 std::string comparison_ended(const method_result& row);
+// The class of the row's end point: "minimum", "saddle", "maximum",
+// "degenerate", or empty when no diagnosis was made (constraints taken into
+// account, a Hessian that could not be formed).
+std::string comparison_end_point(const method_result& row);
 
 // The runner's name of a method ("steepest", ..., "adam"), which --method
 // takes as well as the number; also the method's part of a file name.

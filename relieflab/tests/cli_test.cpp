@@ -413,14 +413,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"--function", "0", "--method", "5", "--start", "-2,1"},
             {"26,-2.2361265331503484,-4.4722729638557119,-28.00143209152813,0.0004463969823817603,,,,,,,,"
              "78,79,0"}},
-        FixedCsvCase{"ComparisonOnAWall",
-                     {"--function", "0", "--compare", "--constraint", "linear:10,5,10,0:="},
-                     {"method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended",
-                      "5,regular simplex,998,0,5995,3997,-0.7550884820597592,-2.0491311091578526,"
-                      "-11.581752388297708,11.8105243765783,2.8398314330905632,step limit",
-                      "6,Nelder-Mead,35,349,36,0,-2.2361583291576035,-4.4723831887718752,-28.001432034958952,"
-                      "0.00076035713376157498,0.00018994724199236093,tolerance (constraints ignored)"},
-                     true}),
+        FixedCsvCase{
+            "ComparisonOnAWall",
+            {"--function", "0", "--compare", "--constraint", "linear:10,5,10,0:="},
+            {"method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,end_point",
+             "5,regular simplex,998,0,5995,3997,-0.7550884820597592,-2.0491311091578526,"
+             "-11.581752388297708,11.8105243765783,2.8398314330905632,step limit,",
+             "6,Nelder-Mead,35,349,36,0,-2.2361583291576035,-4.4723831887718752,-28.001432034958952,"
+             "0.00076035713376157498,0.00018994724199236093,tolerance (constraints ignored),minimum"},
+            true}),
     [](const ::testing::TestParamInfo<FixedCsvCase>& info) { return std::string(info.param.name); });
 
 // CSV numbers against the same run in this process, digit for digit.
@@ -693,10 +694,10 @@ TEST_P(CompareAgainstCore, SameRows) {
     const std::vector<method_result> rows = compare_methods(problem, constraints, c.start, log);
     const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 14u) << r.out;
-    EXPECT_EQ(lines[0], "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,time_ms");
+    EXPECT_EQ(lines[0], "method,name,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,ended,end_point,time_ms");
     for (std::size_t m = 0; m < 13; ++m) {
         const auto f = fields_of(lines[m + 1], ',');
-        ASSERT_EQ(f.size(), 13u) << lines[m + 1];
+        ASSERT_EQ(f.size(), 14u) << lines[m + 1];
         const method_result& row = rows[m];
         EXPECT_EQ(f[0], std::to_string(m));
         EXPECT_EQ(f[2], std::to_string(row.steps)) << c.name << " method " << m;
@@ -709,7 +710,8 @@ TEST_P(CompareAgainstCore, SameRows) {
         EXPECT_EQ(f[9], full_precision_text(row.grad_norm)) << c.name << " method " << m;
         EXPECT_EQ(f[10], std::isnan(row.distance) ? "" : full_precision_text(row.distance)) << c.name;
         EXPECT_EQ(f[11], c.ended[m]) << c.name << " method " << m;
-        EXPECT_GE(std::strtod(f[12].c_str(), nullptr), 0.0);
+        EXPECT_EQ(f[12], comparison_end_point(row)) << c.name << " method " << m;
+        EXPECT_GE(std::strtod(f[13].c_str(), nullptr), 0.0);
     }
 }
 
@@ -919,9 +921,10 @@ TEST(runner_output, NanValueIsNeverTheTolerance) {
     ASSERT_EQ(lines.size(), 14u) << r.out;
     for (std::size_t m = 1; m < lines.size(); ++m) {
         const auto fields = fields_of(lines[m], ',');
-        ASSERT_EQ(fields.size(), 13u) << lines[m];
+        ASSERT_EQ(fields.size(), 14u) << lines[m];
         EXPECT_EQ(fields[8], "nan") << lines[m];
         EXPECT_EQ(fields[11], "not a number") << lines[m];
+        EXPECT_EQ(fields[12], "") << lines[m];  // no Hessian at a point that is no number
     }
     const Result run = run_runner(
         {"--function", "1", "--biquad", "0,0,0,0,0,0", "--start", "1e300,1", "--method", "0", "--csv"});

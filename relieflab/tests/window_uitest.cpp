@@ -489,6 +489,29 @@ private slots:
         QCOMPARE(w.notice_text(), QString());
     }
 
+    // Newton's step from (0.3, 0.2) on the biquadratic goes uphill to the
+    // maximum at the origin and meets the tolerance there: the status bar
+    // says what the end point is. A run that ends at a minimum says nothing.
+    void an_end_that_is_no_minimum_says_so() {
+        main_window& w = *window_;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.choose_function(function_kind::biquadratic);
+        answer([](QDialog& d) {
+            auto& dialog = static_cast<start_point_dialog&>(d);
+            dialog.x1_field()->setText(QStringLiteral("0,3"));
+            dialog.x2_field()->setText(QStringLiteral("0,2"));
+            dialog.ok_button()->click();
+        });
+        w.action(QStringLiteral("Начальная точка"))->trigger();
+        w.action(QStringLiteral("Ньютона"))->trigger();
+        QCOMPARE(log().stop, run_stop::tolerance);
+        QCOMPARE(w.notice_text(), QStringLiteral("Конечная точка: максимум; f выросла; до минимума 2.59"));
+        QTRY_VERIFY(status_bar_shows(w, w.notice_text()));
+        w.action(QStringLiteral("Девидона-Флетчера-Пауэла"))->trigger();
+        QCOMPARE(w.notice_text(), QString());
+    }
+
     // "Параметры метода…" opens the chosen method's own settings: greyed
     // out for a method without; the fields show the settings, a value that
     // cannot run is refused with its rule and the dialog stays, "По

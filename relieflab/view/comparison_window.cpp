@@ -26,6 +26,7 @@
 #include "numeric/constraints.h"
 #include "numeric/convergence.h"
 #include "numeric/csv_table.h"
+#include "numeric/end_diagnosis.h"
 #include "numeric/problem.h"
 #include "numeric/session.h"
 #include "view/comparison_plot.h"
@@ -102,6 +103,9 @@ QString comparison_table_model::ended_text(const method_result& r) {
         }
     }
     if (r.ignored_constraints) text += tr(", ограничения не учтены");
+    // A tolerance met where the run is not at a clean minimum.
+    if (r.stop == run_stop::tolerance && r.fault.empty() && r.diagnosis && !r.diagnosis->clean())
+        text += QStringLiteral("; ") + QString::fromStdString(diagnosis_text(*r.diagnosis));
     return text;
 }
 
@@ -148,7 +152,8 @@ QVariant comparison_table_model::data(const QModelIndex& index, int role) const 
                        : int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ForegroundRole:
             // A run that did not meet its tolerance stands out.
-            if (r.stop != run_stop::tolerance || !r.fault.empty()) return QBrush(QColor(160, 0, 0));
+            if (r.stop != run_stop::tolerance || !r.fault.empty() || (r.diagnosis && !r.diagnosis->clean()))
+                return QBrush(QColor(160, 0, 0));
             return {};
         default: return {};
     }

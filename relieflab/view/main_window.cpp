@@ -21,6 +21,7 @@
 #include "dialogs/tolerance_dialog.h"
 #include "numeric/convergence.h"
 #include "numeric/csv_table.h"
+#include "numeric/end_diagnosis.h"
 #include "view/command_table.h"
 #include "view/comparison_window.h"
 #include "view/convergence_plot.h"
@@ -215,7 +216,10 @@ std::optional<std::int32_t> main_window::run_chosen_method() {
     const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
     timing_label_->setText(tr(" Число тактов: %1").arg(ticks));
     run_counts_ = session_.log().counts;
-    notice_ = QString::fromStdString(run_notice(session_.settings(), session_.log()));
+    std::string notice = run_notice(session_.settings(), session_.log());
+    if (const std::string end = end_point_notice(session_.settings(), session_.log()); !end.empty())
+        notice += (notice.empty() ? "" : ". ") + end;
+    notice_ = QString::fromStdString(notice);
     return session_.log().step_count;
 }
 
