@@ -59,6 +59,10 @@ void comparison_map::paintEvent(QPaintEvent*) {
 }
 
 void comparison_map::paint_map(QPainter& painter, bool vector) const {
+    // Lines and paths that leave the map stop at its edge (the legend is
+    // drawn below it).
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), map_.size()));
     if (vector && !lines_.empty()) {
         // The map's colours: the lines in the palette's window text on its
         // window colour, as the main map draws them.
@@ -102,6 +106,7 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(at - QPointF(9, 0), at + QPointF(9, 0));
     painter.drawLine(at - QPointF(0, 9), at + QPointF(0, 9));
+    painter.restore();
     painter.restore();
 }
 

@@ -137,6 +137,17 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
         plot->set_all_steps(all);
         plot->refresh();
     });
+    // One slow method squeezes the fast ones into a line at step 0; on a
+    // logarithmic axis every run has room.
+    log_steps_box = new QCheckBox(tr("Логарифмическая ось шагов"), this);
+    log_steps_box->setToolTip(tr("Шаги в логарифмическом масштабе: видны и короткие, и длинные расчеты"));
+    connect(log_steps_box, &QCheckBox::toggled, this, [this](bool on) {
+        plot->set_log_steps(on);
+        plot->refresh();
+    });
+    // The methods' colours are listed beside the plot, under the map: the
+    // chart's own legend of thirteen names would take much of its width.
+    plot->set_legend_shown(false);
 
     // The table across the top; under it the map with its legend beside the plot.
     auto* top = new QWidget(this);
@@ -163,6 +174,7 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_row->addWidget(new QLabel(tr("Кривые:"), plot_column));
     quantity_row->addWidget(quantity_box);
     quantity_row->addWidget(all_steps_box);
+    quantity_row->addWidget(log_steps_box);
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
     plot_layout->addWidget(plot, 1);

@@ -76,6 +76,7 @@ public:
     convergence_plot* plot;
     QComboBox* quantity_box;
     QCheckBox* all_steps_box;  // the step axis to the end of the longest run
+    QCheckBox* log_steps_box;  // a logarithmic step axis
     QPushButton* take_button;
     QPushButton* save_table_button;    // the table as CSV
     QPushButton* save_picture_button;  // the map with its paths as PNG or SVG

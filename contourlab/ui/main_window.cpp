@@ -3,6 +3,7 @@
 
 #include "algebra/float_faults.h"
 #include "plot/draw/qt_map_view.h"
+#include "task/end_diagnosis.h"
 #include "task/known_minima.h"
 #include "ui/application.h"
 #include "ui/command_table.h"
@@ -132,8 +133,9 @@ main_window::main_window(int map_side, QWidget* parent)
     view_->set_drawn_hook([this] { task_->show_start_point(false); });
     view_->set_pending_events_hook(process_pending_events);
     table_->show_table(task_->table(),
-                       {scaled(40), scaled(43), scaled(44), scaled(67), scaled(40), scaled(40)});
-    const int table_width = scaled(285) + 40 + table_->verticalScrollBar()->sizeHint().width();
+                       {scaled(40), scaled(43), scaled(44), scaled(67), scaled(40), scaled(40), scaled(40)});
+    table_->model().set_rows(&rows_);
+    const int table_width = scaled(325) + 40 + table_->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
     map_->picture().set_picture(&view_->picture());
@@ -247,9 +249,14 @@ void main_window::create_central() {
 
 void main_window::create_dock() {
     convergence_ = new convergence_plot;
+    // The run stops when its method's progress measure falls to the
+    // tolerance: the tolerance line belongs to the measure's curve.
+    const QColor measure_colour(44, 160, 44);
     convergence_->set_curves(
         {{&log_, log_quantity::gradient, QStringLiteral("lg |∇F|"), QColor(31, 119, 180)},
-         {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)}});
+         {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)},
+         {&log_, log_quantity::measure, tr("lg меры"), measure_colour}});
+    convergence_->set_tolerance_style(tr("lg ε (для меры)"), measure_colour);
     convergence_->setMinimumHeight(scaled(110));
     convergence_dock_ = new QDockWidget(tr("График сходимости"), this);
     convergence_dock_->setObjectName(QStringLiteral("convergence_dock"));
@@ -406,6 +413,11 @@ void main_window::update_controls() {
     tool_bar_->setVisible(command("view_tool_bar")->isChecked());
     table_->setVisible(command("view_results")->isChecked());
     status_->show_status(QString::fromStdString(t.status_text()));
+    if (const auto& d = t.diagnosis())
+        status_->show_diagnosis(QString::fromStdString(diagnosis_text(*d, locale_decimal_point())),
+                                QString::fromStdString(diagnosis_details(*d, locale_decimal_point())),
+                                !d->clean());
+    else status_->show_diagnosis({}, {}, false);
     status_->show_counts(t.counts());
     table_->sync();
     sync_plot();
