@@ -3,6 +3,7 @@
 
 #include "algebra/float_faults.h"
 #include "plot/draw/qt_map_view.h"
+#include "resources/strings.h"
 #include "task/end_diagnosis.h"
 #include "task/known_minima.h"
 #include "ui/application.h"
@@ -135,7 +136,11 @@ main_window::main_window(int map_side, QWidget* parent)
     table_->show_table(task_->table(),
                        {scaled(40), scaled(43), scaled(44), scaled(67), scaled(40), scaled(40), scaled(40)});
     table_->model().set_rows(&rows_);
-    const int table_width = scaled(325) + 40 + table_->verticalScrollBar()->sizeHint().width();
+    // The columns, and the note column wide enough for the simplex's notes.
+    const int note_width = std::max(
+        scaled(40), table_->fontMetrics().horizontalAdvance(string_table_text(str_note_expansion)) + 10);
+    const int table_width = scaled(285) + scaled(40) + (note_width - scaled(40)) + 40 +
+                            table_->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
     map_->picture().set_picture(&view_->picture());

@@ -4,7 +4,7 @@
 #include "ui/locale_text.h"
 #include "ui/pictures.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
@@ -37,10 +37,15 @@ status_panels::status_panels(QStatusBar& bar) : QObject(&bar) {
     bar.setToolTip(tr("Целевая функция с коэффициентами"));
     const QFontMetrics metrics(bar.font());
     auto* panels = new QWidget(&bar);
-    auto* grid = new QGridLayout(panels);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
+    auto* rows = new QVBoxLayout(panels);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(1);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    for (QHBoxLayout* row : {first, second}) {
+        row->setSpacing(8);
+        rows->addLayout(row);
+    }
     // The status text takes what it needs (a long run's text is the widest).
     status = new QLabel(tr("Состояние:"), panels);
     status->setMinimumWidth(
@@ -63,13 +68,14 @@ status_panels::status_panels(QStatusBar& bar) : QObject(&bar) {
         metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     counts = new QLabel(panels);
     counts->setToolTip(tr("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
-    counts->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 123456  ∇F: 12345  ∇²F: 12345")));
-    grid->addWidget(status, 0, 0);
-    grid->addWidget(diagnosis, 0, 1, 1, 2);
-    grid->addWidget(counts, 1, 0);
-    grid->addWidget(formula, 1, 1);
-    grid->addWidget(mouse, 1, 2);
-    grid->setColumnStretch(2, 1);
+    counts->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 1234567  ∇F: 123456  ∇²F: 12345")));
+    // Each row on its own: the status text and the diagnosis, then the
+    // counts, the formula and the readout.
+    first->addWidget(status);
+    first->addWidget(diagnosis, 1);
+    second->addWidget(counts);
+    second->addWidget(formula);
+    second->addWidget(mouse, 1);
     const int line = std::max(metrics.height(), 18);
     bar.setFixedHeight(2 * line + 2 + 6);
     bar.addWidget(panels, 1);
