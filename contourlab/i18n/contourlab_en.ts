@@ -1289,5 +1289,9 @@
         <source>С такими параметрами метод не может начать из точки (%1; %2): %3. Параметры остались прежними.</source>
         <translation>With these settings the method cannot start from the point (%1; %2): %3. The settings stay as they were.</translation>
     </message>
+    <message>
+        <source>вершины первого симплекса так далеко, что на карте их не изобразить</source>
+        <translation>the first simplex&apos;s vertices are too far out to be drawn on the map</translation>
+    </message>
 </context>
 </TS>

@@ -131,19 +131,30 @@ std::optional<std::string> optimization_task::method_start_refusal(minimization_
     if (!function_) return std::nullopt;
     probe.set_function(function_->describe());
     const float_faults_kept keep;
+    std::string reason;
     try {
         clear_float_faults();
         probe.start(start_point_);
         check_float_faults();
+        // With a view, a step to a point without a pixel breaks down as a
+        // divergence: the first simplex's vertices must have theirs.
+        std::uint8_t worst = 0;
+        const matrix* simplex =
+            view_ && (probe.features() & feature_simplex) ? probe.get_simplex(worst) : nullptr;
+        for (int k = 1; simplex && k <= simplex->cols() && reason.empty(); ++k)
+            if (!pixel_if_any(simplex->get(1, k), simplex->get(2, k)))
+                reason =
+                    LAB_TR("task", "вершины первого симплекса так далеко, что на карте их не изобразить");
     } catch (const e_float& fault) {
         clear_float_faults();
-        return fill_template(LAB_TR("task",
-                                    "С такими параметрами метод не может начать из точки (%1; %2): %3. "
-                                    "Параметры остались прежними."),
-                             {format_general(start_point_.get(1, 1), decimal_point_),
-                              format_general(start_point_.get(2, 1), decimal_point_), fault.what()});
+        reason = fault.what();
     }
-    return std::nullopt;
+    if (reason.empty()) return std::nullopt;
+    return fill_template(LAB_TR("task",
+                                "С такими параметрами метод не может начать из точки (%1; %2): %3. "
+                                "Параметры остались прежними."),
+                         {format_general(start_point_.get(1, 1), decimal_point_),
+                          format_general(start_point_.get(2, 1), decimal_point_), reason});
 }
 
 std::optional<long double> optimization_task::value_at(long double x1, long double x2) const {

@@ -148,8 +148,10 @@ public:
     // The warning that refuses a method's settings: `probe`, a method not
     // started yet with the settings to check, cannot start from the start
     // point on the chosen function (the first simplex of a side so large
-    // that its vertices or F there overflow). None when it can, or without
-    // a function. The caller's floating-point flags are kept.
+    // that its vertices or F there overflow), or, with a view, its first
+    // simplex has a vertex without a pixel, so that the first step would
+    // break down as a divergence. None when it can, or without a function.
+    // The caller's floating-point flags are kept.
     std::optional<std::string> method_start_refusal(minimization_method& probe) const;
     // F of the chosen function at (x1, x2); none without a function or
     // where F cannot be computed (a floating-point fault). The caller's

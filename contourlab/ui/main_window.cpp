@@ -28,11 +28,14 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -231,6 +234,7 @@ void main_window::create_tool_bar_widgets() {
         box->setFixedWidth(std::max(scaled(width), box->sizeHint().width()));
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth() + 8);
     }
+    method_box_width_ = method_box_->width();
     connect(function_box_, &QComboBox::currentIndexChanged, this,
             [this](int row) { choose_function(function_kind_at(row)); });
     connect(method_box_, &QComboBox::currentIndexChanged, this,
@@ -308,6 +312,29 @@ void main_window::choose_function(std::optional<function_kind> function) {
 void main_window::choose_method(std::optional<method_kind> method) {
     show_choice(*method_box_, method_commands(), method ? index_of(*method) : -1);
     task_->method_changed(method);
+}
+
+void main_window::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fit_method_box();
+}
+
+void main_window::fit_method_box() {
+    if (!tool_bar_ || !method_box_ || method_box_width_ == 0) return;
+    // What stands before the box on the bar, at the widths it asks for.
+    int before = 0;
+    const int spacing = tool_bar_->layout() ? tool_bar_->layout()->spacing() : 0;
+    for (QAction* a : tool_bar_->actions()) {
+        QWidget* item = tool_bar_->widgetForAction(a);
+        if (item == method_box_) break;
+        if (item && a->isVisible()) before += item->sizeHint().width() + spacing;
+    }
+    // Room for the bar's margins, its handle and the extension button.
+    const int reserve = 2 * tool_bar_->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) +
+                        2 * tool_bar_->style()->pixelMetric(QStyle::PM_ToolBarItemMargin) + 16;
+    const int room = width() - before - reserve;
+    const int fitted = std::clamp(room, std::min(scaled(100), method_box_width_), method_box_width_);
+    if (fitted != method_box_->width()) method_box_->setFixedWidth(fitted);
 }
 
 // Closing the window ends a complete run and a map computation that are

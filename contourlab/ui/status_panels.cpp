@@ -43,7 +43,7 @@ status_panels::status_panels(QStatusBar& bar) : QObject(&bar) {
     auto* first = new QHBoxLayout;
     auto* second = new QHBoxLayout;
     for (QHBoxLayout* row : {first, second}) {
-        row->setSpacing(8);
+        row->setSpacing(6);
         rows->addLayout(row);
     }
     // The status text takes what it needs (a long run's text is the widest).
@@ -68,7 +68,7 @@ status_panels::status_panels(QStatusBar& bar) : QObject(&bar) {
         metrics.horizontalAdvance(QStringLiteral("x1 = -7,499   x2 = -7,499   F = 1,234E+15")));
     counts = new QLabel(panels);
     counts->setToolTip(tr("Сколько раз метод вычислил функцию, градиент и матрицу вторых производных"));
-    counts->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 1234567  ∇F: 123456  ∇²F: 12345")));
+    counts->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("F: 123456  ∇F: 12345  ∇²F: 1234")));
     // Each row on its own: the status text and the diagnosis, then the
     // counts, the formula and the readout.
     first->addWidget(status);
