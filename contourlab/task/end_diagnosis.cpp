@@ -40,6 +40,9 @@ end_point_kind classify_eigenvalues(long double low, long double high) {
 
 end_diagnosis diagnose_end(const function_descriptor& function, point2 end, long double start_value,
                            long double end_value, long double gradient_norm, long double tolerance) {
+    // Comparisons with a value that is not a number raise the invalid
+    // flag: nothing here is the caller's fault.
+    const float_faults_kept keep;
     end_diagnosis d;
     d.start_value = start_value;
     d.end_value = end_value;
@@ -48,7 +51,6 @@ end_diagnosis diagnose_end(const function_descriptor& function, point2 end, long
     d.value_rose = end_value > start_value;
     d.gradient_far = gradient_norm > gradient_far_factor * tolerance;
     if (!function.value) return d;
-    const float_faults_kept keep;
     d.has_minimum = !known_minima(function).empty();
     d.distance = distance_to_minimum(function, end);
     if (!std::isfinite(end.x1) || !std::isfinite(end.x2) || !function.hessian) return d;

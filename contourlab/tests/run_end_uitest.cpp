@@ -20,9 +20,11 @@
 #include "ui/status_panels.h"
 #include "window_fixture.h"
 
+#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QChart>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -357,6 +359,21 @@ private slots:
         act(w().command("method_settings"));
         QVERIFY(script().messages.empty());
         QVERIFY(simplex.side() == 1000);
+    }
+
+    // The convergence dock pulled down to its smallest height keeps room for
+    // its upright axis title, which the chart would otherwise elide.
+    void the_plot_dock_keeps_its_titles_at_its_smallest() {
+        run_to_the_end(rosenbrock, bfgs, QStringLiteral("-1,2"), QStringLiteral("1"));
+        w().resizeDocks({w().convergence_dock()}, {1}, Qt::Vertical);
+        QCoreApplication::processEvents();
+        convergence_plot& plot = w().convergence();
+        QCOMPARE(plot.height(), plot.minimumHeight());
+        QAbstractAxis* axis = plot.chart()->axes(Qt::Vertical).value(0);
+        QVERIFY(axis);
+        QVERIFY2(plot.chart()->plotArea().height() >=
+                     QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()),
+                 qPrintable(QString::number(plot.chart()->plotArea().height())));
     }
 
     // The shortcuts of the run's commands, shown in the menus.

@@ -73,6 +73,13 @@ convergence_plot::convergence_plot(QWidget* parent) : QChartView(parent), tolera
     log_axis_->setTitleText(tr("Десятичный логарифм"));
     log_axis_->setLabelFormat(QStringLiteral("%g"));
     log_axis_->setTickType(QValueAxis::TicksDynamic);
+    // Titles a little smaller than the chart's default, so that a low dock
+    // still has room for the upright one.
+    for (QValueAxis* axis : {steps_axis_, log_axis_}) {
+        QFont title = axis->titleFont();
+        title.setPointSizeF(title.pointSizeF() * 0.9);
+        axis->setTitleFont(title);
+    }
     c->addAxis(steps_axis_, Qt::AlignBottom);
     c->addAxis(log_axis_, Qt::AlignLeft);
     log_steps_axis_ = new QLogValueAxis(this);
@@ -102,6 +109,15 @@ QLineSeries* convergence_plot::new_series(const QString& name, const QPen& pen, 
     s->attachAxis(log_axis_);
     for (QLegendMarker* m : chart()->legend()->markers(s)) m->setVisible(in_legend);
     return s;
+}
+
+int convergence_plot::whole_titles_height() const {
+    const QFontMetrics title(log_axis_->titleFont()), labels(log_axis_->labelsFont());
+    // The upright title, the step axis's labels and title below the area,
+    // and the chart's margins.
+    const QMargins m = chart()->margins();
+    return title.horizontalAdvance(log_axis_->titleText()) + 3 * labels.height() + 2 * title.height() +
+           m.top() + m.bottom() + 14;
 }
 
 QAbstractAxis* convergence_plot::step_axis() const {

@@ -77,6 +77,10 @@ public:
     // The last step the step axis shows.
     double steps_shown() const;
 
+    // The smallest height at which the axis titles and labels are drawn
+    // whole: the value axis's title stands upright beside the plot area.
+    int whole_titles_height() const;
+
     // The points of curve i as they are drawn, all its pieces in order.
     QList<QPointF> drawn_points(int curve) const;
     // The height of the tolerance line (NaN without one).

@@ -266,7 +266,8 @@ void main_window::create_dock() {
          {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)},
          {&log_, log_quantity::measure, tr("lg меры"), measure_colour}});
     convergence_->set_tolerance_style(tr("lg ε (для меры)"), measure_colour);
-    convergence_->setMinimumHeight(scaled(110));
+    // No lower than the axis titles need: below it the chart elides them.
+    convergence_->setMinimumHeight(std::max(scaled(110), convergence_->whole_titles_height()));
     convergence_dock_ = new QDockWidget(tr("График сходимости"), this);
     convergence_dock_->setObjectName(QStringLiteral("convergence_dock"));
     convergence_dock_->setWidget(convergence_);
