@@ -392,6 +392,18 @@ private slots:
         comparison_window& form = compared();
         convergence_plot& plot = *form.plot;
         QVERIFY(!plot.chart()->legend()->isVisible());
+        // The names stand whole beside the plot, under the map, at 900 pixels.
+        form.resize(900, 700);
+        QCoreApplication::processEvents();
+        int names = 0;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->parentWidget() != &form && !label->text().isEmpty()) {
+                ++names;
+                QVERIFY2(
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                    qPrintable(label->text()));
+            }
+        QVERIFY(names >= method_count);
         form.all_steps_box->setChecked(true);
         QVERIFY(!plot.log_steps());
         const QList<QPointF> linear = plot.drawn_points(index_of(newton));

@@ -31,6 +31,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
@@ -373,6 +374,9 @@ void main_window::compare_methods() {
             update_controls();
         });
         comparison_->resize(scaled(1000), scaled(720));
+        // No larger than the screen it opens on (a laptop's 1024 x 768).
+        if (const QScreen* screen = this->screen())
+            comparison_->resize(comparison_->size().boundedTo(screen->availableGeometry().size()));
         restore_window_geometry(*comparison_, comparison_geometry_key);
     }
     comparison_window::request r;

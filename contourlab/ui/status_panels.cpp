@@ -51,8 +51,8 @@ status_panels::status_panels(QStatusBar& bar) : QObject(&bar) {
     status->setMinimumWidth(
         metrics.horizontalAdvance(string_table_text(str_status_finished, QStringLiteral("100000")) +
                                   string_table_text(str_status_ticks, QStringLiteral("10000"))));
-    // The diagnosis takes the rest of the first row; a window too narrow for
-    // it elides nothing else.
+    // The diagnosis takes the rest of the first row, and in a window too
+    // narrow for it gives way before any other panel (its tooltip has it all).
     diagnosis = new QLabel(panels);
     diagnosis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The formula panel is as wide as the widest formula.
