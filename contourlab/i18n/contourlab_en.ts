@@ -275,10 +275,6 @@
         <translation>Choose the method of the selected row in the main window</translation>
     </message>
     <message>
-        <source>Что показывают кривые: F* — известное значение минимума</source>
-        <translation>What the curves show: F* is the known minimum value</translation>
-    </message>
-    <message>
         <source>Кривые:</source>
         <translation>Curves:</translation>
     </message>
@@ -337,6 +333,14 @@
     <message>
         <source>Шаги в логарифмическом масштабе: видны и короткие, и длинные расчеты</source>
         <translation>Steps on a logarithmic scale: short and long runs both in view</translation>
+    </message>
+    <message>
+        <source>lg меры</source>
+        <translation>lg measure</translation>
+    </message>
+    <message>
+        <source>Что показывают кривые: F* — известное значение минимума; мера — то, что метод сравнивает с погрешностью (пунктир)</source>
+        <translation>What the curves show: F* is the known minimum value; the measure is what the method compares with the tolerance (dashed)</translation>
     </message>
 </context>
 <context>

@@ -383,6 +383,27 @@ private slots:
         QCOMPARE(shown(newton, comparison_model::x1_column, Qt::ToolTipRole), real_text(r.final_point.x1));
     }
 
+    // The tolerance line belongs to the measures the runs stopped on: shown
+    // with their curves, not with lg (F - F*) or lg |grad F|.
+    void the_tolerance_line_goes_with_the_measures() {
+        chosen(rosenbrock, bfgs);
+        comparison_window& form = compared();
+        convergence_plot& plot = *form.plot;
+        QCOMPARE(form.quantity_box->currentIndex(), 0);
+        QVERIFY(std::isnan(plot.tolerance_level()));
+        form.quantity_box->setCurrentIndex(2);
+        QCOMPARE(plot.tolerance_level(), -5.0);
+        // Every run that reached its tolerance ends at or below the line.
+        for (const method_kind m : method_kinds) {
+            const QList<QPointF> curve = plot.drawn_points(index_of(m));
+            QVERIFY(!curve.isEmpty());
+            if (form.comparison()->result(m).end == run_end::tolerance)
+                QVERIFY2(curve.back().y() <= -5.0, qPrintable(QString::fromStdString(method_short_name(m))));
+        }
+        form.quantity_box->setCurrentIndex(1);
+        QVERIFY(std::isnan(plot.tolerance_level()));
+    }
+
     // The plot of all runs: a logarithmic step axis on which the fast runs
     // are not squeezed into step 0, the names beside the plot rather than
     // in the chart's legend, and the right button back to the whole view

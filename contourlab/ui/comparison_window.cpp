@@ -125,7 +125,10 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_box = new QComboBox(this);
     quantity_box->addItem(QStringLiteral("lg (F − F*)"));
     quantity_box->addItem(QStringLiteral("lg |∇F|"));
-    quantity_box->setToolTip(tr("Что показывают кривые: F* — известное значение минимума"));
+    quantity_box->addItem(tr("lg меры"));
+    quantity_box->setToolTip(
+        tr("Что показывают кривые: F* — известное значение минимума; мера — то, что метод "
+           "сравнивает с погрешностью (пунктир)"));
     connect(quantity_box, &QComboBox::currentIndexChanged, this, &comparison_window::show_curves);
     // The fast methods end within a few steps, the first-order ones take
     // thousands: at first the step axis shows where most runs change.
@@ -218,7 +221,6 @@ void comparison_window::run(request r) {
     // Room for the map and everything around it.
     if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
     map->set_runs(r.start, &results);
-    plot->set_tolerance(r.tolerance);
     show_curves();
     setup_label->setText(tr("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
                              .arg(QString::fromStdString(function_name(r.function)), real_text(r.start.x1),
@@ -269,8 +271,13 @@ void comparison_window::show_results() {
 void comparison_window::show_curves() {
     std::vector<convergence_plot::curve> curves;
     if (comparison_) {
-        const log_quantity quantity =
-            quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
+        const int chosen = quantity_box->currentIndex();
+        const log_quantity quantity = chosen == 1   ? log_quantity::gradient
+                                      : chosen == 2 ? log_quantity::measure
+                                                    : log_quantity::excess;
+        // The tolerance is what each run's measure was compared with: its
+        // line goes with the measures' curves only.
+        plot->set_tolerance(quantity == log_quantity::measure ? comparison_->tolerance() : 0);
         for (const method_run& r : comparison_->results())
             curves.push_back({&r.log, quantity, QString::fromStdString(method_short_name(r.method)),
                               comparison_model::colour(r.method), comparison_model::line_style(r.method)});
