@@ -114,7 +114,9 @@ TEST(EndDiagnosis, TheTaskDiagnosesItsEndAndForgetsItOnRestart) {
     EXPECT_FALSE(task.diagnosis().has_value());
     while (!task.finished()) {
         task.action_step();
-        if (!task.finished()) EXPECT_FALSE(task.diagnosis().has_value());
+        if (!task.finished()) {
+            EXPECT_FALSE(task.diagnosis().has_value());
+        }
     }
     ASSERT_TRUE(task.diagnosis().has_value());
     const end_diagnosis& d = *task.diagnosis();

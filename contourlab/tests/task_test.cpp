@@ -266,8 +266,12 @@ TEST_F(TaskTest, TableRoundsItsNumbersToTheirDigits) {
         const int r = int(k) + 2;
         EXPECT_EQ(row(r)[1], c.x1_text);
         EXPECT_EQ(row(r)[2], c.x2_text);
-        if (c.measure != 0) EXPECT_EQ(measure(r), c.measure_text);
-        if (c.value_text) EXPECT_EQ(row(r)[3], c.value_text);
+        if (c.measure != 0) {
+            EXPECT_EQ(measure(r), c.measure_text);
+        }
+        if (c.value_text) {
+            EXPECT_EQ(row(r)[3], c.value_text);
+        }
     }
 }
 
