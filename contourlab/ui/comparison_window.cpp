@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -181,8 +182,15 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
     plot_layout->addWidget(plot, 1);
+    // The map keeps its size; on a low screen (768 pixels) it scrolls
+    // rather than push the window beyond the screen.
+    map_scroll_ = new QScrollArea(this);
+    map_scroll_->setWidget(map_column);
+    map_scroll_->setWidgetResizable(true);
+    map_scroll_->setFrameShape(QFrame::NoFrame);
+    map_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* bottom = new QSplitter(Qt::Horizontal, this);
-    bottom->addWidget(map_column);
+    bottom->addWidget(map_scroll_);
     bottom->addWidget(plot_column);
     bottom->setStretchFactor(0, 0);
     bottom->setStretchFactor(1, 1);
@@ -218,6 +226,9 @@ void comparison_window::run(request r) {
     const std::vector<method_run>& results = comparison_->results();
     model->set_results(&results);
     map->set_map(r.map, r.transform, std::move(r.lines));
+    // As wide as the map and its legend, with room for the scroll bar.
+    map_scroll_->setMinimumWidth(map_scroll_->widget()->minimumSizeHint().width() +
+                                 map_scroll_->verticalScrollBar()->sizeHint().width());
     // Room for the map and everything around it.
     if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
     map->set_runs(r.start, &results);

@@ -32,6 +32,7 @@ class QMenu;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 namespace contourlab {
@@ -110,6 +111,7 @@ private:
     std::optional<method_kind> selected_method() const;
 
     std::unique_ptr<method_comparison> comparison_;
+    QScrollArea* map_scroll_ = nullptr;  // the map and its legend; owned by the window
     bool running_ = false;
     bool cancel_requested_ = false;
     int shown_finished_ = -1;  // methods finished when the results were last shown
