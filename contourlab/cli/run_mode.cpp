@@ -27,6 +27,7 @@
 #include "methods/minimization_method.h"
 #include "methods/simplex_methods.h"
 #include "methods/trust_region_method.h"
+#include "task/end_diagnosis.h"
 #include "task/method_comparison.h"
 #include "task/number_text.h"
 #include "task/optimization_task.h"
@@ -254,7 +255,8 @@ run_settings parse_arguments(const std::vector<std::string>& args) {
         const auto& [option, text] = coefficients[i];
         if (!*text) continue;
         if (s.method != method_kind::nelder_mead && !s.compare) reject(option, **text);
-        *targets[i] = parse_finite(option, **text);
+        // A negative coefficient turns its operation into the opposite one.
+        *targets[i] = parse_non_negative(option, **text);
     }
 
     for (std::size_t i = 0; i < std::size(real_settings); ++i) {
@@ -375,9 +377,10 @@ int run_comparison(const run_settings& s, std::ostream& out, std::ostream& err) 
 }
 
 // One row of the table as the window shows it, cells separated by tabs; the
-// headings row with the column names the window draws itself.
+// headings row with the column names the window draws itself. The progress
+// measure, which the CSV carries in full, is left out of this text table.
 void write_table_row(std::ostream& out, const results_table& t, int row) {
-    for (int c = 0; c < results_table::column_count; ++c) {
+    for (int c = 0; c < results_table::measure_column; ++c) {
         if (c > 0) out << '\t';
         if (row == 0 && c >= 1 && c <= 3) out << (c == 1 ? "x1" : c == 2 ? "x2" : "F(x1, x2)");
         else out << t.cell(c, row);
@@ -452,6 +455,12 @@ int run_task_mode(const std::vector<std::string>& args, std::ostream& out, std::
         write_rows_to(task.table().row_count() - 1);
         out << task.status_text(false) << '\n';
     }
+    // A run that reached its tolerance somewhere other than a clean minimum
+    // says so (a cycle has said what it is already); the exit status stays
+    // that of a finished run.
+    if (task.diagnosis() && task.end() == run_end::tolerance)
+        if (const std::string notice = diagnosis_notice(*task.diagnosis()); !notice.empty())
+            err << "contourlab-run: step " << task.steps_taken() << ": " << notice << '\n';
     out.flush();
     return status;
 }

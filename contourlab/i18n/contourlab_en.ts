@@ -243,6 +243,14 @@
         <source>Время шагов метода, миллисекунды</source>
         <translation>Time of the method&apos;s steps, milliseconds</translation>
     </message>
+    <message>
+        <source>Конечная точка</source>
+        <translation>End point</translation>
+    </message>
+    <message>
+        <source>Что за точка последняя: по собственным числам матрицы вторых производных, росту F и норме градиента</source>
+        <translation>What the last point is: by the eigenvalues of the Hessian, the rise of F and the gradient&apos;s norm</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::comparison_window</name>
@@ -265,10 +273,6 @@
     <message>
         <source>Выбрать метод выделенной строки в главном окне</source>
         <translation>Choose the method of the selected row in the main window</translation>
-    </message>
-    <message>
-        <source>Что показывают кривые: F* — известное значение минимума</source>
-        <translation>What the curves show: F* is the known minimum value</translation>
     </message>
     <message>
         <source>Кривые:</source>
@@ -322,6 +326,22 @@
         <source>Ось шагов до конца самого длинного расчета; без отметки — до удвоенной медианы длин расчетов</source>
         <translation>The step axis to the end of the longest run; unchecked, to twice the median length of the runs</translation>
     </message>
+    <message>
+        <source>Логарифмическая ось шагов</source>
+        <translation>Logarithmic step axis</translation>
+    </message>
+    <message>
+        <source>Шаги в логарифмическом масштабе: видны и короткие, и длинные расчеты</source>
+        <translation>Steps on a logarithmic scale: short and long runs both in view</translation>
+    </message>
+    <message>
+        <source>lg меры</source>
+        <translation>lg measure</translation>
+    </message>
+    <message>
+        <source>Что показывают кривые: F* — известное значение минимума; мера — то, что метод сравнивает с погрешностью (пунктир)</source>
+        <translation>What the curves show: F* is the known minimum value; the measure is what the method compares with the tolerance (dashed)</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::convergence_plot</name>
@@ -340,6 +360,10 @@
     <message>
         <source>Погрешность</source>
         <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Шаг + 1 (логарифмическая шкала)</source>
+        <translation>Step + 1 (logarithmic scale)</translation>
     </message>
 </context>
 <context>
@@ -544,8 +568,16 @@
         <translation>Number of segments</translation>
     </message>
     <message>
-        <source>Погрешность</source>
-        <translation>Tolerance</translation>
+        <source>Погрешность (&gt; 0)</source>
+        <translation>Tolerance (&gt; 0)</translation>
+    </message>
+    <message>
+        <source>Поиск заканчивается, когда его отрезок короче погрешности; она больше нуля</source>
+        <translation>The search ends when its interval is shorter than the tolerance, which is above zero</translation>
+    </message>
+    <message>
+        <source>Погрешность поиска должна быть больше нуля.</source>
+        <translation>The search tolerance must be above zero.</translation>
     </message>
 </context>
 <context>
@@ -790,6 +822,14 @@
         <source>Все тринадцать методов из стартовой точки: шаги, вычисления, пути и сходимость</source>
         <translation>All thirteen methods from the start point: steps, evaluations, paths and convergence</translation>
     </message>
+    <message>
+        <source>lg меры</source>
+        <translation>lg measure</translation>
+    </message>
+    <message>
+        <source>lg ε (для меры)</source>
+        <translation>lg ε (for the measure)</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::method_settings</name>
@@ -824,12 +864,31 @@
         <source>Сторона:</source>
         <translation>Side:</translation>
     </message>
+    <message>
+        <source>Длина стороны начального симплекса</source>
+        <translation>Side of the initial simplex</translation>
+    </message>
+    <message>
+        <source>α, β, γ ≥ 0; сторона такая, что вершины первого симплекса и F в них вычисляются</source>
+        <translation>α, β, γ ≥ 0; a side with which the first simplex&apos;s vertices and F there can be computed</translation>
+    </message>
+    <message>
+        <source>Коэффициенты α, β и γ не могут быть отрицательными.</source>
+        <translation>The coefficients α, β and γ cannot be negative.</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::real_edit</name>
     <message>
         <source>Некорректный символ!</source>
         <translation>Invalid character!</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::results_model</name>
+    <message>
+        <source>Мера продвижения, которую метод сравнивает с погрешностью: расчет заканчивается, когда она не больше погрешности</source>
+        <translation>The progress measure the method compares with the tolerance: the run ends when it is not above the tolerance</translation>
     </message>
 </context>
 <context>
@@ -898,6 +957,69 @@
     <message>
         <source>Нужно: 0 &lt; начальный радиус ≤ наибольший радиус, 0 ≤ η &lt; 1.</source>
         <translation>Required: 0 &lt; initial radius ≤ largest radius, 0 ≤ η &lt; 1.</translation>
+    </message>
+</context>
+<context>
+    <name>end_diagnosis</name>
+    <message>
+        <source>минимум</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>седловая точка</source>
+        <translation>saddle point</translation>
+    </message>
+    <message>
+        <source>максимум</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>вырожденная точка</source>
+        <translation>degenerate point</translation>
+    </message>
+    <message>
+        <source>не стационарная точка: |∇F| ≫ ε</source>
+        <translation>not a stationary point: |∇F| ≫ ε</translation>
+    </message>
+    <message>
+        <source>вид точки неизвестен</source>
+        <translation>kind of point unknown</translation>
+    </message>
+    <message>
+        <source>; F выросла</source>
+        <translation>; F rose</translation>
+    </message>
+    <message>
+        <source>; до минимума %1</source>
+        <translation>; %1 from the minimum</translation>
+    </message>
+    <message>
+        <source>Конечная точка: %1 (собственные числа матрицы вторых производных %2 и %3)</source>
+        <translation>End point: %1 (Hessian eigenvalues %2 and %3)</translation>
+    </message>
+    <message>
+        <source>Матрицу вторых производных в конечной точке вычислить нельзя</source>
+        <translation>The Hessian cannot be computed at the end point</translation>
+    </message>
+    <message>
+        <source>F: %1 в начале, %2 в конце</source>
+        <translation>F: %1 at the start, %2 at the end</translation>
+    </message>
+    <message>
+        <source> (выросла)</source>
+        <translation> (rose)</translation>
+    </message>
+    <message>
+        <source>|∇F| = %1 при погрешности %2</source>
+        <translation>|∇F| = %1 with the tolerance %2</translation>
+    </message>
+    <message>
+        <source> (больше её более чем в 10000 раз)</source>
+        <translation> (more than 10000 times above it)</translation>
+    </message>
+    <message>
+        <source>До ближайшего известного минимума %1</source>
+        <translation>Nearest known minimum %1 away</translation>
     </message>
 </context>
 <context>
@@ -1041,10 +1163,6 @@
         <translation>Computation finished, steps: %1</translation>
     </message>
     <message>
-        <source>, тактов: %1</source>
-        <translation>, ticks: %1</translation>
-    </message>
-    <message>
         <source>Произошла ошибка &quot;%1&quot;.%2Вероятно координаты следующей точки находятся в другой вселенной.%2Очень жаль, но, похоже, метод &quot;разошелся&quot;</source>
         <translation>An error occurred: &quot;%1&quot;.%2The next point is probably in another universe.%2Sorry, but the method seems to have &quot;diverged&quot;</translation>
     </message>
@@ -1159,6 +1277,25 @@
     <message>
         <source>Сжатие</source>
         <translation>Contraction</translation>
+    </message>
+    <message>
+        <source>, время: %1 мс</source>
+        <translation>, time: %1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>task</name>
+    <message>
+        <source>Мера</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>С такими параметрами метод не может начать из точки (%1; %2): %3. Параметры остались прежними.</source>
+        <translation>With these settings the method cannot start from the point (%1; %2): %3. The settings stay as they were.</translation>
+    </message>
+    <message>
+        <source>вершины первого симплекса так далеко, что на карте их не изобразить</source>
+        <translation>the first simplex&apos;s vertices are too far out to be drawn on the map</translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,7 @@ const std::unordered_map<int, const char*>& table() {
         {str_status_drawn, LAB_TR_NOOP("strings", "Функция изображена")},
         {str_status_running, LAB_TR_NOOP("strings", "Вычисление")},
         {str_status_finished, LAB_TR_NOOP("strings", "Вычисление закончено, шагов: %1")},
-        {str_status_ticks, LAB_TR_NOOP("strings", ", тактов: %1")},
+        {str_status_ticks, LAB_TR_NOOP("strings", ", время: %1 мс")},
         {str_divergence,
          LAB_TR_NOOP("strings",
                      "Произошла ошибка \"%1\".%2Вероятно координаты следующей точки находятся в другой "

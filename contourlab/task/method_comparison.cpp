@@ -121,9 +121,11 @@ bool method_comparison::run_method(method_kind method) {
     task.set_map_shown(true);
 
     task_row_values last;
+    long double start_value = 0;
     bool has_row = false;
     task.set_row_written([&](const task_row_values& row) {
         r.log.add(row);
+        if (row.row == 1) start_value = row.value;
         last = row;
         has_row = true;
     });
@@ -172,6 +174,10 @@ bool method_comparison::run_method(method_kind method) {
     }
     r.distance = task.function() ? distance_to_minimum(task.function()->describe(), r.final_point)
                                  : std::numeric_limits<long double>::quiet_NaN();
+    if (has_row && task.function() &&
+        (r.end == run_end::tolerance || r.end == run_end::cycle || r.end == run_end::step_limit))
+        r.diagnosis = diagnose_end(task.function()->describe(), r.final_point, start_value, r.value,
+                                   r.gradient_norm, tolerance_);
     if (r.end != run_end::cancelled) ++finished_;
     return r.end != run_end::cancelled;
 }

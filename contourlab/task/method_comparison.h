@@ -25,11 +25,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "functions/function_catalogue.h"
 #include "methods/method_catalogue.h"
+#include "task/end_diagnosis.h"
 #include "task/optimization_task.h"
 #include "task/run_log.h"
 
@@ -51,6 +53,9 @@ struct method_run {
     long double distance = 0;         // from the final point to the nearest known minimum
     std::chrono::nanoseconds time{};  // spent stepping (the hook's time left out)
     run_log log;                      // the start point and every step
+    // What the final point is, for a run that ended on its tolerance, by a
+    // cycle or at the step limit; none for the other ends.
+    std::optional<end_diagnosis> diagnosis;
 };
 
 struct comparison_progress {

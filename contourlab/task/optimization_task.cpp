@@ -7,8 +7,8 @@
 #include "methods/minimization_method.h"
 #include "resources/strings.h"
 #include "resources/text_template.h"
+#include "resources/translation.h"
 #include "task/number_text.h"
-#include "task/truncate_digits.h"
 
 namespace contourlab {
 
@@ -37,6 +37,7 @@ bool same_point(const matrix& a, const matrix& b) {
 optimization_task::optimization_task(map_view* view) : view_(view), ticks_(steady_ticks) {
     table_.set_cell(4, 0, load_string(str_heading_gradient));
     table_.set_cell(5, 0, load_string(str_heading_note));
+    table_.set_cell(results_table::measure_column, 0, LAB_TR("task", "Мера"));
     table_.set_cell(0, 1, load_string(str_start_row));
     file_new();
 }
@@ -84,12 +85,14 @@ void optimization_task::function_changed(std::unique_ptr<objective_function> rep
     function_ = std::move(replaced);
     if (!function_) map_shown_ = false;
     clear_start_values();
+    counts_ = {};  // the new objects have evaluated nothing yet
     ++epoch_;
 }
 
 void optimization_task::method_changed(std::unique_ptr<minimization_method> replaced) {
     method_ = std::move(replaced);
     if (method_ && function_) method_->set_function(function_->describe(&counts_));
+    counts_ = {};
     ++epoch_;
 }
 
@@ -124,6 +127,36 @@ std::optional<std::string> optimization_task::start_point_refusal(long double x1
     return std::nullopt;
 }
 
+std::optional<std::string> optimization_task::method_start_refusal(minimization_method& probe) const {
+    if (!function_) return std::nullopt;
+    probe.set_function(function_->describe());
+    const float_faults_kept keep;
+    std::string reason;
+    try {
+        clear_float_faults();
+        probe.start(start_point_);
+        check_float_faults();
+        // With a view, a step to a point without a pixel breaks down as a
+        // divergence: the first simplex's vertices must have theirs.
+        std::uint8_t worst = 0;
+        const matrix* simplex =
+            view_ && (probe.features() & feature_simplex) ? probe.get_simplex(worst) : nullptr;
+        for (int k = 1; simplex && k <= simplex->cols() && reason.empty(); ++k)
+            if (!pixel_if_any(simplex->get(1, k), simplex->get(2, k)))
+                reason =
+                    LAB_TR("task", "вершины первого симплекса так далеко, что на карте их не изобразить");
+    } catch (const e_float& fault) {
+        clear_float_faults();
+        reason = fault.what();
+    }
+    if (reason.empty()) return std::nullopt;
+    return fill_template(LAB_TR("task",
+                                "С такими параметрами метод не может начать из точки (%1; %2): %3. "
+                                "Параметры остались прежними."),
+                         {format_general(start_point_.get(1, 1), decimal_point_),
+                          format_general(start_point_.get(2, 1), decimal_point_), reason});
+}
+
 std::optional<long double> optimization_task::value_at(long double x1, long double x2) const {
     if (!function_) return std::nullopt;
     matrix p(2, 1);
@@ -145,6 +178,7 @@ void optimization_task::show_start_point(bool erase_previous) {
     table_.set_row_count(2);
     counts_ = {};
     end_ = run_end::none;
+    diagnosis_.reset();
     table_.set_cell(1, 1, format_general(start_point_.get(1, 1), decimal_point_));
     table_.set_cell(2, 1, format_general(start_point_.get(2, 1), decimal_point_));
     table_.set_current_row(1);
@@ -185,11 +219,14 @@ void optimization_task::action_step() {
     if (p == 2) {
         current_point_.assign(start_point_);
         last_value_ = f.value(current_point_);
+        start_value_ = last_value_;
         fill_start_row();
         counts_ = {};
         end_ = run_end::none;
+        diagnosis_.reset();
         method_->start(start_point_);
         tick_count_ = 0;
+        elapsed_ticks_ = 0;
     }
 
     const std::uint8_t features = method_->features();
@@ -231,6 +268,7 @@ void optimization_task::action_step() {
         if (first && second) {
             const auto spent = static_cast<std::uint32_t>(*second) - static_cast<std::uint32_t>(*first);
             tick_count_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick_count_) + spent);
+            if (*second >= *first) elapsed_ticks_ += *second - *first;
         }
         if (view_) to = view_->to_pixel(current_point_.get(1, 1), current_point_.get(2, 1));
         last_value_ = f.value(current_point_);
@@ -260,6 +298,9 @@ void optimization_task::action_step() {
     if (has_segment && view_) view_->draw_segment(*from, to, path_colour);
     if (returned && view_ && (features & feature_region)) show_region(to);
     fill_step_row(p, returned);
+    if (end_ == run_end::tolerance || end_ == run_end::cycle)
+        diagnosis_ = diagnose_end(own_, {current_point_.get(1, 1), current_point_.get(2, 1)}, start_value_,
+                                  last_value_, last_gradient_norm_, stop_tolerance_);
 }
 
 void optimization_task::show_region(pixel centre) {
@@ -315,12 +356,14 @@ void optimization_task::fill_step_row(int row, std::optional<long double> measur
     check_float_faults();
     table_.set_cell(4, row, number(4, norm));
     table_.set_cell(5, row, method_->note());
+    table_.set_cell(results_table::measure_column, row, measure ? number(4, *measure) : std::string());
+    last_gradient_norm_ = norm;
     table_.set_current_row(row);
     if (row_written_) row_written_({row, x1, x2, last_value_, norm, measure, method_->note()});
 }
 
 std::string optimization_task::number(int digits, long double x) const {
-    return format_general(truncate_digits(digits, x), decimal_point_);
+    return format_general(x, decimal_point_, digits);
 }
 
 void optimization_task::warn(const std::string& text) const {
@@ -350,6 +393,7 @@ void optimization_task::action_restart() {
     complete_on_ = false;
     finished_ = false;
     end_ = run_end::none;
+    diagnosis_.reset();
     table_.set_row_count(2);
     table_.set_cell(3, 1, {});
     if (view_) view_->restore_map();
@@ -363,8 +407,13 @@ std::string optimization_task::status_text(bool with_ticks) const {
     if (steps == 0) return load_string(str_status_drawn);
     std::string text = finished_ ? fill_template(load_string(str_status_finished), {std::to_string(steps)})
                                  : load_string(str_status_running);
-    if (with_ticks && tick_count_ != 0)
-        text += fill_template(load_string(str_status_ticks), {std::to_string(tick_count_)});
+    if (with_ticks && elapsed_ticks_ != 0) {
+        // Two significant digits below 10 ms, whole milliseconds above.
+        const long double ms = step_milliseconds();
+        text += fill_template(load_string(str_status_ticks),
+                              {ms < 10 ? format_general(ms, decimal_point_, 2)
+                                       : format_general(std::round(ms), decimal_point_, 15)});
+    }
     return text;
 }
 

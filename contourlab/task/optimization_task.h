@@ -27,6 +27,7 @@
 #include "functions/function_catalogue.h"
 #include "functions/objective_function.h"
 #include "methods/method_catalogue.h"
+#include "task/end_diagnosis.h"
 #include "task/map_view.h"
 #include "task/results_table.h"
 
@@ -144,6 +145,14 @@ public:
     // chosen, F or its gradient cannot be computed there (a floating-point
     // fault). None when the point can be used.
     std::optional<std::string> start_point_refusal(long double x1, long double x2) const;
+    // The warning that refuses a method's settings: `probe`, a method not
+    // started yet with the settings to check, cannot start from the start
+    // point on the chosen function (the first simplex of a side so large
+    // that its vertices or F there overflow), or, with a view, its first
+    // simplex has a vertex without a pixel, so that the first step would
+    // break down as a divergence. None when it can, or without a function.
+    // The caller's floating-point flags are kept.
+    std::optional<std::string> method_start_refusal(minimization_method& probe) const;
     // F of the chosen function at (x1, x2); none without a function or
     // where F cannot be computed (a floating-point fault). The caller's
     // floating-point flags are kept.
@@ -163,8 +172,9 @@ public:
     void action_restart();
 
     // The state text: "Ввод данных", "Данные готовы", "Функция изображена",
-    // "Вычисление..." or "Вычисление закончено, шагов: ...".
-    // with_ticks = false leaves out the tick part, for reproducible output.
+    // "Вычисление..." or "Вычисление закончено, шагов: ...", then the time
+    // the steps took in milliseconds (", время: 1,2 мс").
+    // with_ticks = false leaves out the time, for reproducible output.
     std::string status_text(bool with_ticks = true) const;
     // Whether a command is usable now.
     bool available(task_command command) const;
@@ -185,6 +195,13 @@ public:
     // the start row.
     const evaluation_counts& counts() const { return counts_; }
     std::int32_t tick_count() const { return tick_count_; }
+    // The time the run's steps took, in milliseconds (from the same
+    // readings as tick_count, without its 32-bit wrap).
+    long double step_milliseconds() const { return elapsed_ticks_ / 10'000.0L; }
+    // What the end point of a run that reached its tolerance or cycled is
+    // (task/end_diagnosis.h); none before such an end. The Hessian is
+    // evaluated once, uncounted, when the run ends.
+    const std::optional<end_diagnosis>& diagnosis() const { return diagnosis_; }
     bool map_shown() const { return map_shown_; }
     bool map_computing() const { return map_computing_; }
     bool auto_on() const { return auto_on_; }
@@ -235,7 +252,11 @@ private:
     bool finished_ = false;
     run_end end_ = run_end::none;
     std::int32_t tick_count_ = 0;
+    std::uint64_t elapsed_ticks_ = 0;
+    long double start_value_ = 0;  // F at the start point of the run
     long double last_value_ = 0;
+    long double last_gradient_norm_ = 0;
+    std::optional<end_diagnosis> diagnosis_;
     bool auto_on_ = false;
     bool complete_on_ = false;
     bool map_shown_ = false;

@@ -1,5 +1,7 @@
 #pragma once
-// The step table of a run: a grid of texts with six columns. Row 0 holds the
+// The step table of a run: a grid of texts with seven columns (step, x1,
+// x2, F, |grad F|, note, and the progress measure the step returned, which
+// the run compares with its tolerance). Row 0 holds the
 // headings, row 1 the start row, row k + 1 the row of step k, so the row
 // count is at least 2 and the number of steps taken is row_count() - 2.
 // Appending a row costs O(1) (amortised), so a string-grid model can mirror
@@ -16,7 +18,8 @@ namespace contourlab {
 
 class results_table {
 public:
-    static constexpr int column_count = 6;
+    static constexpr int column_count = 7;
+    static constexpr int measure_column = 6;
     static constexpr int min_rows = 2;
 
     results_table();

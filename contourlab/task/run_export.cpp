@@ -119,8 +119,9 @@ void write_description(std::ostream& out, const run_description& d) {
 }
 
 void write_comparison(std::ostream& out, const method_comparison& comparison, bool csv) {
-    static const char* const headings[] = {"method", "steps", "nf",        "ng",       "nh",  "x1",
-                                           "x2",     "f",     "grad_norm", "distance", "end", "time_ms"};
+    static const char* const headings[] = {"method", "steps",     "nf",     "ng",        "nh",
+                                           "x1",     "x2",        "f",      "grad_norm", "distance",
+                                           "end",    "end_point", "time_ms"};
     constexpr std::size_t columns = std::size(headings);
     std::vector<std::array<std::string, columns>> rows;
     for (const method_run& r : comparison.results()) {
@@ -142,7 +143,11 @@ void write_comparison(std::ostream& out, const method_comparison& comparison, bo
                         std::to_string(r.counts.hessian), ran ? number(r.final_point.x1) : std::string(),
                         ran ? number(r.final_point.x2) : std::string(), ran ? number(r.value) : std::string(),
                         ran ? number(r.gradient_norm) : std::string(),
-                        ran ? number(r.distance) : std::string(), run_end_key(r.end), time});
+                        ran ? number(r.distance) : std::string(), run_end_key(r.end),
+                        r.diagnosis && r.diagnosis->kind ? end_point_key(*r.diagnosis->kind)
+                        : csv                            ? std::string()
+                                                         : std::string("-"),
+                        time});
     }
     if (csv) {
         for (std::size_t c = 0; c < columns; ++c) out << (c ? "," : "") << headings[c];
@@ -159,7 +164,7 @@ void write_comparison(std::ostream& out, const method_comparison& comparison, bo
         for (std::size_t c = 0; c < columns; ++c) width[c] = std::max(width[c], row[c].size());
     const auto write = [&](std::size_t c, std::string_view text) {
         const std::string pad(width[c] - text.size(), ' ');
-        const bool words = c == 0 || c == 10;  // the method and the end
+        const bool words = c == 0 || c == 10 || c == 11;  // the method, the end and the end point
         if (c > 0) out << "  ";
         if (words) out << text << (c + 1 < columns ? pad : std::string());
         else out << pad << text;

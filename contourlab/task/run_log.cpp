@@ -38,7 +38,8 @@ void run_log::add(const task_row_values& row) {
     // towards minus infinity), and both are finite.
     const bool above = std::isfinite(row.value) && row.value > minimum_;
     samples_.push_back({coordinate(row.x1), coordinate(row.x2), log10_of(row.gradient_norm),
-                        above ? log10_of(row.value - minimum_) : std::numeric_limits<double>::quiet_NaN()});
+                        above ? log10_of(row.value - minimum_) : std::numeric_limits<double>::quiet_NaN(),
+                        row.measure ? log10_of(*row.measure) : std::numeric_limits<double>::quiet_NaN()});
     ++revision_;
 }
 

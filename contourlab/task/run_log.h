@@ -1,12 +1,12 @@
 #pragma once
 // The course of a run, step by step, for the convergence plot and the map
 // of a comparison: for step k (0 is the start point) the point the step
-// left, log10 |grad F| there and log10 (F - F*), F* being the function's
-// known minimum value. Stored as doubles, which hold the logarithm of any
-// 80-bit real exactly enough and a point to far finer than a pixel; a
-// coordinate beyond the range of double is kept as an infinity.
-// A logarithm that does not exist (a zero gradient, F - F* <= 0, a value
-// that is not finite) is NaN, and the plot leaves a gap there.
+// left, log10 |grad F| there, log10 (F - F*), F* being the function's
+// known minimum value, and log10 of the progress measure the step returned
+// (the quantity the run compares with its tolerance; none for the start). Stored as doubles, which hold the
+// logarithm of any 80-bit real exactly enough and a point to far finer than a pixel; a coordinate beyond the
+// range of double is kept as an infinity. A logarithm that does not exist (a zero gradient, F - F* <= 0, a
+// value that is not finite) is NaN, and the plot leaves a gap there.
 //
 // Every step of the run is kept: a plot thins out what it draws, never
 // what is logged.
@@ -23,12 +23,14 @@ struct run_sample {
     double x2 = 0;
     double log_gradient = 0;  // log10 |grad F|, or NaN
     double log_excess = 0;    // log10 (F - F*), or NaN
+    double log_measure = 0;   // log10 of the step's progress measure, or NaN
 };
 
 // The two quantities a convergence plot shows.
 enum class log_quantity {
     gradient,  // log10 |grad F|
     excess,    // log10 (F - F*)
+    measure,   // log10 of the progress measure
 };
 
 class run_log {
@@ -57,7 +59,12 @@ public:
     // The logged value of a quantity at a step (NaN for a gap).
     double at(std::size_t step, log_quantity quantity) const {
         const run_sample& s = samples_[step];
-        return quantity == log_quantity::gradient ? s.log_gradient : s.log_excess;
+        switch (quantity) {
+            case log_quantity::gradient: return s.log_gradient;
+            case log_quantity::excess: return s.log_excess;
+            case log_quantity::measure: return s.log_measure;
+        }
+        return s.log_excess;
     }
 
 private:

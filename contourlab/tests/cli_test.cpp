@@ -12,7 +12,6 @@
 #include "functions/function_catalogue.h"
 #include "support/runner_process.h"
 #include "task/number_text.h"
-#include "task/truncate_digits.h"
 
 namespace contourlab {
 namespace {
@@ -247,6 +246,10 @@ TEST(Runner, BadArgumentsAreNamed) {
         {{"--function", "0", "--method", "trust-region", "--max-radius", "0.5"},
          "--max-radius 0.5: smaller than the initial radius (1)"},
         {{"--compare", "--function", "0", "--rate=-1"}, "--rate -1: must be positive"},
+        // Negative Nelder-Mead coefficients, refused as the window refuses them.
+        {{"--function", "0", "--method", "nelder-mead", "--beta", "-0.5"},
+         "--beta -0.5: must not be negative"},
+        {{"--compare", "--function", "0", "--gamma", "-2"}, "--gamma -2: must not be negative"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));
@@ -332,11 +335,11 @@ TEST(Runner, CsvNumbersReadBackExactly) {
         p.set(1, 1, x[0]);
         p.set(2, 1, x[1]);
         EXPECT_EQ(rosenbrock->value(p), x[2]);
-        // The table shows the same numbers, cut to their digits.
+        // The table shows the same numbers, rounded to their digits.
         const auto cells = split(table_lines[k], '\t');
         ASSERT_GE(cells.size(), 4u);
-        EXPECT_EQ(cells[1], format_general(truncate_digits(4, x[0])));
-        EXPECT_EQ(cells[3], format_general(truncate_digits(6, x[2])));
+        EXPECT_EQ(cells[1], format_general(x[0], '.', 4));
+        EXPECT_EQ(cells[3], format_general(x[2], '.', 6));
     }
 }
 
@@ -350,7 +353,7 @@ std::vector<std::vector<std::string>> comparison_rows(const run_result& r) {
     std::vector<std::vector<std::string>> rows;
     const auto lines = split(r.out, '\n');
     if (lines.empty()) return rows;
-    EXPECT_EQ(lines[0], "method,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,end,time_ms");
+    EXPECT_EQ(lines[0], "method,steps,nf,ng,nh,x1,x2,f,grad_norm,distance,end,end_point,time_ms");
     for (std::size_t k = 1; k < lines.size(); ++k) rows.push_back(split(lines[k], ','));
     return rows;
 }
@@ -369,7 +372,7 @@ TEST(RunnerCompare, EachRowIsTheRunOfThatMethodAlone) {
     for (std::size_t m = 0; m < rows.size(); ++m) {
         SCOPED_TRACE(method_keys[m]);
         const auto& row = rows[m];
-        ASSERT_EQ(row.size(), 12u);
+        ASSERT_EQ(row.size(), 13u);
         EXPECT_EQ(row[0], method_keys[m]);
         EXPECT_EQ(row[10], "tolerance");
         std::vector<std::string> alone_args = problem;
@@ -389,6 +392,69 @@ TEST(RunnerCompare, EachRowIsTheRunOfThatMethodAlone) {
     }
     // Newton lands next to (1, 1).
     EXPECT_LT(std::abs(*parse_real(rows[2][9])), 1e-9L);
+}
+
+// The column end_point says what the final point is, whatever the end:
+// runs that all end on their tolerance, at a minimum, a maximum, a saddle.
+TEST(RunnerCompare, EndPointColumnClassifiesTheFinalPoint) {
+    struct end_point_case {
+        const char* function;
+        const char* start;
+        std::vector<std::pair<std::size_t, const char*>> method_points;  // method index, end_point
+    };
+    const end_point_case cases[] = {
+        // The regular simplex and Nelder-Mead stop far from (1, 1), but where
+        // the function curves upward.
+        {"rosenbrock", "-1.2,1", {{5, "minimum"}, {6, "minimum"}, {7, "minimum"}}},
+        // Steepest descent climbs to the local maximum; generalized Newton
+        // stays at the start, where F curves downward too.
+        {"biquadratic", "0.3,0.2", {{0, "maximum"}, {3, "maximum"}, {4, "minimum"}}},
+        // On the axis x1 = 0 the gradient methods keep x1 = 0 and reach the saddle.
+        {"biquadratic", "0,1", {{0, "saddle"}, {2, "saddle"}, {5, "minimum"}}},
+    };
+    for (const end_point_case& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " from " + c.start);
+        const run_result r = run({"--compare", "--csv", "--function", c.function, "--start", c.start});
+        EXPECT_EQ(r.status, 0);
+        const auto rows = comparison_rows(r);
+        ASSERT_EQ(rows.size(), methods);
+        for (const auto& [m, point] : c.method_points) {
+            SCOPED_TRACE(method_keys[m]);
+            ASSERT_EQ(rows[m].size(), 13u);
+            EXPECT_EQ(rows[m][10], "tolerance");
+            EXPECT_EQ(rows[m][11], point);
+        }
+    }
+}
+
+// A single run that reaches its tolerance anywhere but a clean minimum
+// says so on the standard error, and still exits as finished; a clean end
+// says nothing.
+TEST(Runner, AnEndThatIsNoMinimumIsNoticed) {
+    struct notice_case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const notice_case cases[] = {
+        {{"--function", "biquadratic", "--method", "steepest", "--start", "0.3,0.2"},
+         "contourlab-run: step 11: the end point is a maximum (Hessian eigenvalues -35.78 and -17.89); "
+         "F rose from 20.52 to 22; the nearest known minimum is 2.59 away\n"},
+        {{"--function", "rosenbrock", "--method", "nelder-mead", "--start", "-1.2,1"},
+         "contourlab-run: step 44: the end point is not a stationary point: |grad F| = 7.125 is far above "
+         "the tolerance 1E-5 (Hessian eigenvalues 15.81 and 200.3); the nearest known minimum is 1.426 "
+         "away\n"},
+        {{"--function", "biquadratic", "--method", "newton", "--start", "0,1"},
+         "contourlab-run: step 16: the end point is a saddle point (Hessian eigenvalues -41.74 and 71.55); "
+         "the nearest known minimum is 1.545 away\n"},
+        {{"--function", "rosenbrock", "--method", "bfgs", "--start", "-1.2,1"}, ""},
+        {{"--function", "quadratic", "--method", "nelder-mead", "--csv"}, ""},
+    };
+    for (const notice_case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST(RunnerCompare, SettingsReachEveryMethodThatHasThem) {
@@ -452,9 +518,9 @@ TEST(RunnerCompare, AFaultIsReportedAndTheComparisonGoesOn) {
         EXPECT_EQ(w[0], method_keys[m]);
         if (faults) {
             EXPECT_EQ(w[1], "0");
-            EXPECT_EQ(w[w.size() - 2], "fault");
+            EXPECT_EQ(w[w.size() - 3], "fault");
         } else {
-            EXPECT_NE(w[w.size() - 2], "fault");
+            EXPECT_NE(w[w.size() - 3], "fault");
         }
         // Columns aligned: every row as long as the heading.
         EXPECT_EQ(lines[m + 1].size(), lines[0].size()) << lines[m + 1];

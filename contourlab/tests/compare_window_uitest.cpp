@@ -14,6 +14,7 @@
 #include "ui/comparison_window.h"
 #include "ui/convergence_plot.h"
 #include "ui/dialogs.h"
+#include "ui/locale_text.h"
 #include "ui/main_window.h"
 #include "ui/map_area.h"
 #include "ui/results_model.h"
@@ -21,13 +22,16 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLogValueAxis>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -35,6 +39,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <cmath>
 #include <cstdint>
@@ -334,6 +339,128 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(form.all_steps_box->isChecked());
         QVERIFY(form.plot->steps_shown() >= longest);
+    }
+
+    // Beside how each run ended, what its end point is; numbers rounded as
+    // the runner rounds them (Newton's x1 = 1, not 0,99999), whole in the
+    // tooltip.
+    void the_table_says_what_each_end_point_is() {
+        chosen(biquadratic, newton, QStringLiteral("0,3"), QStringLiteral("0,2"));
+        comparison_window& form = compared();
+        const auto shown = [&](method_kind m, int column, int role = Qt::DisplayRole) {
+            return form.model->data(form.model->index(index_of(m), column), role).toString();
+        };
+        QCOMPARE(form.model->headerData(comparison_model::end_point_column, Qt::Horizontal).toString(),
+                 QStringLiteral("Конечная точка"));
+        const std::pair<method_kind, const char*> ends[] = {
+            {steepest_descent, "максимум; F выросла; до минимума 2,59"},
+            {generalized_newton, "не стационарная точка: |∇F| ≫ ε; до минимума 2,257"},
+            {davidon_fletcher_powell, "минимум"},
+            {bfgs, "минимум"},
+        };
+        for (const auto& [m, text] : ends) {
+            QCOMPARE(shown(m, comparison_model::end_column), QStringLiteral("Точность достигнута"));
+            QCOMPARE(shown(m, comparison_model::end_point_column), QString::fromUtf8(text));
+            const QVariant ink = form.model->data(
+                form.model->index(index_of(m), comparison_model::end_point_column), Qt::ForegroundRole);
+            QCOMPARE(ink.isValid(), m == steepest_descent || m == generalized_newton);
+        }
+        QVERIFY(shown(steepest_descent, comparison_model::end_point_column, Qt::ToolTipRole)
+                    .contains(QStringLiteral("собственные числа")));
+        // F at the biquadratic's minimum is -28 to six digits.
+        QCOMPARE(shown(davidon_fletcher_powell, comparison_model::value_column), QStringLiteral("-28"));
+        QVERIFY(form.comparison()->result(davidon_fletcher_powell).value != -28);
+    }
+    void newton_ends_at_one_as_in_the_runner() {
+        chosen(rosenbrock, newton);
+        comparison_window& form = compared();
+        const auto shown = [&](method_kind m, int column, int role = Qt::DisplayRole) {
+            return form.model->data(form.model->index(index_of(m), column), role).toString();
+        };
+        const method_run& r = form.comparison()->result(newton);
+        QVERIFY(r.final_point.x1 != 1);
+        QCOMPARE(shown(newton, comparison_model::x1_column), QStringLiteral("1"));
+        QCOMPARE(shown(newton, comparison_model::x1_column, Qt::ToolTipRole), real_text(r.final_point.x1));
+    }
+
+    // The tolerance line belongs to the measures the runs stopped on: shown
+    // with their curves, not with lg (F - F*) or lg |grad F|.
+    void the_tolerance_line_goes_with_the_measures() {
+        chosen(rosenbrock, bfgs);
+        comparison_window& form = compared();
+        convergence_plot& plot = *form.plot;
+        QCOMPARE(form.quantity_box->currentIndex(), 0);
+        QVERIFY(std::isnan(plot.tolerance_level()));
+        form.quantity_box->setCurrentIndex(2);
+        QCOMPARE(plot.tolerance_level(), -5.0);
+        // Every run that reached its tolerance ends at or below the line.
+        for (const method_kind m : method_kinds) {
+            const QList<QPointF> curve = plot.drawn_points(index_of(m));
+            QVERIFY(!curve.isEmpty());
+            if (form.comparison()->result(m).end == run_end::tolerance)
+                QVERIFY2(curve.back().y() <= -5.0, qPrintable(QString::fromStdString(method_short_name(m))));
+        }
+        form.quantity_box->setCurrentIndex(1);
+        QVERIFY(std::isnan(plot.tolerance_level()));
+    }
+
+    // The plot of all runs: a logarithmic step axis on which the fast runs
+    // are not squeezed into step 0, the names beside the plot rather than
+    // in the chart's legend, and the right button back to the whole view
+    // after zooming in.
+    void the_plot_offers_a_logarithmic_step_axis_and_zooms_out_whole() {
+        chosen(rosenbrock, bfgs);
+        comparison_window& form = compared();
+        convergence_plot& plot = *form.plot;
+        QVERIFY(!plot.chart()->legend()->isVisible());
+        // The names stand whole beside the plot, under the map, at 900 pixels.
+        form.resize(900, 700);
+        QCoreApplication::processEvents();
+        int names = 0;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->parentWidget() != &form && !label->text().isEmpty()) {
+                ++names;
+                QVERIFY2(
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                    qPrintable(label->text()));
+            }
+        QVERIFY(names >= method_count);
+        form.all_steps_box->setChecked(true);
+        QVERIFY(!plot.log_steps());
+        const QList<QPointF> linear = plot.drawn_points(index_of(newton));
+        form.log_steps_box->click();
+        QVERIFY(plot.log_steps());
+        const QList<QPointF> logarithmic = plot.drawn_points(index_of(newton));
+        QCOMPARE(logarithmic.size(), linear.size());
+        for (qsizetype i = 0; i < linear.size(); ++i) QCOMPARE(logarithmic[i].x(), linear[i].x() + 1);
+        auto* axis = qobject_cast<QLogValueAxis*>(plot.chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QVERIFY(axis->max() >= form.comparison()->result(gradient_descent).steps);
+        // Newton's six steps take a sixth or so of the axis's width, not a pixel.
+        const QPointF first = plot.chart()->mapToPosition(logarithmic.front());
+        const QPointF last = plot.chart()->mapToPosition(logarithmic.back());
+        QVERIFY2(last.x() - first.x() > plot.chart()->plotArea().width() / 8,
+                 qPrintable(QString::number(last.x() - first.x())));
+        form.log_steps_box->click();
+        QVERIFY(!plot.log_steps());
+
+        // Zoom in twice with the rubber band, then one right click: whole again.
+        const auto* steps = qobject_cast<QValueAxis*>(plot.chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(steps);
+        const double whole = steps->max();
+        const QRectF area = plot.chart()->plotArea();
+        for (int i = 0; i < 2; ++i) {
+            const QPoint from = area.center().toPoint() - QPoint(40, 30),
+                         to = area.center().toPoint() + QPoint(40, 30);
+            QTest::mousePress(plot.viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(plot.viewport(), to);
+            QTest::mouseRelease(plot.viewport(), Qt::LeftButton, {}, to);
+        }
+        QVERIFY2(steps->max() - steps->min() < whole / 4,
+                 qPrintable(QString::number(steps->max() - steps->min())));
+        QTest::mouseClick(plot.viewport(), Qt::RightButton, {}, area.center().toPoint());
+        QCOMPARE(steps->max(), whole);
+        QCOMPARE(steps->min(), 0.0);
     }
 
     void a_fault_in_every_method_is_recorded_and_the_comparison_goes_on() {

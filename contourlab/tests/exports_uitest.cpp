@@ -304,6 +304,35 @@ private slots:
             QCOMPARE(QFileInfo(script().save_queries[std::size_t(i)].suggested).absolutePath(), written);
     }
 
+    // A save that fails in a folder that exists (/proc takes no new file,
+    // not even from root) leaves the next dialog in the folder written last,
+    // from the main window and from the comparison alike.
+    void a_failed_save_is_not_remembered_as_the_folder() {
+        chosen(rosenbrock, newton);
+        act(w().command("run_step"));
+        const QString written = QFileInfo(dir_->path()).absoluteFilePath();
+        answer_save(in_dir(QStringLiteral("first.csv")), csv_filter);
+        act(w().command("file_save_table"));
+        QVERIFY(script().messages.empty());
+        act(w().command("run_compare"));
+        comparison_window* form = w().comparison();
+        QVERIFY(form && !form->running());
+        answer_save(QStringLiteral("/proc/cmp.csv"), csv_filter);
+        click(form->save_table_button);
+        QCOMPARE(int(script().messages.size()), 1);
+        QVERIFY2(script().messages[0].text.contains(QStringLiteral("/proc/cmp.csv")),
+                 qPrintable(script().messages[0].text));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/cmp.csv")));
+        script().save_answers.push_back(std::nullopt);
+        click(form->save_picture_button);
+        script().save_answers.push_back(std::nullopt);
+        act(w().command("file_save_table"));
+        QCOMPARE(int(script().save_queries.size()), 4);
+        for (int i : {2, 3})
+            QCOMPARE(QFileInfo(script().save_queries[std::size_t(i)].suggested).absolutePath(), written);
+        script().messages.clear();
+    }
+
     void svg_has_a_polyline_per_line_piece() {
         chosen(biquadratic, steepest_descent);
         act(w().command("run_step"));
@@ -465,8 +494,33 @@ private slots:
         w().view().drawer().for_each_piece(form->map->width(),
                                            [&](std::span<const QPoint> p) { pieces += p.size() > 1; });
         QVERIFY(pieces > 0);
-        // In the lines' black also the two strokes of the start's cross.
-        QCOMPARE(polylines_in(svg, w().view().drawer().line_colour()), pieces + 2);
+        // In the lines' black also the two strokes of the start's cross; a
+        // piece that leaves the map and comes back is cut at its edge into
+        // several polylines.
+        QVERIFY(polylines_in(svg, w().view().drawer().line_colour()) >= pieces + 2);
+        // Nothing of the map is drawn over the legend below it: no point of
+        // a line in the lines' colour lies below the map.
+        QXmlStreamReader xml(contents(in_dir(QStringLiteral("comparison.svg"))));
+        std::vector<QString> strokes{QString()};
+        int points = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement()) strokes.pop_back();
+            if (!xml.isStartElement()) continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            strokes.push_back(a.hasAttribute(QStringLiteral("stroke"))
+                                  ? a.value(QStringLiteral("stroke")).toString()
+                                  : strokes.back());
+            if (xml.name() != QStringLiteral("polyline") ||
+                QColor(strokes.back()) != w().view().drawer().line_colour())
+                continue;
+            for (const QString& p :
+                 a.value(QStringLiteral("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                ++points;
+                QVERIFY2(p.section(QLatin1Char(','), 1, 1).toDouble() <= form->map->height(), qPrintable(p));
+            }
+        }
+        QVERIFY(points > 100);
         QVERIFY(script().messages.empty());
     }
 

@@ -15,7 +15,6 @@
 #include "plot/draw/qt_map_view.h"
 #include "scripted_user.h"
 #include "task/number_text.h"
-#include "task/truncate_digits.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -163,7 +162,7 @@ class random_windows : public QObject {
         if (!f_start.isEmpty()) {
             QVERIFY2(t.function(), qPrintable(where + " F without a function"));
             const long double value = t.function()->value(t.start_point());
-            QCOMPARE(f_start, QString::fromStdString(format_general(truncate_digits(6, value), ',')));
+            QCOMPARE(f_start, QString::fromStdString(format_general(value, ',', 6)));
         }
         QCOMPARE(w.status().status->text(), QString::fromStdString(t.status_text()));
         QCOMPARE(w.command("map_draw")->isChecked(), t.map_shown());

@@ -290,8 +290,12 @@ private:
 
         const bool f = task_.function() != nullptr, m = task_.method() != nullptr;
         const int s = task_.steps_taken();
+        // The steps' time in milliseconds (this clock's runs stay below 10 ms,
+        // shown with two significant digits).
         const std::string ticks =
-            task_.tick_count() != 0 ? ", тактов: " + std::to_string(task_.tick_count()) : "";
+            task_.step_milliseconds() != 0
+                ? ", время: " + format_general(task_.step_milliseconds(), '.', 2) + " мс"
+                : "";
         std::string expected;
         if (!f || !m) expected = "Ввод данных";
         else if (!task_.map_shown()) expected = "Данные готовы";

@@ -78,10 +78,10 @@ TEST(ResultsTable, KeepsAtLeastTwoRowsAndIgnoresCellsOutside) {
     t.set_row_count(5);
     t.set_cell(5, 4, "note");
     t.set_current_row(4);
-    t.set_cell(6, 0, "outside");
+    t.set_cell(results_table::column_count, 0, "outside");
     t.set_cell(0, 5, "outside");
     EXPECT_EQ(t.cell(5, 4), "note");
-    EXPECT_EQ(t.cell(6, 0), "");
+    EXPECT_EQ(t.cell(results_table::column_count, 0), "");
     EXPECT_EQ(t.cell(-1, 0), "");
     const auto before = t.revision();
     t.set_row_count(0);
@@ -144,11 +144,13 @@ protected:
         return raw;
     }
 
+    // The six columns before the progress measure's.
     std::vector<std::string> row(int r) const {
         std::vector<std::string> cells;
-        for (int c = 0; c < results_table::column_count; ++c) cells.push_back(task->table().cell(c, r));
+        for (int c = 0; c < results_table::measure_column; ++c) cells.push_back(task->table().cell(c, r));
         return cells;
     }
+    const std::string& measure(int r) const { return task->table().cell(results_table::measure_column, r); }
 
     recording_view view;
     recording_messages messages;
@@ -216,13 +218,14 @@ TEST_F(TaskTest, FirstStepStartsTheRunAndAddsItsRow) {
     EXPECT_EQ(m->starts[0].x2, 0);
     EXPECT_EQ(task->tick_count(), 7);
     // F(0, 0) = 22; the gradient (4 sqrt5, 8 sqrt5) has length 20.
-    EXPECT_EQ(row(1), (cells{"Старт", "0", "0", "22",
-                             format_general(truncate_digits(4, written[0].gradient_norm)), ""}));
+    EXPECT_EQ(row(1), (cells{"Старт", "0", "0", "22", format_general(written[0].gradient_norm, '.', 4), ""}));
     EXPECT_NEAR(static_cast<double>(written[0].gradient_norm), 20.0, 1e-15);
     // F(-1, 0.5) = 6 + 2 + 0.75 - 4 sqrt5 + 4 sqrt5 + 22 = 30.75.
     EXPECT_EQ(row(2), (cells{"1", "-1", "0.5", "30.75", row(2)[4], "Сброс"}));
     EXPECT_EQ(task->table().current_row(), 2);
-    EXPECT_EQ(task->status_text(), "Вычисление, тактов: 7");
+    EXPECT_EQ(measure(1), "");  // the start row has no measure
+    EXPECT_EQ(measure(2), "3");
+    EXPECT_EQ(task->status_text(), "Вычисление, время: 0.0007 мс");
 
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0].row, 1);
@@ -231,6 +234,45 @@ TEST_F(TaskTest, FirstStepStartsTheRunAndAddsItsRow) {
     EXPECT_EQ(written[1].value, 30.75L);
     EXPECT_EQ(written[1].measure, 3.0L);
     EXPECT_EQ(written[1].note, "Сброс");
+}
+
+// The table rounds its numbers to their digits (x1, x2, |grad F| and the
+// measure to four, F to six), so that a converged value reads as the value
+// it converged to, on whichever side of it the step landed.
+TEST_F(TaskTest, TableRoundsItsNumbersToTheirDigits) {
+    const long double root5 = std::sqrt(5.0L);
+    struct rounding_case {
+        long double x1, x2, measure;
+        const char* x1_text;
+        const char* x2_text;
+        const char* measure_text;
+        const char* value_text;  // F; null: not checked
+    };
+    const rounding_case cases[] = {
+        {0.99999L, 1.00001L, 9.99996e-6L, "1", "1", "1E-5", nullptr},
+        {0.9996L, -0.00012347L, 0.12345678L, "0.9996", "-0.0001235", "0.1235", nullptr},
+        {19.99999L, -1234.56L, 1e300L, "20", "-1235", "1E300", nullptr},
+        // Just beside the quadratic's minimum, F = -28 + 1e-17 or so.
+        {-root5 * (1 + 1e-9L), -2 * root5, 0, "-2.236", "-4.472", "0", "-28"},
+    };
+    std::vector<scripted_step> script;
+    for (const rounding_case& c : cases) script.push_back({c.x1, c.x2, c.measure == 0 ? 1e-300L : c.measure});
+    ready(script);
+    task->set_stop_tolerance(0);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const rounding_case& c = cases[k];
+        SCOPED_TRACE(::testing::Message() << "step " << k + 1);
+        task->action_step();
+        const int r = int(k) + 2;
+        EXPECT_EQ(row(r)[1], c.x1_text);
+        EXPECT_EQ(row(r)[2], c.x2_text);
+        if (c.measure != 0) {
+            EXPECT_EQ(measure(r), c.measure_text);
+        }
+        if (c.value_text) {
+            EXPECT_EQ(row(r)[3], c.value_text);
+        }
+    }
 }
 
 TEST_F(TaskTest, RunEndsWhenTheMeasureFallsToTheTolerance) {
@@ -528,7 +570,7 @@ TEST_F(TaskTest, StatusTextFollowsTheState) {
     for (int k = 2; k <= 12; ++k) task->action_step();
     EXPECT_TRUE(task->finished());
     EXPECT_EQ(task->tick_count(), 345);
-    EXPECT_EQ(task->status_text(), "Вычисление закончено, шагов: 12, тактов: 345");
+    EXPECT_EQ(task->status_text(), "Вычисление закончено, шагов: 12, время: 0.034 мс");
     EXPECT_EQ(task->status_text(false), "Вычисление закончено, шагов: 12");
 }
 

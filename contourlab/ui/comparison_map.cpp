@@ -7,10 +7,51 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace contourlab {
+
+namespace {
+
+// The parts of a polyline inside `area` (Liang-Barsky on each segment): a
+// vector device does not clip, so the lines are cut at the map's edge
+// before they are drawn.
+std::vector<QPolygonF> clipped(const QPolygon& line, const QRectF& area) {
+    std::vector<QPolygonF> parts;
+    bool open = false;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        double t0 = 0, t1 = 1;
+        bool inside = true;
+        const double p[] = {-dx, dx, -dy, dy};
+        const double q[] = {a.x() - area.left(), area.right() - a.x(), a.y() - area.top(),
+                            area.bottom() - a.y()};
+        for (int k = 0; k < 4 && inside; ++k) {
+            if (p[k] == 0) {
+                inside = q[k] >= 0;
+            } else {
+                const double t = q[k] / p[k];
+                if (p[k] < 0) t0 = std::max(t0, t);
+                else t1 = std::min(t1, t);
+                inside = t0 <= t1;
+            }
+        }
+        if (!inside) {
+            open = false;
+            continue;
+        }
+        const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
+        if (!open || t0 > 0) parts.push_back(QPolygonF{from});
+        parts.back() << to;
+        open = t1 == 1;
+    }
+    return parts;
+}
+
+}  // namespace
 
 comparison_map::comparison_map(QWidget* parent) : QWidget(parent), paths_(method_count) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -59,6 +100,10 @@ void comparison_map::paintEvent(QPaintEvent*) {
 }
 
 void comparison_map::paint_map(QPainter& painter, bool vector) const {
+    // Lines and paths that leave the map stop at its edge (the legend is
+    // drawn below it).
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), map_.size()));
     if (vector && !lines_.empty()) {
         // The map's colours: the lines in the palette's window text on its
         // window colour, as the main map draws them.
@@ -69,9 +114,13 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
         painter.translate(0.5, 0.5);  // through the middle of the bitmap's pixels
         painter.setPen(QPen(ink, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
+        const QRectF area(0, 0, map_.width(), map_.height());
         for (const QPolygon& line : lines_) {
-            if (line.size() == 1) painter.drawPoint(line.front());
-            else if (!line.isEmpty()) painter.drawPolyline(line);
+            if (line.size() == 1) {
+                if (area.contains(line.front())) painter.drawPoint(line.front());
+            } else {
+                for (const QPolygonF& part : clipped(line, area)) painter.drawPolyline(part);
+            }
         }
         qt_map_view::draw_axes(painter, map_.width());
         painter.restore();
@@ -88,7 +137,10 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
         if (pen.style() == Qt::SolidLine) pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        if (drawn.size() > 1) painter.drawPolyline(drawn);
+        if (drawn.size() > 1 && vector)
+            for (const QPolygonF& part : clipped(drawn, QRectF(0, 0, map_.width(), map_.height())))
+                painter.drawPolyline(part);
+        else if (drawn.size() > 1) painter.drawPolyline(drawn);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(QPointF(drawn.back()), 3.5, 3.5);
@@ -102,6 +154,7 @@ void comparison_map::paint_map(QPainter& painter, bool vector) const {
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(at - QPointF(9, 0), at + QPointF(9, 0));
     painter.drawLine(at - QPointF(0, 9), at + QPointF(0, 9));
+    painter.restore();
     painter.restore();
 }
 

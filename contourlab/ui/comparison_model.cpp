@@ -1,7 +1,7 @@
 #include "ui/comparison_model.h"
 
 #include "methods/method_catalogue.h"
-#include "task/truncate_digits.h"
+#include "task/number_text.h"
 #include "ui/locale_text.h"
 
 #include <QLocale>
@@ -16,7 +16,8 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-QString cut(int digits, long double x) { return real_text(truncate_digits(digits, x)); }
+// Rounded to `digits` significant digits in the locale's notation.
+QString rounded(int digits, long double x) { return text(format_general(x, locale_decimal_point(), digits)); }
 
 }  // namespace
 
@@ -81,6 +82,7 @@ QVariant comparison_model::headerData(int section, Qt::Orientation orientation, 
                                            "|∇F|",
                                            QT_TR_NOOP("До минимума"),
                                            QT_TR_NOOP("Окончание"),
+                                           QT_TR_NOOP("Конечная точка"),
                                            QT_TR_NOOP("Время, мс")};
     static const char* const hints[] = {
         QT_TR_NOOP("Метод минимизации"),
@@ -94,6 +96,8 @@ QVariant comparison_model::headerData(int section, Qt::Orientation orientation, 
         QT_TR_NOOP("Норма градиента в последней точке"),
         QT_TR_NOOP("Расстояние от последней точки до ближайшего известного минимума"),
         QT_TR_NOOP("Чем закончился расчет"),
+        QT_TR_NOOP("Что за точка последняя: по собственным числам матрицы вторых производных, росту F и "
+                   "норме градиента"),
         QT_TR_NOOP("Время шагов метода, миллисекунды")};
     if (section < 0 || section >= column_count) return {};
     if (role == Qt::DisplayRole) return tr(headings[section]);
@@ -120,8 +124,14 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::TextAlignmentRole)
-        return c == end_column ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                               : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return c == end_column || c == end_point_column ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    const std::size_t row_at = std::size_t(index.row());
+    if (role == Qt::ForegroundRole && c == end_point_column && results_ && row_at < results_->size()) {
+        const method_run& r = (*results_)[row_at];
+        if (r.diagnosis && !r.diagnosis->clean()) return QColor(176, 0, 0);
+        return {};
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const std::size_t row = std::size_t(index.row());
     const method_run* r = results_ && row < results_->size() ? &(*results_)[row] : nullptr;
@@ -132,7 +142,7 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
     const bool full = role == Qt::ToolTipRole;
     const auto number = [full](int digits, long double x) {
         if (std::isnan(x)) return QString();  // not formed: a fault at the start
-        return full ? real_text(x) : cut(digits, x);
+        return full ? real_text(x) : rounded(digits, x);
     };
     switch (c) {
         case steps_column: return QString::number(r->steps);
@@ -151,6 +161,10 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
                 return text(r->message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return shown;
         }
+        case end_point_column:
+            if (!r->diagnosis) return {};
+            return text(full ? diagnosis_details(*r->diagnosis, locale_decimal_point())
+                             : diagnosis_text(*r->diagnosis, locale_decimal_point()));
         case time_column: {
             const double ms = std::chrono::duration<double, std::milli>(r->time).count();
             return QLocale().toString(ms, 'f', ms < 10 ? 2 : 1);

@@ -2,8 +2,10 @@
 // The table of a comparison of the methods on screen: one row per method of
 // the catalogue, in catalogue order, over the comparison's results. A
 // method not run (yet) shows its name and "Не запускался" only. Numbers
-// are cut to their digits as in the step table; a cell's tooltip holds the
-// whole number (or, for the end of a run, the warning or the error).
+// are rounded to their digits as in the step table; a cell's tooltip holds
+// the whole number (or, for the end of a run, the warning or the error).
+// Beside how the run ended stands what its end point is (task/end_diagnosis.h),
+// the details in the tooltip.
 
 #include "task/method_comparison.h"
 
@@ -29,7 +31,8 @@ public:
         gradient_column,  // |grad F| there
         distance_column,  // to the nearest known minimum
         end_column,
-        time_column,  // milliseconds
+        end_point_column,  // the diagnosis of the final point
+        time_column,       // milliseconds
         column_count
     };
 

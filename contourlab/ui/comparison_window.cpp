@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -125,7 +126,10 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_box = new QComboBox(this);
     quantity_box->addItem(QStringLiteral("lg (F − F*)"));
     quantity_box->addItem(QStringLiteral("lg |∇F|"));
-    quantity_box->setToolTip(tr("Что показывают кривые: F* — известное значение минимума"));
+    quantity_box->addItem(tr("lg меры"));
+    quantity_box->setToolTip(
+        tr("Что показывают кривые: F* — известное значение минимума; мера — то, что метод "
+           "сравнивает с погрешностью (пунктир)"));
     connect(quantity_box, &QComboBox::currentIndexChanged, this, &comparison_window::show_curves);
     // The fast methods end within a few steps, the first-order ones take
     // thousands: at first the step axis shows where most runs change.
@@ -137,6 +141,17 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
         plot->set_all_steps(all);
         plot->refresh();
     });
+    // One slow method squeezes the fast ones into a line at step 0; on a
+    // logarithmic axis every run has room.
+    log_steps_box = new QCheckBox(tr("Логарифмическая ось шагов"), this);
+    log_steps_box->setToolTip(tr("Шаги в логарифмическом масштабе: видны и короткие, и длинные расчеты"));
+    connect(log_steps_box, &QCheckBox::toggled, this, [this](bool on) {
+        plot->set_log_steps(on);
+        plot->refresh();
+    });
+    // The methods' colours are listed beside the plot, under the map: the
+    // chart's own legend of thirteen names would take much of its width.
+    plot->set_legend_shown(false);
 
     // The table across the top; under it the map with its legend beside the plot.
     auto* top = new QWidget(this);
@@ -163,11 +178,19 @@ comparison_window::comparison_window(QWidget* parent) : QWidget(parent, Qt::Wind
     quantity_row->addWidget(new QLabel(tr("Кривые:"), plot_column));
     quantity_row->addWidget(quantity_box);
     quantity_row->addWidget(all_steps_box);
+    quantity_row->addWidget(log_steps_box);
     quantity_row->addStretch(1);
     plot_layout->addLayout(quantity_row);
     plot_layout->addWidget(plot, 1);
+    // The map keeps its size; on a low screen (768 pixels) it scrolls
+    // rather than push the window beyond the screen.
+    map_scroll_ = new QScrollArea(this);
+    map_scroll_->setWidget(map_column);
+    map_scroll_->setWidgetResizable(true);
+    map_scroll_->setFrameShape(QFrame::NoFrame);
+    map_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* bottom = new QSplitter(Qt::Horizontal, this);
-    bottom->addWidget(map_column);
+    bottom->addWidget(map_scroll_);
     bottom->addWidget(plot_column);
     bottom->setStretchFactor(0, 0);
     bottom->setStretchFactor(1, 1);
@@ -203,10 +226,12 @@ void comparison_window::run(request r) {
     const std::vector<method_run>& results = comparison_->results();
     model->set_results(&results);
     map->set_map(r.map, r.transform, std::move(r.lines));
+    // As wide as the map and its legend, with room for the scroll bar.
+    map_scroll_->setMinimumWidth(map_scroll_->widget()->minimumSizeHint().width() +
+                                 map_scroll_->verticalScrollBar()->sizeHint().width());
     // Room for the map and everything around it.
     if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
     map->set_runs(r.start, &results);
-    plot->set_tolerance(r.tolerance);
     show_curves();
     setup_label->setText(tr("Функция: %1; старт (%2; %3); погрешность %4; не более %5 шагов на метод")
                              .arg(QString::fromStdString(function_name(r.function)), real_text(r.start.x1),
@@ -257,8 +282,13 @@ void comparison_window::show_results() {
 void comparison_window::show_curves() {
     std::vector<convergence_plot::curve> curves;
     if (comparison_) {
-        const log_quantity quantity =
-            quantity_box->currentIndex() == 1 ? log_quantity::gradient : log_quantity::excess;
+        const int chosen = quantity_box->currentIndex();
+        const log_quantity quantity = chosen == 1   ? log_quantity::gradient
+                                      : chosen == 2 ? log_quantity::measure
+                                                    : log_quantity::excess;
+        // The tolerance is what each run's measure was compared with: its
+        // line goes with the measures' curves only.
+        plot->set_tolerance(quantity == log_quantity::measure ? comparison_->tolerance() : 0);
         for (const method_run& r : comparison_->results())
             curves.push_back({&r.log, quantity, QString::fromStdString(method_short_name(r.method)),
                               comparison_model::colour(r.method), comparison_model::line_style(r.method)});

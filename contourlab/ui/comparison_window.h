@@ -32,6 +32,7 @@ class QMenu;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 namespace contourlab {
@@ -76,6 +77,7 @@ public:
     convergence_plot* plot;
     QComboBox* quantity_box;
     QCheckBox* all_steps_box;  // the step axis to the end of the longest run
+    QCheckBox* log_steps_box;  // a logarithmic step axis
     QPushButton* take_button;
     QPushButton* save_table_button;    // the table as CSV
     QPushButton* save_picture_button;  // the map with its paths as PNG or SVG
@@ -109,6 +111,7 @@ private:
     std::optional<method_kind> selected_method() const;
 
     std::unique_ptr<method_comparison> comparison_;
+    QScrollArea* map_scroll_ = nullptr;  // the map and its legend; owned by the window
     bool running_ = false;
     bool cancel_requested_ = false;
     int shown_finished_ = -1;  // methods finished when the results were last shown

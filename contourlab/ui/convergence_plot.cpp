@@ -4,6 +4,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMouseEvent>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -71,8 +73,19 @@ convergence_plot::convergence_plot(QWidget* parent) : QChartView(parent), tolera
     log_axis_->setTitleText(tr("Десятичный логарифм"));
     log_axis_->setLabelFormat(QStringLiteral("%g"));
     log_axis_->setTickType(QValueAxis::TicksDynamic);
+    // Titles a little smaller than the chart's default, so that a low dock
+    // still has room for the upright one.
+    for (QValueAxis* axis : {steps_axis_, log_axis_}) {
+        QFont title = axis->titleFont();
+        title.setPointSizeF(title.pointSizeF() * 0.9);
+        axis->setTitleFont(title);
+    }
     c->addAxis(steps_axis_, Qt::AlignBottom);
     c->addAxis(log_axis_, Qt::AlignLeft);
+    log_steps_axis_ = new QLogValueAxis(this);
+    log_steps_axis_->setTitleText(tr("Шаг + 1 (логарифмическая шкала)"));
+    log_steps_axis_->setLabelFormat(QStringLiteral("%g"));
+    log_steps_axis_->setBase(10);
     setChart(c);  // the view owns the chart
     setRenderHint(QPainter::Antialiasing);
     // A rectangle drawn with the mouse zooms in, the right button zooms out;
@@ -92,10 +105,52 @@ QLineSeries* convergence_plot::new_series(const QString& name, const QPen& pen, 
     s->setName(name);
     s->setPen(pen);
     chart()->addSeries(s);
-    s->attachAxis(steps_axis_);
+    s->attachAxis(step_axis());
     s->attachAxis(log_axis_);
     for (QLegendMarker* m : chart()->legend()->markers(s)) m->setVisible(in_legend);
     return s;
+}
+
+int convergence_plot::whole_titles_height() const {
+    const QFontMetrics title(log_axis_->titleFont()), labels(log_axis_->labelsFont());
+    // The upright title, the step axis's labels and title below the area,
+    // and the chart's margins.
+    const QMargins m = chart()->margins();
+    return title.horizontalAdvance(log_axis_->titleText()) + 3 * labels.height() + 2 * title.height() +
+           m.top() + m.bottom() + 14;
+}
+
+QAbstractAxis* convergence_plot::step_axis() const {
+    return log_steps_ ? static_cast<QAbstractAxis*>(log_steps_axis_) : steps_axis_;
+}
+
+void convergence_plot::set_log_steps(bool on) {
+    if (on == log_steps_) return;
+    QAbstractAxis* old_axis = step_axis();
+    log_steps_ = on;
+    QAbstractAxis* new_axis = step_axis();
+    chart()->removeAxis(old_axis);  // detaches every series; the chart gives up ownership
+    old_axis->setParent(this);
+    chart()->addAxis(new_axis, Qt::AlignBottom);
+    for (QAbstractSeries* s : chart()->series()) s->attachAxis(new_axis);
+    stale_ = true;
+}
+
+void convergence_plot::set_legend_shown(bool shown) { chart()->legend()->setVisible(shown); }
+
+void convergence_plot::show_everything() {
+    chart()->zoomReset();
+    stale_ = true;
+    refresh();
+}
+
+void convergence_plot::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        show_everything();
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
 }
 
 void convergence_plot::set_curves(std::vector<curve> curves) {
@@ -110,7 +165,7 @@ void convergence_plot::set_curves(std::vector<curve> curves) {
     // The tolerance line last in the legend.
     chart()->removeSeries(tolerance_line_);
     chart()->addSeries(tolerance_line_);
-    tolerance_line_->attachAxis(steps_axis_);
+    tolerance_line_->attachAxis(step_axis());
     tolerance_line_->attachAxis(log_axis_);
     for (QLegendMarker* m : chart()->legend()->markers(tolerance_line_))
         m->setVisible(!std::isnan(tolerance_level_));
@@ -125,6 +180,13 @@ void convergence_plot::set_tolerance(long double tolerance) {
     for (QLegendMarker* m : chart()->legend()->markers(tolerance_line_)) m->setVisible(!std::isnan(level));
     stale_ = true;
 }
+
+void convergence_plot::set_tolerance_style(const QString& name, const QColor& colour) {
+    tolerance_line_->setName(name);
+    tolerance_line_->setPen(QPen(colour, 1.5, Qt::DashLine));
+}
+
+QColor convergence_plot::tolerance_colour() const { return tolerance_line_->pen().color(); }
 
 void convergence_plot::set_all_steps(bool all) {
     if (all == all_steps_) return;
@@ -161,7 +223,7 @@ void convergence_plot::refresh() {
             if (k < segments.size()) {
                 points.reserve(qsizetype(segments[k].size()));
                 for (const curve_point& p : segments[k]) {
-                    points.append(QPointF(p.step, p.value));
+                    points.append(QPointF(log_steps_ ? p.step + 1 : p.step, p.value));
                     low = std::min(low, p.value);
                     high = std::max(high, p.value);
                 }
@@ -172,8 +234,8 @@ void convergence_plot::refresh() {
     if (std::isnan(tolerance_level_)) {
         tolerance_line_->clear();
     } else {
-        tolerance_line_->replace(
-            {QPointF(0, tolerance_level_), QPointF(round_up(last_step), tolerance_level_)});
+        tolerance_line_->replace({QPointF(log_steps_ ? 1 : 0, tolerance_level_),
+                                  QPointF(round_up(last_step) + (log_steps_ ? 1 : 0), tolerance_level_)});
         low = std::min(low, tolerance_level_);
         high = std::max(high, tolerance_level_);
     }
@@ -187,7 +249,8 @@ void convergence_plot::refresh() {
                          lengths.end());
         shown = std::min(shown, 2 * lengths[lengths.size() / 2]);
     }
-    set_range(steps_axis_, 0, round_up(shown));
+    if (log_steps_) log_steps_axis_->setRange(1, std::pow(10.0, std::ceil(std::log10(shown + 1))));
+    else set_range(steps_axis_, 0, round_up(shown));
     // Whole powers of ten at both ends, with room above and below the curves.
     set_range(log_axis_, std::floor(low - 0.25), std::ceil(high + 0.25));
 }

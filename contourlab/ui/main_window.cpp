@@ -3,6 +3,8 @@
 
 #include "algebra/float_faults.h"
 #include "plot/draw/qt_map_view.h"
+#include "resources/strings.h"
+#include "task/end_diagnosis.h"
 #include "task/known_minima.h"
 #include "ui/application.h"
 #include "ui/command_table.h"
@@ -26,11 +28,15 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -132,8 +138,13 @@ main_window::main_window(int map_side, QWidget* parent)
     view_->set_drawn_hook([this] { task_->show_start_point(false); });
     view_->set_pending_events_hook(process_pending_events);
     table_->show_table(task_->table(),
-                       {scaled(40), scaled(43), scaled(44), scaled(67), scaled(40), scaled(40)});
-    const int table_width = scaled(285) + 40 + table_->verticalScrollBar()->sizeHint().width();
+                       {scaled(40), scaled(43), scaled(44), scaled(67), scaled(40), scaled(40), scaled(40)});
+    table_->model().set_rows(&rows_);
+    // The columns, and the note column wide enough for the simplex's notes.
+    const int note_width = std::max(
+        scaled(40), table_->fontMetrics().horizontalAdvance(string_table_text(str_note_expansion)) + 10);
+    const int table_width = scaled(285) + scaled(40) + (note_width - scaled(40)) + 40 +
+                            table_->verticalScrollBar()->sizeHint().width();
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
     map_->picture().set_picture(&view_->picture());
@@ -224,6 +235,7 @@ void main_window::create_tool_bar_widgets() {
         box->setFixedWidth(std::max(scaled(width), box->sizeHint().width()));
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth() + 8);
     }
+    method_box_width_ = method_box_->width();
     connect(function_box_, &QComboBox::currentIndexChanged, this,
             [this](int row) { choose_function(function_kind_at(row)); });
     connect(method_box_, &QComboBox::currentIndexChanged, this,
@@ -247,10 +259,16 @@ void main_window::create_central() {
 
 void main_window::create_dock() {
     convergence_ = new convergence_plot;
+    // The run stops when its method's progress measure falls to the
+    // tolerance: the tolerance line belongs to the measure's curve.
+    const QColor measure_colour(44, 160, 44);
     convergence_->set_curves(
         {{&log_, log_quantity::gradient, QStringLiteral("lg |∇F|"), QColor(31, 119, 180)},
-         {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)}});
-    convergence_->setMinimumHeight(scaled(110));
+         {&log_, log_quantity::excess, QStringLiteral("lg (F − F*)"), QColor(214, 39, 40)},
+         {&log_, log_quantity::measure, tr("lg меры"), measure_colour}});
+    convergence_->set_tolerance_style(tr("lg ε (для меры)"), measure_colour);
+    // No lower than the axis titles need: below it the chart elides them.
+    convergence_->setMinimumHeight(std::max(scaled(110), convergence_->whole_titles_height()));
     convergence_dock_ = new QDockWidget(tr("График сходимости"), this);
     convergence_dock_->setObjectName(QStringLiteral("convergence_dock"));
     convergence_dock_->setWidget(convergence_);
@@ -298,6 +316,29 @@ void main_window::choose_method(std::optional<method_kind> method) {
     task_->method_changed(method);
 }
 
+void main_window::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fit_method_box();
+}
+
+void main_window::fit_method_box() {
+    if (!tool_bar_ || !method_box_ || method_box_width_ == 0) return;
+    // What stands before the box on the bar, at the widths it asks for.
+    int before = 0;
+    const int spacing = tool_bar_->layout() ? tool_bar_->layout()->spacing() : 0;
+    for (QAction* a : tool_bar_->actions()) {
+        QWidget* item = tool_bar_->widgetForAction(a);
+        if (item == method_box_) break;
+        if (item && a->isVisible()) before += item->sizeHint().width() + spacing;
+    }
+    // Room for the bar's margins, its handle and the extension button.
+    const int reserve = 2 * tool_bar_->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent) +
+                        2 * tool_bar_->style()->pixelMetric(QStyle::PM_ToolBarItemMargin) + 16;
+    const int room = width() - before - reserve;
+    const int fitted = std::clamp(room, std::min(scaled(100), method_box_width_), method_box_width_);
+    if (fitted != method_box_->width()) method_box_->setFixedWidth(fitted);
+}
+
 // Closing the window ends a complete run and a map computation that are
 // waiting in their event handling, so the program can end.
 void main_window::closeEvent(QCloseEvent* event) {
@@ -333,6 +374,9 @@ void main_window::compare_methods() {
             update_controls();
         });
         comparison_->resize(scaled(1000), scaled(720));
+        // No larger than the screen it opens on (a laptop's 1024 x 768).
+        if (const QScreen* screen = this->screen())
+            comparison_->resize(comparison_->size().boundedTo(screen->availableGeometry().size()));
         restore_window_geometry(*comparison_, comparison_geometry_key);
     }
     comparison_window::request r;
@@ -406,6 +450,11 @@ void main_window::update_controls() {
     tool_bar_->setVisible(command("view_tool_bar")->isChecked());
     table_->setVisible(command("view_results")->isChecked());
     status_->show_status(QString::fromStdString(t.status_text()));
+    if (const auto& d = t.diagnosis())
+        status_->show_diagnosis(QString::fromStdString(diagnosis_text(*d, locale_decimal_point())),
+                                QString::fromStdString(diagnosis_details(*d, locale_decimal_point())),
+                                !d->clean());
+    else status_->show_diagnosis({}, {}, false);
     status_->show_counts(t.counts());
     table_->sync();
     sync_plot();

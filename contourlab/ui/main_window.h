@@ -147,6 +147,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The window's menus, as the table of commands numbers them.
@@ -165,6 +166,10 @@ private:
     // The table of commands (main_window_commands.cpp).
     std::vector<command_entry> command_list();
     void create_tool_bar_widgets();
+    // In a window too narrow for the whole tool bar the method box gives up
+    // width (its list keeps the whole names), so that it stays on the bar
+    // while the buttons after it go behind the bar's extension button.
+    void fit_method_box();
     void create_central();
     void create_dock();
     // The log follows the table, the plot the log; cheap when nothing changed.
@@ -195,6 +200,7 @@ private:
     QComboBox* function_box_ = nullptr;
     QLabel* method_label_ = nullptr;
     QComboBox* method_box_ = nullptr;
+    int method_box_width_ = 0;  // wide enough for every name
     map_area* map_ = nullptr;
     results_view* table_ = nullptr;
     status_panels* status_ = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/prompts.h"
 
+#include "methods/minimization_method.h"
 #include "plot/draw/qt_map_view.h"
 
 #include <QAction>
@@ -39,7 +40,18 @@ void main_window::edit_method_settings() {
     // F1 in the method's dialogs opens its page.
     const auto kind = chosen_method();
     const help_topic topic(kind ? help_page(*kind) : std::string(help_contents_page));
+    std::unique_ptr<minimization_method> before = kind ? create_method(*kind) : nullptr;
+    if (before) before->copy_parameters(*method);
     method->edit_parameters(*method_dialogs_);
+    // Settings with which the method cannot even start from the start point
+    // are refused, as the runner refuses them, and the old ones come back.
+    if (!before) return;
+    std::unique_ptr<minimization_method> probe = create_method(*kind);
+    probe->copy_parameters(*method);
+    if (const auto refusal = task_->method_start_refusal(*probe)) {
+        method->copy_parameters(*before);
+        messages_->warning(*refusal);
+    }
 }
 
 void main_window::edit_function_parameters() {

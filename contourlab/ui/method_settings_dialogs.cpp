@@ -110,8 +110,9 @@ line_search_dialog::line_search_dialog(const line_search_settings& settings, QWi
     segments->setToolTip(tr("Количество участков"));
     segments->setValue(settings.segments);
     form->addRow(segments_label, segments);
-    tolerance_label = new QLabel(tr("Погрешность"), this);
+    tolerance_label = new QLabel(tr("Погрешность (> 0)"), this);
     tolerance = new real_edit(settings.tolerance, this);
+    tolerance->setToolTip(tr("Поиск заканчивается, когда его отрезок короче погрешности; она больше нуля"));
     form->addRow(tolerance_label, tolerance);
     layout->addLayout(form);
     layout->addWidget(settings_buttons(this));
@@ -138,7 +139,15 @@ line_search_settings line_search_dialog::settings() const {
 }
 
 void line_search_dialog::accept() {
-    if (tolerance->validate()) QDialog::accept();
+    if (!tolerance->validate()) return;
+    // At 0 or below the searches that use the tolerance never end their
+    // interval and run to their pass limit at every step.
+    if (tolerance->isEnabled() && !(tolerance->value() > 0)) {
+        current_interaction().inform(tr("Погрешность поиска должна быть больше нуля."));
+        tolerance->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
 }
 
 nelder_mead_dialog::nelder_mead_dialog(const nelder_mead_settings& settings, QWidget* parent)
@@ -156,8 +165,12 @@ nelder_mead_dialog::nelder_mead_dialog(const nelder_mead_settings& settings, QWi
     alpha_box = add(QStringLiteral("α ≅ 1:"), tr("Коэффициент отражения"), settings.alpha);
     beta_box = add(QStringLiteral("0,4 ≤ β ≤ 0,6 :"), tr("Коэффициент сжатия"), settings.beta);
     gamma_box = add(QStringLiteral("1,8 ≤ γ ≤ 2,5:"), tr("Коэффициент растяжения"), settings.gamma);
-    side_box = add(tr("Сторона:"), {}, settings.side);
+    side_box = add(tr("Сторона:"), tr("Длина стороны начального симплекса"), settings.side);
     layout->addLayout(form);
+    auto* limits = new QLabel(
+        tr("α, β, γ ≥ 0; сторона такая, что вершины первого симплекса и F в них вычисляются"), this);
+    limits->setObjectName(QStringLiteral("limits"));
+    layout->addWidget(limits);
     layout->addWidget(settings_buttons(this));
     add_method_help(*this, help_page(method_kind::nelder_mead));
 }
@@ -169,6 +182,14 @@ nelder_mead_settings nelder_mead_dialog::settings() const {
 void nelder_mead_dialog::accept() {
     for (real_edit* box : {alpha_box, beta_box, gamma_box, side_box})
         if (!box->validate()) return;
+    // A negative coefficient turns a reflection, a contraction or an
+    // expansion into its opposite.
+    for (real_edit* box : {alpha_box, beta_box, gamma_box})
+        if (box->value() < 0) {
+            current_interaction().inform(tr("Коэффициенты α, β и γ не могут быть отрицательными."));
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     QDialog::accept();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/results_model.h"
 
+#include "task/number_text.h"
 #include "ui/indexed_text.h"
+#include "ui/locale_text.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -24,8 +26,10 @@ int results_model::columnCount(const QModelIndex& parent) const {
 QVariant results_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
+        case Qt::ToolTipRole:
+            if (const auto whole = whole_number(index)) return *whole;
+            [[fallthrough]];
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:  // the whole number where a narrowed column cuts it
             // cell() answers an empty text for a row the table no longer has.
             return QString::fromStdString(table_.cell(index.column(), index.row() + 1));
         case Qt::BackgroundRole:
@@ -35,8 +39,33 @@ QVariant results_model::data(const QModelIndex& index, int role) const {
     }
 }
 
+std::optional<QString> results_model::whole_number(const QModelIndex& index) const {
+    if (!rows_ || std::size_t(index.row()) >= rows_->size()) return std::nullopt;
+    // A row of an earlier run that the table no longer shows has no tooltip.
+    if (table_.cell(0, index.row() + 1).empty()) return std::nullopt;
+    const task_row_values& v = rows_->rows()[std::size_t(index.row())].values;
+    std::optional<long double> x;
+    switch (index.column()) {
+        case 1: x = v.x1; break;
+        case 2: x = v.x2; break;
+        case 3: x = v.value; break;
+        case 4: x = v.gradient_norm; break;
+        case results_table::measure_column: x = v.measure; break;
+        default: return std::nullopt;
+    }
+    if (!x) return std::nullopt;
+    QString text = QString::fromStdString(format_exact(*x));
+    text.replace(QLatin1Char('.'), QLatin1Char(locale_decimal_point()));
+    return text;
+}
+
 QVariant results_model::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::ToolTipRole && section == results_table::measure_column)
+        return tr(
+            "Мера продвижения, которую метод сравнивает с погрешностью: расчет заканчивается, "
+            "когда она не больше погрешности");
+    if (role != Qt::DisplayRole) return {};
     return QString::fromStdString(table_.cell(section, 0));
 }
 

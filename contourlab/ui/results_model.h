@@ -5,14 +5,19 @@
 // changed since the last call: appended rows are inserted (O(rows added)),
 // a shortened table is reset, and the start row and the newest row are
 // repainted when the table's revision moved.
+//
+// The table holds numbers rounded for reading; a number cell's tooltip
+// holds its whole value, from the run's rows (set_rows) where it has them.
 
 #include "task/results_table.h"
+#include "task/run_export.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+#include <optional>
 
 namespace contourlab {
 
@@ -31,9 +36,17 @@ public:
     // added (the window then scrolls to the current row).
     bool sync();
 
+    // The run's rows at full precision, for the tooltips (not owned; null
+    // for none): entry k belongs to model row k.
+    void set_rows(const run_rows* rows) { rows_ = rows; }
+
 private:
-    const results_table& table_;  // not owned
-    int shown_rows_ = 0;          // model rows the view knows about
+    // The whole value behind a number cell, in the locale's notation.
+    std::optional<QString> whole_number(const QModelIndex& index) const;
+
+    const results_table& table_;      // not owned
+    const run_rows* rows_ = nullptr;  // not owned
+    int shown_rows_ = 0;              // model rows the view knows about
     std::uint64_t seen_revision_ = 0;
 };
 

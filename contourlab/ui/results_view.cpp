@@ -36,11 +36,19 @@ results_view::results_view(QWidget* parent) : QTableView(parent) {
 
 results_view::~results_view() { forget_table(); }
 
-void results_view::show_table(const results_table& table, const std::array<int, 6>& widths) {
+void results_view::show_table(const results_table& table, const std::array<int, column_count>& widths) {
+    static_assert(column_count == results_table::column_count);
     table_ = &table;
     model_ = std::make_unique<results_model>(table);
     setModel(model_.get());
-    for (int c = 0; c < 6; ++c) setColumnWidth(c, widths[std::size_t(c)]);
+    first_widths_ = widths;
+    for (int c = 0; c < column_count; ++c) setColumnWidth(c, widths[std::size_t(c)]);
+    // The measure beside the numbers; the note, last, takes the rest.
+    const int note = 5;
+    if (horizontalHeader()->visualIndex(results_table::measure_column) >
+        horizontalHeader()->visualIndex(note))
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(results_table::measure_column),
+                                        horizontalHeader()->visualIndex(note));
     horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -62,9 +70,20 @@ void results_view::sync() {
 
 void results_view::fit_columns() {
     const int rows = table_->row_count();
-    if (rows < measured_rows_) measured_rows_ = 1;  // shortened: the start row may have changed
+    if (rows < measured_rows_) {
+        // Shortened: the start row may have changed. Back at the start row
+        // a new run begins, and the widths of the last one (its longest
+        // numbers) go.
+        measured_rows_ = 1;
+        if (rows <= results_table::min_rows) {
+            for (int c = 0; c < column_count; ++c)
+                if (c != 5) setColumnWidth(c, first_widths_[std::size_t(c)]);
+            longest_ = {};
+            for (auto& shapes : measured_shapes_) shapes.clear();
+        }
+    }
     const QFontMetrics metrics(font());
-    for (int c = 0; c <= 4; ++c) {
+    for (const int c : {0, 1, 2, 3, 4, results_table::measure_column}) {
         for (int r = std::max(1, measured_rows_ - 1); r < rows; ++r) {
             const std::string& text = table_->cell(c, r);
             if (text.size() < longest_[std::size_t(c)]) continue;
@@ -86,14 +105,18 @@ void results_view::fit_columns() {
 void results_view::copy_selection() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty()) return;
+    // Columns in the order the view shows them.
     std::map<std::pair<int, int>, QString> cells;
-    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
+    const QHeaderView& header = *horizontalHeader();
+    int top = selected.front().row(), bottom = top;
+    int left = header.visualIndex(selected.front().column()), right = left;
     for (const QModelIndex& i : selected) {
-        cells[{i.row(), i.column()}] = model_->data(i).toString();
+        const int column = header.visualIndex(i.column());
+        cells[{i.row(), column}] = model_->data(i).toString();
         top = std::min(top, i.row());
         bottom = std::max(bottom, i.row());
-        left = std::min(left, i.column());
-        right = std::max(right, i.column());
+        left = std::min(left, column);
+        right = std::max(right, column);
     }
     QString text;
     for (int r = top; r <= bottom; ++r) {
