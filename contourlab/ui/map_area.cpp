@@ -13,6 +13,7 @@ namespace contourlab {
 
 map_area::map_area(qt_map_view& view, QWidget* parent) : QScrollArea(parent), view_(view) {
     setWidgetResizable(false);
+    setAlignment(Qt::AlignCenter);
     setCursor(Qt::CrossCursor);
     picture_ = new map_widget;
     // Where the student scrolls to (the position the action gives the bar,
@@ -57,11 +58,11 @@ bool map_area::event(QEvent* event) {
     return QScrollArea::event(event);
 }
 
-// The client area as if no scroll bar were shown, so that the side does not
+// The smaller side of the client area as if no scroll bar were shown, so that the side does not
 // depend on whether the previous side needed scroll bars.
 int map_area::side() const {
     const QSize client = maximumViewportSize();
-    return std::max(client.width(), client.height()) * view_.zoom();
+    return std::max(1, std::min(client.width(), client.height())) * view_.zoom();
 }
 
 void map_area::fit_picture() {

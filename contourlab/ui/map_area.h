@@ -1,8 +1,10 @@
 #pragma once
 // The map in the main window, zoomed and scrolled: a scroll area around
-// the map widget. The map is a square as large as the area's client would
-// be without scroll bars, times the view's zoom; the view draws its
-// bitmaps at that side (qt_map_view::set_shown_side).
+// the map widget. The map is a square with the smaller side of the area's
+// client (as it would be without scroll bars), times the view's zoom, so
+// that at zoom 1 the whole region is in view; a map narrower than the
+// client stands in its middle. The view draws its bitmaps at that side
+// (qt_map_view::set_shown_side).
 //
 // The point of the map the student looks at stays in view: a zoom keeps
 // the run's current point (or the start marker) where it was seen when it

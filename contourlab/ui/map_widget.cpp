@@ -1,12 +1,35 @@
 #include "ui/map_widget.h"
 
+#include "plot/draw/qt_map_view.h"
+#include "task/known_minima.h"
+
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace contourlab {
+
+namespace {
+
+// A press that moves less than this (in pixels) is a click, not a drag.
+constexpr int click_slop = 4;
+
+// A round step for about `count` ticks across `span`: 1, 2 or 5 times a
+// power of ten.
+long double tick_step(long double span, int count) {
+    const long double raw = span / count;
+    const long double power = std::pow(10.0L, std::floor(std::log10(raw)));
+    const long double m = raw / power;
+    return (m < 1.5L ? 1 : m < 3.5L ? 2 : m < 7.5L ? 5 : 10) * power;
+}
+
+}  // namespace
 
 map_widget::map_widget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -19,24 +42,213 @@ void map_widget::set_picture(const QImage* picture) {
     update();
 }
 
+void map_widget::set_highlight(std::optional<point2> point) {
+    highlight_ = point;
+    update();
+}
+
+void map_widget::set_legend_shown(bool on) {
+    legend_shown_ = on;
+    update();
+}
+
+std::optional<QPoint> map_widget::widget_point(point2 p) const {
+    if (!view_ || view_->drawer().area_size() == 0) return std::nullopt;
+    try {
+        const pixel at = view_->transform().with_side(width()).to_pixel(p.x1, p.x2);
+        if (std::abs(at.x) > 100000 || std::abs(at.y) > 100000) return std::nullopt;
+        return QPoint(at.x, at.y);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 void map_widget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!picture_ || picture_->isNull()) {
         painter.fillRect(event->rect(), palette().base());
         return;
     }
-    if (picture_->size() == size()) {
-        painter.drawImage(event->rect(), *picture_, event->rect());
+    if (drag_ == drag::pan) {
+        // The picture follows the pointer until the new region is drawn.
+        painter.fillRect(rect(), palette().window());
+        painter.drawImage(QRect(dragged_to_ - pressed_at_, size()), *picture_);
         return;
     }
-    // Larger than the picture: nearest-neighbour scaling keeps every line
-    // whole, each map pixel one sharp block.
-    painter.drawImage(rect(), *picture_);
+    if (picture_->size() == size()) {
+        painter.drawImage(event->rect(), *picture_, event->rect());
+    } else {
+        // Larger than the picture: nearest-neighbour scaling keeps every line
+        // whole, each map pixel one sharp block.
+        painter.drawImage(rect(), *picture_);
+    }
+    paint_marks(painter);
+    if (drag_ == drag::rectangle && (dragged_to_ - pressed_at_).manhattanLength() > click_slop) {
+        painter.setPen(QPen(QColor(tick_colour), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(pressed_at_, dragged_to_).normalized());
+    }
+}
+
+QImage map_widget::shown_image() const {
+    if (!picture_ || picture_->isNull()) return {};
+    QImage image = picture_->size() == size() ? picture_->copy() : picture_->scaled(size());
+    QPainter painter(&image);
+    paint_marks(painter);
+    return image;
+}
+
+void map_widget::paint_marks(QPainter& painter) const {
+    // Only over a map: a blank picture has no region to speak of.
+    if (!view_ || !view_->shows_map()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(minimum_colour), 2));
+    for (const point2& m : known_minima(view_->drawer().descriptor()))
+        if (const auto at = widget_point(m)) painter.drawEllipse(*at, 5, 5);
+    if (highlight_)
+        if (const auto at = widget_point(*highlight_)) {
+            painter.setPen(QPen(QColor(highlight_colour), 2));
+            painter.drawEllipse(*at, 8, 8);
+        }
+    paint_ticks(painter);
+    if (legend_shown_) paint_legend(painter);
+    painter.restore();
+}
+
+void map_widget::paint_ticks(QPainter& painter) const {
+    const map_transform t = view_->transform().with_side(width());
+    const long double s = t.area(), w = width();
+    if (!(s > 0) || w < 50) return;
+    // The world coordinates at the picture's edges (task/map_transform.h).
+    const long double left = -s / 2 - t.offset().x1 + t.centre().x1;
+    const long double top = s / 2 + t.offset().x2 + t.centre().x2;
+    const long double step = tick_step(s, 5);
+    if (!(step > 0) || !std::isfinite(step)) return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QLocale locale;
+    const auto text_of = [&](long double v) {
+        if (std::fabs(v) < step * 1e-6L) v = 0;
+        return locale.toString(double(v), 'g', 6);
+    };
+    // The green axes' rows and columns: a number is not written over them.
+    const QPoint axes = view_->axes_at(width());
+    const int axis_column = axes.x(), axis_row = axes.y();
+    painter.setPen(QColor(tick_colour));
+    for (long double v = std::ceil(left / step) * step; v <= left + s; v += step) {
+        const int x = int(std::lround((v - left) * w / s));
+        painter.drawLine(x, height() - 1, x, height() - 6);
+        const QString text = text_of(v);
+        const int tw = metrics.horizontalAdvance(text);
+        const QRect box(x - tw / 2, height() - 7 - metrics.height(), tw, metrics.height());
+        if (box.left() < 2 || box.right() > width() - 3) continue;
+        if (box.left() - 2 <= axis_column && axis_column <= box.right() + 2) continue;
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    for (long double v = std::floor(top / step) * step; v >= top - s; v -= step) {
+        const int y = int(std::lround((top - v) * w / s));
+        painter.drawLine(0, y, 5, y);
+        const QString text = text_of(v);
+        const QRect box(8, y - metrics.height() / 2, metrics.horizontalAdvance(text), metrics.height());
+        if (box.top() < 2 || box.bottom() > height() - metrics.height() - 9) continue;
+        if (box.top() - 2 <= axis_row && axis_row <= box.bottom() + 2) continue;
+        painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
+}
+
+void map_widget::paint_legend(QPainter& painter) const {
+    struct entry {
+        QString text;
+        QColor colour;
+        enum { line, cross, circle, ring } mark;
+    };
+    const entry entries[] = {
+        {tr("путь метода"), QColor(255, 0, 0), entry::line},
+        {tr("симплекс"), QColor(0, 0, 255), entry::line},
+        {tr("стартовая точка"), QColor(255, 0, 0), entry::cross},
+        {tr("оси координат"), QColor(0, 255, 0), entry::line},
+        {tr("доверительная область"), QColor(200, 0, 200), entry::circle},
+        {tr("известный минимум"), QColor(minimum_colour), entry::ring},
+    };
+    const QFontMetrics metrics = painter.fontMetrics();
+    int text_width = 0;
+    for (const entry& e : entries) text_width = std::max(text_width, metrics.horizontalAdvance(e.text));
+    const int row = metrics.height() + 2, mark = 22;
+    const QRect box(width() - text_width - mark - 14, 4, text_width + mark + 10, row * 6 + 6);
+    if (box.left() < width() / 3) return;  // no room beside the map's middle
+    painter.fillRect(box, palette().window());
+    painter.setPen(QColor(tick_colour));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    int y = box.top() + 4;
+    for (const entry& e : entries) {
+        const int mid = y + row / 2, x = box.left() + 5;
+        painter.setPen(QPen(e.colour, e.mark == entry::ring ? 2 : 1));
+        switch (e.mark) {
+            case entry::line: painter.drawLine(x, mid, x + mark - 6, mid); break;
+            case entry::cross:
+                painter.drawLine(x + 6, mid, x + 10, mid);
+                painter.drawLine(x + 8, mid - 2, x + 8, mid + 2);
+                break;
+            case entry::circle: painter.drawEllipse(QPoint(x + 8, mid), 5, 5); break;
+            case entry::ring: painter.drawEllipse(QPoint(x + 8, mid), 4, 4); break;
+        }
+        painter.setPen(QColor(tick_colour));
+        painter.drawText(QRect(x + mark, y, text_width + 2, row), Qt::AlignVCenter | Qt::AlignLeft, e.text);
+        y += row;
+    }
 }
 
 void map_widget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (drag_ != drag::none) {
+        dragged_to_ = at;
+        update();
+    }
     emit mouse_moved(at.x(), at.y());
+}
+
+void map_widget::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton ||
+        (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier))) {
+        drag_ = drag::pan;
+    } else if (event->button() == Qt::LeftButton) {
+        drag_ = drag::rectangle;
+    } else {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_at_ = dragged_to_ = at;
+}
+
+void map_widget::mouseReleaseEvent(QMouseEvent* event) {
+    const drag was = drag_;
+    if (was == drag::none) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    drag_ = drag::none;
+    const QPoint at = event->position().toPoint();
+    const QPoint moved = at - pressed_at_;
+    update();
+    if (moved.manhattanLength() <= click_slop) {
+        if (was == drag::rectangle) emit clicked(at.x(), at.y());
+        return;
+    }
+    if (was == drag::pan) emit panned(moved.x(), moved.y());
+    else emit rectangle_chosen(QRect(pressed_at_, at).normalized());
+}
+
+void map_widget::wheelEvent(QWheelEvent* event) {
+    const int eighths = event->angleDelta().y();
+    if (eighths == 0) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    emit wheel_turned(at.x(), at.y(), eighths);
+    event->accept();
 }
 
 void map_widget::contextMenuEvent(QContextMenuEvent* event) {

@@ -68,7 +68,7 @@ public:
     void draw_lines(QImage& target) const;
 
     // The mapping of the current settings onto a picture of side N.
-    map_transform transform() const { return {picture_size_, area_size(), offset()}; }
+    map_transform transform() const { return {picture_size_, area_size(), offset(), centre()}; }
 
     QColor background_colour() const { return window_; }
     QColor line_colour() const { return window_text_; }
