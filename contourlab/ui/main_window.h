@@ -191,6 +191,12 @@ private:
     // again with the run's overlays. False when it is refused.
     bool apply_region(long double side, point2 centre);
     void recompute_shown_map();
+    // Whether the map's stale lines are within max_map_levels (measured
+    // before computing); a warning says why not.
+    bool map_size_allowed();
+    static const std::int32_t max_grid_size;
+    static const std::int32_t max_level_steps;
+    static const std::size_t max_map_levels;
     // The world point at a position of the map widget, exactly.
     point2 world_at(double x, double y) const;
     // The task's status text, with a note when the map shown has no line.

@@ -47,6 +47,11 @@ void main_window::toggle_map() {
     }
     bool ok = false;
     if (view_->drawer().spacing() == level_spacing::path) view_->set_path_levels(path_values());
+    if (!map_size_allowed()) {
+        draw->setChecked(false);
+        update_controls();
+        return;
+    }
     task_->set_map_computing(true);
     update_controls();
     try {
@@ -73,17 +78,21 @@ void main_window::ask_area_size() {
 }
 
 void main_window::ask_grid_size() {
-    if (ask_setting(string_table_text(str_grid_prompt), view_->drawer().grid_size(),
-                    optimization_task::default_grid_size,
-                    [this](std::int32_t s) { view_->set_grid_size(s); }))
-        write_setting_captions();
+    std::int32_t grid = view_->drawer().grid_size();
+    if (!input_bounded_integer(string_table_text(str_grid_prompt), grid, optimization_task::default_grid_size,
+                               max_grid_size))
+        return;
+    view_->set_grid_size(grid);
+    write_setting_captions();
 }
 
 void main_window::ask_level_steps() {
-    if (ask_setting(string_table_text(str_levels_prompt), view_->drawer().level_steps(),
-                    optimization_task::default_level_steps,
-                    [this](std::int32_t s) { view_->set_level_steps(s); }))
-        write_setting_captions();
+    std::int32_t steps = view_->drawer().level_steps();
+    if (!input_bounded_integer(string_table_text(str_levels_prompt), steps,
+                               optimization_task::default_level_steps, max_level_steps))
+        return;
+    view_->set_level_steps(steps);
+    write_setting_captions();
 }
 
 void main_window::ask_offset() {
@@ -121,6 +130,15 @@ constexpr long double max_region_side = 1e9L;
 constexpr long double notch_factor = 0.8L;  // the side after one notch toward the map
 
 }  // namespace
+
+// The grid the map samples at most (its abscissae, grid + 1, are bounded by
+// the builder), the level steps asked for at most, and the levels a map
+// computes at most (measured before it is computed).
+const std::int32_t main_window::max_grid_size = std::int32_t(level_lines_builder::max_abscissae - 1);
+const std::int32_t main_window::max_level_steps = 1000000;
+const std::size_t main_window::max_map_levels = std::size_t{1} << 20;
+
+namespace {}  // namespace
 
 void main_window::connect_map() {
     map_widget& picture = map_->picture();
@@ -163,9 +181,32 @@ bool main_window::apply_region(long double side, point2 centre) {
     return true;
 }
 
+bool main_window::map_size_allowed() {
+    if (!view_->drawer().needs_render()) return true;
+    level_lines_builder::size size;
+    try {
+        size = view_->drawer().measure(max_map_levels);
+    } catch (const e_sampling_too_large& e) {
+        messages_->warning(e.what());
+        return false;
+    }
+    if (size.levels <= max_map_levels) return true;
+    messages_->warning(e_sampling_too_large(e_sampling_too_large::limit::levels).what());
+    return false;
+}
+
 void main_window::recompute_shown_map() {
     if (view_->drawer().spacing() == level_spacing::path) view_->set_path_levels(path_values());
     QAction* draw = command("map_draw");
+    if (!map_size_allowed()) {
+        // The region or spacing asked for is not computed: the map goes.
+        view_->clear_picture();
+        task_->set_map_shown(false);
+        draw->setChecked(false);
+        update_controls();
+        map_->picture().update();
+        return;
+    }
     task_->set_map_computing(true);
     update_controls();
     bool ok = false;

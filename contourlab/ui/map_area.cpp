@@ -42,8 +42,10 @@ void map_area::zoom_to(int zoom) {
     const QSize seen_size = viewport()->size();
     if (view_.transform().on_picture(at) && old_side > 0) {
         const double fx = (at.x + 0.5) / view_.side(), fy = (at.y + 0.5) / view_.side();
-        const int seen_x = int(fx * old_side) - horizontalScrollBar()->value();
-        const int seen_y = int(fy * old_side) - verticalScrollBar()->value();
+        // Where it is seen: the picture stands at -scroll when it is larger
+        // than the view, in the view's middle when it is smaller.
+        const int seen_x = int(fx * old_side) + picture_->x();
+        const int seen_y = int(fy * old_side) + picture_->y();
         if (seen_x >= 0 && seen_y >= 0 && seen_x < seen_size.width() && seen_y < seen_size.height()) {
             centre_x_ = fx + (seen_size.width() / 2.0 - seen_x) / new_side;
             centre_y_ = fy + (seen_size.height() / 2.0 - seen_y) / new_side;

@@ -52,10 +52,10 @@ void map_widget::set_legend_shown(bool on) {
     update();
 }
 
-std::optional<QPoint> map_widget::widget_point(point2 p) const {
+std::optional<QPoint> map_widget::widget_point(point2 p, int side) const {
     if (!view_ || view_->drawer().area_size() == 0) return std::nullopt;
     try {
-        const pixel at = view_->transform().with_side(width()).to_pixel(p.x1, p.x2);
+        const pixel at = view_->transform().with_side(side).to_pixel(p.x1, p.x2);
         if (std::abs(at.x) > 100000 || std::abs(at.y) > 100000) return std::nullopt;
         return QPoint(at.x, at.y);
     } catch (const std::exception&) {
@@ -82,7 +82,7 @@ void map_widget::paintEvent(QPaintEvent* event) {
         // whole, each map pixel one sharp block.
         painter.drawImage(rect(), *picture_);
     }
-    paint_marks(painter);
+    paint_marks(painter, width());
     if (drag_ == drag::rectangle && (dragged_to_ - pressed_at_).manhattanLength() > click_slop) {
         painter.setPen(QPen(QColor(tick_colour), 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
@@ -92,13 +92,14 @@ void map_widget::paintEvent(QPaintEvent* event) {
 
 QImage map_widget::shown_image() const {
     if (!picture_ || picture_->isNull()) return {};
-    QImage image = picture_->size() == size() ? picture_->copy() : picture_->scaled(size());
+    QImage image = picture_->copy();
     QPainter painter(&image);
-    paint_marks(painter);
+    painter.setFont(font());
+    paint_marks(painter, image.width());
     return image;
 }
 
-void map_widget::paint_marks(QPainter& painter) const {
+void map_widget::paint_marks(QPainter& painter, int side) const {
     // Only over a map: a blank picture has no region to speak of.
     if (!view_ || !view_->shows_map()) return;
     painter.save();
@@ -106,20 +107,20 @@ void map_widget::paint_marks(QPainter& painter) const {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(minimum_colour), 2));
     for (const point2& m : known_minima(view_->drawer().descriptor()))
-        if (const auto at = widget_point(m)) painter.drawEllipse(*at, 5, 5);
+        if (const auto at = widget_point(m, side)) painter.drawEllipse(*at, 5, 5);
     if (highlight_)
-        if (const auto at = widget_point(*highlight_)) {
+        if (const auto at = widget_point(*highlight_, side)) {
             painter.setPen(QPen(QColor(highlight_colour), 2));
             painter.drawEllipse(*at, 8, 8);
         }
-    paint_ticks(painter);
-    if (legend_shown_) paint_legend(painter);
+    paint_ticks(painter, side);
+    if (legend_shown_) paint_legend(painter, side);
     painter.restore();
 }
 
-void map_widget::paint_ticks(QPainter& painter) const {
-    const map_transform t = view_->transform().with_side(width());
-    const long double s = t.area(), w = width();
+void map_widget::paint_ticks(QPainter& painter, int side) const {
+    const map_transform t = view_->transform().with_side(side);
+    const long double s = t.area(), w = side;
     if (!(s > 0) || w < 50) return;
     // The world coordinates at the picture's edges (task/map_transform.h).
     const long double left = -s / 2 - t.offset().x1 + t.centre().x1;
@@ -133,31 +134,33 @@ void map_widget::paint_ticks(QPainter& painter) const {
         return locale.toString(double(v), 'g', 6);
     };
     // The green axes' rows and columns: a number is not written over them.
-    const QPoint axes = view_->axes_at(width());
+    const QPoint axes = view_->axes_at(side);
     const int axis_column = axes.x(), axis_row = axes.y();
     painter.setPen(QColor(tick_colour));
     for (long double v = std::ceil(left / step) * step; v <= left + s; v += step) {
         const int x = int(std::lround((v - left) * w / s));
-        painter.drawLine(x, height() - 1, x, height() - 6);
+        if (x == axis_column) continue;  // the axis is its own tick
+        painter.drawLine(x, side - 1, x, side - 6);
         const QString text = text_of(v);
         const int tw = metrics.horizontalAdvance(text);
-        const QRect box(x - tw / 2, height() - 7 - metrics.height(), tw, metrics.height());
-        if (box.left() < 2 || box.right() > width() - 3) continue;
+        const QRect box(x - tw / 2, side - 7 - metrics.height(), tw, metrics.height());
+        if (box.left() < 2 || box.right() > side - 3) continue;
         if (box.left() - 2 <= axis_column && axis_column <= box.right() + 2) continue;
         painter.drawText(box, Qt::AlignCenter, text);
     }
     for (long double v = std::floor(top / step) * step; v >= top - s; v -= step) {
         const int y = int(std::lround((top - v) * w / s));
+        if (y == axis_row) continue;
         painter.drawLine(0, y, 5, y);
         const QString text = text_of(v);
         const QRect box(8, y - metrics.height() / 2, metrics.horizontalAdvance(text), metrics.height());
-        if (box.top() < 2 || box.bottom() > height() - metrics.height() - 9) continue;
+        if (box.top() < 2 || box.bottom() > side - metrics.height() - 9) continue;
         if (box.top() - 2 <= axis_row && axis_row <= box.bottom() + 2) continue;
         painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
     }
 }
 
-void map_widget::paint_legend(QPainter& painter) const {
+void map_widget::paint_legend(QPainter& painter, int side) const {
     struct entry {
         QString text;
         QColor colour;
@@ -175,8 +178,14 @@ void map_widget::paint_legend(QPainter& painter) const {
     int text_width = 0;
     for (const entry& e : entries) text_width = std::max(text_width, metrics.horizontalAdvance(e.text));
     const int row = metrics.height() + 2, mark = 22;
-    const QRect box(width() - text_width - mark - 14, 4, text_width + mark + 10, row * 6 + 6);
-    if (box.left() < width() / 3) return;  // no room beside the map's middle
+    // In the top right quarter, clear of the axes (which may lie elsewhere
+    // about another centre); left out where there is no room.
+    const QRect box(side - text_width - mark - 14, 4, text_width + mark + 10, row * 6 + 6);
+    const QPoint axes = view_->axes_at(side);
+    if (box.left() < side / 2 + 2 || box.bottom() > side / 2 - 2) return;
+    if ((axes.x() >= box.left() - 1 && axes.x() <= box.right() + 1) ||
+        (axes.y() >= box.top() - 1 && axes.y() <= box.bottom() + 1))
+        return;
     painter.fillRect(box, palette().window());
     painter.setPen(QColor(tick_colour));
     painter.drawRect(box.adjusted(0, 0, -1, -1));

@@ -54,8 +54,12 @@ public:
     void set_legend_shown(bool on);
     bool legend_shown() const { return legend_shown_; }
 
-    // The picture with everything drawn over it, as the widget shows it.
+    // The picture with everything drawn over it, as the widget shows it,
+    // at the picture's own size.
     QImage shown_image() const;
+    // The ticks, markers and legend over a picture of side `side` (a
+    // square one) on any painter.
+    void paint_marks(QPainter& painter, int side) const;
 
     // The colours of the marks drawn over the picture.
     static constexpr QRgb minimum_colour = 0xff8c00;    // a known minimum: dark orange
@@ -79,12 +83,11 @@ protected:
 
 private:
     enum class drag { none, rectangle, pan };
-    // The marks over a picture of the widget's size.
-    void paint_marks(QPainter& painter) const;
-    void paint_ticks(QPainter& painter) const;
-    void paint_legend(QPainter& painter) const;
-    // The widget pixel of a world point, none when it is far off.
-    std::optional<QPoint> widget_point(point2 p) const;
+    void paint_ticks(QPainter& painter, int side) const;
+    void paint_legend(QPainter& painter, int side) const;
+    // The pixel of a world point on a picture of side `side`, none when it
+    // is far off.
+    std::optional<QPoint> widget_point(point2 p, int side) const;
 
     const QImage* picture_ = nullptr;    // not owned
     QMenu* popup_ = nullptr;             // not owned
