@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace contourlab {
@@ -178,14 +179,36 @@ void map_widget::paint_legend(QPainter& painter, int side) const {
     int text_width = 0;
     for (const entry& e : entries) text_width = std::max(text_width, metrics.horizontalAdvance(e.text));
     const int row = metrics.height() + 2, mark = 22;
-    // In the top right quarter, clear of the axes (which may lie elsewhere
-    // about another centre); left out where there is no room.
-    const QRect box(side - text_width - mark - 14, 4, text_width + mark + 10, row * 6 + 6);
+    // In a corner, the top right one first, clear of the axes (which may lie
+    // elsewhere about another centre) and of the start marker, the run's
+    // current point and the known minima; left out where no corner has room.
+    const QSize size(text_width + mark + 10, row * 6 + 6);
     const QPoint axes = view_->axes_at(side);
-    if (box.left() < side / 2 + 2 || box.bottom() > side / 2 - 2) return;
-    if ((axes.x() >= box.left() - 1 && axes.x() <= box.right() + 1) ||
-        (axes.y() >= box.top() - 1 && axes.y() <= box.bottom() + 1))
-        return;
+    std::vector<QPoint> marks;
+    const auto shown_at = [&](pixel p) {
+        const pixel at = view_->shown_pixel(p);
+        const double scale = double(side) / view_->picture().width();
+        marks.emplace_back(int(at.x * scale), int(at.y * scale));
+    };
+    shown_at(view_->start_marker());
+    shown_at(view_->focus());
+    for (const point2& m : known_minima(view_->drawer().descriptor()))
+        if (const auto at = widget_point(m, side)) marks.push_back(*at);
+    const int far = side - size.width() - 4, low = side - size.height() - metrics.height() - 12;
+    const QPoint corners[] = {{far, 4}, {far, low}, {metrics.height() * 4, 4}, {metrics.height() * 4, low}};
+    QRect box;
+    for (const QPoint& corner : corners) {
+        const QRect candidate(corner, size);
+        const QRect clear = candidate.adjusted(-8, -8, 8, 8);
+        if (candidate.left() < 0 || candidate.top() < 0) continue;
+        if ((axes.x() >= clear.left() && axes.x() <= clear.right()) ||
+            (axes.y() >= clear.top() && axes.y() <= clear.bottom()))
+            continue;
+        if (std::any_of(marks.begin(), marks.end(), [&](QPoint m) { return clear.contains(m); })) continue;
+        box = candidate;
+        break;
+    }
+    if (box.isNull()) return;
     painter.fillRect(box, palette().window());
     painter.setPen(QColor(tick_colour));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
