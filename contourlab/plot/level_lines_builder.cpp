@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "algebra/float_faults.h"
 #include "algebra/matrix.h"
@@ -75,7 +78,35 @@ e_sampling_too_large::e_sampling_too_large(limit which)
                             : LAB_TR("level lines", "Линии уровня не помещаются в памяти!")),
       which_(which) {}
 
-level_lines_builder::level_lines_builder() { invalidate(true); }
+namespace {
+
+// The lines of one computation take a few megabytes at the usual settings,
+// and a zoom or a pan frees them and takes them again at once. By default
+// the C library maps each line's block from the system and gives it back
+// on release, so every recomputation faults in and clears every page again,
+// which costs as much as computing the roots. Blocks up to line_heap_limit
+// come from the heap instead, and the heap keeps what is freed up to twice
+// that at its top; larger blocks, a fine grid's, are still mapped and given
+// back at once.
+constexpr int line_heap_limit = 32 << 20;
+
+void keep_line_memory_at_hand() {
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, line_heap_limit);
+        mallopt(M_TRIM_THRESHOLD, 2 * line_heap_limit);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
+level_lines_builder::level_lines_builder() {
+    keep_line_memory_at_hand();
+    invalidate(true);
+}
 
 level_lines_builder::~level_lines_builder() { clear_lines(); }
 
