@@ -792,11 +792,11 @@
     </message>
     <message>
         <source>&amp;Исходная область</source>
-        <translation>&amp;Usual region</translation>
+        <translation>&amp;Usual area</translation>
     </message>
     <message>
         <source>Вернуть обычную область функции</source>
-        <translation>Back to the function&apos;s usual region</translation>
+        <translation>Back to the function&apos;s usual area</translation>
     </message>
     <message>
         <source>&amp;Легенда карты</source>
