@@ -121,6 +121,18 @@ void level_lines_builder::invalidate(bool flag) {
 
 void level_lines_builder::clear_lines() { lines_.clear(); }
 
+void level_lines_builder::release_sampling() {
+    abscissae_.reset();
+    abscissa_count_ = 0;
+}
+
+std::size_t level_lines_builder::line_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& line : lines_)
+        bytes += sizeof(level_line) + line->get_line(0)->count() * sizeof(plot_point);
+    return bytes;
+}
+
 bool level_lines_builder::ready() const {
     return area_size_ != 0 && grid_size_ != 0 && level_steps_ != 0 && descriptor_.value &&
            descriptor_.level_roots;

@@ -158,6 +158,12 @@ public:
     // within the region.
     const std::vector<std::unique_ptr<level_line>>& lines() const { return lines_; }
 
+    // Gives the sampled abscissae back (the lines stay current); the next
+    // `produce` samples again.
+    void release_sampling();
+    // The bytes the points of all lines take.
+    std::size_t line_bytes() const;
+
     // Cancelling: `produce` (and the drawer's rendering) clears the flag when
     // it starts and stops at its next check once it is set. A cancel dialog
     // may hold the reference while the computation runs.

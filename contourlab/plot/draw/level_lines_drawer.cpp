@@ -177,6 +177,13 @@ bool level_lines_drawer::render(QImage& target) {
         // Pixel arithmetic on far-out points may overflow; such points were
         // clamped, and the flags must not fail a later computation.
         clear_float_faults();
+        if (cancel_requested()) {
+            release_sampling();
+            if (line_bytes() > kept_after_cancel_) {
+                clear_lines();
+                invalidate(true);
+            }
+        }
         result = true;
         size_changed_ = false;
     }
