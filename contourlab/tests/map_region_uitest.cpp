@@ -177,6 +177,20 @@ private slots:
                 ring += grab.rect().contains(m + QPoint(dx, dy)) &&
                         (grab.pixel(m + QPoint(dx, dy)) & 0xffffff) == map_widget::minimum_colour;
         QVERIFY(ring > 10);
+
+        // The legend: beside the map where the margin has room for it, else
+        // in a corner of the map; the view menu hides and shows it.
+        const auto legend_beside = [&] {
+            for (QWidget* c : w().map().viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c != &shown() && c->isVisible() && !c->geometry().intersects(picture)) return true;
+            return false;
+        };
+        QCOMPARE(legend_beside(), shown().legend_beside());
+        act(w().command("view_legend"));
+        QVERIFY(!legend_beside());
+        QVERIFY(!shown().legend_shown());
+        act(w().command("view_legend"));
+        QCOMPARE(legend_beside(), shown().legend_beside());
     }
 
     // The wheel zooms about the point under the pointer, the middle button

@@ -51,6 +51,13 @@ void map_widget::set_highlight(std::optional<point2> point) {
 void map_widget::set_legend_shown(bool on) {
     legend_shown_ = on;
     update();
+    emit legend_changed();
+}
+
+void map_widget::set_legend_beside(bool beside) {
+    if (beside == legend_beside_) return;
+    legend_beside_ = beside;
+    update();
 }
 
 std::optional<QPoint> map_widget::widget_point(point2 p, int side) const {
@@ -137,6 +144,8 @@ void map_widget::paint_ticks(QPainter& painter, int side) const {
     // The green axes' rows and columns: a number is not written over them.
     const QPoint axes = view_->axes_at(side);
     const int axis_column = axes.x(), axis_row = axes.y();
+    // The numbers on the window colour, so that dense lines do not hide them.
+    const QColor background = palette().window().color();
     painter.setPen(QColor(tick_colour));
     for (long double v = std::ceil(left / step) * step; v <= left + s; v += step) {
         const int x = int(std::lround((v - left) * w / s));
@@ -147,6 +156,7 @@ void map_widget::paint_ticks(QPainter& painter, int side) const {
         const QRect box(x - tw / 2, side - 7 - metrics.height(), tw, metrics.height());
         if (box.left() < 2 || box.right() > side - 3) continue;
         if (box.left() - 2 <= axis_column && axis_column <= box.right() + 2) continue;
+        painter.fillRect(box.adjusted(-1, 0, 1, 0), background);
         painter.drawText(box, Qt::AlignCenter, text);
     }
     for (long double v = std::floor(top / step) * step; v >= top - s; v -= step) {
@@ -157,32 +167,87 @@ void map_widget::paint_ticks(QPainter& painter, int side) const {
         const QRect box(8, y - metrics.height() / 2, metrics.horizontalAdvance(text), metrics.height());
         if (box.top() < 2 || box.bottom() > side - metrics.height() - 9) continue;
         if (box.top() - 2 <= axis_row && axis_row <= box.bottom() + 2) continue;
+        painter.fillRect(box.adjusted(-1, 0, 1, 0), background);
         painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
     }
 }
 
-void map_widget::paint_legend(QPainter& painter, int side) const {
-    struct entry {
-        QString text;
-        QColor colour;
-        enum { line, cross, circle, ring } mark;
+namespace {
+
+struct legend_entry {
+    QString text;
+    QColor colour;
+    enum { line, cross, circle, ring } mark;
+};
+
+std::vector<legend_entry> legend_entries() {
+    return {
+        {map_widget::tr("путь метода"), QColor(255, 0, 0), legend_entry::line},
+        {map_widget::tr("симплекс"), QColor(0, 0, 255), legend_entry::line},
+        {map_widget::tr("стартовая точка"), QColor(255, 0, 0), legend_entry::cross},
+        {map_widget::tr("оси координат"), QColor(0, 255, 0), legend_entry::line},
+        {map_widget::tr("доверительная область"), QColor(200, 0, 200), legend_entry::circle},
+        {map_widget::tr("известный минимум"), QColor(map_widget::minimum_colour), legend_entry::ring},
     };
-    const entry entries[] = {
-        {tr("путь метода"), QColor(255, 0, 0), entry::line},
-        {tr("симплекс"), QColor(0, 0, 255), entry::line},
-        {tr("стартовая точка"), QColor(255, 0, 0), entry::cross},
-        {tr("оси координат"), QColor(0, 255, 0), entry::line},
-        {tr("доверительная область"), QColor(200, 0, 200), entry::circle},
-        {tr("известный минимум"), QColor(minimum_colour), entry::ring},
-    };
-    const QFontMetrics metrics = painter.fontMetrics();
+}
+
+constexpr int legend_mark = 22;  // the room for an entry's mark
+
+}  // namespace
+
+QFont map_widget::legend_font(QFont font) {
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 0.9);
+    else if (font.pixelSize() > 0) font.setPixelSize(std::max(8, font.pixelSize() * 9 / 10));
+    return font;
+}
+
+QSize map_widget::legend_size(const QFontMetrics& metrics) {
     int text_width = 0;
-    for (const entry& e : entries) text_width = std::max(text_width, metrics.horizontalAdvance(e.text));
-    const int row = metrics.height() + 2, mark = 22;
+    const auto entries = legend_entries();
+    for (const legend_entry& e : entries)
+        text_width = std::max(text_width, metrics.horizontalAdvance(e.text));
+    return {text_width + legend_mark + 10, (metrics.height() + 2) * int(entries.size()) + 6};
+}
+
+void map_widget::paint_legend_box(QPainter& painter, QRect box, const QColor& background) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int row = metrics.height() + 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.fillRect(box, background);
+    painter.setPen(QColor(tick_colour));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    int y = box.top() + 4;
+    for (const legend_entry& e : legend_entries()) {
+        const int mid = y + row / 2, x = box.left() + 5;
+        painter.setPen(QPen(e.colour, e.mark == legend_entry::ring ? 2 : 1));
+        switch (e.mark) {
+            case legend_entry::line: painter.drawLine(x, mid, x + legend_mark - 6, mid); break;
+            case legend_entry::cross:
+                painter.drawLine(x + 6, mid, x + 10, mid);
+                painter.drawLine(x + 8, mid - 2, x + 8, mid + 2);
+                break;
+            case legend_entry::circle: painter.drawEllipse(QPoint(x + 8, mid), 5, 5); break;
+            case legend_entry::ring: painter.drawEllipse(QPoint(x + 8, mid), 4, 4); break;
+        }
+        painter.setPen(QColor(tick_colour));
+        painter.drawText(QRect(x + legend_mark, y, box.right() - x - legend_mark, row),
+                         Qt::AlignVCenter | Qt::AlignLeft, e.text);
+        y += row;
+    }
+    painter.restore();
+}
+
+void map_widget::paint_legend(QPainter& painter, int side) const {
+    if (legend_beside_) return;
+    painter.save();
+    painter.setFont(legend_font(painter.font()));
+    const QFontMetrics metrics = painter.fontMetrics();
     // In a corner, the top right one first, clear of the axes (which may lie
     // elsewhere about another centre) and of the start marker, the run's
     // current point and the known minima; left out where no corner has room.
-    const QSize size(text_width + mark + 10, row * 6 + 6);
+    const QSize size = legend_size(metrics);
     const QPoint axes = view_->axes_at(side);
     std::vector<QPoint> marks;
     const auto shown_at = [&](pixel p) {
@@ -208,27 +273,8 @@ void map_widget::paint_legend(QPainter& painter, int side) const {
         box = candidate;
         break;
     }
-    if (box.isNull()) return;
-    painter.fillRect(box, palette().window());
-    painter.setPen(QColor(tick_colour));
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    int y = box.top() + 4;
-    for (const entry& e : entries) {
-        const int mid = y + row / 2, x = box.left() + 5;
-        painter.setPen(QPen(e.colour, e.mark == entry::ring ? 2 : 1));
-        switch (e.mark) {
-            case entry::line: painter.drawLine(x, mid, x + mark - 6, mid); break;
-            case entry::cross:
-                painter.drawLine(x + 6, mid, x + 10, mid);
-                painter.drawLine(x + 8, mid - 2, x + 8, mid + 2);
-                break;
-            case entry::circle: painter.drawEllipse(QPoint(x + 8, mid), 5, 5); break;
-            case entry::ring: painter.drawEllipse(QPoint(x + 8, mid), 4, 4); break;
-        }
-        painter.setPen(QColor(tick_colour));
-        painter.drawText(QRect(x + mark, y, text_width + 2, row), Qt::AlignVCenter | Qt::AlignLeft, e.text);
-        y += row;
-    }
+    if (!box.isNull()) paint_legend_box(painter, box, palette().window().color());
+    painter.restore();
 }
 
 void map_widget::mouseMoveEvent(QMouseEvent* event) {

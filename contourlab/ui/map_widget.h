@@ -7,7 +7,8 @@
 // picture but not to the map's bitmaps: the region's axis ticks with their
 // numbers at the bottom and left edges, a marker at each known minimum, the
 // step the student picked in the table, and a legend of the colours (which
-// can be hidden).
+// can be hidden; where the map area has room beside the map it stands
+// there instead, ui/map_area.h).
 //
 // The mouse, as a student uses a map:
 //   a left click             clicked(x, y): the start point
@@ -19,6 +20,7 @@
 //   the right button         the pop-up menu
 // Positions are in the widget's pixels.
 
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -53,6 +55,15 @@ public:
     std::optional<point2> highlight() const { return highlight_; }
     void set_legend_shown(bool on);
     bool legend_shown() const { return legend_shown_; }
+    // The legend stands beside the map (the map area draws it there) rather
+    // than in a corner of the picture.
+    void set_legend_beside(bool beside);
+    bool legend_beside() const { return legend_beside_; }
+    // The legend's size in a font, and the legend drawn into a box.
+    static QSize legend_size(const QFontMetrics& metrics);
+    // The legend's font: a tenth smaller than the map's own.
+    static QFont legend_font(QFont font);
+    static void paint_legend_box(QPainter& painter, QRect box, const QColor& background);
 
     // The picture with everything drawn over it, as the widget shows it,
     // at the picture's own size.
@@ -72,6 +83,7 @@ signals:
     void wheel_turned(int x, int y, int eighths);
     void rectangle_chosen(QRect rectangle);
     void panned(int dx, int dy);
+    void legend_changed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +106,7 @@ private:
     const qt_map_view* view_ = nullptr;  // not owned
     std::optional<point2> highlight_;
     bool legend_shown_ = true;
+    bool legend_beside_ = false;
     drag drag_ = drag::none;
     QPoint pressed_at_;
     QPoint dragged_to_;
