@@ -15,6 +15,7 @@
 #include "functions/function_catalogue.h"
 #include "plot/level_lines_builder.h"
 #include "task/number_text.h"
+#include "task/optimization_task.h"
 
 namespace contourlab {
 
@@ -37,6 +38,11 @@ struct levels_settings {
     long double offset_x1 = 0;
     long double offset_x2 = 0;
     bool csv = false;
+    level_spacing spacing = level_spacing::walk;
+    // The run whose values the path spacing draws lines at.
+    std::optional<method_kind> method;
+    std::optional<std::pair<long double, long double>> start;
+    std::int32_t max_steps = 10000;
     // The settings as given, for messages.
     std::string area_text = "15", offset_text = "0,0";
 };
@@ -49,8 +55,10 @@ std::int32_t parse_positive_int(const std::string& option, const std::string& te
 }
 
 levels_settings parse_arguments(const std::vector<std::string>& args) {
-    static constexpr std::string_view valued[] = {"--function", "--area", "--grid", "--level-steps",
-                                                  "--offset"};
+    static constexpr std::string_view valued[] = {"--function",    "--area",   "--grid",
+                                                  "--level-steps", "--offset", "--spacing",
+                                                  "--method",      "--start",  "--max-steps"};
+    static constexpr std::string_view spacings[] = {"walk", "log", "path"};
     static constexpr std::string_view flags[] = {"--levels", "--csv"};
     levels_settings s;
     for (const auto& [a, v] : read_options(args, valued, flags)) {
@@ -68,9 +76,24 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
         } else if (a == "--offset") {
             std::tie(s.offset_x1, s.offset_x2) = parse_finite_pair(a, v);
             s.offset_text = v;
+        } else if (a == "--spacing") {
+            const int k = parse_choice(a, v, spacings, "walk, log or path");
+            s.spacing = k == 0   ? level_spacing::walk
+                        : k == 1 ? level_spacing::logarithmic
+                                 : level_spacing::path;
+        } else if (a == "--method") {
+            s.method = parse_method(a, v);
+        } else if (a == "--start") {
+            s.start = parse_finite_pair(a, v);
+        } else if (a == "--max-steps") {
+            s.max_steps = parse_positive_int(a, v);
         }
     }
     if (!s.function) throw usage_error{"--function: missing option"};
+    if (s.spacing == level_spacing::path && !s.method)
+        throw usage_error{"--spacing path: needs the run of --method M [--start X1,X2] [--max-steps N]"};
+    if (s.spacing != level_spacing::path && (s.method || s.start))
+        throw usage_error{std::string(s.method ? "--method" : "--start") + ": only with --spacing path"};
     if (static_cast<std::size_t>(s.grid) + 1 > level_lines_builder::max_abscissae)
         throw usage_error{"--grid " + std::to_string(s.grid) + ": too large to allocate"};
     return s;
@@ -80,6 +103,30 @@ levels_settings parse_arguments(const std::vector<std::string>& args) {
 std::string sampling_options(const levels_settings& s) {
     return "--grid " + std::to_string(s.grid) + " --level-steps " + std::to_string(s.level_steps) + " " +
            option_value("--area", s.area_text) + " " + option_value("--offset", s.offset_text);
+}
+
+// The F values of the run of the path spacing: every row from the start on,
+// at most max_steps steps, to the run's end. A run that faults keeps the
+// values of its rows so far.
+std::vector<long double> run_values(const levels_settings& s) {
+    optimization_task task;
+    task.function_changed(*s.function);
+    task.method_changed(*s.method);
+    if (s.start) task.set_start_point(s.start->first, s.start->second);
+    task.set_map_shown(true);
+    task.keep_newest_rows(2);
+    std::vector<long double> values;
+    task.set_row_written([&](const task_row_values& v) {
+        values.push_back(v.value);
+        if (v.row - 1 >= s.max_steps) task.set_complete(false);
+    });
+    try {
+        task.set_complete(true);
+        task.action_complete();
+    } catch (const std::exception&) {
+        // The values so far.
+    }
+    return values;
 }
 
 // Output gathered in a block and written a block at a time.
@@ -185,6 +232,8 @@ int run_levels_mode(const std::vector<std::string>& args, std::ostream& out, std
         builder.set_grid_size(s.grid);
         builder.set_level_steps(s.level_steps);
         builder.set_offset(s.offset_x1, s.offset_x2);
+        builder.set_spacing(s.spacing);
+        if (s.spacing == level_spacing::path) builder.set_path_levels(run_values(s));
 
         // Decided before computing: the walk's levels are known from the
         // function's values alone, the abscissae from the settings.

@@ -4,6 +4,13 @@
 //
 //   contourlab-run --function F --levels [--area S] [--grid N]
 //                  [--level-steps K] [--offset X1,X2] [--csv]
+//                  [--spacing walk|log|path] [--method M [--start X1,X2]
+//                  [--max-steps N]]
+//
+// --spacing picks the levels (plot/level_lines_builder.h): the walk (the
+// default), logarithmic in F - F* (K levels), or through the values of a
+// run's points; the run is that of --method from --start (default 0,0) with
+// the default settings and tolerance, to its end or N steps (default 10000).
 //
 // F is a catalogue index (0, 1, 2) or a name (quadratic, biquadratic,
 // rosenbrock). Defaults: region 15, grid 10000, 30 level steps, offset (0, 0).

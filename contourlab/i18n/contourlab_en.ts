@@ -830,6 +830,69 @@
         <source>lg ε (для меры)</source>
         <translation>lg ε (for the measure)</translation>
     </message>
+    <message>
+        <source>&amp;Исходная область</source>
+        <translation>&amp;Usual area</translation>
+    </message>
+    <message>
+        <source>Вернуть обычную область функции</source>
+        <translation>Back to the function&apos;s usual area</translation>
+    </message>
+    <message>
+        <source>&amp;Легенда карты</source>
+        <translation>Map &amp;legend</translation>
+    </message>
+    <message>
+        <source>Показать (скрыть) условные обозначения карты</source>
+        <translation>Show (hide) the legend of the map</translation>
+    </message>
+    <message>
+        <source>&amp;Линии уровня</source>
+        <translation>&amp;Level lines</translation>
+    </message>
+    <message>
+        <source>Равномерно по расстоянию</source>
+        <translation>Evenly in distance</translation>
+    </message>
+    <message>
+        <source>Логарифмически по F − F*</source>
+        <translation>Logarithmic in F − F*</translation>
+    </message>
+    <message>
+        <source>Через точки пути</source>
+        <translation>Through the points of the run</translation>
+    </message>
+    <message>
+        <source>ни одна линия уровня не пересекает область</source>
+        <translation>no level line crosses the region</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::map_widget</name>
+    <message>
+        <source>путь метода</source>
+        <translation>method&apos;s path</translation>
+    </message>
+    <message>
+        <source>симплекс</source>
+        <translation>simplex</translation>
+    </message>
+    <message>
+        <source>стартовая точка</source>
+        <translation>start point</translation>
+    </message>
+    <message>
+        <source>оси координат</source>
+        <translation>axes</translation>
+    </message>
+    <message>
+        <source>доверительная область</source>
+        <translation>trust region</translation>
+    </message>
+    <message>
+        <source>известный минимум</source>
+        <translation>known minimum</translation>
+    </message>
 </context>
 <context>
     <name>contourlab::method_settings</name>
@@ -875,6 +938,13 @@
     <message>
         <source>Коэффициенты α, β и γ не могут быть отрицательными.</source>
         <translation>The coefficients α, β and γ cannot be negative.</translation>
+    </message>
+</context>
+<context>
+    <name>contourlab::prompts</name>
+    <message>
+        <source>Допустимы значения от 0 до %1!</source>
+        <translation>Allowed values are 0 to %1!</translation>
     </message>
 </context>
 <context>

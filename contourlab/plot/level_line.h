@@ -32,6 +32,10 @@ class level_line {
 public:
     // An empty line of the given level over a square region of side area_size.
     level_line(long double area_size, long double level);
+    // The same over the region about a centre at height centre_x2; with
+    // mirror_x2 a root counts as inside when it or its mirror image -x2
+    // lies within the region (the image is drawn too).
+    level_line(long double area_size, long double level, long double centre_x2, bool mirror_x2);
 
     // Threads one column's roots (at abscissa x1) into the line. Throws
     // e_unhandled_root_count for a count outside 0..2; the line and the
@@ -40,7 +44,10 @@ public:
     void add_roots(const level_solution& r, const long double& x1) {
         const int count = r.count;
         if (count < 0 || count > 2) throw e_unhandled_root_count();
-        for (int i = 1; i <= count && !inside_; ++i) inside_ = std::fabs(r.roots[i]) <= half_size_;
+        // With the centre at 0, x2 - 0 is x2 bit for bit.
+        for (int i = 1; i <= count && !inside_; ++i)
+            inside_ = std::fabs(r.roots[i] - centre_x2_) <= half_size_ ||
+                      (mirror_x2_ && std::fabs(r.roots[i] + centre_x2_) <= half_size_);
         switch (count) {
             case 0:
                 if (previous_count_ == 2 && r.ends == 2) close();
@@ -83,6 +90,8 @@ private:
     int previous_count_ = 0;
     long double half_size_;
     long double level_;
+    long double centre_x2_ = 0;
+    bool mirror_x2_ = false;
     bool inside_ = false;
     point_chain points_;
 };

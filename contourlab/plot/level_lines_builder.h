@@ -1,10 +1,14 @@
 #pragma once
 // Level lines of a function over a square region, by exact root finding.
 //
-// The region is a square of side `area_size` centred on `offset`. It is
-// sampled at `grid_size` + 1 abscissae x1 (a running sum of the step
-// area_size / grid_size); when the function is mirror-symmetric in x1 only
-// the left half, from 0 leftwards, is sampled and the drawer mirrors.
+// The region is a square of side `area_size` about its centre (c1, c2),
+// (0, 0) unless set, moved by `offset`. It is sampled at `grid_size` + 1
+// abscissae x1 (a running sum of the step area_size / grid_size); when the
+// function is mirror-symmetric in x1 only the left half, from 0 leftwards,
+// is sampled and the drawer mirrors. About a centre with c1 != 0 that half
+// reaches to -(|c1| + area_size / 2), and when the region does not reach
+// x1 = 0 only the mirror image of the region is sampled, from
+// -(|c1| - area_size / 2) on.
 //
 // The levels are spaced evenly in distance, not in value: with the walk step
 // s = area_size / level_steps the walk starts at P = minimum + (s, s) and
@@ -14,6 +18,19 @@
 // the function's closed-form `level_roots`, and a level_line threads them
 // into one chain. The walk ends at the first level whose line has no root
 // within the region (|x2| <= area_size / 2), or when a cancel was requested.
+//
+// That walk is the default spacing. Two more spacings sweep a list of levels
+// fixed before the sweep, innermost first, and keep every line that
+// crosses the region (a level whose line misses it is skipped, not the end):
+//   logarithmic: level_steps levels F* + d_k, with the d_k spaced evenly in
+//     lg d between a = max(m - F*, 1e-8 (M - F*)) and b = M - F*, at the
+//     middles of level_steps equal parts (m and M the least and largest
+//     values on a lattice over the region, F* the value at the minimum; m
+//     is F* when the minimiser lies in the region):
+//     where F rises by orders of magnitude (a valley) every order gets lines;
+//   path: the values given by set_path_levels (the values of a run's
+//     points), sorted, without repeats, at most max_path_levels of them
+//     (evenly picked by rank, the lowest and the highest kept).
 //
 // The computation is headless; once per level, and within a level after
 // every `columns_per_event` columns, it calls the pending-events hook,
@@ -46,8 +63,14 @@ private:
     limit which_;
 };
 
+// How the levels are chosen (see above).
+enum class level_spacing { walk, logarithmic, path };
+
 class level_lines_builder {
 public:
+    // The path spacing sweeps at most this many levels.
+    static constexpr std::size_t max_path_levels = 256;
+
     // At most this many abscissae are sampled (256 MiB of reals) ...
     static constexpr std::size_t max_abscissae = std::size_t{1} << 24;
     // ... and the points of all lines together take at most this many bytes
@@ -95,6 +118,13 @@ public:
     void set_grid_size(std::int32_t size);
     void set_level_steps(std::int32_t steps);
     void set_offset(long double x1, long double x2);
+    // The region's centre; the region of the program's settings lies about
+    // (0, 0).
+    void set_centre(long double x1, long double x2);
+    void set_spacing(level_spacing spacing);
+    // The values the path spacing draws lines at (in any order); stale
+    // lines when the spacing is `path` and they differ.
+    void set_path_levels(std::vector<long double> levels);
     // Always makes the lines stale; the descriptor is copied.
     void set_function(const function_descriptor& descriptor);
     // At most this many levels are swept (the default: no limit); a walk
@@ -113,6 +143,12 @@ public:
     std::int32_t grid_size() const { return grid_size_; }
     std::int32_t level_steps() const { return level_steps_; }
     point2 offset() const { return offset_; }
+    point2 centre() const { return centre_; }
+    level_spacing spacing() const { return spacing_; }
+    // The levels a listed spacing sweeps, innermost first (empty for the
+    // walk and when not `ready`). Throws e_float when the function cannot be
+    // evaluated at its minimum or on the lattice.
+    std::vector<long double> listed_levels() const;
     bool dirty() const { return dirty_; }
     const function_descriptor& descriptor() const { return descriptor_; }
 
@@ -121,6 +157,12 @@ public:
     // The computed lines, innermost level first; each has at least one root
     // within the region.
     const std::vector<std::unique_ptr<level_line>>& lines() const { return lines_; }
+
+    // Gives the sampled abscissae back (the lines stay current); the next
+    // `produce` samples again.
+    void release_sampling();
+    // The bytes the points of all lines take.
+    std::size_t line_bytes() const;
 
     // Cancelling: `produce` (and the drawer's rendering) clears the flag when
     // it starts and stops at its next check once it is set. A cancel dialog
@@ -163,11 +205,21 @@ private:
     // line, a block of columns at a time; false when a cancel came in
     // between (the line is then incomplete).
     bool sweep(long double level, level_line& line);
+    // A new empty line of `level` over the region, with room for a sweep.
+    std::unique_ptr<level_line> new_line(long double level) const;
+    // Adds a finished line to `lines`, within the memory limit; `bytes`
+    // counts the lines so far.
+    void keep_line(std::unique_ptr<level_line> line, std::size_t& bytes);
+    // The listed spacings' part of produce_lines.
+    void produce_listed(const std::function<bool(level_line&)>& completed);
 
     long double area_size_ = 0;
     std::int32_t grid_size_ = 0;
     std::int32_t level_steps_ = 0;
     point2 offset_;
+    point2 centre_;
+    level_spacing spacing_ = level_spacing::walk;
+    std::vector<long double> path_levels_;
     bool dirty_ = true;
     function_descriptor descriptor_;
     std::unique_ptr<long double[]> abscissae_;

@@ -27,8 +27,8 @@ std::int32_t checked_coordinate(long double v) {
 
 pixel map_transform::to_pixel(long double x1, long double x2) const {
     const long double scale = static_cast<long double>(side_) / area_;
-    const long double x = scale * (area_ / 2 + x1 + offset_.x1);
-    const long double y = scale * (area_ / 2 - x2 + offset_.x2);
+    const long double x = scale * (area_ / 2 + x1 + offset_.x1 - centre_.x1);
+    const long double y = scale * (area_ / 2 - x2 + offset_.x2 + centre_.x2);
     return {checked_coordinate(x), checked_coordinate(y)};
 }
 
@@ -36,8 +36,8 @@ map_transform::line_mapping map_transform::for_lines() const {
     line_mapping m;
     const long double half = area_ / 2;
     m.scale_ = static_cast<long double>(side_) / area_;
-    m.left_ = half + offset_.x1;
-    m.top_ = half + offset_.x2;
+    m.left_ = half + offset_.x1 - centre_.x1;
+    m.top_ = half + offset_.x2 + centre_.x2;
     return m;
 }
 
@@ -46,7 +46,14 @@ point2 map_transform::to_point(int x, int y, int shown_side) const {
     const std::int64_t w = shown_side;
     const long double x1 = area_ * static_cast<long double>(x - w / 2) / w;
     const long double x2 = area_ * static_cast<long double>(w / 2 - y) / w;
-    return {truncate_digits(4, x1), truncate_digits(4, x2)};
+    if (centre_.x1 == 0 && centre_.x2 == 0) return {truncate_digits(4, x1), truncate_digits(4, x2)};
+    // About another centre the digits kept follow the region's side: a
+    // readout shows four digits of the region's scale, not of the centre's.
+    const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(area_))) - 4);
+    const auto kept = [unit](long double v) {
+        return std::isfinite(unit) && unit > 0 ? std::round(v / unit) * unit : v;
+    };
+    return {kept(centre_.x1 + x1), kept(centre_.x2 + x2)};
 }
 
 }  // namespace contourlab

@@ -444,6 +444,7 @@ bool optimization_task::available(task_command command) const {
         case task_command::zoom_smaller: return view_ && zoom > map_view::min_zoom;
         case task_command::save_table: return s > 0;
         case task_command::save_picture: return true;
+        case task_command::zoom_region: return view_ && !complete_on_ && !comparing_;
     }
     return false;
 }

@@ -64,6 +64,8 @@ enum class task_command {
     zoom_smaller,  // and smaller, down to its smallest
     save_table,    // the run's table into a file: once a step was taken
     save_picture,  // the map into a file
+    zoom_region,   // the map's region zoomed, panned or reset: not during a
+                   // complete run or a comparison
 };
 
 // How a run ended. The task ends a run by the first three reasons after

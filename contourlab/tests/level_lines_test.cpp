@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -663,6 +664,174 @@ TEST(LevelLinesBuilder, InnerQuadraticEllipsesAreClosed) {
     ASSERT_TRUE(innermost.last(tail));
     EXPECT_EQ(head.x1, tail.x1);
     EXPECT_EQ(head.x2, tail.x2);
+}
+
+// ------------------------------------------------- regions and level spacings
+
+// Every point of every line on its level; the line's points within (or,
+// for a function mirrored in x2, mirrored into) the region's rows, and its
+// abscissae, or their mirror images, within the region's columns.
+void expect_lines_on_levels_in_region(const level_lines_builder& p, const objective_function& f,
+                                      point2 centre, long double side) {
+    const bool mirror_x1 = f.traits() & trait_mirror_x1, mirror_x2 = f.traits() & trait_mirror_x2;
+    const long double half = side / 2, slack = side * 1e-9L;
+    const auto within = [&](long double v, long double c, bool mirrored) {
+        return std::fabs(v - c) <= half + slack || (mirrored && std::fabs(-v - c) <= half + slack);
+    };
+    matrix q(2, 1);
+    for (const auto& line : p.lines()) {
+        const long double level = line->level();
+        bool inside = false;
+        for (const plot_point& pt : line->get_line(0)->points()) {
+            q.set(1, 1, pt.x1);
+            q.set(2, 1, pt.x2);
+            ASSERT_NEAR(f.value(q), level, 1e-9L * (1 + std::fabs(level))) << static_cast<double>(level);
+            // Sampled abscissae, save the points the drawer adds on x1 = 0.
+            if (pt.x1 != 0) ASSERT_TRUE(within(pt.x1, centre.x1, mirror_x1)) << static_cast<double>(pt.x1);
+            inside = inside || within(pt.x2, centre.x2, mirror_x2);
+        }
+        EXPECT_TRUE(inside) << static_cast<double>(level);
+    }
+}
+
+// A region about another centre: a zoomed or panned map. The biquadratic
+// (mirrored both ways) is sampled on the image of the region that lies
+// left of x1 = 0, reaching x1 = 0 or not.
+TEST(LevelLinesBuilder, RegionsAboutACentreHoldExactLines) {
+    struct region_case {
+        const char* name;
+        function_kind function;
+        level_spacing spacing;
+        point2 centre;
+        long double side;
+        std::size_t at_least;  // lines
+    };
+    const region_case cases[] = {
+        {"quadratic about its minimum", function_kind::quadratic, level_spacing::walk, {-2.2L, -4.4L}, 2, 5},
+        {"Rosenbrock's valley", function_kind::rosenbrock, level_spacing::logarithmic, {-0.5L, 0.5L}, 2, 5},
+        {"biquadratic, the region across x1 = 0",
+         function_kind::biquadratic,
+         level_spacing::logarithmic,
+         {0.5L, -1},
+         3,
+         5},
+        {"biquadratic, the region right of x1 = 0",
+         function_kind::biquadratic,
+         level_spacing::logarithmic,
+         {1.2L, 1.2L},
+         1,
+         5},
+        {"biquadratic, the region left of x1 = 0 and below x2 = 0",
+         function_kind::biquadratic,
+         level_spacing::walk,
+         {-1.3L, -1.9L},
+         1.5L,
+         3},
+    };
+    for (const region_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = create_function(c.function);
+        level_lines_builder p;
+        region_15(p, f->describe(), 2000, 30);
+        p.set_area_size(c.side);
+        p.set_centre(c.centre.x1, c.centre.x2);
+        p.set_spacing(c.spacing);
+        ASSERT_TRUE(p.produce());
+        EXPECT_GE(p.lines().size(), c.at_least);
+        expect_lines_on_levels_in_region(p, *f, c.centre, c.side);
+    }
+}
+
+// The centre (0, 0) and the walk are the program's map: the same lines as
+// never setting them, bit for bit.
+TEST(LevelLinesBuilder, TheOriginalCentreAndWalkChangeNoPoint) {
+    for (const function_kind kind : function_kinds) {
+        SCOPED_TRACE(function_name(kind));
+        const auto f = create_function(kind);
+        level_lines_builder plain, centred;
+        region_15(plain, f->describe(), 3000, 30);
+        region_15(centred, f->describe(), 3000, 30);
+        centred.set_spacing(level_spacing::logarithmic);
+        centred.set_centre(1, 1);
+        centred.set_centre(0, 0);
+        centred.set_spacing(level_spacing::walk);
+        ASSERT_TRUE(plain.produce());
+        ASSERT_TRUE(centred.produce());
+        ASSERT_EQ(plain.lines().size(), centred.lines().size());
+        for (std::size_t i = 0; i < plain.lines().size(); ++i) {
+            const auto a = plain.lines()[i]->get_line(0)->points();
+            const auto b = centred.lines()[i]->get_line(0)->points();
+            ASSERT_EQ(a.size(), b.size());
+            // The ten bytes of each 80-bit value (not the padding after them).
+            for (std::size_t k = 0; k < a.size(); ++k)
+                ASSERT_TRUE(std::memcmp(&a[k].x1, &b[k].x1, 10) == 0 &&
+                            std::memcmp(&a[k].x2, &b[k].x2, 10) == 0)
+                    << "line " << i << " point " << k;
+        }
+    }
+}
+
+// Logarithmic levels: level_steps of them, rising, each ratio of F - F* the
+// same; a level whose line misses the region is passed over, not the end.
+TEST(LevelLinesBuilder, LogarithmicLevelsRiseByOneRatio) {
+    const auto f = create_function(function_kind::rosenbrock);
+    level_lines_builder p;
+    region_15(p, f->describe(), 1000, 12);
+    p.set_spacing(level_spacing::logarithmic);
+    const std::vector<long double> levels = p.listed_levels();
+    ASSERT_EQ(levels.size(), 12u);
+    const long double lowest = 0;  // F* of Rosenbrock
+    const long double ratio = (levels[1] - lowest) / (levels[0] - lowest);
+    EXPECT_GT(ratio, 1);
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_NEAR((levels[i] - lowest) / (levels[i - 1] - lowest), ratio, 1e-9L * ratio) << i;
+    ASSERT_TRUE(p.produce());
+    EXPECT_EQ(p.lines().size(), 12u);
+    expect_lines_on_levels_in_region(p, *f, {}, 15);
+
+    // Far from the minimum, in a corner where the walk finds nothing.
+    p.set_area_size(1);
+    p.set_centre(-6, -6);
+    p.set_spacing(level_spacing::walk);
+    ASSERT_TRUE(p.produce());
+    EXPECT_TRUE(p.lines().empty());
+    p.set_spacing(level_spacing::logarithmic);
+    ASSERT_TRUE(p.produce());
+    EXPECT_GE(p.lines().size(), 6u);
+    expect_lines_on_levels_in_region(p, *f, {-6, -6}, 1);
+    EXPECT_EQ(p.measure(100).levels, 12u);
+}
+
+// Levels through a run: its values sorted without repeats; a long run's
+// values thinned by rank, keeping the lowest and the highest.
+TEST(LevelLinesBuilder, PathLevelsAreTheRunsValues) {
+    const auto f = create_function(function_kind::quadratic);
+    level_lines_builder p;
+    region_15(p, f->describe(), 500, 30);
+    p.set_path_levels({30, 10, 20, 10, std::numeric_limits<long double>::quiet_NaN()});
+    EXPECT_TRUE(p.listed_levels().empty());  // the walk until chosen
+    p.set_spacing(level_spacing::path);
+    EXPECT_EQ(p.listed_levels(), (std::vector<long double>{10, 20, 30}));
+    ASSERT_TRUE(p.produce());
+    ASSERT_EQ(p.lines().size(), 3u);
+    EXPECT_EQ(p.lines()[1]->level(), 20);
+    expect_lines_on_levels_in_region(p, *f, {}, 15);
+
+    // New values make the lines stale only when they differ.
+    p.set_path_levels({10, 20, 30});
+    EXPECT_TRUE(p.dirty());
+    ASSERT_TRUE(p.produce());
+    p.set_path_levels({10, 20, 30});
+    EXPECT_FALSE(p.dirty());
+
+    std::vector<long double> many;
+    for (int i = 0; i < 1000; ++i) many.push_back(i);
+    p.set_path_levels(many);
+    const std::vector<long double> levels = p.listed_levels();
+    ASSERT_EQ(levels.size(), level_lines_builder::max_path_levels);
+    EXPECT_EQ(levels.front(), 0);
+    EXPECT_EQ(levels.back(), 999);
+    EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
 }
 
 }  // namespace

@@ -68,6 +68,13 @@ TEST(LevelsCli, BadCommandLinesGetOneLineAndStatusTwo) {
         {{"--levels", "--function", "rosenbrock", "--level-steps", "1000000", "--area", "1e6"},
          2,
          "--level-steps 1000000 --area 1e6"},
+        // The spacing: one of three; the path's run needs a method.
+        {{"--levels", "--function", "0", "--spacing", "even"}, 2, "--spacing even"},
+        {{"--levels", "--function", "0", "--spacing", "path"}, 2, "--method"},
+        {{"--levels", "--function", "0", "--method", "newton"}, 2, "--spacing path"},
+        {{"--levels", "--function", "0", "--spacing", "path", "--method", "newton", "--start", "1"},
+         2,
+         "--start 1"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -129,6 +136,73 @@ long double value_at(const objective_function& f, long double x1, long double x2
     p.set(1, 1, x1);
     p.set(2, 1, x2);
     return f.value(p);
+}
+
+// The levels of the CSV listing, one per line, in order.
+std::vector<long double> csv_levels(const std::string& csv) {
+    std::vector<long double> levels;
+    std::istringstream in(csv);
+    std::string row;
+    std::getline(in, row);  // the heading
+    long last_line = 0;
+    while (std::getline(in, row)) {
+        const std::vector<std::string> fields = split(row, ',');
+        const long line = std::stol(fields.at(0));
+        if (line == last_line) continue;
+        last_line = line;
+        levels.push_back(std::strtold(fields.at(1).c_str(), nullptr));
+    }
+    return levels;
+}
+
+// --spacing: the walk is the default; log gives level_steps levels rising
+// by one ratio of F - F*; path draws at the values of the run's rows (the
+// runner's own table of the same run).
+TEST(LevelsCli, SpacingChoosesTheLevels) {
+    const std::vector<std::string> common = {"--levels", "--function", "rosenbrock",
+                                             "--grid",   "400",        "--csv"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    const run_result plain = with({});
+    const run_result walk = with({"--spacing", "walk"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(walk.out, plain.out);
+
+    const run_result log = with({"--spacing", "log", "--level-steps", "10"});
+    ASSERT_EQ(log.status, 0) << log.err;
+    const std::vector<long double> logs = csv_levels(log.out);
+    ASSERT_EQ(logs.size(), 10u);
+    for (std::size_t i = 2; i < logs.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(logs[i] / logs[i - 1]), static_cast<double>(logs[1] / logs[0]), 1e-9);
+    // Lines where the classic start lies: F(-1.2, 1) = 24.2.
+    EXPECT_LT(logs.front(), 1);
+    EXPECT_LT(csv_levels(plain.out).front(), 100);
+    EXPECT_GT(csv_levels(plain.out).front(), 24.2L);
+
+    const run_result path = with({"--spacing", "path", "--method", "newton", "--start=-1.2,1"});
+    ASSERT_EQ(path.status, 0) << path.err;
+    const run_result steps =
+        run({"--function", "rosenbrock", "--method", "newton", "--start=-1.2,1", "--csv"});
+    ASSERT_EQ(steps.status, 0) << steps.err;
+    std::vector<long double> values;
+    std::istringstream rows(steps.out);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) values.push_back(std::strtold(split(row, ',').at(3).c_str(), nullptr));
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    const std::vector<long double> drawn = csv_levels(path.out);
+    ASSERT_FALSE(drawn.empty());
+    // Each line drawn is at one of the run's values, and every value that
+    // is not too close to F* = 0 for the grid has its line.
+    for (const long double level : drawn)
+        EXPECT_TRUE(std::binary_search(values.begin(), values.end(), level)) << static_cast<double>(level);
+    for (const long double value : values)
+        if (value > 1e-3L)
+            EXPECT_TRUE(std::binary_search(drawn.begin(), drawn.end(), value)) << static_cast<double>(value);
 }
 
 // The plain listing: every header announces as many points as follow, every

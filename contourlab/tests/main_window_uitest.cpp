@@ -502,10 +502,12 @@ private slots:
 
     void zoom_keeps_the_point_of_interest_in_view() {
         drawn(quadratic, steepest_descent);
-        const auto seen = [&](pixel p) {  // a picture pixel in the scroll area's view
+        // A picture pixel in the scroll area's view: the picture stands at
+        // -scroll when it is larger than the view, in its middle when smaller.
+        const auto seen = [&](pixel p) {
             const int side = w().map().picture().width();
-            return QPoint(int((p.x + 0.5) * side / map_side) - w().map().horizontalScrollBar()->value(),
-                          int((p.y + 0.5) * side / map_side) - w().map().verticalScrollBar()->value());
+            return QPoint(int((p.x + 0.5) * side / map_side) + w().map().picture().x(),
+                          int((p.y + 0.5) * side / map_side) + w().map().picture().y());
         };
         // No run: the middle of the view stays the middle.
         const QPoint middle(w().map().viewport()->width() / 2, w().map().viewport()->height() / 2);
@@ -531,7 +533,13 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             press(Qt::Key_F8);
             const QPoint now = seen(w().view().focus());
-            QVERIFY2((now - before).manhattanLength() <= 4 * w().view().zoom(),
+            // The whole map is in view at zoom 1, so a picture narrower than
+            // the view at this zoom is centred in it and cannot be scrolled
+            // that way: the point is kept where the picture fills the view.
+            const QSize shown = w().map().picture().size(), room = w().map().viewport()->size();
+            const QPoint moved((shown.width() >= room.width()) * (now - before).x(),
+                               (shown.height() >= room.height()) * (now - before).y());
+            QVERIFY2(moved.manhattanLength() <= 4 * w().view().zoom(),
                      qPrintable(QStringLiteral("zoom %1: (%2, %3), was (%4, %5)")
                                     .arg(w().view().zoom())
                                     .arg(now.x())

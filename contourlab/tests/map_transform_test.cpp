@@ -42,6 +42,21 @@ TEST(MapTransform, WorldPointsBecomePixels) {
     }
 }
 
+// A region about a centre: the centre in the middle, the mapping's inverse
+// back to the world point within a pixel, readouts rounded to the region's
+// scale rather than the centre's.
+TEST(MapTransform, ARegionAboutACentre) {
+    const map_transform t(1000, 0.01L, {}, {-1.2L, 1.44L});
+    EXPECT_EQ(t.to_pixel(-1.2L, 1.44L), (pixel{500, 500}));
+    EXPECT_EQ(t.to_pixel(-1.195L, 1.445L), (pixel{1000, 0}));
+    EXPECT_EQ(t.for_lines()(-1.195L, 1.445L), (pixel{1000, 0}));
+    const point2 back = t.to_point(250, 750, 1000);
+    EXPECT_NEAR(static_cast<double>(back.x1), -1.2025, 1e-9);
+    EXPECT_NEAR(static_cast<double>(back.x2), 1.4375, 1e-9);
+    // Four digits of the point itself would read -1.202 and 1.437.
+    EXPECT_NE(back.x1, truncate_digits(4, back.x1));
+}
+
 TEST(MapTransform, PointsBeyondThe64BitIntegersAreInvalidOperations) {
     constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
     struct bad_case {

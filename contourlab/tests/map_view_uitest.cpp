@@ -94,6 +94,7 @@ private slots:
     void line_chains_follow_their_points();
     void cancel_keeps_a_partial_map();
     void cancel_acts_within_long_levels_and_lines();
+    void cancel_gives_the_memory_back();
     void unusable_settings_clear_the_picture();
     void failure_ends_the_computation_hooks();
     void shown_picture_keeps_lines_whole_when_smaller();
@@ -554,6 +555,30 @@ void map_view_test::shown_picture_redraws_the_overlays_at_a_new_side() {
     // The focus is the end of the path: the current point.
     QCOMPARE(second->focus(), reached);
     QVERIFY(second->focus() != second->start_marker());
+}
+
+// A cancelled map keeps its picture; the sampling goes at once, and lines
+// beyond the drawer's limit go too (they are computed again when the map is
+// drawn again).
+void map_view_test::cancel_gives_the_memory_back() {
+    for (const std::size_t limit : {std::size_t{64} << 20, std::size_t{1} << 20}) {
+        const auto view = make_view();
+        level_lines_drawer& drawer = view->drawer();
+        drawer.set_kept_after_cancel(limit);
+        view->set_function(function(function_kind::quadratic).describe());
+        view->set_grid_size(200000);
+        // The cancel button pressed once three lines are there.
+        view->set_pending_events_hook([&] {
+            if (drawer.lines().size() >= 3) drawer.request_cancel();
+        });
+        QVERIFY(view->draw_map());
+        QVERIFY(count_colour(view->picture(), drawer.line_colour()) > 100);
+        QVERIFY(drawer.abscissae().empty());
+        const bool kept = limit > (std::size_t{2} << 20);
+        QCOMPARE(drawer.lines().empty(), !kept);
+        QCOMPARE(drawer.needs_render(), !kept);
+        if (kept) QVERIFY(drawer.line_bytes() > (std::size_t{1} << 20));
+    }
 }
 
 QTEST_MAIN(map_view_test)

@@ -250,6 +250,7 @@ void main_window::create_central() {
     map_->picture().set_popup(commands_->menu(map_menu));
     connect(&map_->picture(), &map_widget::mouse_moved, this, &main_window::show_mouse_point);
     table_ = new results_view(splitter);
+    connect_map();
     splitter->addWidget(map_);
     splitter->addWidget(table_);
     splitter->setStretchFactor(0, 1);
@@ -293,6 +294,7 @@ void main_window::show_changes() {
 
 void main_window::new_problem() {
     map_->reset();
+    view_->set_region(optimization_task::default_area_size, {});
     task_->file_new();
     choose_function(std::nullopt);
     choose_method(std::nullopt);
@@ -449,7 +451,7 @@ void main_window::update_controls() {
     statusBar()->setVisible(command("view_status_bar")->isChecked());
     tool_bar_->setVisible(command("view_tool_bar")->isChecked());
     table_->setVisible(command("view_results")->isChecked());
-    status_->show_status(QString::fromStdString(t.status_text()));
+    status_->show_status(status_with_map(t.status_text()));
     if (const auto& d = t.diagnosis())
         status_->show_diagnosis(QString::fromStdString(diagnosis_text(*d, locale_decimal_point())),
                                 QString::fromStdString(diagnosis_details(*d, locale_decimal_point())),

@@ -23,6 +23,7 @@
 
 #include "functions/function_catalogue.h"
 #include "methods/method_catalogue.h"
+#include "plot/level_lines_builder.h"
 #include "task/optimization_task.h"
 #include "task/run_export.h"
 #include "task/run_log.h"
@@ -31,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QRect>
 
 #include <memory>
 #include <optional>
@@ -139,6 +141,18 @@ public slots:
     void help();
     // The readout of the map's point under the mouse at (x, y).
     void show_mouse_point(int x, int y);
+    // The map's region: the wheel's zoom about the point under the pointer
+    // (eighths of a degree, 120 a notch), a rectangle of the map widget
+    // made the whole map, a pan by (dx, dy) widget pixels, the function's
+    // usual region again. Each recomputes a shown map, keeping the run.
+    void zoom_region_at(int x, int y, int eighths);
+    void zoom_to_rectangle(QRect rectangle);
+    void pan_map(int dx, int dy);
+    void reset_region();
+    // The level spacing of the map (a shown map is computed again).
+    void choose_spacing(level_spacing spacing);
+    // A left click on the map: the point under it is the start point.
+    void start_at_click(int x, int y);
     // Applies the availability rules and the status text; also called
     // between the batches of a complete run.
     void update_controls();
@@ -161,7 +175,8 @@ private:
         method_menu,
         actions_menu,
         help_menu,
-        map_menu,  // the map's pop-up menu
+        map_menu,      // the map's pop-up menu
+        spacing_menu,  // the level spacing, in the image menu
     };
     // The table of commands (main_window_commands.cpp).
     std::vector<command_entry> command_list();
@@ -175,6 +190,24 @@ private:
     // The log follows the table, the plot the log; cheap when nothing changed.
     void sync_plot();
     void write_setting_captions();
+    // The map widget's signals and the table's clicks (main_window_map.cpp).
+    void connect_map();
+    // A new region (side and centre) for the map; a shown map is computed
+    // again with the run's overlays. False when it is refused.
+    bool apply_region(long double side, point2 centre);
+    void recompute_shown_map();
+    // Whether the map's stale lines are within max_map_levels (measured
+    // before computing); a warning says why not.
+    bool map_size_allowed();
+    static const std::int32_t max_grid_size;
+    static const std::int32_t max_level_steps;
+    static const std::size_t max_map_levels;
+    // The world point at a position of the map widget, exactly.
+    point2 world_at(double x, double y) const;
+    // The task's status text, with a note when the map shown has no line.
+    QString status_with_map(const std::string& text) const;
+    // The F values of the run's rows, for the path spacing.
+    std::vector<long double> path_values() const;
     // After a command: the table takes the new rows and scrolls to the
     // current one; the plot and the map show what changed.
     void show_changes();

@@ -5,6 +5,8 @@
 
 #include "ui/command_table.h"
 #include "ui/main_window.h"
+#include "ui/map_area.h"
+#include "ui/map_widget.h"
 #include "ui/pictures.h"
 
 #include <QComboBox>
@@ -117,6 +119,14 @@ std::vector<command_entry> main_window::command_list() {
          .on_tool_bar = true,
          .rule = cmd::zoom_smaller,
          .run = run(&main_window::zoom_smaller)});
+    add({.name = "view_region_reset",
+         .text = tr("&Исходная область"),
+         .tip = tr("Вернуть обычную область функции"),
+         .key = QKeySequence(Qt::CTRL | Qt::Key_0),
+         .menu = zoom_menu,
+         .separator_before = true,
+         .rule = cmd::zoom_region,
+         .run = run(&main_window::reset_region)});
     add({.name = "view_tool_bar",
          .text = tr("&Панель инструментов"),
          .checkable = true,
@@ -130,6 +140,13 @@ std::vector<command_entry> main_window::command_list() {
          .checked = true,
          .menu = view_menu,
          .run = run(&main_window::update_controls)});
+    add({.name = "view_legend",
+         .text = tr("&Легенда карты"),
+         .tip = tr("Показать (скрыть) условные обозначения карты"),
+         .checkable = true,
+         .checked = true,
+         .menu = view_menu,
+         .run = [this] { map_->picture().set_legend_shown(command("view_legend")->isChecked()); }});
     // Named in both languages, so that a student who reads no Russian finds
     // it; each language by its own name, in either interface.
     add(menu(tr("&Язык (Language)"), language_menu, view_menu, true));
@@ -206,6 +223,24 @@ std::vector<command_entry> main_window::command_list() {
          .rule = cmd::draw_map,
          .checked_state = [this] { return task_->map_shown() || task_->map_computing(); },
          .run = run(&main_window::toggle_map)});
+    add(menu(tr("&Линии уровня"), spacing_menu, image_menu));
+    const std::pair<level_spacing, QString> spacings[] = {
+        {level_spacing::walk, tr("Равномерно по расстоянию")},
+        {level_spacing::logarithmic, tr("Логарифмически по F − F*")},
+        {level_spacing::path, tr("Через точки пути")}};
+    for (const auto& [each, text] : spacings) {
+        const level_spacing spacing = each;
+        add({.name = std::string("map_spacing_") + (spacing == level_spacing::walk   ? "walk"
+                                                    : spacing == level_spacing::path ? "path"
+                                                                                     : "log"),
+             .text = text,
+             .checkable = true,
+             .checked = spacing == level_spacing::walk,
+             .menu = spacing_menu,
+             .group = 4,
+             .rule = cmd::zoom_region,
+             .run = [this, spacing] { choose_spacing(spacing); }});
+    }
 
     add(menu(tr("М&етод"), method_menu));
     for (const method_kind m : method_kinds)

@@ -9,6 +9,8 @@
 #include "ui/help_window.h"
 #include "ui/locale_text.h"
 #include "ui/main_window.h"
+#include "ui/map_area.h"
+#include "ui/map_widget.h"
 #include "ui/prompts.h"
 
 #include "methods/minimization_method.h"
@@ -148,13 +150,16 @@ void main_window::save_picture() {
     const auto target =
         ask_picture_target(export_name(chosen_function(), chosen_method(), QStringLiteral("map")));
     if (!target) return;
+    // The picture with the map widget's ticks, markers and legend.
     const QImage& picture = view_->picture();
     QByteArray bytes;
     if (target->type == 0) {
-        bytes = png_bytes(picture);
+        bytes = png_bytes(map_->picture().shown_image());
     } else {
-        bytes = svg_bytes(picture.size(), tr("Линии уровня"),
-                          [this](QPainter& painter) { view_->paint_vector(painter); });
+        bytes = svg_bytes(picture.size(), tr("Линии уровня"), [this, &picture](QPainter& painter) {
+            view_->paint_vector(painter);
+            map_->picture().paint_marks(painter, picture.width());
+        });
     }
     save_file(target->path, bytes);
 }

@@ -5,6 +5,10 @@
 #include "ui/interaction.h"
 #include "ui/locale_text.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace contourlab {
 
 namespace {
@@ -50,6 +54,34 @@ bool input_positive_integer(const QString& prompt, std::int32_t& value, std::int
         if (!input_integer(prompt, value, recommended)) return false;
         if (value >= 0) return true;
         current_interaction().warn(string_table_text(str_must_be_positive));
+    }
+}
+
+QString out_of_range_text(std::int32_t most) {
+    return QCoreApplication::translate("contourlab::prompts", "Допустимы значения от 0 до %1!")
+        .arg(QLocale().toString(most));
+}
+
+bool input_bounded_integer(const QString& prompt, std::int32_t& value, std::int32_t recommended,
+                           std::int32_t most) {
+    static const QRegularExpression whole(QStringLiteral("^\\s*\\+?[0-9]+\\s*$"));
+    for (;;) {
+        const QString line = prompt + QStringLiteral(" (") + integer_text(recommended) + QStringLiteral(")");
+        const std::optional<QString> answer =
+            current_interaction().ask_text(display_title(), line, integer_text(value));
+        if (!answer) return false;
+        const std::optional<std::int32_t> number = read_integer(*answer);
+        if (number && *number < 0) {
+            value = *number;
+            current_interaction().warn(string_table_text(str_must_be_positive));
+        } else if (number && *number <= most) {
+            value = *number;
+            return true;
+        } else if (number || whole.match(*answer).hasMatch()) {
+            current_interaction().warn(out_of_range_text(most));
+        } else {
+            current_interaction().warn(string_table_text(str_bad_character));
+        }
     }
 }
 

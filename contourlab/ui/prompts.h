@@ -21,6 +21,15 @@ bool input_integer(const QString& prompt, std::int32_t& value, std::int32_t reco
 bool input_positive_real(const QString& prompt, long double& value, long double recommended);
 bool input_positive_integer(const QString& prompt, std::int32_t& value, std::int32_t recommended);
 
+// As input_positive_integer, within 0 .. most: a whole number above `most`
+// (however many digits it has) is refused with a warning that states the
+// range, and asked again showing it; it is no bad character.
+bool input_bounded_integer(const QString& prompt, std::int32_t& value, std::int32_t recommended,
+                           std::int32_t most);
+
+// The warning that refuses a number beyond 0 .. most.
+QString out_of_range_text(std::int32_t most);
+
 // A setting asked for with the prompt of its type, starting from `value`;
 // a confirmed value goes to `set`. True when one was confirmed.
 template <typename T, typename Set>

@@ -28,7 +28,10 @@ void level_lines_drawer::set_picture_size(int n) {
 void level_lines_drawer::complete_line(level_line& line) {
     point_chain& points = *line.get_line(0);
     const std::uint8_t traits = descriptor().traits;
-    if (traits & trait_mirror_x1) {
+    // The points on x1 = 0 join a line to its mirror image where the
+    // sampling starts there (it always does about the centre (0, 0)).
+    const bool from_axis = !abscissae().empty() && abscissae().front() == 0;
+    if ((traits & trait_mirror_x1) && from_axis) {
         const level_solution r = descriptor().level_roots(0, line.level());
         if (r.count == 1) {
             const plot_point p{0, r.roots[1]};
@@ -93,19 +96,40 @@ bool level_lines_drawer::line_pieces(int n, const level_line& line, std::vector<
     }
     const std::uint8_t traits = descriptor().traits;
     piece(pixels);
-    if (traits & trait_mirror_x1) {
-        for (QPoint& p : pixels) p.setX(n - 1 - p.x());
-        piece(pixels);
-        if (traits & trait_mirror_x2) {
-            for (QPoint& p : pixels) p.setY(n - p.y());
-            piece(pixels);
+    const bool mirror_x1 = traits & trait_mirror_x1, mirror_x2 = traits & trait_mirror_x2;
+    if (!mirror_x1 && !mirror_x2) return true;
+    const point2 centre = this->centre();
+    if (centre.x1 == 0 && centre.x2 == 0) {
+        // About the middle of the picture the images are pixel reflections.
+        if (mirror_x1) {
             for (QPoint& p : pixels) p.setX(n - 1 - p.x());
             piece(pixels);
+            if (mirror_x2) {
+                for (QPoint& p : pixels) p.setY(n - p.y());
+                piece(pixels);
+                for (QPoint& p : pixels) p.setX(n - 1 - p.x());
+                piece(pixels);
+            }
+        } else {
+            for (QPoint& p : pixels) p.setY(n - p.y());
+            piece(pixels);
         }
-    } else if (traits & trait_mirror_x2) {
-        for (QPoint& p : pixels) p.setY(n - p.y());
-        piece(pixels);
+        return true;
     }
+    // About another centre the images are mapped as the world points
+    // (-x1, x2), (-x1, -x2) and (x1, -x2), in that order.
+    const auto image = [&](long double s1, long double s2) {
+        pixels.clear();
+        for (const plot_point& p : all) {
+            const pixel at = map(s1 * p.x1, s2 * p.x2);
+            const QPoint q(at.x, at.y);
+            if (pixels.empty() || pixels.back() != q) pixels.push_back(q);
+        }
+        piece(pixels);
+    };
+    if (mirror_x1) image(-1, 1);
+    if (mirror_x1 && mirror_x2) image(-1, -1);
+    if (mirror_x2) image(1, -1);
     return true;
 }
 
@@ -153,6 +177,13 @@ bool level_lines_drawer::render(QImage& target) {
         // Pixel arithmetic on far-out points may overflow; such points were
         // clamped, and the flags must not fail a later computation.
         clear_float_faults();
+        if (cancel_requested()) {
+            release_sampling();
+            if (line_bytes() > kept_after_cancel_) {
+                clear_lines();
+                invalidate(true);
+            }
+        }
         result = true;
         size_changed_ = false;
     }

@@ -59,7 +59,14 @@ public:
     // lines finished before it (`lines` may hold one more, computed but not
     // drawn). Exceptions of `produce` and of the function's level_roots
     // propagate; the lines then stay stale.
+    //
+    // After a cancel the sampling is given back at once, and lines of more
+    // than `kept_after_cancel` bytes too (a fine grid's, which may take
+    // gigabytes): the bitmap keeps the partial map, the lines become stale,
+    // and drawing again (or at another side) computes them anew.
     bool render(QImage& target);
+    // 64 MiB unless set.
+    void set_kept_after_cancel(std::size_t bytes) { kept_after_cancel_ = bytes; }
 
     // Fills target (side x side) with the window colour and draws the lines
     // of the last rendering into it at that side, mirrors included; the
@@ -68,7 +75,7 @@ public:
     void draw_lines(QImage& target) const;
 
     // The mapping of the current settings onto a picture of side N.
-    map_transform transform() const { return {picture_size_, area_size(), offset()}; }
+    map_transform transform() const { return {picture_size_, area_size(), offset(), centre()}; }
 
     QColor background_colour() const { return window_; }
     QColor line_colour() const { return window_text_; }
@@ -98,6 +105,7 @@ private:
                      const std::function<void(std::span<const QPoint>)>& piece,
                      const std::function<bool()>& go_on = {}) const;
 
+    std::size_t kept_after_cancel_ = std::size_t{64} << 20;
     int picture_size_ = 0;
     bool size_changed_ = true;
     std::size_t drawn_lines_ = 0;  // lines of the last rendering that were drawn

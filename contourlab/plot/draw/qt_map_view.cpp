@@ -1,5 +1,7 @@
 #include "plot/draw/qt_map_view.h"
 
+#include "algebra/float_faults.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -51,9 +53,40 @@ void qt_map_view::set_computation_hooks(std::function<void(bool&)> started, std:
     computing_ended_ = std::move(ended);
 }
 
-map_transform qt_map_view::transform() const { return {side_, drawer_.area_size(), drawer_.offset()}; }
+map_transform qt_map_view::transform() const {
+    return {side_, drawer_.area_size(), drawer_.offset(), drawer_.centre()};
+}
 
-pixel qt_map_view::to_pixel(long double x1, long double x2) const { return transform().to_pixel(x1, x2); }
+pixel qt_map_view::to_pixel(long double x1, long double x2) const {
+    const pixel at = transform().to_pixel(x1, x2);
+    recent_[recent_next_] = {at, {x1, x2}};
+    recent_next_ = (recent_next_ + 1) % recent_count;
+    recent_used_ = std::min(recent_used_ + 1, recent_count);
+    return at;
+}
+
+std::optional<point2> qt_map_view::world_of(pixel at, int skip, int* which) const {
+    for (int k = 1; k <= recent_used_; ++k) {
+        const int i = (recent_next_ - k + recent_count) % recent_count;
+        if (i == skip || !(recent_[i].first == at)) continue;
+        if (which) *which = i;
+        return recent_[i].second;
+    }
+    return std::nullopt;
+}
+
+pixel qt_map_view::pixel_or_off(point2 p) const {
+    try {
+        return transform().to_pixel(p.x1, p.x2);
+    } catch (const e_invalid_op&) {
+        return off_picture;
+    }
+}
+
+void qt_map_view::set_region(long double side, point2 centre) {
+    drawer_.set_area_size(side);
+    drawer_.set_centre(centre.x1, centre.x2);
+}
 
 point2 qt_map_view::pixel_to_point(int x, int y, int shown_side) const {
     return transform().to_point(x, y, shown_side);
@@ -136,15 +169,21 @@ void qt_map_view::draw(const overlay& o) {
 }
 
 void qt_map_view::draw_start_marker(pixel at, bool erase_previous) {
-    if (erase_previous) draw({overlay::erase_marker, marker_, {}, {}});
+    if (erase_previous) draw({overlay::erase_marker, marker_, {}, {}, marker_world_, {}});
     marker_ = at;
+    marker_world_ = world_of(at);
     focus_ = at;
-    draw({overlay::marker, at, {}, marker_colour});
+    draw({overlay::marker, at, {}, marker_colour, marker_world_, {}});
 }
 
 void qt_map_view::draw_segment(pixel from, pixel to, rgb_colour colour) {
     if (colour == path_colour) focus_ = to;
-    draw({overlay::segment, from, to, QColor(colour.red, colour.green, colour.blue)});
+    // The segment's end is the newer point; its start another one.
+    int end = -1;
+    const std::optional<point2> to_world = world_of(to, -1, &end);
+    const std::optional<point2> from_world = world_of(from, end);
+    draw({overlay::segment, from, to, QColor(colour.red, colour.green, colour.blue),
+          to_world ? from_world : std::nullopt, from_world ? to_world : std::nullopt});
 }
 
 QRect qt_map_view::region_bounds() const {
@@ -181,6 +220,7 @@ void qt_map_view::forget_region() {
         painter.drawImage(bounds.topLeft(), under_region_, bounds);
     }
     region_.reset();
+    region_world_.reset();
     under_region_ = QImage();
 }
 
@@ -194,6 +234,10 @@ void qt_map_view::show_region(pixel centre, std::int32_t radius) {
         under_region_ = picture_.copy();
     }
     region_ = std::pair{centre, radius};
+    const std::optional<point2> centre_world = world_of(centre);
+    const std::optional<point2> edge_world = world_of({centre.x + radius, centre.y});
+    region_world_.reset();
+    if (centre_world && edge_world) region_world_ = std::pair{*centre_world, *edge_world};
     QPainter painter(&picture_);
     draw_region_on(painter);
 }
@@ -208,6 +252,38 @@ void qt_map_view::draw_axes(QPainter& painter, int w) {
     painter.setPen(QPen(axis_colour, 1, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(w / 2, 0, w / 2, w - 1);
     painter.drawLine(0, w / 2, w - 1, w / 2);
+}
+
+QPoint qt_map_view::axes_at(int d) const {
+    const point2 c = drawer_.centre();
+    if (c.x1 == 0 && c.x2 == 0) return {d / 2, d / 2};
+    const pixel origin = [&] {
+        try {
+            return transform().with_side(d).to_pixel(0, 0);
+        } catch (const e_invalid_op&) {
+            return off_picture;
+        }
+    }();
+    const auto on = [d](std::int32_t v) { return v >= 0 && v < d ? int(v) : -1; };
+    return {on(origin.x), on(origin.y)};
+}
+
+void qt_map_view::put_axes(QImage& image) const {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    put_axes(painter, image.width());
+}
+
+void qt_map_view::put_axes(QPainter& painter, int d) const {
+    const point2 c = drawer_.centre();
+    if (c.x1 == 0 && c.x2 == 0) {
+        draw_axes(painter, d);
+        return;
+    }
+    const QPoint at = axes_at(d);
+    painter.setPen(QPen(axis_colour, 1, Qt::SolidLine, Qt::FlatCap));
+    if (at.x() >= 0) painter.drawLine(at.x(), 0, at.x(), d - 1);
+    if (at.y() >= 0) painter.drawLine(0, at.y(), d - 1, at.y());
 }
 
 void qt_map_view::paint_vector(QPainter& painter) const {
@@ -229,7 +305,7 @@ void qt_map_view::paint_vector(QPainter& painter) const {
                 if (piece.size() == 1) painter.drawPoint(piece.front());
                 else if (!piece.empty()) painter.drawPolyline(piece.data(), int(piece.size()));
             });
-            draw_axes(painter, d);
+            put_axes(painter, d);
             painter.restore();
         }
     }
@@ -262,26 +338,63 @@ void qt_map_view::paint_vector(QPainter& painter) const {
     painter.restore();
 }
 
-bool qt_map_view::draw_map() {
-    if (drawer_.needs_render()) {
-        drawer_.cancel_flag() = false;
-        if (computing_started_) computing_started_(drawer_.cancel_flag());
-        struct ended {
-            const std::function<void()>& hook;
-            ~ended() {
-                if (hook) hook();
-            }
-        } guard{computing_ended_};
-        const bool ok = drawer_.render(map_bitmap_);
-        if (!ok) {
-            clear_picture();
-            return false;
+bool qt_map_view::render_map() {
+    if (!drawer_.needs_render()) return true;
+    drawer_.cancel_flag() = false;
+    if (computing_started_) computing_started_(drawer_.cancel_flag());
+    struct ended {
+        const std::function<void()>& hook;
+        ~ended() {
+            if (hook) hook();
         }
+    } guard{computing_ended_};
+    return drawer_.render(map_bitmap_);
+}
+
+bool qt_map_view::draw_map() {
+    if (!render_map()) {
+        clear_picture();
+        return false;
     }
-    draw_axes(map_bitmap_);
+    put_axes(map_bitmap_);
     map_drawn_ = true;
     restore_map();
     if (drawn_) drawn_();
+    return true;
+}
+
+bool qt_map_view::refresh_map() {
+    // The overlays where their world points lie in the present region;
+    // those without world points stay at their pixels.
+    for (overlay& o : overlays_) {
+        if (o.from_world) o.from = pixel_or_off(*o.from_world);
+        if (o.to_world) o.to = pixel_or_off(*o.to_world);
+    }
+    if (marker_world_) marker_ = pixel_or_off(*marker_world_);
+    focus_ = marker_;
+    for (const overlay& o : overlays_)
+        if (o.kind == overlay::segment && o.colour == marker_colour) focus_ = o.to;
+    if (region_world_) {
+        const pixel centre = pixel_or_off(region_world_->first);
+        const pixel edge = pixel_or_off(region_world_->second);
+        region_ = std::pair{centre, edge.x - centre.x};
+    } else {
+        region_.reset();
+    }
+    if (!render_map()) {
+        clear_picture();
+        return false;
+    }
+    put_axes(map_bitmap_);
+    map_drawn_ = true;
+    map_on_picture_ = true;
+    picture_ = map_bitmap_.copy();
+    for (const overlay& o : overlays_) draw_on(picture_, o);
+    if (region_) {
+        under_region_ = picture_.copy();
+        QPainter painter(&picture_);
+        draw_region_on(painter);
+    }
     return true;
 }
 
@@ -293,7 +406,7 @@ void qt_map_view::set_shown_side(int side) {
     // (and they are still current); the picture from it and its overlays.
     map_drawn_ = map_drawn_ && !drawer_.dirty() && drawer_.render(map_bitmap_);
     if (map_drawn_) {
-        draw_axes(map_bitmap_);
+        put_axes(map_bitmap_);
     } else {
         map_bitmap_ = QImage(d, d, QImage::Format_RGB32);
         map_bitmap_.fill(drawer_.background_colour());

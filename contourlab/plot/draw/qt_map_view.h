@@ -24,6 +24,12 @@
 //   widget shows view.picture()              // a stable reference; repaint after commands
 //   view.draw_map();                         // the draw command; false: nothing to show
 //   view.pixel_to_point(x, y, shown_side)    // mouse position -> world point
+//   view.set_region(side, centre);          // a zoomed or panned region
+//   view.refresh_map();                      // its lines, the run's overlays kept
+// The run's overlays follow a new region: the view remembers the world
+// point behind each pixel it hands out (to_pixel) and the overlays drawn
+// at those pixels keep their world points, so refresh_map draws them
+// again where they now lie.
 // While draw_map computes it calls the pending-events hook (by default
 // QCoreApplication::processEvents) once per level and once per line, so the
 // cancel dialog's button can stop it; the window must keep other commands
@@ -67,6 +73,13 @@ public:
     void set_grid_size(std::int32_t size) override;
     void set_level_steps(std::int32_t steps) override;
     void set_offset(long double x1, long double x2) override;
+    // The region about a centre (the map's settings keep the side; the
+    // lines become stale when either changes).
+    void set_region(long double side, point2 centre);
+    point2 centre() const { return drawer_.centre(); }
+    // The level spacing, and the values the path spacing uses.
+    void set_spacing(level_spacing spacing) { drawer_.set_spacing(spacing); }
+    void set_path_levels(std::vector<long double> levels) { drawer_.set_path_levels(std::move(levels)); }
     // The picture becomes the window colour.
     void clear_picture() override;
     // The picture becomes the clean map.
@@ -90,6 +103,14 @@ public:
     // Then the axes go onto the map bitmap, the picture becomes a copy of
     // it, and the drawn hook runs. Returns true.
     bool draw_map();
+
+    // The map again after a new region or spacing, during a run: computes
+    // stale lines as draw_map does (hooks included), then the picture is
+    // the new map with every overlay since the picture was last cleared or
+    // restored drawn where its world points now lie, the trust region too.
+    // The drawn hook is not called. Returns false (the picture cleared)
+    // when the lines cannot be rendered.
+    bool refresh_map();
 
     // The world point under (x, y) of the picture shown with side
     // `shown_side` (map_transform::to_point).
@@ -140,6 +161,13 @@ public:
     // The green axes through the middle of a square picture.
     static void draw_axes(QImage& image);
     static void draw_axes(QPainter& painter, int side);
+    // Where the map's axes lie on a picture of side d: the column of x1 = 0
+    // and the row of x2 = 0; about the centre (0, 0) the middle, as
+    // draw_axes draws them, otherwise where the origin's pixel is (-1 for
+    // an axis off the picture).
+    QPoint axes_at(int d) const;
+    // The picture holds the map (lines and axes), not the blank window colour.
+    bool shows_map() const { return map_on_picture_ && map_drawn_; }
 
     // The picture (D x D) as vector graphics for a painter on a device of
     // that size: the window colour, each piece of the level lines as a
@@ -150,12 +178,25 @@ public:
     void paint_vector(QPainter& painter) const;
 
 private:
-    // One overlay drawn since the picture was last cleared or restored.
+    // One overlay drawn since the picture was last cleared or restored,
+    // with the world points of its pixels when the view handed them out.
     struct overlay {
         enum kind_t { marker, erase_marker, segment } kind;
         pixel from, to;
         QColor colour;
+        std::optional<point2> from_world, to_world;
     };
+    // The world point to_pixel last gave this pixel for, except the one
+    // numbered `skip`; its number goes to `which`.
+    std::optional<point2> world_of(pixel at, int skip = -1, int* which = nullptr) const;
+    // The pixel of a world point, off_picture when it has none.
+    pixel pixel_or_off(point2 p) const;
+    // Computes and renders stale lines into the map bitmap within the
+    // computation hooks; false when rendering cannot run.
+    bool render_map();
+    // The axes where axes_at puts them.
+    void put_axes(QImage& image) const;
+    void put_axes(QPainter& painter, int d) const;
     // Draws an overlay on the picture and records it.
     void draw(const overlay& o);
     void draw_on(QImage& image, const overlay& o) const;
@@ -174,6 +215,15 @@ private:
     std::vector<overlay> overlays_;
     std::optional<std::pair<pixel, std::int32_t>> region_;
     QImage under_region_;  // the picture without the region, while one is shown
+    // The trust region's centre and the point on its circle to the right,
+    // in the world.
+    std::optional<std::pair<point2, point2>> region_world_;
+    std::optional<point2> marker_world_;
+    // The last pixels to_pixel handed out with their world points (a ring).
+    static constexpr int recent_count = 16;
+    mutable std::pair<pixel, point2> recent_[recent_count]{};
+    mutable int recent_used_ = 0;
+    mutable int recent_next_ = 0;
     int zoom_ = min_zoom;
     pixel marker_;
     pixel focus_;
