@@ -237,7 +237,8 @@ private slots:
         const QRect box(m - QPoint(50, 30), m + QPoint(50, 30));
         const point2 middle = w().view().pixel_to_point(m.x(), m.y(), shown().width());
         drag(Qt::LeftButton, Qt::NoModifier, box.topLeft(), box.bottomRight());
-        QVERIFY(std::fabs(w().view().drawer().area_size() - 100 * unit) < unit);
+        // 100 pixels across, or 101 counting both edges' pixels.
+        QVERIFY(std::fabs(w().view().drawer().area_size() - 100 * unit) < 2 * unit);
         QVERIFY(std::fabs(w().view().centre().x1 - middle.x1) < 2 * unit);
         lines_are_exact_and_drawn();
 
