@@ -164,7 +164,9 @@ void map_widget::paint_ticks(QPainter& painter, int side) const {
         if (y == axis_row) continue;
         painter.drawLine(0, y, 5, y);
         const QString text = text_of(v);
-        const QRect box(8, y - metrics.height() / 2, metrics.horizontalAdvance(text), metrics.height());
+        // Above its tick, not beside it: a horizontal tick before a number
+        // would read as its minus sign.
+        const QRect box(2, y - 1 - metrics.height(), metrics.horizontalAdvance(text), metrics.height());
         if (box.top() < 2 || box.bottom() > side - metrics.height() - 9) continue;
         if (box.top() - 2 <= axis_row && axis_row <= box.bottom() + 2) continue;
         painter.fillRect(box.adjusted(-1, 0, 1, 0), background);
