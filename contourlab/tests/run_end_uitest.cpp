@@ -236,6 +236,22 @@ private slots:
             QCOMPARE(table.columnWidth(c), first[std::size_t(c)]);
     }
 
+    // After a whole Nelder-Mead run on Rosenbrock's function, whose notes
+    // are the longest and whose numbers grow their columns, every cell of
+    // the table shows its text whole at the window's first size.
+    void every_cell_whole_after_a_long_run() {
+        run_to_the_end(rosenbrock, nelder_mead, QStringLiteral("-2"), QStringLiteral("4"));
+        results_view& table = w().table();
+        const QFontMetrics metrics(table.font());
+        const int last = w().task().steps_taken();
+        for (int r = 1; r <= last; ++r)
+            for (int c = 0; c < results_view::column_count; ++c) {
+                const QString text = cell(r, c);
+                QVERIFY2(metrics.horizontalAdvance(text) + 6 <= table.columnWidth(c),
+                         qPrintable(QStringLiteral("row %1, column %2: %3").arg(r).arg(c).arg(text)));
+            }
+    }
+
     // The counts belong to the current method: a method chosen after a
     // first step that failed shows its own zeros.
     void counts_start_at_zero_for_the_method_chosen() {

@@ -143,8 +143,18 @@ main_window::main_window(int map_side, QWidget* parent)
     // The columns, and the note column wide enough for the simplex's notes.
     const int note_width = std::max(
         scaled(40), table_->fontMetrics().horizontalAdvance(string_table_text(str_note_expansion)) + 10);
-    const int table_width = scaled(285) + scaled(40) + (note_width - scaled(40)) + 40 +
-                            table_->verticalScrollBar()->sizeHint().width();
+    // Room for the widest texts a run usually shows (a step number,
+    // coordinates with a sign and four significant digits, F and the norms
+    // with an exponent) beside the longest note, so that number columns that
+    // grow during a run never squeeze the notes. At the default size the map,
+    // a square bounded by the height, loses nothing to it.
+    const QFontMetrics metrics = table_->fontMetrics();
+    const auto room = [&metrics](const char* text) {
+        return metrics.horizontalAdvance(QString::fromLatin1(text)) + 8;
+    };
+    const int table_width = room("99999") + 2 * room("-0.0001234") + room("-1.23457E-10") +
+                            2 * room("1.234E-10") + note_width + 2 * table_->frameWidth() +
+                            table_->verticalScrollBar()->sizeHint().width() + 4;
     if (auto* splitter = qobject_cast<QSplitter*>(centralWidget()))
         splitter->setSizes({std::max(100, width() - table_width), table_width});
     map_->picture().set_picture(&view_->picture());
