@@ -94,13 +94,13 @@ std::string end_point_text(end_point_kind kind) {
     return {};
 }
 
-std::string diagnosis_text(const end_diagnosis& d, char decimal_point) {
+std::string diagnosis_text(const end_diagnosis& d, char decimal_point, bool with_distance) {
     std::string text;
     if (d.gradient_far) text = LAB_TR("end_diagnosis", "не стационарная точка: |∇F| ≫ ε");
     else if (d.kind) text = end_point_text(*d.kind);
     else text = LAB_TR("end_diagnosis", "вид точки неизвестен");
     if (d.value_rose) text += LAB_TR("end_diagnosis", "; F выросла");
-    if (d.has_minimum && !d.clean())
+    if (with_distance && d.has_minimum && !d.clean())
         text += fill_template(LAB_TR("end_diagnosis", "; до минимума %1"),
                               {short_number(d.distance, decimal_point)});
     return text;

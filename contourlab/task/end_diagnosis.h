@@ -93,8 +93,9 @@ std::string end_point_text(end_point_kind kind);
 // point ("минимум", "седловая точка; F выросла; до минимума 0,48") or, when
 // |grad F| is far above the tolerance, that the point is not stationary
 // ("не стационарная точка: |∇F| ≫ ε; до минимума 1,426"); numbers with the
-// given decimal point.
-std::string diagnosis_text(const end_diagnosis& d, char decimal_point);
+// given decimal point. Without the distance where it stands beside it (the
+// comparison's own column).
+std::string diagnosis_text(const end_diagnosis& d, char decimal_point, bool with_distance = true);
 // The same in full for a tooltip: the eigenvalues, F at both ends, |grad F|
 // against the tolerance, one statement a line.
 std::string diagnosis_details(const end_diagnosis& d, char decimal_point);

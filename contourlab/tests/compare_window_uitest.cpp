@@ -353,8 +353,9 @@ private slots:
         QCOMPARE(form.model->headerData(comparison_model::end_point_column, Qt::Horizontal).toString(),
                  QStringLiteral("Конечная точка"));
         const std::pair<method_kind, const char*> ends[] = {
-            {steepest_descent, "максимум; F выросла; до минимума 2,59"},
-            {generalized_newton, "не стационарная точка: |∇F| ≫ ε; до минимума 2,257"},
+            // The distance stands in its own column beside.
+            {steepest_descent, "максимум; F выросла"},
+            {generalized_newton, "не стационарная точка: |∇F| ≫ ε"},
             {davidon_fletcher_powell, "минимум"},
             {bfgs, "минимум"},
         };

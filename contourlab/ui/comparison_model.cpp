@@ -164,7 +164,7 @@ QVariant comparison_model::data(const QModelIndex& index, int role) const {
         case end_point_column:
             if (!r->diagnosis) return {};
             return text(full ? diagnosis_details(*r->diagnosis, locale_decimal_point())
-                             : diagnosis_text(*r->diagnosis, locale_decimal_point()));
+                             : diagnosis_text(*r->diagnosis, locale_decimal_point(), false));
         case time_column: {
             const double ms = std::chrono::duration<double, std::milli>(r->time).count();
             return QLocale().toString(ms, 'f', ms < 10 ? 2 : 1);

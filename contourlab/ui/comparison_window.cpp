@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -229,6 +230,11 @@ void comparison_window::run(request r) {
     // As wide as the map and its legend, with room for the scroll bar.
     map_scroll_->setMinimumWidth(map_scroll_->widget()->minimumSizeHint().width() +
                                  map_scroll_->verticalScrollBar()->sizeHint().width());
+    // The whole map and its legend in view where the screen has room for
+    // them (the window's frame counted roughly); on a low screen they scroll.
+    map_scroll_->setMinimumHeight(map_scroll_->widget()->minimumSizeHint().height());
+    if (const QScreen* s = screen(); s && minimumSizeHint().height() > s->availableGeometry().height() - 40)
+        map_scroll_->setMinimumHeight(0);
     // Room for the map and everything around it.
     if (!isVisible()) resize(size().expandedTo(minimumSizeHint()));
     map->set_runs(r.start, &results);
@@ -275,8 +281,20 @@ bool comparison_window::progress_made(const comparison_progress& p) {
 void comparison_window::show_results() {
     model->refresh();
     table->resizeColumnsToContents();
+    fit_table_width();
     map->refresh();
     plot->refresh();
+}
+
+void comparison_window::fit_table_width() {
+    const int needed = table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                       (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0) +
+                       table->verticalScrollBar()->sizeHint().width();
+    const int missing = needed - table->width();
+    if (missing <= 0) return;
+    int wanted = width() + missing;
+    if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width() - 16);
+    if (wanted > width()) resize(wanted, height());
 }
 
 void comparison_window::show_curves() {

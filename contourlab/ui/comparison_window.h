@@ -105,6 +105,9 @@ private:
     bool progress_made(const comparison_progress& p);
     // Rows, paths and curves read again.
     void show_results();
+    // Widens the window, no further than its screen, until every column of
+    // the table is in view.
+    void fit_table_width();
     void show_curves();
     void update_buttons();
     void take_selected();
