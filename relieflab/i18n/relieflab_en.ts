@@ -776,8 +776,8 @@
         <translation>Choose a method in the “Method” list</translation>
     </message>
     <message>
-        <source> Число тактов: %1</source>
-        <translation> Clock ticks: %1</translation>
+        <source> Время расчета: %1 мс</source>
+        <translation> Run time: %1 ms</translation>
     </message>
     <message>
         <source>Под указателем нет поверхности: начальная точка не изменена</source>

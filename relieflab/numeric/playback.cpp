@@ -24,8 +24,9 @@ bool playback::run_log(const run_settings& now, const runner& run) {
 
 void playback::step(const run_settings& now, const runner& run) {
     follow(now);
-    // With the log of this problem: one step further, step 1 after the last.
-    const std::int32_t next = has_log_ && position_ < steps_ ? position_ + 1 : 1;
+    // With the log of this problem: one step further, and at the last step
+    // it stays there; without one, step 1 of a new run.
+    const std::int32_t next = !has_log_ ? 1 : position_ < steps_ ? position_ + 1 : steps_;
     if (run_log(now, run)) position_ = std::min(next, steps_);
 }
 

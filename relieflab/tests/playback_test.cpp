@@ -78,16 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlaybackSequences,
     ::testing::Values(
         // Each step runs the method again in full and shows one step more;
-        // after the last step the next one shows step 1.
-        Sequence{"StepsWrapAround", "SSSS", {1, 2, 3, 1}, 4},
-        Sequence{"AutomaticShowsEveryStep", "AS", {3, 1}, 2},
+        // at the last step the next one stays there.
+        Sequence{"StepsStopAtTheLast", "SSSS", {1, 2, 3, 3}, 4},
+        Sequence{"AutomaticShowsEveryStep", "AS", {3, 3}, 2},
         Sequence{"RestartKeepsTheLog", "ARSS", {3, 0, 1, 2}, 3}, Sequence{"RestartWithoutALog", "R", {-1}, 0},
         // A change of the problem drops the log at once; the next command
         // runs afresh from step 1.
         Sequence{"ChangeDropsTheLog", "SSCS", {1, 2, -1, 1}, 3},
         Sequence{"ChangeThenAutomatic", "ACA", {3, -1, 3}, 2},
         Sequence{"UnchangedKeepsTheLog", "SSKS", {1, 2, 2, 3}, 3},
-        Sequence{"BuildDropsTheLog", "ASBS", {3, 1, -1, 1}, 3},
+        Sequence{"BuildDropsTheLog", "ASBS", {3, 3, -1, 1}, 3},
         // A failed run shows no log, whatever was shown before.
         Sequence{"FailedStep", "SSs", {1, 2, -1}, 3}, Sequence{"FailedAutomatic", "Aa", {3, -1}, 2},
         // A run without steps shows its start only, never a step it did not

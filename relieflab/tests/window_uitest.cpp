@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(w.log_steps_label()->text(), QString::number(k));
         QCOMPARE(w.position_label()->text(), QString::number(k));
         QCOMPARE(w.table()->grid_row_count(), k + 2);
-        QVERIFY(w.timing_label()->text().startsWith(QStringLiteral(" Число тактов: ")));
+        QVERIFY(w.timing_label()->text().startsWith(QStringLiteral(" Время расчета: ")));
+        QVERIFY(w.timing_label()->text().endsWith(QStringLiteral(" мс")));
         // Start row and the last step, in the fixed formats with a comma.
         QCOMPARE(cell(w, 1, 0), QString());
         QCOMPARE(cell(w, 1, 1), QStringLiteral("-2,0000"));
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(w.step_view()->selectionModel()->selectedRows().value(0).row(), k);
     }
 
-    void step_playback_wraps_after_the_last_step() {
+    void step_playback_stays_at_the_last_step() {
         main_window& w = *window_;
         run_on_quadratic(method_kind::steepest_descent);
         const int k = log().step_count;
@@ -196,8 +197,8 @@ private slots:
             QCOMPARE(cell(w, n + 1, 0), QString::number(n));
         }
         w.step_forward();
-        QCOMPARE(w.state().current_step, 1);
-        QCOMPARE(w.table()->grid_row_count(), 3);
+        QCOMPARE(w.state().current_step, k);
+        QCOMPARE(w.table()->grid_row_count(), k + 2);
     }
 
     void first_step_before_any_run() {

@@ -213,8 +213,10 @@ std::optional<std::int32_t> main_window::run_chosen_method() {
         return std::nullopt;  // a failed run shows no log
     }
     const auto t1 = std::chrono::steady_clock::now();
-    const long long ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-    timing_label_->setText(tr(" Число тактов: %1").arg(ticks));
+    // Milliseconds with three decimals: a run takes from microseconds to
+    // seconds.
+    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    timing_label_->setText(tr(" Время расчета: %1 мс").arg(QLocale().toString(ms, 'f', 3)));
     run_counts_ = session_.log().counts;
     std::string notice = run_notice(session_.settings(), session_.log());
     if (const std::string end = end_point_notice(session_.settings(), session_.log()); !end.empty())
